@@ -1,0 +1,20 @@
+# Shared by scripts/run and scripts/test.
+root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir="$root_dir/build"
+
+build_project() {
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  cmake -S "$root_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build_dir" --parallel "$jobs"
+}
+
+# mysql client as the server's administrator (socket authentication as the invoking user).
+db_admin() {
+  local dir=$1; shift
+  mariadb --no-defaults --socket="$dir/mysqld.sock" -u"$(id -un)" "$@"
+}
+
+port_in_use() {
+  (echo >"/dev/tcp/127.0.0.1/$1") >/dev/null 2>&1
+}

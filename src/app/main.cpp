@@ -1,0 +1,31 @@
+#include <QApplication>
+
+#include "managers/ui/parameters_window.h"
+#include "productlist/ui/main_window.h"
+#include "shell/single_instance.h"
+#include "shell/ui/qt_interaction.h"
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Varnoka"_s);
+    QApplication::setStyle(u"Fusion"_s);
+
+    shell::SingleInstance instance(shell::SingleInstance::defaultKey());
+    if (instance.handOverToRunningCopy(QApplication::arguments()))
+        return 0;
+    instance.listen();
+
+    shell::QtInteraction io;
+    productlist::MainWindow window(io);
+    io.setParent(&window);
+    managers::ParametersWindow parameters;
+    QObject::connect(&instance, &shell::SingleInstance::activationRequested, &window,
+                     &productlist::MainWindow::bringToFront);
+
+    window.show();
+    window.startUp(QApplication::arguments().mid(1), QApplication::applicationFilePath());
+    return app.exec();
+}

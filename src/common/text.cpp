@@ -1,0 +1,48 @@
+#include "common/text.h"
+
+namespace common {
+
+QString trim(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString asciiUpper(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    }
+    return result;
+}
+
+QString asciiLower(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return result;
+}
+
+bool sameTextCI(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && asciiUpper(a) == asciiUpper(b);
+}
+
+QStringList StringExtract(const QString& text, QChar separator)
+{
+    QStringList items = text.split(separator, Qt::KeepEmptyParts);
+    items.last() = trim(items.last());
+    return items;
+}
+
+} // namespace common

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Text rules shared by every subsystem. Case folding here touches the letters A-Z
+// only, so lengths and 1-based positions never shift under accented letters.
+namespace common {
+
+// Removes characters <= U+0020 at both ends (not Unicode spaces such as U+00A0).
+QString trim(const QString& text);
+
+QString asciiUpper(const QString& text);
+QString asciiLower(const QString& text);
+bool sameTextCI(const QString& a, const QString& b);
+
+// Splits at every separator: k separators give k + 1 items, empty ones included;
+// only the last item is trimmed.
+QStringList StringExtract(const QString& text, QChar separator);
+
+} // namespace common

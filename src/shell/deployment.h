@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "build_config.h"
+
+// Values of this deployment that are not kept in server.conf.
+namespace shell::deployment {
+
+// The shop's own database servers; any other server is reached as a remote one.
+inline constexpr std::array<std::string_view, 2> inHouseServers{
+    VARNOKA_INHOUSE_SERVER_1, VARNOKA_INHOUSE_SERVER_2};
+
+// A server on this machine is never remote either.
+inline constexpr std::array<std::string_view, 3> localServers{"127.0.0.1", "localhost", "::1"};
+
+// The three shops' web domains, by language code.
+inline constexpr std::string_view siteDomainHu = "www.varnoka-shop.hu";
+inline constexpr std::string_view siteDomainSk = "www.varnoka-shop.sk";
+inline constexpr std::string_view siteDomainCz = "www.varnoka-shop.cz";
+
+// Account used to create the local copy of a remote database before a long export.
+inline constexpr std::string_view offlineCopyServer = "127.0.0.1";
+inline constexpr int offlineCopyPort = 3306;
+inline constexpr std::string_view offlineCopyUser = "QUASTE";
+inline constexpr std::string_view offlineCopyPassword = "velkoro";
+inline constexpr std::string_view offlineCopyDatabase = "restored_db";
+
+} // namespace shell::deployment

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include <QString>
+
+// Everything the program asks or tells the user goes through here, so core code
+// never opens a window and tests can answer for the user.
+namespace shell {
+
+// A progress window with a gauge and a log.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    virtual void setCaption(const QString& caption) = 0;
+    virtual void setRange(int minimum, int maximum) = 0;
+    virtual void setValue(int value) = 0;
+    virtual void log(const QString& line) = 0;
+};
+
+// Raised when a question cannot be put to anybody (no terminal, or a test that did
+// not expect it). Loops that ask again on an empty answer would otherwise never end.
+class InteractionUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    virtual void message(const QString& text) = 0;                   // OK box
+    virtual bool confirm(const QString& text) = 0;                   // Yes/No
+    // nullopt = cancelled. See inputBox() for the old Cancel semantics.
+    virtual std::optional<QString> askText(const QString& title, const QString& prompt,
+                                           const QString& initial) = 0;
+    // The "Error in Query" box; text is the whole message as built by queryErrorText().
+    virtual void queryError(const QString& sql, const QString& serverMessage) = 0;
+    virtual QString chooseOpenFile(const QString& filter, const QString& dir) = 0;
+    virtual QString chooseSaveFile(const QString& filter, const QString& dir) = 0;
+    virtual std::unique_ptr<Progress> progress(const QString& caption) = 0;
+    virtual void pump() = 0;                                         // process pending events
+};
+
+// The old input box: Cancel returns the initial text.
+QString inputBox(Interaction& io, const QString& title, const QString& prompt,
+                 const QString& initial);
+
+// "Error in Query: \r\r<sql>\r\rSQL Return Message: \r\r<message>"
+QString queryErrorText(const QString& sql, const QString& serverMessage);
+
+} // namespace shell

@@ -1,0 +1,103 @@
+#include "shell/server_config.h"
+
+#include <QFile>
+
+#include "shell/deployment.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+QStringList splitConfigLines(const QString& text)
+{
+    QStringList lines;
+    QString current;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.append(current);
+            current.clear();
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty())
+        lines.append(current);
+    return lines;
+}
+
+std::optional<int> strictToInt(const QString& text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
+    for (qsizetype j = i; j < text.size(); ++j) {
+        if (text.at(j) < u'0' || text.at(j) > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+ServerConfig parseServerConf(const QString& text)
+{
+    ServerConfig config;
+    const QStringList lines = splitConfigLines(text);
+    if (lines.size() != 5) {
+        config.status = ServerConfig::Status::WrongLineCount;
+        return config;
+    }
+    config.settings.server = lines.at(0);
+    config.settings.user = lines.at(2);
+    config.settings.password = lines.at(3);
+    config.settings.database = lines.at(4);
+    const std::optional<int> port = strictToInt(lines.at(1));
+    if (!port) {
+        config.status = ServerConfig::Status::BadPort;
+        config.error = u"'"_s + lines.at(1) + u"' is not a valid integer value"_s;
+        return config;
+    }
+    config.settings.port = *port;
+    config.status = ServerConfig::Status::Usable;
+    return config;
+}
+
+ServerConfig readServerConf(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return ServerConfig{};
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return parseServerConf(QString::fromUtf8(bytes));
+}
+
+void applyDatabaseOverride(ServerConfig& config, bool overrideDb, const QString& overrideName)
+{
+    if (overrideDb)
+        config.settings.database = overrideName;
+}
+
+bool IsRemoteServer(const QString& server)
+{
+    const QByteArray text = server.toUtf8();
+    const std::string_view view(text.constData(), static_cast<size_t>(text.size()));
+    for (std::string_view known : deployment::inHouseServers) {
+        if (view == known)
+            return false;
+    }
+    for (std::string_view known : deployment::localServers) {
+        if (view == known)
+            return false;
+    }
+    return true;
+}
+
+} // namespace shell

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QStringList>
+
+namespace shell {
+
+// At most one copy of the program runs per user: the first copy listens on a local
+// socket; a later copy hands its command line over and ends.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString& key, QObject* parent = nullptr);
+
+    // Default key: one per user account.
+    static QString defaultKey();
+
+    // True when another copy already runs; it has then been given our arguments.
+    bool handOverToRunningCopy(const QStringList& arguments, int timeoutMs = 2000);
+
+    // Becomes the running copy. False when the socket cannot be taken.
+    bool listen();
+
+Q_SIGNALS:
+    // Another start was attempted; the window should come to the front.
+    void activationRequested(const QStringList& arguments);
+
+private:
+    void acceptConnection();
+
+    QString m_key;
+    QLocalServer m_server;
+};
+
+} // namespace shell

@@ -1,0 +1,135 @@
+#include "shell/terminal_interaction.h"
+
+#include <unistd.h>
+
+#include "common/text.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+class TerminalProgress : public Progress {
+public:
+    TerminalProgress(std::FILE* out, const QString& caption) : m_out(out) { setCaption(caption); }
+    void setCaption(const QString& caption) override { write(caption); }
+    void setRange(int minimum, int maximum) override { m_min = minimum; m_max = maximum; }
+    void setValue(int value) override
+    {
+        // Report every tenth of the way, not every product.
+        if (m_max <= m_min)
+            return;
+        const int step = (value - m_min) * 10 / (m_max - m_min);
+        if (step != m_lastStep) {
+            m_lastStep = step;
+            write(u"%1%"_s.arg(step * 10));
+        }
+    }
+    void log(const QString& line) override { write(line); }
+
+private:
+    void write(const QString& text)
+    {
+        std::fprintf(m_out, "%s\n", text.toUtf8().constData());
+        std::fflush(m_out);
+    }
+    std::FILE* m_out;
+    int m_min = 0;
+    int m_max = 0;
+    int m_lastStep = -1;
+};
+
+QString oneLine(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+} // namespace
+
+TerminalInteraction::TerminalInteraction(std::FILE* in, std::FILE* out) : m_in(in), m_out(out) {}
+
+bool TerminalInteraction::canAsk() const
+{
+    return m_in && ::isatty(::fileno(m_in));
+}
+
+void TerminalInteraction::cannotAsk(const QString& question) const
+{
+    throw InteractionUnavailable(
+        QString(u"cannot ask \""_s + oneLine(question) + u"\": standard input is not a terminal"_s)
+            .toStdString());
+}
+
+std::optional<QString> TerminalInteraction::readLine(const QString& prompt)
+{
+    std::fprintf(m_out, "%s", prompt.toUtf8().constData());
+    std::fflush(m_out);
+    QByteArray line;
+    int c;
+    while ((c = std::fgetc(m_in)) != EOF && c != '\n')
+        line.append(static_cast<char>(c));
+    if (c == EOF && line.isEmpty())
+        return std::nullopt;
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+void TerminalInteraction::message(const QString& text)
+{
+    std::fprintf(m_out, "%s\n", oneLine(text).toUtf8().constData());
+    std::fflush(m_out);
+}
+
+bool TerminalInteraction::confirm(const QString& text)
+{
+    if (!canAsk())
+        cannotAsk(text);
+    for (;;) {
+        const std::optional<QString> answer = readLine(oneLine(text) + u" [y/n] "_s);
+        if (!answer)
+            return false;
+        const QString a = common::asciiLower(common::trim(*answer));
+        if (a == u"y"_s || a == u"yes"_s)
+            return true;
+        if (a == u"n"_s || a == u"no"_s)
+            return false;
+    }
+}
+
+std::optional<QString> TerminalInteraction::askText(const QString& title, const QString& prompt,
+                                                    const QString& initial)
+{
+    if (!canAsk())
+        cannotAsk(prompt);
+    QString shown = title.isEmpty() ? prompt : title + u": "_s + prompt;
+    if (!initial.isEmpty())
+        shown += u" ["_s + initial + u']';
+    // End of input (Ctrl-D) is Cancel.
+    return readLine(oneLine(shown) + u" "_s);
+}
+
+void TerminalInteraction::queryError(const QString& sql, const QString& serverMessage)
+{
+    message(queryErrorText(sql, serverMessage));
+}
+
+QString TerminalInteraction::chooseOpenFile(const QString& filter, const QString& dir)
+{
+    return askText(u"Open"_s, u"File to open ("_s + filter + u")"_s, dir).value_or(QString());
+}
+
+QString TerminalInteraction::chooseSaveFile(const QString& filter, const QString& dir)
+{
+    return askText(u"Save"_s, u"File to write ("_s + filter + u")"_s, dir).value_or(QString());
+}
+
+std::unique_ptr<Progress> TerminalInteraction::progress(const QString& caption)
+{
+    return std::make_unique<TerminalProgress>(m_out, caption);
+}
+
+} // namespace shell

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdio>
+
+#include "shell/interaction.h"
+
+namespace shell {
+
+// The headless program's user: messages go to standard error; questions are asked
+// on the terminal, and without one they fail at once instead of waiting forever.
+class TerminalInteraction : public Interaction {
+public:
+    TerminalInteraction(std::FILE* in = stdin, std::FILE* out = stderr);
+
+    bool canAsk() const;
+
+    void message(const QString& text) override;
+    bool confirm(const QString& text) override;
+    std::optional<QString> askText(const QString& title, const QString& prompt,
+                                   const QString& initial) override;
+    void queryError(const QString& sql, const QString& serverMessage) override;
+    QString chooseOpenFile(const QString& filter, const QString& dir) override;
+    QString chooseSaveFile(const QString& filter, const QString& dir) override;
+    std::unique_ptr<Progress> progress(const QString& caption) override;
+    void pump() override {}
+
+private:
+    std::optional<QString> readLine(const QString& prompt);
+    [[noreturn]] void cannotAsk(const QString& question) const;
+
+    std::FILE* m_in;
+    std::FILE* m_out;
+};
+
+} // namespace shell

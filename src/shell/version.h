@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+
+// "v<major>.<minor>.<release> build <build>" of this program.
+QString FileVersion();
+
+// The main window's caption once start-up has tried to connect.
+QString mainWindowCaption(const QString& designCaption, const QString& server,
+                          const QString& database, const QString& version);
+
+} // namespace shell

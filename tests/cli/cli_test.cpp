@@ -1,0 +1,88 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct CliRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList& args)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(VARNOKA_CLI_PATH));
+    process.setArguments(args);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    process.waitForFinished(120000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString confFor(const shell::ConnectionSettings& s, const QString& database, const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write((s.server + u'\n' + QString::number(s.port) + u'\n' + s.user + u'\n' + s.password + u'\n'
+             + database + u'\n')
+                .toUtf8());
+    return path;
+}
+
+TEST(CliTest, UsageAndConnectionErrorsHaveTheirExitCodes)
+{
+    QTemporaryDir dir;
+    const shell::ConnectionSettings s = testing_support::serverSettings();
+    shell::ConnectionSettings closed = s;
+    closed.port = 1;
+
+    struct Case {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        const char* stderrPart;
+    };
+    const Case cases[] = {
+        {"help", {u"--help"_s}, 0, ""},
+        {"no_command", {}, 1, "no command given"},
+        {"unknown_command", {u"frobnicate"_s}, 1, "unknown command"},
+        {"bad_products", {u"--config"_s, confFor(s, u"x"_s, dir.filePath(u"a.conf"_s)), u"demo"_s,
+                          u"--products"_s, u"ten"_s}, 1, "--products"},
+        {"missing_conf", {u"--config"_s, dir.filePath(u"none.conf"_s), u"demo"_s, u"--products"_s, u"1"_s},
+         2, "no usable connection file"},
+        {"closed_port", {u"--config"_s, confFor(closed, u"x"_s, dir.filePath(u"b.conf"_s)), u"demo"_s,
+                         u"--products"_s, u"1"_s}, 2, "cannot connect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrPart))) << r.err.toStdString();
+        if (c.exitCode == 2) {
+            EXPECT_EQ(r.err.count(u'\n'), 1) << "one line: " << r.err.toStdString();
+        }
+    }
+    EXPECT_TRUE(runCli({u"--help"_s}).out.contains(u"demo --products N"_s));
+}
+
+TEST(CliTest, DemoFillsTheDatabaseNamedByOverride)
+{
+    testing_support::TestDatabase db;
+    ASSERT_TRUE(db.ok());
+    QTemporaryDir dir;
+    const QString conf = confFor(testing_support::serverSettings(), u"not_this_one"_s, dir.filePath(u"server.conf"_s));
+    const CliRun r = runCli({u"--config"_s, conf, u"--override-db"_s, db.name(), u"demo"_s, u"--products"_s, u"25"_s});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(db.count(u"laptop_adatbazis"_s), 25);
+}
+
+} // namespace

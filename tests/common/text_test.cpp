@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "common/text.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct SplitCase {
+    const char* text;
+    QStringList items;
+};
+
+class StringExtractTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(StringExtractTest, SplitsAtEverySeparatorTrimmingOnlyTheLastItem)
+{
+    EXPECT_EQ(common::StringExtract(QString::fromUtf8(GetParam().text), u'|'), GetParam().items);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StringExtractTest, ::testing::Values(
+    SplitCase{"0|0|0", {u"0"_s, u"0"_s, u"0"_s}},
+    SplitCase{"a||b", {u"a"_s, u""_s, u"b"_s}},
+    SplitCase{"|", {u""_s, u""_s}},
+    SplitCase{" a | b ", {u" a "_s, u"b"_s}},
+    SplitCase{"single", {u"single"_s}},
+    SplitCase{"x|\t", {u"x"_s, u""_s}}));
+
+TEST(TextTest, TrimRemovesControlCharactersButNotUnicodeSpaces)
+{
+    EXPECT_EQ(common::trim(u"\u0001 \tabc \r\n"_s), u"abc"_s);
+    EXPECT_EQ(common::trim(u"\u00a0abc\u00a0"_s), u"\u00a0abc\u00a0"_s);
+    EXPECT_EQ(common::trim(u"   "_s), QString());
+}
+
+TEST(TextTest, CaseFoldingTouchesAsciiLettersOnly)
+{
+    EXPECT_EQ(common::asciiUpper(u"árvíztűrő ß tükör"_s), u"áRVíZTűRő ß TüKöR"_s);
+    EXPECT_TRUE(common::sameTextCI(u"Override_DB"_s, u"override_db"_s));
+    EXPECT_FALSE(common::sameTextCI(u"é"_s, u"É"_s));
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "shell/connection.h"
+#include "shell/startup.h"
+#include "support/scripted_interaction.h"
+#include "support/test_db.h"
+
+using namespace Qt::StringLiterals;
+using testing_support::ScriptedInteraction;
+using testing_support::TestDatabase;
+
+namespace {
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db = new TestDatabase(); }
+    static void TearDownTestSuite() { delete db; }
+    void SetUp() override { ASSERT_TRUE(db->ok()) << db->error().toStdString(); }
+
+    void killSession(shell::Connection& victim)
+    {
+        const qint64 id = victim.serverThreadId();
+        ASSERT_GT(id, 0);
+        db->exec(u"KILL "_s + QString::number(id) + u";"_s);
+    }
+
+    static TestDatabase* db;
+};
+TestDatabase* ConnectionTest::db = nullptr;
+
+TEST_F(ConnectionTest, WorkingConnectionCopiesTheSettingsAndIsSeparate)
+{
+    auto working = db->connection().openWorkingConnection();
+    ASSERT_TRUE(working->isConnected()) << working->errorText().toStdString();
+    EXPECT_EQ(working->settings().database, db->name());
+    EXPECT_NE(working->connectionName(), db->connection().connectionName());
+    EXPECT_NE(working->serverThreadId(), db->connection().serverThreadId());
+}
+
+TEST_F(ConnectionTest, LostSessionIsReopenedAndAReadIsRepeatedSilently)
+{
+    auto working = db->connection().openWorkingConnection();
+    killSession(*working);
+    shell::Query q(*working);
+    ASSERT_TRUE(q.exec(u"SELECT COUNT(id) FROM laptop_adatbazis;"_s)) << q.errorText().toStdString();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), u"0"_s);
+}
+
+TEST_F(ConnectionTest, WriteInterruptedByALostSessionIsNotRepeated)
+{
+    auto working = db->connection().openWorkingConnection();
+    db->truncate({u"a_betu"_s});
+    killSession(*working);
+    shell::Query q(*working);
+    const bool ran = q.exec(u"INSERT INTO a_betu VALUES (NULL, '7');"_s);
+    // Whether or not the statement got through, it is never applied twice, and the
+    // session works again for the next statement.
+    EXPECT_LE(db->count(u"a_betu"_s), 1);
+    EXPECT_EQ(db->count(u"a_betu"_s), ran ? 1 : 0);
+    EXPECT_TRUE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '8');"_s)) << q.errorText().toStdString();
+}
+
+TEST_F(ConnectionTest, FailedStatementIsReportedWithTheQueryErrorText)
+{
+    ScriptedInteraction io;
+    shell::Query q(db->connection());
+    const QString sql = u"SELECT nothing FROM no_such_table;"_s;
+    EXPECT_FALSE(shell::RunQuery(io, q, sql));
+    ASSERT_EQ(io.transcript().size(), 1);
+    EXPECT_EQ(io.transcript().first(),
+              u"queryError: Error in Query: \r\rSELECT nothing FROM no_such_table;\r\r"
+              u"SQL Return Message: \r\rTable '"_s + db->name() + u".no_such_table' doesn't exist"_s);
+}
+
+TEST_F(ConnectionTest, NewKeyIsReadOnTheSameSession)
+{
+    db->exec(u"INSERT INTO a_betu VALUES (NULL, '1');"_s);
+    const QString expected = db->scalar(u"SELECT MAX(a_id) FROM a_betu;"_s);
+    // Another writer adds a row; the key of our insert stays ours.
+    auto other = db->connection().openWorkingConnection();
+    shell::Query q(db->connection());
+    ASSERT_TRUE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '2');"_s));
+    const qint64 ours = db->connection().lastInsertId();
+    shell::Query(*other).exec(u"INSERT INTO a_betu VALUES (NULL, '3');"_s);
+    EXPECT_EQ(ours, expected.toLongLong() + 1);
+    EXPECT_EQ(db->scalar(u"SELECT a_product_id FROM a_betu WHERE a_id='"_s + QString::number(ours) + u"';"_s),
+              u"2"_s);
+}
+
+TEST(ExceptionFoundTest, MessageLayout)
+{
+    EXPECT_EQ(shell::queryErrorText(u"SELECT 1;"_s, u"boom"_s),
+              u"Error in Query: \r\rSELECT 1;\r\rSQL Return Message: \r\rboom"_s);
+}
+
+// Start-up reads server.conf from the program's directory.
+class StartupConnectTest : public ConnectionTest {
+protected:
+    shell::AppState stateWithConf(const QByteArray& conf, const QString& where = {})
+    {
+        shell::AppState state;
+        state.applicationpath = (where.isEmpty() ? dir.path() : where) + u'/';
+        if (!conf.isNull()) {
+            QFile f(state.applicationpath + u"server.conf"_s);
+            f.open(QIODevice::WriteOnly);
+            f.write(conf);
+        }
+        return state;
+    }
+    QByteArray conf(int port, const QString& database) const
+    {
+        const shell::ConnectionSettings s = db->settings();
+        return (s.server + u'\n' + QString::number(port) + u'\n' + s.user + u'\n' + s.password
+                + u'\n' + database + u'\n')
+            .toUtf8();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(StartupConnectTest, ConnectsWithTheFileAndHonoursOverrideDb)
+{
+    shell::AppState state = stateWithConf(conf(db->settings().port, u"no_such_db"_s));
+    state.override_db = true;
+    state.override_db_name = db->name();
+    shell::Connection connection;
+    const shell::ConnectOutcome outcome = shell::ConnectToDatabase(state, connection);
+    EXPECT_EQ(outcome.kind, shell::ConnectOutcome::Kind::Connected) << outcome.error.toStdString();
+    EXPECT_EQ(connection.settings().database, db->name());
+    EXPECT_TRUE(connection.isConnected());
+}
+
+TEST_F(StartupConnectTest, FailurePaths)
+{
+    struct Case {
+        const char* name;
+        QByteArray conf;
+        shell::ConnectOutcome::Kind kind;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"missing", QByteArray(), shell::ConnectOutcome::Kind::NoConfig, ""},
+        {"six_lines", conf(db->settings().port, db->name()) + "\n", shell::ConnectOutcome::Kind::NoConfig, ""},
+        {"bad_port", conf(db->settings().port, db->name()).replace(QByteArray(QByteArray("\n") + QByteArray::number(db->settings().port)), QByteArray("\nport")),
+         shell::ConnectOutcome::Kind::Failed, "'port' is not a valid integer value"},
+        {"closed_port", conf(1, db->name()), shell::ConnectOutcome::Kind::Failed, "Can't connect"},
+        {"unknown_db", conf(db->settings().port, u"no_such_db_x"_s), shell::ConnectOutcome::Kind::Failed, "no_such_db_x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseDir;
+        shell::Connection connection;
+        const shell::ConnectOutcome outcome =
+            shell::ConnectToDatabase(stateWithConf(c.conf, caseDir.path()), connection);
+        EXPECT_EQ(outcome.kind, c.kind);
+        EXPECT_TRUE(outcome.error.contains(QString::fromUtf8(c.errorPart))) << outcome.error.toStdString();
+        EXPECT_FALSE(connection.isConnected());
+    }
+}
+
+} // namespace

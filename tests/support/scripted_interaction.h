@@ -1,0 +1,44 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include <QStringList>
+
+#include "shell/interaction.h"
+
+namespace testing_support {
+
+// Answers for the user from queues and records every text the program showed.
+// A question with no answer queued fails the test and aborts the operation.
+class ScriptedInteraction : public shell::Interaction {
+public:
+    void answerConfirm(bool yes) { m_confirms.push_back(yes); }
+    void answerText(std::optional<QString> text) { m_texts.push_back(std::move(text)); }
+    void answerFile(const QString& path) { m_files.push_back(path); }
+
+    // "message: …", "confirm: …", "ask: <title> | <prompt> | <initial>", "queryError: …"
+    const QStringList& transcript() const { return m_transcript; }
+    void clear() { m_transcript.clear(); }
+    bool allAnswersUsed() const { return m_confirms.empty() && m_texts.empty() && m_files.empty(); }
+
+    void message(const QString& text) override;
+    bool confirm(const QString& text) override;
+    std::optional<QString> askText(const QString& title, const QString& prompt,
+                                   const QString& initial) override;
+    void queryError(const QString& sql, const QString& serverMessage) override;
+    QString chooseOpenFile(const QString& filter, const QString& dir) override;
+    QString chooseSaveFile(const QString& filter, const QString& dir) override;
+    std::unique_ptr<shell::Progress> progress(const QString& caption) override;
+    void pump() override {}
+
+private:
+    [[noreturn]] void unexpected(const QString& what);
+
+    std::deque<bool> m_confirms;
+    std::deque<std::optional<QString>> m_texts;
+    std::deque<QString> m_files;
+    QStringList m_transcript;
+};
+
+} // namespace testing_support

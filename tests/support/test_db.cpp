@@ -1,0 +1,125 @@
+#include "support/test_db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "model/sql_script.h"
+
+using namespace Qt::StringLiterals;
+
+namespace testing_support {
+
+shell::ConnectionSettings serverSettings()
+{
+    shell::ConnectionSettings s;
+    s.server = qEnvironmentVariable("VARNOKA_TEST_DB_HOST", u"127.0.0.1"_s);
+    s.port = qEnvironmentVariable("VARNOKA_TEST_DB_PORT", u"3306"_s).toInt();
+    s.user = qEnvironmentVariable("VARNOKA_TEST_DB_USER", u"root"_s);
+    s.password = qEnvironmentVariable("VARNOKA_TEST_DB_PASSWORD");
+    return s;
+}
+
+QString sourcePath(const QString& relative)
+{
+    return QStringLiteral(VARNOKA_SOURCE_DIR) + u'/' + relative;
+}
+
+QString writeTempFile(const QString& name, const QByteArray& bytes)
+{
+    auto* dir = new QTemporaryDir(); // lives until the process ends
+    const QString path = dir->filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+TestDatabase::TestDatabase(bool loadSchema)
+    : m_name(u"vt_%1"_s.arg(QRandomGenerator::global()->generate64(), 0, 16)),
+      m_admin(std::make_unique<shell::Connection>()),
+      m_connection(std::make_unique<shell::Connection>())
+{
+    if (qEnvironmentVariableIsEmpty("VARNOKA_TEST_DB_PORT")) {
+        m_error = u"VARNOKA_TEST_DB_* not set: run the tests through scripts/test"_s;
+        ADD_FAILURE() << m_error.toStdString();
+        return;
+    }
+    if (!m_admin->open(serverSettings())) {
+        m_error = m_admin->errorText();
+        ADD_FAILURE() << "cannot reach the test server: " << m_error.toStdString();
+        return;
+    }
+    shell::Query q(*m_admin);
+    if (!q.exec(u"CREATE DATABASE "_s + m_name + u" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;"_s)) {
+        m_error = q.errorText();
+        ADD_FAILURE() << m_error.toStdString();
+        return;
+    }
+    if (!m_connection->open(settings())) {
+        m_error = m_connection->errorText();
+        ADD_FAILURE() << m_error.toStdString();
+        return;
+    }
+    m_ok = !loadSchema || loadFile(sourcePath(u"db/schema.sql"_s));
+}
+
+TestDatabase::~TestDatabase()
+{
+    m_connection.reset();
+    if (m_admin && m_admin->isConnected()) {
+        shell::Query q(*m_admin);
+        q.exec(u"DROP DATABASE IF EXISTS "_s + m_name + u";"_s);
+    }
+}
+
+shell::ConnectionSettings TestDatabase::settings() const
+{
+    shell::ConnectionSettings s = serverSettings();
+    s.database = m_name;
+    return s;
+}
+
+bool TestDatabase::loadFile(const QString& path)
+{
+    QString error;
+    if (!model::runSqlFile(*m_connection, path, &error)) {
+        m_error = error;
+        ADD_FAILURE() << "loading " << path.toStdString() << ": " << error.toStdString();
+        return false;
+    }
+    return true;
+}
+
+void TestDatabase::exec(const QString& sql)
+{
+    shell::Query q(*m_connection);
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.errorText().toStdString();
+}
+
+QString TestDatabase::scalar(const QString& sql)
+{
+    shell::Query q(*m_connection);
+    if (!q.exec(sql)) {
+        ADD_FAILURE() << sql.toStdString() << ": " << q.errorText().toStdString();
+        return {};
+    }
+    return q.next() ? q.text(0) : QString();
+}
+
+int TestDatabase::count(const QString& table, const QString& where)
+{
+    return scalar(u"SELECT COUNT(*) FROM "_s + table + (where.isEmpty() ? QString() : u" WHERE "_s + where))
+        .toInt();
+}
+
+void TestDatabase::truncate(const QStringList& tables)
+{
+    for (const QString& t : tables)
+        exec(u"TRUNCATE TABLE "_s + t + u";"_s);
+}
+
+} // namespace testing_support

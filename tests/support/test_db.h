@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include "shell/connection.h"
+#include "shell/server_config.h"
+
+namespace testing_support {
+
+// The server scripts/test starts, from the VARNOKA_TEST_DB_* variables.
+shell::ConnectionSettings serverSettings();
+
+// A database of its own for a test suite, created from db/schema.sql and dropped
+// again at the end.
+class TestDatabase {
+public:
+    explicit TestDatabase(bool loadSchema = true);
+    ~TestDatabase();
+
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+    QString name() const { return m_name; }
+    shell::ConnectionSettings settings() const;
+    shell::Connection& connection() { return *m_connection; }
+
+    // Runs a statement and fails the test when it does not work.
+    void exec(const QString& sql);
+    int count(const QString& table, const QString& where = {});
+    QString scalar(const QString& sql);
+    void truncate(const QStringList& tables);
+    bool loadFile(const QString& path);
+
+private:
+    QString m_name;
+    bool m_ok = false;
+    QString m_error;
+    std::unique_ptr<shell::Connection> m_admin;
+    std::unique_ptr<shell::Connection> m_connection;
+};
+
+QString sourcePath(const QString& relative);
+
+// A file with exactly these bytes in a fresh temporary directory that lives as long
+// as the test process.
+QString writeTempFile(const QString& name, const QByteArray& bytes);
+
+} // namespace testing_support

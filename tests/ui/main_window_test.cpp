@@ -1,0 +1,117 @@
+#include <QFile>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "productlist/ui/main_window.h"
+#include "shell/app_state.h"
+#include "shell/version.h"
+#include "support/scripted_interaction.h"
+#include "support/test_db.h"
+
+using namespace Qt::StringLiterals;
+using testing_support::ScriptedInteraction;
+using testing_support::TestDatabase;
+
+namespace {
+
+class MainWindowStartUpTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db = new TestDatabase(); }
+    static void TearDownTestSuite() { delete db; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(db->ok());
+        shell::appState() = shell::AppState{};
+    }
+
+    void writeConf(const QByteArray& text)
+    {
+        QFile f(dir.filePath(u"server.conf"_s));
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    QByteArray conf(int port, const QString& database) const
+    {
+        const shell::ConnectionSettings s = db->settings();
+        return (s.server + u'\n' + QString::number(port) + u'\n' + s.user + u'\n' + s.password + u'\n'
+                + database + u'\n')
+            .toUtf8();
+    }
+    QString executable() const { return dir.filePath(u"varnoka"_s); }
+
+    static TestDatabase* db;
+    QTemporaryDir dir;
+    ScriptedInteraction io;
+};
+TestDatabase* MainWindowStartUpTest::db = nullptr;
+
+TEST_F(MainWindowStartUpTest, ConnectsAndShowsServerDatabaseAndVersionInTheCaption)
+{
+    writeConf(conf(db->settings().port, u"other"_s));
+    productlist::MainWindow window(io);
+    window.startUp({u"-override_db="_s + db->name()}, executable());
+
+    EXPECT_TRUE(window.connection().isConnected());
+    EXPECT_EQ(window.windowTitle(), u"Varnoka - Connected: (Server: "_s + db->settings().server + u" | DB: "_s
+                                        + db->name() + u") - Software Version: "_s + shell::FileVersion());
+    EXPECT_TRUE(shell::FileVersion().contains(QRegularExpression(u"^v\\d+\\.\\d+\\.\\d+ build \\d+$"_s)));
+    EXPECT_EQ(shell::appState().applicationpath, dir.path() + u'/');
+    EXPECT_LT(shell::appState().unique_id, 0);
+    EXPECT_TRUE(shell::appState().do_parameter_convert);
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowStartUpTest, UnusableConfigStartsSilentlyWithEmptyServerAndDatabase)
+{
+    writeConf(conf(db->settings().port, db->name()) + "\n"); // a sixth, empty line
+    productlist::MainWindow window(io);
+    window.startUp({}, executable());
+
+    EXPECT_FALSE(window.connection().isConnected());
+    EXPECT_EQ(window.windowTitle(),
+              u"Varnoka - Connected: (Server:  | DB: ) - Software Version: "_s + shell::FileVersion());
+    EXPECT_TRUE(io.transcript().isEmpty());
+    EXPECT_TRUE(window.startUpCompleted());
+}
+
+TEST_F(MainWindowStartUpTest, RefusedConnectionShowsTheErrorAndStopsStartUp)
+{
+    writeConf(conf(1, db->name()));
+    productlist::MainWindow window(io);
+    window.startUp({}, executable());
+
+    EXPECT_FALSE(window.connection().isConnected());
+    EXPECT_EQ(window.windowTitle(), u"Varnoka"_s);
+    ASSERT_EQ(io.transcript().size(), 1);
+    EXPECT_TRUE(io.transcript().first().startsWith(u"message: Can't connect"_s)) << io.transcript().first().toStdString();
+    EXPECT_FALSE(window.startUpCompleted());
+    EXPECT_FALSE(shell::appState().do_parameter_convert);
+}
+
+TEST_F(MainWindowStartUpTest, BadPortLineIsReportedAsAConversionError)
+{
+    writeConf("127.0.0.1\nport\nu\np\nd\n");
+    productlist::MainWindow window(io);
+    window.startUp({}, executable());
+    EXPECT_EQ(io.transcript(), QStringList{u"message: 'port' is not a valid integer value"_s});
+    EXPECT_EQ(window.windowTitle(), u"Varnoka"_s);
+}
+
+TEST(MainWindowLayoutTest, HasItsAreasAndElevenStatusPanels)
+{
+    ScriptedInteraction io;
+    productlist::MainWindow window(io);
+    EXPECT_EQ(window.objectName(), u"TForm2"_s);
+    EXPECT_EQ(window.size(), QSize(1167, 620));
+    EXPECT_NE(window.findChild<QToolBar*>(u"toolBar"_s), nullptr);
+    EXPECT_NE(window.findChild<QTableView*>(u"productGrid"_s), nullptr);
+    EXPECT_NE(window.findChild<QWidget*>(u"bottomPanel"_s), nullptr);
+    for (int i = 0; i < productlist::MainWindow::statusPanelCount; ++i)
+        EXPECT_EQ(window.statusPanel(i)->minimumWidth(), i == 0 ? 100 : 50);
+    EXPECT_EQ(window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).size(), 11);
+}
+
+} // namespace
