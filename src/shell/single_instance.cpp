@@ -17,6 +17,10 @@ SingleInstance::SingleInstance(const QString& key, QObject* parent)
 
 QString SingleInstance::defaultKey()
 {
+    // Lets a test run its own copies beside a copy the user has open.
+    const QString forced = qEnvironmentVariable("VARNOKA_INSTANCE_KEY");
+    if (!forced.isEmpty())
+        return forced;
     return u"varnoka-single-instance-"_s + QString::number(::getuid());
 }
 

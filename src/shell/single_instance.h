@@ -13,7 +13,7 @@ class SingleInstance : public QObject {
 public:
     explicit SingleInstance(const QString& key, QObject* parent = nullptr);
 
-    // Default key: one per user account.
+    // Default key: one per user account (VARNOKA_INSTANCE_KEY overrides it).
     static QString defaultKey();
 
     // True when another copy already runs; it has then been given our arguments.
