@@ -2,10 +2,8 @@
 
 #include <cstdio>
 
-#include "model/demo_catalogue.h"
+#include "cli/command.h"
 #include "shell/app_state.h"
-#include "shell/connection.h"
-#include "shell/server_config.h"
 #include "shell/startup.h"
 #include "shell/terminal_interaction.h"
 
@@ -15,27 +13,52 @@ namespace cli {
 
 namespace {
 
-const char* const usageText =
-    "usage: varnoka-cli [--config FILE] [--override-db NAME] COMMAND [OPTIONS]\n"
-    "\n"
-    "Options:\n"
-    "  --config FILE        connection file (default: server.conf next to the program)\n"
-    "  --override-db NAME   use database NAME instead of the one in the connection file\n"
-    "  --help               show this text\n"
-    "\n"
-    "Commands:\n"
-    "  demo --products N    add N generated products with their side rows (for benchmarks)\n";
-
-void printLine(std::FILE* out, const QString& text)
+QList<Command>& registry()
 {
-    std::fprintf(out, "%s\n", text.toUtf8().constData());
+    static QList<Command> list;
+    return list;
+}
+
+QString usageText()
+{
+    QString text = u"usage: varnoka-cli [--config FILE] [--override-db NAME] COMMAND [OPTIONS]\n"
+                   u"\n"
+                   u"Options:\n"
+                   u"  --config FILE        connection file (default: server.conf next to the program)\n"
+                   u"  --override-db NAME   use database NAME instead of the one in the connection file\n"
+                   u"  --help               show this text\n"
+                   u"\n"
+                   u"Commands:\n"_s;
+    QList<Command> sorted = commands();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command& a, const Command& b) { return a.name < b.name; });
+    for (const Command& c : sorted)
+        text += u"  "_s + c.usage + u'\n';
+    return text;
 }
 
 int usage(const QString& reason)
 {
     printLine(stderr, u"varnoka-cli: "_s + reason);
-    std::fputs(usageText, stderr);
+    std::fputs(usageText().toUtf8().constData(), stderr);
     return UsageError;
+}
+
+} // namespace
+
+CommandRegistration::CommandRegistration(Command command)
+{
+    registry().append(std::move(command));
+}
+
+const QList<Command>& commands()
+{
+    return registry();
+}
+
+void printLine(std::FILE* out, const QString& text)
+{
+    std::fprintf(out, "%s\n", text.toUtf8().constData());
 }
 
 int fail(ExitCode code, QString reason)
@@ -46,15 +69,6 @@ int fail(ExitCode code, QString reason)
     return code;
 }
 
-struct Options {
-    QString config;
-    bool overrideDb = false;
-    QString overrideName;
-    QString command;
-    QStringList commandArguments;
-};
-
-// Takes the value of an option given as "--name VALUE" or "--name=VALUE".
 bool takeValue(const QStringList& args, int& i, const QString& name, QString* value)
 {
     const QString& arg = args.at(i);
@@ -69,92 +83,65 @@ bool takeValue(const QStringList& args, int& i, const QString& name, QString* va
     return false;
 }
 
-// Options of the demo command; nullopt after a usage error has been printed.
-std::optional<int> parseDemo(const QStringList& args)
-{
-    int products = -1;
-    for (int i = 0; i < args.size(); ++i) {
-        QString value;
-        if (takeValue(args, i, u"--products"_s, &value)) {
-            const std::optional<int> n = shell::strictToInt(value);
-            if (!n || *n < 1) {
-                usage(u"--products needs a positive whole number, not \""_s + value + u"\""_s);
-                return std::nullopt;
-            }
-            products = *n;
-        } else {
-            usage(u"unknown demo option \""_s + args.at(i) + u"\""_s);
-            return std::nullopt;
-        }
-    }
-    if (products < 0) {
-        usage(u"demo needs --products N"_s);
-        return std::nullopt;
-    }
-    return products;
-}
-
-int runDemo(int products, shell::Connection& connection, shell::Interaction& io)
-{
-    QString error;
-    auto progress = io.progress(u"Generating %1 products"_s.arg(products));
-    if (!model::generateDemoCatalogue(connection, products, progress.get(), &error))
-        return fail(DatabaseError, error);
-    printLine(stdout, u"%1 products added"_s.arg(products));
-    return Success;
-}
-
-} // namespace
-
 int run(const QStringList& arguments, const QString& executablePath)
 {
-    Options options;
+    QString config;
+    bool overrideDb = false;
+    QString overrideName;
+    QString commandName;
+    QStringList commandArguments;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
         QString value;
-        if (!options.command.isEmpty()) {
-            options.commandArguments.append(arg);
+        if (!commandName.isEmpty()) {
+            commandArguments.append(arg);
         } else if (arg == u"--help"_s || arg == u"-h"_s) {
-            std::fputs(usageText, stdout);
+            std::fputs(usageText().toUtf8().constData(), stdout);
             return Success;
         } else if (takeValue(arguments, i, u"--config"_s, &value)) {
-            options.config = value;
+            config = value;
         } else if (takeValue(arguments, i, u"--override-db"_s, &value)) {
-            options.overrideDb = true;
-            options.overrideName = value;
+            overrideDb = true;
+            overrideName = value;
         } else if (arg.startsWith(u'-')) {
             return usage(u"unknown option \""_s + arg + u"\""_s);
         } else {
-            options.command = arg;
+            commandName = arg;
         }
     }
-    if (options.command.isEmpty())
+    if (commandName.isEmpty())
         return usage(u"no command given"_s);
-    if (options.command != u"demo"_s)
-        return usage(u"unknown command \""_s + options.command + u"\""_s);
-    const std::optional<int> products = parseDemo(options.commandArguments);
-    if (!products)
-        return UsageError;
+    const auto found = std::find_if(commands().begin(), commands().end(),
+                                    [&](const Command& c) { return c.name == commandName; });
+    if (found == commands().end())
+        return usage(u"unknown command \""_s + commandName + u"\""_s);
+    const Command& command = *found;
+    if (command.check) {
+        const QString problem = command.check(commandArguments);
+        if (!problem.isEmpty())
+            return usage(problem);
+    }
 
     shell::AppState& state = shell::appState();
     state.applicationpath = shell::applicationPathOf(executablePath);
     state.unique_id = shell::newUniqueId();
-    state.override_db = options.overrideDb;
-    state.override_db_name = options.overrideName;
-    const QString confPath = options.config.isEmpty() ? state.applicationpath + u"server.conf"_s
-                                                      : options.config;
-
-    shell::Connection connection;
-    const shell::ConnectOutcome outcome = shell::connectWithConfig(confPath, state, connection);
-    if (outcome.kind == shell::ConnectOutcome::Kind::NoConfig)
-        return fail(DatabaseError, u"no usable connection file at "_s + confPath
-                                       + u" (it needs exactly five lines: server, port, user, password, database)"_s);
-    if (outcome.kind == shell::ConnectOutcome::Kind::Failed)
-        return fail(DatabaseError, u"cannot connect: "_s + outcome.error);
+    state.override_db = overrideDb;
+    state.override_db_name = overrideName;
 
     shell::TerminalInteraction io;
+    shell::Connection connection;
+    CommandContext context{&connection, &io};
+    if (command.needsDatabase) {
+        const QString confPath = config.isEmpty() ? state.applicationpath + u"server.conf"_s : config;
+        const shell::ConnectOutcome outcome = shell::connectWithConfig(confPath, state, connection);
+        if (outcome.kind == shell::ConnectOutcome::Kind::NoConfig)
+            return fail(DatabaseError, u"no usable connection file at "_s + confPath
+                                           + u" (it needs exactly five lines: server, port, user, password, database)"_s);
+        if (outcome.kind == shell::ConnectOutcome::Kind::Failed)
+            return fail(DatabaseError, u"cannot connect: "_s + outcome.error);
+    }
     try {
-        return runDemo(*products, connection, io);
+        return command.run(commandArguments, context);
     } catch (const shell::InteractionUnavailable& e) {
         return fail(UsageError, QString::fromStdString(e.what()));
     }

@@ -4,8 +4,6 @@
 
 namespace cli {
 
-enum ExitCode { Success = 0, UsageError = 1, DatabaseError = 2, MissingTranslation = 3 };
-
 // Runs the headless program on its arguments (without the program name).
 int run(const QStringList& arguments, const QString& executablePath);
 
