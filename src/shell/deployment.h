@@ -15,10 +15,10 @@ inline constexpr std::array<std::string_view, 2> inHouseServers{
 // A server on this machine is never remote either.
 inline constexpr std::array<std::string_view, 3> localServers{"127.0.0.1", "localhost", "::1"};
 
-// The three shops' web domains, by language code.
-inline constexpr std::string_view siteDomainHu = "www.varnoka-shop.hu";
-inline constexpr std::string_view siteDomainSk = "www.varnoka-shop.sk";
-inline constexpr std::string_view siteDomainCz = "www.varnoka-shop.cz";
+// The three shops' web domains (without the "www." host label), by language code.
+inline constexpr std::string_view siteDomainHu = "meridant.hu";
+inline constexpr std::string_view siteDomainSk = "solvaris.sk";
+inline constexpr std::string_view siteDomainCz = "tarvenik.cz";
 
 // Account used to create the local copy of a remote database before a long export.
 inline constexpr std::string_view offlineCopyServer = "127.0.0.1";
