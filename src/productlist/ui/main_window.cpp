@@ -1,14 +1,24 @@
 #include "productlist/ui/main_window.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include "model/product_columns.h"
+#include "productlist/product_table_model.h"
+#include "productlist/stock_list.h"
+#include "productlist/ui/grid_delegate.h"
+#include "productlist/ui/main_menus.h"
 #include "shell/app_state.h"
+#include "shell/server_config.h"
+#include "shell/ui/hover_emphasis.h"
 #include "shell/version.h"
 
 using namespace Qt::StringLiterals;
@@ -16,16 +26,42 @@ using namespace Qt::StringLiterals;
 namespace productlist {
 
 namespace {
+
 const QString designCaption = u"Varnoka"_s;
+const QString remotePriceText = u"Click here to get price"_s;
+
+QStringList columnCaptions()
+{
+    QStringList captions;
+    for (int i = 0; i < model::productColumnCount; ++i)
+        captions.append(model::productColumnCaption(i));
+    return captions;
 }
 
+QLabel* labelFor(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    return label;
+}
+
+} // namespace
+
 MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
-    : QMainWindow(parent), m_io(io), m_connection(std::make_unique<shell::Connection>())
+    : QMainWindow(parent), m_io(io), m_connection(std::make_unique<shell::Connection>()),
+      m_model(new ProductTableModel(this)), m_menus(std::make_unique<MainMenus>(this)),
+      m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(u"TForm2"_s);
     setWindowTitle(designCaption);
     resize(1167, 620);
+    m_model->setCaptions(&m_fieldnames);
+    m_model->setStockList(&m_stock);
+    m_searchDelay.setSingleShot(true);
+    m_searchDelay.setInterval(150);
+    connect(&m_searchDelay, &QTimer::timeout, this, &MainWindow::search);
     buildLayout();
+    wireCommands();
+    shell::HoverEmphasis::instance().install(this);
 }
 
 MainWindow::~MainWindow()
@@ -35,9 +71,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildLayout()
 {
-    m_toolBar = addToolBar(u"Toolbar"_s);
-    m_toolBar->setObjectName(u"toolBar"_s);
-    m_toolBar->setMovable(false);
+    buildToolBar();
 
     auto* central = new QWidget(this);
     central->setObjectName(u"gridPanel"_s);
@@ -47,28 +81,189 @@ void MainWindow::buildLayout()
 
     m_grid = new QTableView(central);
     m_grid->setObjectName(u"productGrid"_s);
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new GridDelegate(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setWordWrap(true);
+    m_grid->setSortingEnabled(false);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(17);
+    m_grid->verticalHeader()->setMinimumSectionSize(17);
+    m_grid->verticalHeader()->hide();
+    QFont titleFont = m_grid->horizontalHeader()->font();
+    titleFont.setBold(true);
+    m_grid->horizontalHeader()->setFont(titleFont);
+    m_grid->horizontalHeader()->setFixedHeight(20);
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
 
     m_bottomPanel = new QWidget(central);
     m_bottomPanel->setObjectName(u"bottomPanel"_s);
-    m_bottomPanel->setMinimumHeight(40);
-    new QHBoxLayout(m_bottomPanel);
     layout->addWidget(m_bottomPanel);
+    buildBottomPanel();
     setCentralWidget(central);
 
     // Eleven panels: the first 100 pixels wide, the others 50.
     for (int i = 0; i < statusPanelCount; ++i) {
         auto* panel = new QLabel(this);
         panel->setObjectName(u"statusPanel%1"_s.arg(i + 1));
+        panel->setProperty(shell::HoverEmphasis::optOutProperty, true);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(i == 0 ? 100 : 50);
         statusBar()->addWidget(panel);
         m_statusPanels.append(panel);
     }
+}
+
+void MainWindow::buildToolBar()
+{
+    m_toolBar = addToolBar(u"Toolbar"_s);
+    m_toolBar->setObjectName(u"toolBar"_s);
+    m_toolBar->setMovable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char* name;
+        QString caption;
+    } buttons[] = {{"addButton", u"Add"_s},       {"editButton", u"Edit"_s},
+                   {"cloneButton", u"Clone"_s},   {"deleteButton", u"Delete"_s},
+                   {"deleteAllButton", u"Delete All"_s}, {"viewButton", u"View"_s}};
+    for (const auto& b : buttons) {
+        QAction* action = m_toolBar->addAction(b.caption);
+        action->setObjectName(QString::fromLatin1(b.name));
+        action->setEnabled(false); // the record window and the bulk commands plug in here
+    }
+    m_toolBar->findChild<QAction*>(u"viewButton"_s)->setVisible(false);
+    m_toolBar->addSeparator();
+    QAction* filter = m_toolBar->addAction(u"FILTER - DEACTIVATED"_s);
+    filter->setObjectName(u"filterButton"_s);
+    filter->setCheckable(true);
+    filter->setEnabled(false);
+    m_toolBar->addSeparator();
+
+    m_searchBox = new QLineEdit(m_toolBar);
+    m_searchBox->setObjectName(u"searchBox"_s);
+    m_searchBox->setMinimumWidth(220);
+    m_searchBox->setClearButtonEnabled(false);
+    m_toolBar->addWidget(m_searchBox);
+    m_searchFieldBox = new QComboBox(m_toolBar);
+    m_searchFieldBox->setObjectName(u"searchFieldBox"_s);
+    m_searchFieldBox->addItems(columnCaptions());
+    m_searchFieldBox->setCurrentIndex(defaultSearchField);
+    m_toolBar->addWidget(m_searchFieldBox);
+
+    auto* spacer = new QWidget(m_toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(spacer);
+    m_clearSearchImage = new QLabel(m_toolBar);
+    m_clearSearchImage->setObjectName(u"clearSearchImage"_s);
+    m_clearSearchImage->setProperty(shell::HoverEmphasis::optOutProperty, true);
+    m_clearSearchImage->setPixmap(style()->standardIcon(QStyle::SP_LineEditClearButton).pixmap(16, 16));
+    m_clearSearchImage->setToolTip(u"Double click: clear the search"_s);
+    m_clearSearchImage->installEventFilter(this);
+    m_toolBar->addWidget(m_clearSearchImage);
+}
+
+void MainWindow::buildBottomPanel()
+{
+    auto* row = new QHBoxLayout(m_bottomPanel);
+    row->setContentsMargins(6, 4, 6, 4);
+
+    m_priceLabel = new QLabel(m_bottomPanel);
+    m_priceLabel->setObjectName(u"priceLabel"_s);
+    m_priceLabel->setProperty(shell::HoverEmphasis::optOutProperty, true);
+    m_priceLabel->setToolTip(u"Regular Price / Fix Price"_s);
+    m_priceLabel->setMinimumWidth(220);
+    QFont priceFont = m_priceLabel->font();
+    priceFont.setBold(true);
+    priceFont.setPointSizeF(priceFont.pointSizeF() * 1.3);
+    m_priceLabel->setFont(priceFont);
+    m_priceLabel->installEventFilter(this);
+    row->addWidget(m_priceLabel);
+
+    row->addWidget(labelFor(u"Select site:"_s, m_bottomPanel));
+    m_siteBox = new QComboBox(m_bottomPanel);
+    m_siteBox->setObjectName(u"siteBox"_s);
+    m_siteBox->addItems({u"HU"_s, u"SK"_s, u"CZ"_s});
+    row->addWidget(m_siteBox);
+
+    auto* quasteButton = new QPushButton(u"Button - ONLY FOR QUASTE"_s, m_bottomPanel);
+    quasteButton->setObjectName(u"quasteButton"_s);
+    quasteButton->setEnabled(false);
+    row->addWidget(quasteButton);
+
+    auto* optionsButton = new QToolButton(m_bottomPanel);
+    optionsButton->setObjectName(u"optionsButton"_s);
+    optionsButton->setText(u"Options"_s);
+    optionsButton->setPopupMode(QToolButton::InstantPopup);
+    optionsButton->setMenu(m_menus->options());
+    row->addWidget(optionsButton);
+    row->addStretch(1);
+
+    row->addWidget(labelFor(u"Rendezés oszlopa:"_s, m_bottomPanel));
+    m_sortColumnBox = new QComboBox(m_bottomPanel);
+    m_sortColumnBox->setObjectName(u"sortColumnBox"_s);
+    row->addWidget(m_sortColumnBox);
+    row->addWidget(labelFor(u"Rendezési sorrend:"_s, m_bottomPanel));
+    m_orderBox = new QComboBox(m_bottomPanel);
+    m_orderBox->setObjectName(u"orderBox"_s);
+    m_orderBox->addItems(orderCaptions());
+    m_orderBox->setCurrentIndex(defaultOrder);
+    row->addWidget(m_orderBox);
+    row->addWidget(labelFor(u"LIMIT:"_s, m_bottomPanel));
+    m_limitBox = new QComboBox(m_bottomPanel);
+    m_limitBox->setObjectName(u"limitBox"_s);
+    m_limitBox->addItems(limitCaptions());
+    m_limitBox->setCurrentIndex(defaultLimit);
+    row->addWidget(m_limitBox);
+}
+
+void MainWindow::wireCommands()
+{
+    QHeaderView* header = m_grid->horizontalHeader();
+    connect(header, &QHeaderView::sectionClicked, this, &MainWindow::askColumnWidth);
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { storeColumnWidth(column, width); });
+    connect(m_grid, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_menus->grid()->popup(m_grid->viewport()->mapToGlobal(pos)); });
+    connect(m_grid, &QTableView::clicked, this, [this] { updatePriceLabel(PriceTrigger::GridClick); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectionOrder.clear(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                for (const QModelIndex& index : deselected.indexes())
+                    m_selectionOrder.removeAll(index.row());
+                for (const QModelIndex& index : selected.indexes()) {
+                    if (!m_selectionOrder.contains(index.row()))
+                        m_selectionOrder.append(index.row());
+                }
+            });
+
+    QAction* visit = m_menus->option(u"VISIT/Beszerzési link"_s);
+    QAction* gridVisit = m_menus->gridAction(u"Mutasd - Beszerzesi link"_s);
+    for (QAction* a : {visit, gridVisit}) {
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, &MainWindow::visitProcurementLink);
+    }
+    QAction* multi = m_menus->option(u"OPTIONS/MultiSelect"_s);
+    multi->setEnabled(true);
+    connect(multi, &QAction::toggled, this, &MainWindow::setMultiSelect);
+    QAction* convert = m_menus->option(u"OPTIONS/Do Parameter Convert On Product Detail Windows"_s);
+    convert->setEnabled(true);
+    connect(convert, &QAction::toggled, this, [](bool on) { shell::appState().do_parameter_convert = on; });
+}
+
+void MainWindow::connectSelectors()
+{
+    connect(m_searchBox, &QLineEdit::textChanged, this, [this] { m_searchDelay.start(); });
+    for (QComboBox* box : {m_searchFieldBox, m_sortColumnBox, m_orderBox, m_limitBox})
+        connect(box, &QComboBox::currentIndexChanged, this, &MainWindow::search);
+    connect(m_siteBox, &QComboBox::currentIndexChanged, this,
+            [this] { updatePriceLabel(PriceTrigger::SiteChange); });
 }
 
 void MainWindow::startUp(const QStringList& arguments, const QString& executablePath)
@@ -83,6 +278,9 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     state.applicationpath = shell::applicationPathOf(executablePath);
     state.unique_id = shell::newUniqueId();
 
+    m_sortColumnBox->addItems(columnCaptions());
+    m_sortColumnBox->setCurrentIndex(defaultSortColumn);
+
     m_outcome = shell::ConnectToDatabase(state, *m_connection);
     if (m_outcome.kind == shell::ConnectOutcome::Kind::Failed) {
         // The window still opens, without a connection and with its design caption.
@@ -90,15 +288,190 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
         return;
     }
 
+    if (m_connection->isConnected()) {
+        m_gridConnection = m_connection->openWorkingConnection();
+        runListing(startupListingSql());
+        GetFieldNames();
+        m_stock = loadStockList(*m_connection, m_io);
+        DesignSetup();
+        if (m_model->rowCount() > 0)
+            m_grid->selectRow(0);
+        updatePriceLabel(PriceTrigger::StartUp);
+    }
+
     for (QComboBox* box : findChildren<QComboBox*>())
         box->setMaxVisibleItems(16);
 
     state.do_parameter_convert = true;
+    connectSelectors();
 
     const shell::ConnectionSettings& settings = m_connection->settings();
     setWindowTitle(shell::mainWindowCaption(designCaption, settings.server, settings.database,
                                             shell::FileVersion()));
     m_startUpCompleted = true;
+}
+
+ListingSelection MainWindow::selection() const
+{
+    return {m_searchBox->text(), m_searchFieldBox->currentIndex(), m_sortColumnBox->currentIndex(),
+            m_orderBox->currentIndex(), m_limitBox->currentIndex()};
+}
+
+bool MainWindow::runListing(const QString& sql)
+{
+    if (!m_gridConnection)
+        return false;
+    if (m_model->run(*m_gridConnection, sql))
+        return true;
+    shell::Exception_Found(m_io, sql, m_model->errorText());
+    return false;
+}
+
+void MainWindow::search()
+{
+    m_searchDelay.stop();
+    const std::optional<QString> sql = listingSql(selection());
+    if (!sql || !m_gridConnection)
+        return;
+    runListing(*sql);
+    DesignSetup();
+}
+
+void MainWindow::RefreshGrid()
+{
+    if (!m_gridConnection)
+        return;
+    if (!m_model->refresh(*m_gridConnection))
+        shell::Exception_Found(m_io, m_model->statement(), m_model->errorText());
+    DesignSetup();
+}
+
+void MainWindow::GetFieldNames()
+{
+    m_fieldnames = loadFieldCaptions(*m_connection, m_io, m_model->fieldNames());
+    m_fieldnamesStuff = loadFieldCaptions(*m_connection, m_io, stuffFieldNames(*m_connection, m_io));
+    m_model->setCaptions(&m_fieldnames);
+}
+
+void MainWindow::DesignSetup()
+{
+    if (m_model->columnCount() != m_fieldnames.size() && m_connection->isConnected())
+        GetFieldNames();
+    m_applyingDesign = true;
+    QHeaderView* header = m_grid->horizontalHeader();
+    const QStringList fields = m_model->fieldNames();
+    for (int column = 0; column < fields.size(); ++column) {
+        for (const FieldCaption& c : std::as_const(m_fieldnames)) {
+            if (c.fieldname != fields.at(column))
+                continue;
+            m_grid->setColumnHidden(column, !c.visible);
+            header->resizeSection(column, c.width);
+        }
+    }
+    m_applyingDesign = false;
+}
+
+void MainWindow::storeColumnWidth(int column, int width)
+{
+    if (m_applyingDesign || column < 0 || column >= m_fieldnames.size() || width <= 0)
+        return;
+    m_fieldnames[column].width = width;
+}
+
+void MainWindow::askColumnWidth(int column)
+{
+    const int current = m_grid->columnWidth(column);
+    const QString answer = shell::inputBox(m_io, u"New Width"_s, u"Enter New Width:"_s, QString::number(current));
+    const std::optional<int> width = shell::strictToInt(answer);
+    if (!width || *width < 0) {
+        m_io.message(u"'"_s + answer + u"' is not a valid integer value"_s);
+        return;
+    }
+    m_grid->horizontalHeader()->resizeSection(column, *width);
+    if (column < m_fieldnames.size())
+        m_fieldnames[column].width = *width;
+}
+
+int MainWindow::currentRow() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QStringList MainWindow::GetMultiSelectIDs(const QString& field)
+{
+    QStringList values;
+    const int column = m_model->fieldIndex(field);
+    for (int row : std::as_const(m_selectionOrder)) {
+        m_grid->selectionModel()->setCurrentIndex(m_model->index(row, std::max(column, 0)),
+                                                  QItemSelectionModel::NoUpdate);
+        values.append(m_model->text(row, column));
+    }
+    return values;
+}
+
+void MainWindow::setMultiSelect(bool on)
+{
+    shell::appState().multiselect = on;
+    m_grid->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    if (!on && currentRow() >= 0)
+        m_grid->selectRow(currentRow());
+}
+
+void MainWindow::visitProcurementLink()
+{
+    if (m_model->rowCount() == 0) {
+        m_io.message(u"No records in DB"_s);
+        return;
+    }
+    const int row = currentRow();
+    if (row < 0) {
+        m_io.message(u"No record is selected"_s);
+        return;
+    }
+    const QString link = m_model->text(row, u"beszerzesi_link"_s).trimmed();
+    if (link.isEmpty()) {
+        m_io.message(u"This product has no procurement link (Beszerzési link)."_s);
+        return;
+    }
+    const QUrl url = QUrl::fromUserInput(link);
+    if (!url.isValid() || !m_openUrl(url))
+        m_io.message(u"Cannot open the procurement link: "_s + link);
+}
+
+void MainWindow::updatePriceLabel(PriceTrigger trigger)
+{
+    const bool remote = m_connection->isRemote();
+    if (remote && (trigger == PriceTrigger::GridClick || trigger == PriceTrigger::StartUp)) {
+        m_priceLabel->setText(remotePriceText);
+        return;
+    }
+    if (trigger == PriceTrigger::LabelClick && !remote)
+        return;
+    const int row = currentRow();
+    if (row < 0)
+        return; // nothing to price; the label keeps its text
+    const QString id = m_model->text(row, u"id"_s);
+    if (id.startsWith(u'-')) {
+        m_priceLabel->setText(u"NA"_s);
+        return;
+    }
+    if (m_priceSource)
+        m_priceLabel->setText(m_priceSource(id, m_siteBox->currentText().toLower()));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_clearSearchImage && event->type() == QEvent::MouseButtonDblClick) {
+        m_searchBox->clear();
+        search();
+        return true;
+    }
+    if (watched == m_priceLabel && event->type() == QEvent::MouseButtonRelease)
+        updatePriceLabel(PriceTrigger::LabelClick);
+    if (watched == m_grid && event->type() == QEvent::KeyRelease)
+        updatePriceLabel(PriceTrigger::KeyRelease);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::bringToFront()
@@ -121,8 +494,11 @@ void MainWindow::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    if (m_connection->isConnected())
-        m_connection->close();
+    if (!m_connection->isConnected())
+        return;
+    SetFieldNames(*m_connection, m_io, m_fieldnames);
+    m_gridConnection.reset();
+    m_connection->close();
 }
 
 } // namespace productlist

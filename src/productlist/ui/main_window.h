@@ -1,55 +1,125 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QSet>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 #include <QVector>
 
+#include "productlist/field_captions.h"
+#include "productlist/listing.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/startup.h"
 
 namespace productlist {
 
-// The program's home window: toolbar, product grid, bottom panel, status bar.
+class MainMenus;
+class ProductTableModel;
+
+// The program's home window: toolbar with search, product grid, bottom panel with
+// price label and selectors, status bar.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int statusPanelCount = 11;
 
+    // What fills the price label for a product id and a lower-case site code.
+    using PriceLabelSource = std::function<QString(const QString& id, const QString& site)>;
+    enum class PriceTrigger { StartUp, GridClick, KeyRelease, SiteChange, LabelClick };
+
     explicit MainWindow(shell::Interaction& io, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The start-up sequence: switches, paths, connection, caption.
+    // The start-up sequence: switches, paths, connection, listing, captions, caption.
     void startUp(const QStringList& arguments, const QString& executablePath);
 
     shell::Connection& connection() { return *m_connection; }
     const shell::ConnectOutcome& connectOutcome() const { return m_outcome; }
     bool startUpCompleted() const { return m_startUpCompleted; }
     QLabel* statusPanel(int index) const { return m_statusPanels.at(index); }
+    ProductTableModel* model() const { return m_model; }
+    QTableView* grid() const { return m_grid; }
+    MainMenus& menus() const { return *m_menus; }
+    const QList<FieldCaption>& fieldCaptions() const { return m_fieldnames; }
+    const QList<FieldCaption>& stuffFieldCaptions() const { return m_fieldnamesStuff; }
+    ListingSelection selection() const;
+
+    // Re-lists with the search box and selectors (the search handler).
+    void search();
+    // Runs the grid's statement again, then applies the captions.
+    void RefreshGrid();
+    void DesignSetup();
+    void GetFieldNames();
+    bool CheckForRaktaron(const QString& id) const { return m_stock.contains(id); }
+    // Values of `field` for every selected row, in the order the rows were selected;
+    // the last one becomes the current row.
+    QStringList GetMultiSelectIDs(const QString& field);
+    void updatePriceLabel(PriceTrigger trigger);
+    void setPriceLabelSource(PriceLabelSource source) { m_priceSource = std::move(source); }
+    // Opens addresses with the desktop's default handler; replaceable for tests.
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
     // Brings the window to the front when another start was attempted.
     void bringToFront();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
+    void buildToolBar();
+    void buildBottomPanel();
+    void wireCommands();
+    void connectSelectors();
     void shutDown();
+    void askColumnWidth(int column);
+    void storeColumnWidth(int column, int width);
+    void visitProcurementLink();
+    void setMultiSelect(bool on);
+    int currentRow() const;
+    bool runListing(const QString& sql);
 
     shell::Interaction& m_io;
     std::unique_ptr<shell::Connection> m_connection;
+    std::unique_ptr<shell::Connection> m_gridConnection; // the listing's own session
     shell::ConnectOutcome m_outcome;
     bool m_startUpCompleted = false;
     bool m_shutDown = false;
+    bool m_applyingDesign = false;
+
+    ProductTableModel* m_model = nullptr;
+    std::unique_ptr<MainMenus> m_menus;
+    QList<FieldCaption> m_fieldnames;
+    QList<FieldCaption> m_fieldnamesStuff;
+    QSet<QString> m_stock;
+    QList<int> m_selectionOrder;
+    PriceLabelSource m_priceSource;
+    std::function<bool(const QUrl&)> m_openUrl;
+    QTimer m_searchDelay;
 
     QToolBar* m_toolBar = nullptr;
+    QLineEdit* m_searchBox = nullptr;
+    QComboBox* m_searchFieldBox = nullptr;
+    QLabel* m_clearSearchImage = nullptr;
     QTableView* m_grid = nullptr;
     QWidget* m_bottomPanel = nullptr;
+    QLabel* m_priceLabel = nullptr;
+    QComboBox* m_siteBox = nullptr;
+    QComboBox* m_sortColumnBox = nullptr;
+    QComboBox* m_orderBox = nullptr;
+    QComboBox* m_limitBox = nullptr;
     QVector<QLabel*> m_statusPanels;
 };
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+namespace shell {
+class Connection;
+class Interaction;
+}
+
+namespace productlist {
+
+// Ids of the products that have a stock row, newest first as read.
+QSet<QString> loadStockList(shell::Connection& main, shell::Interaction& io);
+
+} // namespace productlist
