@@ -67,6 +67,9 @@ MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
 MainWindow::~MainWindow()
 {
     shutDown();
+    // The model outlives these members while the widgets are torn down.
+    m_model->setCaptions(nullptr);
+    m_model->setStockList(nullptr);
 }
 
 void MainWindow::buildLayout()

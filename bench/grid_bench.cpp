@@ -1,0 +1,63 @@
+// Times the main window's listing on a real database:
+//   grid_bench SERVER_CONF
+// Prints the time to list everything, to draw the first screen, to scroll to the
+// end, and to re-list after typing a search text.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <cstdio>
+
+#include "productlist/product_table_model.h"
+#include "productlist/ui/main_window.h"
+#include "shell/terminal_interaction.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: grid_bench SERVER_CONF_DIR/server.conf\n");
+        return 1;
+    }
+    shell::TerminalInteraction io;
+    productlist::MainWindow window(io);
+    QElapsedTimer t;
+    t.start();
+    window.startUp({}, QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath() + QStringLiteral("/varnoka"));
+    std::printf("start-up (100 rows, captions):      %6lld ms\n", t.elapsed());
+    window.show();
+
+    auto* limit = window.findChild<QComboBox*>(QStringLiteral("limitBox"));
+    t.restart();
+    limit->setCurrentIndex(0); // All
+    const qint64 listed = t.elapsed();
+    (void)window.grid()->viewport()->grab();
+    std::printf("list All (%d rows):               %6lld ms, first screen drawn after %lld ms\n",
+                window.model()->rowCount(), listed, t.elapsed());
+
+    t.restart();
+    window.grid()->scrollToBottom();
+    (void)window.grid()->viewport()->grab();
+    std::printf("scroll to the last row and draw:    %6lld ms\n", t.elapsed());
+
+    t.restart();
+    for (int i = 0; i < 50; ++i) {
+        window.grid()->verticalScrollBar()->setValue(window.model()->rowCount() * i / 50);
+        (void)window.grid()->viewport()->grab();
+    }
+    std::printf("50 scroll steps with repaint:       %6lld ms (%.1f ms a step)\n", t.elapsed(), t.elapsed() / 50.0);
+
+    auto* search = window.findChild<QLineEdit*>(QStringLiteral("searchBox"));
+    auto* field = window.findChild<QComboBox*>(QStringLiteral("searchFieldBox"));
+    field->setCurrentIndex(6); // Típusmegnevezés
+    t.restart();
+    search->setText(QStringLiteral("Thi"));
+    window.search();
+    (void)window.grid()->viewport()->grab();
+    std::printf("re-list after typing \"Thi\" (%d rows): %4lld ms\n", window.model()->rowCount(), t.elapsed());
+    return 0;
+}

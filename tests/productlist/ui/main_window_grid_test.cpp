@@ -1,0 +1,333 @@
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "model/product_columns.h"
+#include "productlist/product_table_model.h"
+#include "productlist/ui/grid_delegate.h"
+#include "productlist/ui/main_menus.h"
+#include "productlist/ui/main_window.h"
+#include "shell/app_state.h"
+#include "shell/sql_text.h"
+#include "support/scripted_interaction.h"
+#include "support/test_db.h"
+
+using namespace Qt::StringLiterals;
+using productlist::MainWindow;
+using testing_support::ScriptedInteraction;
+using testing_support::TestDatabase;
+
+namespace {
+
+class MainWindowGridTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db = new TestDatabase(); }
+    static void TearDownTestSuite() { delete db; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(db->ok());
+        shell::appState() = shell::AppState{};
+        db->truncate({u"laptop_adatbazis"_s, u"fieldnames"_s, u"product_raktaron"_s});
+        // Captions for every column of both product tables.
+        shell::Query q(db->connection());
+        ASSERT_TRUE(q.exec(u"SELECT DISTINCT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA="_s
+                           + shell::sqlQuote(db->name())
+                           + u" AND TABLE_NAME IN ('laptop_adatbazis', 'stuff_adatbazis');"_s));
+        while (q.next())
+            db->exec(u"INSERT INTO fieldnames VALUES (NULL, "_s + shell::sqlQuote(q.text(0)) + u", "_s
+                     + shell::sqlQuote(q.text(0).toUpper()) + u", '60', '1');"_s);
+        // id 1 published in stock, 2 unpublished in stock, 3 unpublished, 4 published.
+        for (int i = 1; i <= 4; ++i)
+            addProduct(i, i == 1 || i == 4, i == 4 ? u"https://supplier.example/p/4"_s : QString());
+        db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '1'), (NULL, '0', '2');"_s);
+
+        QFile conf(dir.filePath(u"server.conf"_s));
+        conf.open(QIODevice::WriteOnly);
+        const shell::ConnectionSettings s = db->settings();
+        conf.write((s.server + u'\n' + QString::number(s.port) + u'\n' + s.user + u'\n' + s.password + u'\n'
+                    + s.database + u'\n')
+                       .toUtf8());
+    }
+
+    void addProduct(int id, bool published, const QString& link)
+    {
+        db->exec(u"INSERT INTO laptop_adatbazis (id, sorszam, gyarto, nev, beszerzesi_link, published) VALUES ("_s
+                 + shell::sqlQuote(id) + u", "_s + shell::sqlQuote(QString::number(1000 + id)) + u", "_s
+                 + shell::sqlQuote(id % 2 ? u"Asus"_s : u"Lenovo"_s) + u", 'Name', "_s + shell::sqlQuote(link)
+                 + u", "_s + (published ? u"'1'"_s : u"'0'"_s) + u");"_s);
+    }
+
+    std::unique_ptr<MainWindow> start()
+    {
+        auto window = std::make_unique<MainWindow>(io);
+        window->startUp({}, dir.filePath(u"varnoka"_s));
+        return window;
+    }
+
+    QStringList ids(MainWindow& w)
+    {
+        QStringList list;
+        for (int r = 0; r < w.model()->rowCount(); ++r)
+            list.append(w.model()->text(r, u"id"_s));
+        return list;
+    }
+
+    static TestDatabase* db;
+    QTemporaryDir dir;
+    ScriptedInteraction io;
+};
+TestDatabase* MainWindowGridTest::db = nullptr;
+
+TEST_F(MainWindowGridTest, StartUpListsNewestFirstWithStoredCaptionsAndWidths)
+{
+    db->exec(u"UPDATE fieldnames SET realname='Gyártó', width='123' WHERE fieldname='gyarto';"_s);
+    db->exec(u"UPDATE fieldnames SET visible='0' WHERE fieldname='tipus';"_s);
+    auto w = start();
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(w->model()->statement(), u"SELECT * FROM laptop_adatbazis ORDER BY id DESC LIMIT 100;"_s);
+    EXPECT_EQ(ids(*w), (QStringList{u"4"_s, u"3"_s, u"2"_s, u"1"_s}));
+    const int gyarto = w->model()->fieldIndex(u"gyarto"_s);
+    EXPECT_EQ(w->model()->headerData(gyarto, Qt::Horizontal, Qt::DisplayRole).toString(), u"Gyártó"_s);
+    EXPECT_EQ(w->grid()->columnWidth(gyarto), 123);
+    EXPECT_TRUE(w->grid()->isColumnHidden(w->model()->fieldIndex(u"tipus"_s)));
+    EXPECT_EQ(w->fieldCaptions().size(), model::productColumnCount);
+}
+
+TEST_F(MainWindowGridTest, SearchRunsFromThreeCharactersAndListsAllWhenEmptied)
+{
+    auto w = start();
+    auto* box = w->findChild<QLineEdit*>(u"searchBox"_s);
+    auto* field = w->findChild<QComboBox*>(u"searchFieldBox"_s);
+    field->setCurrentIndex(4); // Gyártó
+    const QString all = u"SELECT * FROM laptop_adatbazis  ORDER BY id DESC LIMIT 100;"_s;
+    EXPECT_EQ(w->model()->statement(), all);
+
+    struct Step {
+        const char* text;
+        const char* statement;
+        int rows;
+    };
+    const Step steps[] = {
+        {"l", nullptr, 4},
+        {"le", nullptr, 4},
+        {"len", "SELECT * FROM laptop_adatbazis WHERE gyarto LIKE '%len%' ORDER BY id DESC LIMIT 100;", 2},
+        {"o'b", "SELECT * FROM laptop_adatbazis WHERE gyarto LIKE '%o\\'b%' ORDER BY id DESC LIMIT 100;", 0},
+        {"", "SELECT * FROM laptop_adatbazis  ORDER BY id DESC LIMIT 100;", 4},
+    };
+    QString expected = all;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.text);
+        box->setText(QString::fromUtf8(s.text));
+        QTest::qWait(250);
+        if (s.statement)
+            expected = QString::fromUtf8(s.statement);
+        EXPECT_EQ(w->model()->statement(), expected);
+        EXPECT_EQ(w->model()->rowCount(), s.rows);
+    }
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowGridTest, SelectorsRelistWithTheirOrderAndLimit)
+{
+    auto w = start();
+    w->findChild<QComboBox*>(u"sortColumnBox"_s)->setCurrentIndex(1);
+    w->findChild<QComboBox*>(u"orderBox"_s)->setCurrentIndex(0);
+    EXPECT_EQ(w->model()->statement(), u"SELECT * FROM laptop_adatbazis  ORDER BY sorszam ASC LIMIT 100;"_s);
+    EXPECT_EQ(ids(*w), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    w->findChild<QComboBox*>(u"limitBox"_s)->setCurrentIndex(0);
+    EXPECT_EQ(w->model()->statement(), u"SELECT * FROM laptop_adatbazis  ORDER BY sorszam ASC;"_s);
+    w->findChild<QComboBox*>(u"limitBox"_s)->setCurrentIndex(1);
+    EXPECT_EQ(w->model()->statement(), u"SELECT * FROM laptop_adatbazis  ORDER BY sorszam ASC LIMIT 10;"_s);
+}
+
+TEST_F(MainWindowGridTest, MissingCaptionsAreAskedAndStored)
+{
+    db->exec(u"DELETE FROM fieldnames WHERE fieldname IN ('gyarto', 'nev', 'tipus');"_s);
+    io.answerText(u""_s);          // empty: asked again
+    io.answerText(u"Maker's"_s);   // gyarto, stored as typed
+    io.answerText(u"exit"_s);      // nev: "NA", thrown away again
+    io.answerText(std::nullopt);   // tipus: Cancel keeps the field name
+    io.answerText(u"Név"_s);       // nev again, for the accessories table's columns
+    auto w = start();
+
+    const QString prompt = u"ask: Enter fieldnames real name | Enter Real Name for FieldName (%1): | %1"_s;
+    EXPECT_EQ(io.transcript(), (QStringList{prompt.arg(u"gyarto"_s), prompt.arg(u"gyarto"_s),
+                                            prompt.arg(u"nev"_s), prompt.arg(u"tipus"_s),
+                                            prompt.arg(u"nev"_s)}));
+    const auto caption = [&](const char* field) {
+        return w->model()->headerData(w->model()->fieldIndex(QString::fromUtf8(field)), Qt::Horizontal,
+                                      Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(caption("gyarto"), u"Maker's"_s);
+    EXPECT_EQ(caption("nev"), u"NA"_s);
+    EXPECT_EQ(caption("tipus"), u"tipus"_s);
+    EXPECT_EQ(db->scalar(u"SELECT realname FROM fieldnames WHERE fieldname='gyarto';"_s), u"Maker's"_s);
+    EXPECT_EQ(db->scalar(u"SELECT realname FROM fieldnames WHERE fieldname='nev';"_s), u"Név"_s);
+    EXPECT_EQ(db->count(u"fieldnames"_s, u"realname='NA'"_s), 0);
+    EXPECT_EQ(db->scalar(u"SELECT width FROM fieldnames WHERE fieldname='tipus';"_s), u"10"_s);
+}
+
+TEST_F(MainWindowGridTest, WidthsAreAskedOnTitleClickAndSavedAtShutdown)
+{
+    auto w = start();
+    const int gyarto = w->model()->fieldIndex(u"gyarto"_s);
+    io.answerText(u"abc"_s);
+    w->grid()->horizontalHeader()->sectionClicked(gyarto);
+    EXPECT_EQ(w->grid()->columnWidth(gyarto), 60);
+    io.answerText(u"88"_s);
+    w->grid()->horizontalHeader()->sectionClicked(gyarto);
+    EXPECT_EQ(w->grid()->columnWidth(gyarto), 88);
+    w->grid()->horizontalHeader()->resizeSection(w->model()->fieldIndex(u"nev"_s), 140); // a drag
+
+    EXPECT_EQ(io.transcript(),
+              (QStringList{u"ask: New Width | Enter New Width: | 60"_s, u"message: 'abc' is not a valid integer value"_s,
+                           u"ask: New Width | Enter New Width: | 60"_s}));
+    w->close();
+    EXPECT_EQ(db->scalar(u"SELECT width FROM fieldnames WHERE fieldname='gyarto';"_s), u"88"_s);
+    EXPECT_EQ(db->scalar(u"SELECT width FROM fieldnames WHERE fieldname='nev';"_s), u"140"_s);
+    EXPECT_EQ(db->scalar(u"SELECT realname FROM fieldnames WHERE fieldname='gyarto';"_s), u"GYARTO"_s);
+}
+
+TEST_F(MainWindowGridTest, RowsAreColouredByKind)
+{
+    auto w = start();
+    auto* model = w->model();
+    struct Case {
+        const char* id;
+        bool selected;
+        QColor background;
+        bool bold;
+        bool italic;
+    };
+    // Rows: 4 published, 3 unpublished, 2 unpublished in stock, 1 published in stock.
+    const Case cases[] = {
+        {"1", false, Qt::yellow, true, false},        {"2", false, Qt::yellow, true, false},
+        {"3", false, Qt::red, false, true},           {"2", true, Qt::blue, true, false},
+        {"1", true, QColor(0, 128, 0), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const int row = static_cast<int>(ids(*w).indexOf(QString::fromUtf8(c.id)));
+        const QModelIndex index = model->index(row, 1);
+        const productlist::RowLook look = productlist::rowLook(
+            c.selected, index.data(productlist::ProductTableModel::PublishedRole).toBool(),
+            index.data(productlist::ProductTableModel::InStockRole).toBool());
+        EXPECT_EQ(look.background, c.background);
+        EXPECT_EQ(look.bold, c.bold);
+        EXPECT_EQ(look.italic, c.italic);
+    }
+    EXPECT_TRUE(productlist::rowLook(false, true, false).useDefault);
+    EXPECT_TRUE(w->CheckForRaktaron(u"2"_s));
+    EXPECT_FALSE(w->CheckForRaktaron(u"3"_s));
+    // Flags show as read-only check boxes.
+    const QModelIndex published = model->index(0, model->fieldIndex(u"published"_s));
+    EXPECT_EQ(published.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_FALSE(published.flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(published.flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(MainWindowGridTest, MultiSelectGivesIdsInSelectionOrder)
+{
+    auto w = start();
+    w->menus().option(u"OPTIONS/MultiSelect"_s)->trigger();
+    EXPECT_TRUE(shell::appState().multiselect);
+    QTableView* grid = w->grid();
+    grid->clearSelection();
+    const auto clickRow = [&](int row, Qt::KeyboardModifiers mods) {
+        const QRect cell = grid->visualRect(w->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, cell.center());
+    };
+    w->show();
+    clickRow(2, Qt::NoModifier);      // id 2
+    clickRow(0, Qt::ControlModifier); // id 4
+    clickRow(3, Qt::ControlModifier); // id 1
+    EXPECT_EQ(w->GetMultiSelectIDs(u"id"_s), (QStringList{u"2"_s, u"4"_s, u"1"_s}));
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    clickRow(0, Qt::ControlModifier); // deselect id 4
+    EXPECT_EQ(w->GetMultiSelectIDs(u"id"_s), (QStringList{u"2"_s, u"1"_s}));
+}
+
+TEST_F(MainWindowGridTest, ProcurementLinkOpensOrSaysWhyNot)
+{
+    auto w = start();
+    QList<QUrl> opened;
+    w->setUrlOpener([&](const QUrl& url) { opened.append(url); return true; });
+    w->grid()->selectRow(0); // id 4 has a link
+    w->menus().gridAction(u"Mutasd - Beszerzesi link"_s)->trigger();
+    w->grid()->selectRow(1); // id 3 has none
+    w->menus().option(u"VISIT/Beszerzési link"_s)->trigger();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://supplier.example/p/4"_s)});
+    EXPECT_EQ(io.transcript(), QStringList{u"message: This product has no procurement link (Beszerzési link)."_s});
+}
+
+TEST_F(MainWindowGridTest, StartUpOnAnEmptyTableFinishes)
+{
+    db->truncate({u"laptop_adatbazis"_s});
+    auto w = start();
+    EXPECT_TRUE(w->startUpCompleted());
+    EXPECT_EQ(w->model()->rowCount(), 0);
+    w->updatePriceLabel(MainWindow::PriceTrigger::KeyRelease);
+    w->menus().option(u"VISIT/Beszerzési link"_s)->trigger();
+    EXPECT_EQ(io.transcript(), QStringList{u"message: No records in DB"_s});
+}
+
+TEST(MainMenusTest, CaptionsNestingAndCheckMarks)
+{
+    QWidget parent;
+    productlist::MainMenus menus(&parent);
+    const QStringList lines = productlist::MainMenus::describe(menus.options());
+    const QStringList expected{
+        u"IMPORT/Clean Import"_s,
+        u"EXPORT/Export only products selected With \"A\""_s,
+        u"EXPORT/Copy \"A\" betu TO \"B\" Betu"_s,
+        u"EXPORT/Export Search Sites/Arukereső [ ]"_s,
+        u"EXPORT/Export Search Sites/ShopMania"_s,
+        u"EXPORT/Export Search Sites/Heureka [ ]"_s,
+        u"EXPORT/Export To Sites/MERIDANT [x]"_s,
+        u"EXPORT/Export To Sites/SOLVARIS [x]"_s,
+        u"EXPORT/Export To Sites/TARVENIK [ ]"_s,
+        u"EXPORT/Export Options/After Succesfully Export Delete \"A\" Marker [ ]"_s,
+        u"EXPORT/Export Options/Export Related Products && Categories [x]"_s,
+        u"EXPORT/Export Options/Add Custom Fields [ ]"_s,
+        u"EXPORT/Export View To Excel (SQL -> XLS)"_s,
+        u"REFRESH/eD'System [ ]"_s,
+        u"REFRESH/REFRESH - Prices [x]"_s,
+        u"REFRESH/REFRESH - Availability [x]"_s,
+        u"ADMIN/"_s,
+        u"RUN/Filter Update - Get Strings for Product Filters"_s,
+        u"SET/Profit Margins"_s,
+        u"FIX/Category Associations/FIX ALL"_s,
+        u"FIX/Category Associations/Tablet billentyűzettel"_s,
+        u"FIX/Filters/CZ"_s,
+        u"FIX/Restore A Betu if Deleted"_s,
+        u"MODIFY/Custom Fields/CREATE Custom Fields"_s,
+        u"MODIFY/Custom Fields For Categories"_s,
+        u"MODIFY/Blogs/CREATE Blogs"_s,
+        u"MODIFY/Exclusions/By Category"_s,
+        u"VISIT/Saját weboldalon/SK"_s,
+        u"SHOW/Selected Items Detail Page/CZ"_s,
+        u"PICTURES/Check Listed Items For Picture Availability"_s,
+        u"OPTIONS/MultiSelect [ ]"_s,
+        u"OPTIONS/Do Parameter Convert On Product Detail Windows [x]"_s,
+        u"MAINTENANCE/Archive Categories That are not used"_s,
+        u"INITIATE/product_adatlap/Only Missing"_s,
+    };
+    for (const QString& line : expected)
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(u"^FIX/Category Associations/."_s)).size(), 16);
+
+    const QStringList grid = productlist::MainMenus::describe(menus.grid());
+    for (const QString& line : {u"Mutasd - Képek elérhetőek?"_s, u"Mutasd - MERIDANT"_s,
+                                u"FIX Category Associations/Érintőképernyős PC"_s, u"Csináld/Raktárkészlet/Nem"_s,
+                                u"Csináld/Add To A Betu/All Items Listed"_s, u"ARCHIVE THIS RECORD(S)"_s})
+        EXPECT_TRUE(grid.contains(line)) << line.toStdString();
+    // Commands without their feature are present but disabled.
+    EXPECT_FALSE(menus.option(u"IMPORT/Clean Import"_s)->isEnabled());
+}
+
+} // namespace
