@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScreen>
 
 #include "managers/ui/parameters_window.h"
 #include "productlist/ui/main_window.h"
@@ -25,6 +26,8 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &shell::SingleInstance::activationRequested, &window,
                      &productlist::MainWindow::bringToFront);
 
+    if (QScreen* screen = QApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
     window.startUp(QApplication::arguments().mid(1), QApplication::applicationFilePath());
     return app.exec();
