@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "model/product_columns.h"
+#include "pricing/ui/rate_table_window.h"
 #include "productlist/product_table_model.h"
 #include "productlist/stock_list.h"
 #include "productlist/ui/grid_delegate.h"
@@ -252,6 +253,21 @@ void MainWindow::wireCommands()
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, &MainWindow::visitProcurementLink);
     }
+    const struct {
+        QString caption;
+        pricing::RateTable table;
+    } rateTables[] = {{u"Exchange Rates"_s, pricing::RateTable::ExchangeRates},
+                      {u"Taxes"_s, pricing::RateTable::Taxes},
+                      {u"Profit Margins"_s, pricing::RateTable::ProfitMargins}};
+    for (const auto& t : rateTables) {
+        QAction* action = m_menus->option(u"SET/"_s + t.caption);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [this, table = t.table] {
+            pricing::RateTableWindow window(table, *m_connection, m_io, this);
+            window.exec();
+        });
+    }
+
     QAction* multi = m_menus->option(u"OPTIONS/MultiSelect"_s);
     multi->setEnabled(true);
     connect(multi, &QAction::toggled, this, &MainWindow::setMultiSelect);
