@@ -20,6 +20,11 @@ inline constexpr std::string_view siteDomainHu = "meridant.hu";
 inline constexpr std::string_view siteDomainSk = "solvaris.sk";
 inline constexpr std::string_view siteDomainCz = "tarvenik.cz";
 
+// Supplier names of the German online retailers we buy from (their .de domains):
+// a supplier whose name contains one of them is a German supplier.
+inline constexpr std::array<std::string_view, 4> germanSupplierKeys{
+    "notebooksbilliger.de", "cyberport.de", "alternate.de", "mindfactory.de"};
+
 // Account used to create the local copy of a remote database before a long export.
 inline constexpr std::string_view offlineCopyServer = "127.0.0.1";
 inline constexpr int offlineCopyPort = 3306;

@@ -1,0 +1,116 @@
+#include "pricing/price_rules.h"
+
+#include <array>
+#include <utility>
+
+#include "common/numbers.h"
+#include "common/text.h"
+#include "shell/deployment.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pricing {
+
+QString GetValutaFromCountry(const QString& country)
+{
+    if (country == u"HU"_s)
+        return u"HUF"_s;
+    if (country == u"SK"_s || country == u"DE"_s)
+        return u"EUR"_s;
+    if (country == u"CZ"_s)
+        return u"CZK"_s;
+    return {};
+}
+
+QString GetCountryFromWarehouse2(const QString& supplier)
+{
+    static const std::array<std::pair<QString, QString>, 27> keys = [] {
+        std::array<std::pair<QString, QString>, 27> k{{
+            {u"agem"_s, u"SK"_s},           {u"ed system"_s, u"SK"_s},
+            {u"atc"_s, u"SK"_s},            {u"datacomp"_s, u"SK"_s},
+            {u"asbis"_s, u"SK"_s},          {u"alza"_s, u"SK"_s},
+            {u"semleges"_s, u"SK"_s},       {u"asus-shop"_s, u"SK"_s},
+            {u"ipon"_s, u"HU"_s},           {u"pc-planet"_s, u"HU"_s},
+            {u"united trading"_s, u"HU"_s}, {u"mofo hungary"_s, u"HU"_s},
+            {u"extreme digital"_s, u"HU"_s}, {u"aviatronic"_s, u"HU"_s},
+            {u"A&T Investments"_s, u"HU"_s}, {u"hrp"_s, u"HU"_s},
+            {u"ramiris"_s, u"HU"_s},        {u"expert"_s, u"HU"_s},
+            {u"CHS"_s, u"HU"_s},            {u"pcland"_s, u"HU"_s},
+            {u"ingram micro"_s, u"HU"_s},   {u"laptopszaki"_s, u"HU"_s},
+            {u"maktorex"_s, u"HU"_s},
+        }};
+        for (size_t i = 0; i < shell::deployment::germanSupplierKeys.size(); ++i)
+            k[23 + i] = {QString::fromUtf8(shell::deployment::germanSupplierKeys[i].data(),
+                                           static_cast<qsizetype>(shell::deployment::germanSupplierKeys[i].size())),
+                         u"DE"_s};
+        for (auto& entry : k)
+            entry.first = common::asciiUpper(entry.first);
+        return k;
+    }();
+    const QString name = common::asciiUpper(supplier);
+    QString country;
+    for (const auto& [key, value] : keys) {
+        if (name.contains(key))
+            country = value;
+    }
+    return country;
+}
+
+QString countryOfSupplierOrSk(const QString& supplier)
+{
+    const QString country = GetCountryFromWarehouse2(supplier);
+    return country.isEmpty() ? u"SK"_s : country;
+}
+
+double roundForSite(double price, const QString& language)
+{
+    if (language == u"hu"_s) {
+        const qint64 whole = common::roundHalfEven(price);
+        QString text = QString::number(whole);
+        if (text.size() >= 2 && text.at(text.size() - 2).isDigit()) {
+            text.chop(2);
+            text += u"90"_s;
+        }
+        return text.toDouble();
+    }
+    if (language == u"sk"_s)
+        return static_cast<double>(common::roundHalfEven(price)) + 0.9;
+    if (language == u"cz"_s)
+        return static_cast<double>(common::roundHalfEven(price));
+    return price;
+}
+
+QString priceText(double price)
+{
+    return common::floatToText(price);
+}
+
+double Gettaxvalue(const QString& language)
+{
+    return language == u"hu"_s ? 1.27 : 1.2;
+}
+
+QString Getvaluta(const QString& language)
+{
+    if (language == u"hu"_s)
+        return u"Ft"_s;
+    if (language == u"sk"_s)
+        return u"€"_s;
+    return u"CZK"_s;
+}
+
+QString priceLabelText(double regular, double effective, const QString& language)
+{
+    int decimals = 0;
+    QString symbol = u"Ft"_s;
+    if (language == u"sk"_s) {
+        decimals = 2;
+        symbol = u"€"_s;
+    } else if (language == u"cz"_s) {
+        symbol = u"Kè"_s;
+    }
+    return common::formatN(regular, decimals, u' ') + u' ' + symbol + u" / "_s
+        + common::formatN(effective, decimals, u' ') + u' ' + symbol;
+}
+
+} // namespace pricing
