@@ -507,24 +507,25 @@ CREATE TABLE IF NOT EXISTS exclusion_warehouse (
 -- ---------------------------------------------------------------------------
 -- Translation dictionaries.  szocikk is the Hungarian source phrase (can be a
 -- whole sentence or an HTML fragment), language the upper-case site code.
--- A phrase may have several rows per language; the newest one wins.  Phrase
--- matching follows the table collation (case-insensitive).
+-- A phrase may have several rows per language; the newest one wins.  Phrases
+-- and translations compare exactly (binary, trailing blanks count): "Ké" and
+-- "Kè" are different keys.
 -- ---------------------------------------------------------------------------
 
 CREATE TABLE IF NOT EXISTS laptop_adatbazis_forditasok (
   id         INT NOT NULL AUTO_INCREMENT,
-  szocikk    TEXT        NOT NULL DEFAULT '',
+  szocikk    TEXT COLLATE utf8mb4_nopad_bin NOT NULL DEFAULT '',
   `language` VARCHAR(32) NOT NULL DEFAULT '',
-  forditas   TEXT        NOT NULL DEFAULT '',
+  forditas   TEXT COLLATE utf8mb4_nopad_bin NOT NULL DEFAULT '',
   PRIMARY KEY (id),
   KEY idx_forditas_lookup (szocikk(255), `language`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS stuff_adatbazis_forditasok (
   id         INT NOT NULL AUTO_INCREMENT,
-  szocikk    TEXT        NOT NULL DEFAULT '',
+  szocikk    TEXT COLLATE utf8mb4_nopad_bin NOT NULL DEFAULT '',
   `language` VARCHAR(32) NOT NULL DEFAULT '',
-  forditas   TEXT        NOT NULL DEFAULT '',
+  forditas   TEXT COLLATE utf8mb4_nopad_bin NOT NULL DEFAULT '',
   PRIMARY KEY (id),
   KEY idx_stuff_forditas_lookup (szocikk(255), `language`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

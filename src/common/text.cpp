@@ -45,4 +45,9 @@ QStringList StringExtract(const QString& text, QChar separator)
     return items;
 }
 
+void StringExtract(const QString& text, QStringList& list, QChar separator)
+{
+    list = StringExtract(text, separator);
+}
+
 } // namespace common

@@ -17,5 +17,7 @@ bool sameTextCI(const QString& a, const QString& b);
 // Splits at every separator: k separators give k + 1 items, empty ones included;
 // only the last item is trimmed.
 QStringList StringExtract(const QString& text, QChar separator);
+// The same into a list the caller owns; the list is cleared first.
+void StringExtract(const QString& text, QStringList& list, QChar separator);
 
 } // namespace common

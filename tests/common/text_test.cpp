@@ -24,7 +24,17 @@ INSTANTIATE_TEST_SUITE_P(Table, StringExtractTest, ::testing::Values(
     SplitCase{"|", {u""_s, u""_s}},
     SplitCase{" a | b ", {u" a "_s, u"b"_s}},
     SplitCase{"single", {u"single"_s}},
-    SplitCase{"x|\t", {u"x"_s, u""_s}}));
+    SplitCase{"x|\t", {u"x"_s, u""_s}},
+    SplitCase{"a|b|", {u"a"_s, u"b"_s, u""_s}},
+    SplitCase{"", {u""_s}},
+    SplitCase{"||\x01x\x01", {u""_s, u""_s, u"x"_s}}));
+
+TEST(StringExtractIntoList, FillsTheCallersListAfterClearingIt)
+{
+    QStringList list{u"old"_s, u"items"_s};
+    common::StringExtract(u"override_db= shop "_s, list, u'=');
+    EXPECT_EQ(list, (QStringList{u"override_db"_s, u"shop"_s}));
+}
 
 TEST(TextTest, TrimRemovesControlCharactersButNotUnicodeSpaces)
 {

@@ -1,0 +1,129 @@
+#include <cstdio>
+
+#include "cli/command.h"
+#include "common/text.h"
+#include "model/catalogue_reader.h"
+#include "shell/terminal_interaction.h"
+#include "textgen/dictionary.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cli {
+
+namespace {
+
+struct TranslateArguments {
+    QString phrase;
+    QString language;
+    QString error;
+};
+
+TranslateArguments parse(const QStringList& args)
+{
+    TranslateArguments parsed;
+    bool havePhrase = false;
+    for (int i = 0; i < args.size(); ++i) {
+        QString value;
+        if (takeValue(args, i, u"--lang"_s, &value)) {
+            parsed.language = value;
+        } else if (!havePhrase && !args.at(i).startsWith(u"--"_s)) {
+            parsed.phrase = args.at(i);
+            havePhrase = true;
+        } else {
+            parsed.error = u"unexpected translate argument \""_s + args.at(i) + u"\""_s;
+            return parsed;
+        }
+    }
+    if (parsed.phrase.isEmpty())
+        parsed.error = u"translate needs a phrase"_s;
+    else if (parsed.language.isEmpty())
+        parsed.error = u"translate needs --lang CODE"_s;
+    return parsed;
+}
+
+// The terminal hands back "cancelled" for ever once its input has ended, and the
+// question is repeated on cancel: stop asking instead of looping.
+class EndOfInputGuard : public shell::Interaction {
+public:
+    explicit EndOfInputGuard(shell::Interaction& inner) : m_inner(inner) {}
+    void message(const QString& text) override { m_inner.message(text); }
+    bool confirm(const QString& text) override { return m_inner.confirm(text); }
+    std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial) override
+    {
+        std::optional<QString> answer = m_inner.askText(title, prompt, initial);
+        if (!answer && std::feof(stdin))
+            throw shell::InteractionUnavailable("standard input ended");
+        return answer;
+    }
+    void queryError(const QString& sql, const QString& serverMessage) override
+    {
+        m_inner.queryError(sql, serverMessage);
+    }
+    QString chooseOpenFile(const QString& filter, const QString& dir) override
+    {
+        return m_inner.chooseOpenFile(filter, dir);
+    }
+    QString chooseSaveFile(const QString& filter, const QString& dir) override
+    {
+        return m_inner.chooseSaveFile(filter, dir);
+    }
+    std::unique_ptr<shell::Progress> progress(const QString& caption) override { return m_inner.progress(caption); }
+    void pump() override { m_inner.pump(); }
+
+private:
+    shell::Interaction& m_inner;
+};
+
+int missing(const QString& phrase, const QString& language)
+{
+    // Exactly this line, so scripts can collect the phrases still to translate.
+    printLine(stderr, u"missing translation: "_s + phrase + u" ("_s + language + u")"_s);
+    return MissingTranslation;
+}
+
+const CommandRegistration translate(Command{
+    u"translate"_s,
+    u"translate PHRASE --lang CODE\n"
+    u"                       the dictionary's newest text of PHRASE for a site language; a missing one\n"
+    u"                       is asked on a terminal, and without one the exit code is 3"_s,
+    true,
+    [](const QStringList& args) { return parse(args).error; },
+    [](const QStringList& args, CommandContext& context) {
+        const TranslateArguments parsed = parse(args);
+        const QString language = common::asciiUpper(parsed.language);
+        EndOfInputGuard io(*context.io);
+        model::LiveCatalogueReader reader(*context.connection, io);
+
+        const model::TranslationLookup found = reader.translation(parsed.phrase, language);
+        if (found.status == model::TranslationLookup::Status::Failed)
+            return int(DatabaseError);
+        if (found.status == model::TranslationLookup::Status::Found) {
+            printLine(stdout, found.text);
+            return int(Success);
+        }
+        const auto* terminal = dynamic_cast<const shell::TerminalInteraction*>(context.io);
+        if (terminal && !terminal->canAsk())
+            return missing(parsed.phrase, language);
+        textgen::AskedTranslation asked;
+        try {
+            asked = textgen::askNewTranslation(reader, parsed.phrase, parsed.language);
+        } catch (const shell::InteractionUnavailable&) {
+            std::fputs("\n", stderr);
+            return missing(parsed.phrase, language);
+        }
+        switch (asked.outcome) {
+        case textgen::AskedTranslation::Outcome::Stored:
+            printLine(stdout, asked.text);
+            return int(Success);
+        case textgen::AskedTranslation::Outcome::StoreFailed:
+            return int(DatabaseError);
+        case textgen::AskedTranslation::Outcome::Declined:
+            break;
+        }
+        return missing(parsed.phrase, language);
+    },
+});
+
+} // namespace
+
+} // namespace cli

@@ -1,0 +1,91 @@
+#include "textgen/dictionary.h"
+
+#include <optional>
+
+#include "common/text.h"
+#include "model/catalogue_reader.h"
+#include "model/dictionary_sql.h"
+#include "shell/connection.h"
+#include "shell/interaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace textgen {
+
+QString GetTranslation(model::CatalogueReader& reader, const QString& phrase, const QString& languageCode)
+{
+    // Lookups run inside long export loops: keep the windows alive.
+    reader.interaction().pump();
+    const model::TranslationLookup found = reader.translation(phrase, common::asciiUpper(languageCode));
+    switch (found.status) {
+    case model::TranslationLookup::Status::Found:
+        return found.text;
+    case model::TranslationLookup::Status::Failed:
+        return {};
+    case model::TranslationLookup::Status::Missing:
+        break;
+    }
+    return AddNewTranslation(reader, phrase, languageCode);
+}
+
+QString addNewTranslationPrompt(const QString& phrase, const QString& languageCode)
+{
+    return u"Add New Translation: \r\rString: "_s + phrase + u" -> Language: "_s + languageCode
+        + u"\r\rPlease ENTER here:"_s;
+}
+
+AskedTranslation askNewTranslation(model::CatalogueReader& reader, const QString& phrase,
+                                   const QString& languageCode)
+{
+    if (phrase.isEmpty() || languageCode.isEmpty())
+        return {};
+    const QString prompt = addNewTranslationPrompt(phrase, languageCode);
+    QString answer;
+    do {
+        answer = shell::inputBox(reader.interaction(), u"AddNewTranslation"_s, prompt, answer);
+    } while (answer.isEmpty());
+    if (answer == u"exit"_s)
+        return {};
+    const bool stored = reader.addTranslation(phrase, common::asciiUpper(languageCode), answer);
+    return {stored ? AskedTranslation::Outcome::Stored : AskedTranslation::Outcome::StoreFailed, answer};
+}
+
+QString AddNewTranslation(model::CatalogueReader& reader, const QString& phrase, const QString& languageCode)
+{
+    return askNewTranslation(reader, phrase, languageCode).text;
+}
+
+namespace {
+
+// Rows of the phrase; nullopt when the statement failed (reported).
+std::optional<int> countPhraseRows(shell::Connection& connection, shell::Interaction& io,
+                                   const QString& phrase)
+{
+    shell::Query query(connection);
+    if (!shell::RunQuery(io, query, model::dictionary_sql::selectPhraseRows(phrase)))
+        return std::nullopt;
+    int rows = 0;
+    while (query.next())
+        ++rows;
+    return rows;
+}
+
+} // namespace
+
+QString GetCount(shell::Connection& connection, shell::Interaction& io, const QString& phrase)
+{
+    if (phrase.isEmpty())
+        return u"NA"_s;
+    const std::optional<int> rows = countPhraseRows(connection, io, phrase);
+    if (!rows)
+        return u"0"_s;
+    return *rows == 0 ? u"NA"_s : QString::number(*rows);
+}
+
+QString translationButtonCaption(shell::Connection& connection, shell::Interaction& io,
+                                 const QString& phrase)
+{
+    return u"Fordítás ("_s + GetCount(connection, io, phrase) + u")"_s;
+}
+
+} // namespace textgen
