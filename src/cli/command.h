@@ -13,7 +13,7 @@
 // itself with a CommandRegistration at namespace scope.
 namespace cli {
 
-enum ExitCode { Success = 0, UsageError = 1, DatabaseError = 2, MissingTranslation = 3 };
+enum ExitCode { Success = 0, UsageError = 1, DatabaseError = 2, MissingTranslation = 3, SomeLinesFailed = 4 };
 
 struct CommandContext {
     shell::Connection* connection = nullptr; // connected, unless the command needs none

@@ -1,0 +1,112 @@
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <QByteArray>
+
+#include "cli/command.h"
+#include "editing/component_records.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cli {
+
+namespace {
+
+// Exit code of "build" when a value is not a record of its column (the others still print).
+constexpr int NotARecord = 4;
+
+enum class Direction { Convert, Build };
+
+QString knownColumns(Direction direction)
+{
+    QStringList names;
+    for (const editing::ComponentColumn& column : editing::componentColumns()) {
+        if (direction == Direction::Convert || column.build)
+            names.append(column.name);
+    }
+    return names.join(u", "_s);
+}
+
+QString checkArguments(Direction direction, const QStringList& args)
+{
+    const QString command = direction == Direction::Convert ? u"convert"_s : u"build"_s;
+    if (args.isEmpty())
+        return command + u" needs a column name ("_s + knownColumns(direction) + u")"_s;
+    if (args.size() > 2)
+        return command + u" takes one value; quote it when it has blanks"_s;
+    const editing::ComponentColumn* column = editing::componentColumn(args.at(0));
+    if (!column || (direction == Direction::Build && !column->build))
+        return u"no component column \""_s + args.at(0) + u"\" to "_s + command + u" (one of: "_s
+               + knownColumns(direction) + u")"_s;
+    return {};
+}
+
+// Writes the whole text, NUL characters and all, and a line feed.
+void writeLine(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+// One value; false when it could not be built (the raw value is printed instead).
+bool processValue(Direction direction, const editing::ComponentColumn& column, const QString& value,
+                  const QString& where)
+{
+    if (direction == Direction::Convert) {
+        writeLine(column.convert(value));
+        return true;
+    }
+    const editing::BuildResult result = column.build(value);
+    if (!result.ok()) {
+        QString reason = result.error;
+        reason.replace(u'\r', u' ').replace(u'\n', u' ');
+        printLine(stderr, u"varnoka-cli: "_s + where + reason);
+    }
+    writeLine(result.textOr(value));
+    return result.ok();
+}
+
+int runDirection(Direction direction, const QStringList& args)
+{
+    const editing::ComponentColumn& column = *editing::componentColumn(args.at(0));
+    if (args.size() == 2)
+        return processValue(direction, column, args.at(1), {}) ? int(Success) : NotARecord;
+
+    bool allOk = true;
+    std::string line;
+    for (qint64 number = 1; std::getline(std::cin, line); ++number) {
+        QByteArray bytes = QByteArray::fromStdString(line);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        allOk = processValue(direction, column, QString::fromUtf8(bytes), u"line %1: "_s.arg(number)) && allOk;
+        std::fflush(stdout);
+    }
+    return allOk ? int(Success) : NotARecord;
+}
+
+Command command(Direction direction)
+{
+    const bool convert = direction == Direction::Convert;
+    return Command{
+        convert ? u"convert"_s : u"build"_s,
+        convert ? u"convert COLUMN [TEXT]\n"
+                  u"                       the stored record of a readable component text (COLUMN: processzor,\n"
+                  u"                       merevlemez, usb, ...); without TEXT, one text per line of standard input\n"
+                  u"                       and one record per line out"_s
+                : u"build COLUMN [RECORD]\n"
+                  u"                       the readable text of a stored component record; without RECORD, one per\n"
+                  u"                       line of standard input; a value that is not a record of COLUMN is printed\n"
+                  u"                       as it is with its error on stderr, and the exit code is then 4"_s,
+        false,
+        [direction](const QStringList& args) { return checkArguments(direction, args); },
+        [direction](const QStringList& args, CommandContext&) { return runDirection(direction, args); },
+    };
+}
+
+const CommandRegistration convertCommand(command(Direction::Convert));
+const CommandRegistration buildCommand(command(Direction::Build));
+
+} // namespace
+
+} // namespace cli
