@@ -14,7 +14,7 @@ namespace cli {
 namespace {
 
 // Exit code of "build" when a value is not a record of its column (the others still print).
-constexpr int NotARecord = 4;
+constexpr int NotARecord = SomeLinesFailed;
 
 enum class Direction { Convert, Build };
 

@@ -116,6 +116,16 @@ int TestDatabase::count(const QString& table, const QString& where)
         .toInt();
 }
 
+void TestDatabase::addFieldCaptions()
+{
+    shell::Query q(*m_connection);
+    ASSERT_TRUE(q.exec(u"SELECT DISTINCT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA='"_s
+                       + m_name + u"' AND TABLE_NAME IN ('laptop_adatbazis', 'stuff_adatbazis');"_s));
+    while (q.next())
+        exec(u"INSERT INTO fieldnames VALUES (NULL, '"_s + q.text(0) + u"', '"_s + q.text(0).toUpper()
+             + u"', '60', '1');"_s);
+}
+
 void TestDatabase::truncate(const QStringList& tables)
 {
     for (const QString& t : tables)

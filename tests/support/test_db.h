@@ -32,6 +32,9 @@ public:
     QString scalar(const QString& sql);
     void truncate(const QStringList& tables);
     bool loadFile(const QString& path);
+    // A `fieldnames` row (caption: the upper-cased name, width 60) for every column of
+    // both product tables, so that start-up asks for nothing.
+    void addFieldCaptions();
 
 private:
     QString m_name;

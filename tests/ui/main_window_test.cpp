@@ -19,7 +19,11 @@ namespace {
 
 class MainWindowStartUpTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { db = new TestDatabase(); }
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase();
+        db->addFieldCaptions();
+    }
     static void TearDownTestSuite() { delete db; }
     void SetUp() override
     {

@@ -13,6 +13,7 @@
 
 #include "model/product_columns.h"
 #include "pricing/ui/rate_table_window.h"
+#include "textgen/ui/translation_manager_window.h"
 #include "productlist/product_table_model.h"
 #include "productlist/stock_list.h"
 #include "productlist/ui/grid_delegate.h"
@@ -267,6 +268,14 @@ void MainWindow::wireCommands()
             window.exec();
         });
     }
+
+    QAction* translations = m_menus->option(u"MODIFY/Translations"_s);
+    translations->setEnabled(true);
+    connect(translations, &QAction::triggered, this, [this] {
+        textgen::TranslationManagerWindow window(*m_connection, m_io, this);
+        if (window.isConnected())
+            window.exec();
+    });
 
     QAction* multi = m_menus->option(u"OPTIONS/MultiSelect"_s);
     multi->setEnabled(true);

@@ -33,14 +33,7 @@ protected:
         ASSERT_TRUE(db->ok());
         shell::appState() = shell::AppState{};
         db->truncate({u"laptop_adatbazis"_s, u"fieldnames"_s, u"product_raktaron"_s});
-        // Captions for every column of both product tables.
-        shell::Query q(db->connection());
-        ASSERT_TRUE(q.exec(u"SELECT DISTINCT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA="_s
-                           + shell::sqlQuote(db->name())
-                           + u" AND TABLE_NAME IN ('laptop_adatbazis', 'stuff_adatbazis');"_s));
-        while (q.next())
-            db->exec(u"INSERT INTO fieldnames VALUES (NULL, "_s + shell::sqlQuote(q.text(0)) + u", "_s
-                     + shell::sqlQuote(q.text(0).toUpper()) + u", '60', '1');"_s);
+        db->addFieldCaptions();
         // id 1 published in stock, 2 unpublished in stock, 3 unpublished, 4 published.
         for (int i = 1; i <= 4; ++i)
             addProduct(i, i == 1 || i == 4, i == 4 ? u"https://supplier.example/p/4"_s : QString());
