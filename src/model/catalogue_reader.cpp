@@ -1,6 +1,9 @@
 #include "model/catalogue_reader.h"
 
+#include <QSqlRecord>
+
 #include "common/text.h"
+#include "model/catalogue_sql.h"
 #include "model/dictionary_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
@@ -8,6 +11,36 @@
 using namespace Qt::StringLiterals;
 
 namespace model {
+
+namespace {
+
+const QString productTable = u"laptop_adatbazis"_s;
+
+bool isSiteLanguage(const QString& language)
+{
+    return language == u"hu"_s || language == u"sk"_s || language == u"cz"_s;
+}
+
+// The id the server would compare with, for the plain whole numbers the program
+// passes; anything unusual is left to the server.
+std::optional<qint64> canonicalId(const QString& id)
+{
+    bool ok = false;
+    const qint64 value = id.toLongLong(&ok, 10);
+    if (!ok || id.isEmpty() || id.at(0).unicode() <= 0x20 || id.back().unicode() <= 0x20)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+void CatalogueReader::reportOnce(const QString& message)
+{
+    if (m_reported.contains(message))
+        return;
+    m_reported.insert(message);
+    interaction().message(message);
+}
 
 LiveCatalogueReader::LiveCatalogueReader(shell::Connection& connection, shell::Interaction& io)
     : m_connection(connection), m_io(io)
@@ -29,6 +62,67 @@ bool LiveCatalogueReader::addTranslation(const QString& phrase, const QString& l
 {
     shell::Query query(m_connection);
     return shell::RunQuery(m_io, query, dictionary_sql::insertTranslation(phrase, language, text));
+}
+
+Lookup LiveCatalogueReader::single(const QString& sql)
+{
+    shell::Query query(m_connection);
+    if (!shell::RunQuery(m_io, query, sql))
+        return {Lookup::Status::Failed, {}};
+    if (!query.next())
+        return {Lookup::Status::Missing, {}};
+    return {Lookup::Status::Found, query.text(0)};
+}
+
+FieldsLookup LiveCatalogueReader::fields(const QString& sql, qsizetype count)
+{
+    shell::Query query(m_connection);
+    if (!shell::RunQuery(m_io, query, sql))
+        return {Lookup::Status::Failed, {}};
+    if (!query.next())
+        return {Lookup::Status::Missing, {}};
+    FieldsLookup result{Lookup::Status::Found, {}};
+    for (int i = 0; i < count; ++i)
+        result.values.append(query.text(i));
+    return result;
+}
+
+FieldsLookup LiveCatalogueReader::productFields(const QString& id, const QStringList& columns, bool newestFirst)
+{
+    return fields(catalogue_sql::selectProductFields(productTable, columns, id, newestFirst), columns.size());
+}
+
+FieldsLookup LiveCatalogueReader::stuffFields(const QString& id, const QStringList& columns)
+{
+    return fields(catalogue_sql::selectProductFields(u"stuff_adatbazis"_s, columns, id), columns.size());
+}
+
+Lookup LiveCatalogueReader::fixPrice(const QString& id, const QString& language)
+{
+    // There are fixed-price columns for the three sites only.
+    if (!isSiteLanguage(language))
+        return {Lookup::Status::Missing, {}};
+    return single(catalogue_sql::selectFixPrice(id, language));
+}
+
+Lookup LiveCatalogueReader::tax(const QString& language)
+{
+    return single(catalogue_sql::selectTax(language));
+}
+
+Lookup LiveCatalogueReader::currency(const QString& id)
+{
+    return single(catalogue_sql::selectCurrency(id));
+}
+
+Lookup LiveCatalogueReader::exchangeRate(const QString& from, const QString& to)
+{
+    return single(catalogue_sql::selectExchangeRate(from, to));
+}
+
+Lookup LiveCatalogueReader::profitMargin(const QString& from, const QString& to)
+{
+    return single(catalogue_sql::selectProfitMargin(from, to));
 }
 
 CachingCatalogueReader::CachingCatalogueReader(shell::Connection& connection, shell::Interaction& io)
@@ -80,6 +174,151 @@ bool CachingCatalogueReader::addTranslation(const QString& phrase, const QString
     if (m_dictionaryLoaded)
         m_dictionary.insert(keyOf(phrase, language), text);
     return true;
+}
+
+QString CachingCatalogueReader::folded(const QString& text)
+{
+    QString key = text.toCaseFolded();
+    while (key.endsWith(u' '))
+        key.chop(1);
+    return key;
+}
+
+bool CachingCatalogueReader::loadTable(const QString& sql, int keyColumns, std::optional<Table>& table)
+{
+    shell::Query query(m_connection);
+    if (!shell::RunQuery(m_live.interaction(), query, sql))
+        return false;
+    Table loaded;
+    // Oldest first: the newest row of a key is the one that stays.
+    while (query.next()) {
+        QString key = folded(query.text(0));
+        for (int k = 1; k < keyColumns; ++k)
+            key += u'\n' + folded(query.text(k));
+        loaded.insert(key, query.text(keyColumns));
+    }
+    table = std::move(loaded);
+    return true;
+}
+
+bool CachingCatalogueReader::loadProducts()
+{
+    shell::Query query(m_connection);
+    if (!shell::RunQuery(m_live.interaction(), query, catalogue_sql::selectAllProducts(productTable)))
+        return false;
+    const QSqlRecord record = query.sqlQuery().record();
+    QHash<QString, int> columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns.insert(record.fieldName(i), i);
+    QHash<qint64, QStringList> products;
+    if (query.size() > 0)
+        products.reserve(query.size());
+    const int idColumn = columns.value(u"id"_s, 0);
+    while (query.next()) {
+        QStringList values;
+        values.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            values.append(query.text(i));
+        products.insert(values.at(idColumn).toLongLong(), std::move(values));
+    }
+    m_productColumns = std::move(columns);
+    m_products = std::move(products);
+    return true;
+}
+
+bool CachingCatalogueReader::loadPricing()
+{
+    bool ok = loadTable(catalogue_sql::selectAllTaxes(), 1, m_taxes);
+    ok = loadTable(catalogue_sql::selectAllExchangeRates(), 2, m_exchangeRates) && ok;
+    ok = loadTable(catalogue_sql::selectAllProfitMargins(), 2, m_profitMargins) && ok;
+    ok = loadTable(catalogue_sql::selectAllCurrencies(), 1, m_currencies) && ok;
+
+    shell::Query query(m_connection);
+    if (shell::RunQuery(m_live.interaction(), query, catalogue_sql::selectAllFixPrices())) {
+        QHash<qint64, QStringList> prices;
+        while (query.next())
+            prices.insert(query.value(0).toLongLong(), {query.text(1), query.text(2), query.text(3)});
+        m_fixPrices = std::move(prices);
+    } else {
+        ok = false;
+    }
+    return ok;
+}
+
+FieldsLookup CachingCatalogueReader::productFields(const QString& id, const QStringList& columns, bool newestFirst)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_products || !key)
+        return m_live.productFields(id, columns, newestFirst);
+    FieldsLookup result{Lookup::Status::Found, {}};
+    for (const QString& column : columns) {
+        const auto index = m_productColumns.constFind(column);
+        if (index == m_productColumns.cend())
+            return m_live.productFields(id, columns, newestFirst);
+        result.values.append(QString());
+    }
+    const auto row = m_products->constFind(*key);
+    if (row == m_products->cend())
+        return {Lookup::Status::Missing, {}};
+    for (int i = 0; i < columns.size(); ++i)
+        result.values[i] = row->at(m_productColumns.value(columns.at(i)));
+    return result;
+}
+
+FieldsLookup CachingCatalogueReader::stuffFields(const QString& id, const QStringList& columns)
+{
+    return m_live.stuffFields(id, columns);
+}
+
+Lookup CachingCatalogueReader::fixPrice(const QString& id, const QString& language)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_fixPrices || !key || !isSiteLanguage(language))
+        return m_live.fixPrice(id, language);
+    const auto row = m_fixPrices->constFind(*key);
+    if (row == m_fixPrices->cend())
+        return {Lookup::Status::Missing, {}};
+    const int site = language == u"hu"_s ? 0 : language == u"sk"_s ? 1 : 2;
+    return {Lookup::Status::Found, row->at(site)};
+}
+
+namespace {
+
+Lookup fromTable(const std::optional<QHash<QString, QString>>& table, const QString& key)
+{
+    const auto found = table->constFind(key);
+    if (found == table->cend())
+        return {Lookup::Status::Missing, {}};
+    return {Lookup::Status::Found, *found};
+}
+
+} // namespace
+
+Lookup CachingCatalogueReader::tax(const QString& language)
+{
+    return m_taxes ? fromTable(m_taxes, folded(language)) : m_live.tax(language);
+}
+
+Lookup CachingCatalogueReader::currency(const QString& id)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_currencies || !key)
+        return m_live.currency(id);
+    return fromTable(m_currencies, QString::number(*key));
+}
+
+Lookup CachingCatalogueReader::exchangeRate(const QString& from, const QString& to)
+{
+    if (!m_exchangeRates)
+        return m_live.exchangeRate(from, to);
+    return fromTable(m_exchangeRates, folded(from) + u'\n' + folded(to));
+}
+
+Lookup CachingCatalogueReader::profitMargin(const QString& from, const QString& to)
+{
+    if (!m_profitMargins)
+        return m_live.profitMargin(from, to);
+    return fromTable(m_profitMargins, folded(from) + u'\n' + folded(to));
 }
 
 } // namespace model

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace shell {
 class Connection;
@@ -23,6 +26,20 @@ struct TranslationLookup {
     };
     Status status = Status::Missing;
     QString text;
+
+    bool found() const { return status == Status::Found; }
+};
+
+// Any single-value lookup: found (text), no row, or a failed statement (reported).
+using Lookup = TranslationLookup;
+
+// Columns of one product row, in the order asked for.
+struct FieldsLookup {
+    Lookup::Status status = Lookup::Status::Missing;
+    QStringList values;
+
+    bool found() const { return status == Lookup::Status::Found; }
+    QString value(int index) const { return values.value(index); }
 };
 
 class CatalogueReader {
@@ -36,6 +53,26 @@ public:
     virtual TranslationLookup translation(const QString& phrase, const QString& language) = 0;
     // Stores a new dictionary row; false when the statement failed (reported).
     virtual bool addTranslation(const QString& phrase, const QString& language, const QString& text) = 0;
+
+    // Columns of a laptop_adatbazis row ("SELECT <columns> ... WHERE id='<id>';", with
+    // "ORDER BY id DESC LIMIT 1" when newestFirst), and of a stuff_adatbazis row.
+    virtual FieldsLookup productFields(const QString& id, const QStringList& columns,
+                                       bool newestFirst = false) = 0;
+    virtual FieldsLookup stuffFields(const QString& id, const QStringList& columns) = 0;
+
+    // Price inputs, each the newest row of its table. language: hu, sk or cz.
+    virtual Lookup fixPrice(const QString& id, const QString& language) = 0;
+    virtual Lookup tax(const QString& language) = 0;
+    virtual Lookup currency(const QString& id) = 0;
+    virtual Lookup exchangeRate(const QString& from, const QString& to) = 0;
+    virtual Lookup profitMargin(const QString& from, const QString& to) = 0;
+
+    // Tells the user about a problem once in this reader's life (one run), however
+    // many products run into it.
+    void reportOnce(const QString& message);
+
+private:
+    QSet<QString> m_reported;
 };
 
 class LiveCatalogueReader final : public CatalogueReader {
@@ -45,8 +82,18 @@ public:
     shell::Interaction& interaction() override { return m_io; }
     TranslationLookup translation(const QString& phrase, const QString& language) override;
     bool addTranslation(const QString& phrase, const QString& language, const QString& text) override;
+    FieldsLookup productFields(const QString& id, const QStringList& columns, bool newestFirst = false) override;
+    FieldsLookup stuffFields(const QString& id, const QStringList& columns) override;
+    Lookup fixPrice(const QString& id, const QString& language) override;
+    Lookup tax(const QString& language) override;
+    Lookup currency(const QString& id) override;
+    Lookup exchangeRate(const QString& from, const QString& to) override;
+    Lookup profitMargin(const QString& from, const QString& to) override;
 
 private:
+    Lookup single(const QString& sql);
+    FieldsLookup fields(const QString& sql, qsizetype count);
+
     shell::Connection& m_connection;
     shell::Interaction& m_io;
 };
@@ -62,18 +109,43 @@ public:
     bool loadDictionary();
     bool dictionaryLoaded() const { return m_dictionaryLoaded; }
 
+    // One statement for every laptop_adatbazis row; false when it failed (reported).
+    bool loadProducts();
+    // The fixed prices, currencies, taxes, exchange rates and margins, one statement
+    // each; false when one failed (reported; that table is then read live).
+    bool loadPricing();
+
     shell::Interaction& interaction() override { return m_live.interaction(); }
     TranslationLookup translation(const QString& phrase, const QString& language) override;
     bool addTranslation(const QString& phrase, const QString& language, const QString& text) override;
+    FieldsLookup productFields(const QString& id, const QStringList& columns, bool newestFirst = false) override;
+    FieldsLookup stuffFields(const QString& id, const QStringList& columns) override;
+    Lookup fixPrice(const QString& id, const QString& language) override;
+    Lookup tax(const QString& language) override;
+    Lookup currency(const QString& id) override;
+    Lookup exchangeRate(const QString& from, const QString& to) override;
+    Lookup profitMargin(const QString& from, const QString& to) override;
 
 private:
     using Key = std::pair<QString, QString>; // phrase, language as the server matches it
     static Key keyOf(const QString& phrase, const QString& language);
+    // A text key as the catalogue's collation compares it: case and trailing blanks ignored.
+    static QString folded(const QString& text);
+    using Table = QHash<QString, QString>;
+    bool loadTable(const QString& sql, int keyColumns, std::optional<Table>& table);
 
     LiveCatalogueReader m_live;
     shell::Connection& m_connection;
     bool m_dictionaryLoaded = false;
     QHash<Key, QString> m_dictionary;
+
+    std::optional<QHash<qint64, QStringList>> m_products; // every column, by id
+    QHash<QString, int> m_productColumns;
+    std::optional<QHash<qint64, QStringList>> m_fixPrices; // hu, sk, cz by product id
+    std::optional<Table> m_taxes;
+    std::optional<Table> m_currencies;
+    std::optional<Table> m_exchangeRates; // key: from + '\n' + to
+    std::optional<Table> m_profitMargins;
 };
 
 } // namespace model

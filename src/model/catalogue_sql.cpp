@@ -1,0 +1,80 @@
+#include "model/catalogue_sql.h"
+
+#include "shell/sql_text.h"
+
+using namespace Qt::StringLiterals;
+using shell::sqlEscape;
+
+namespace model::catalogue_sql {
+
+QString selectProductFields(const QString& table, const QStringList& columns, const QString& id,
+                            bool newestFirst)
+{
+    return u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + table + u" WHERE id='"_s + sqlEscape(id)
+        + (newestFirst ? u"' ORDER BY id DESC LIMIT 1;"_s : u"';"_s);
+}
+
+QString selectAllProducts(const QString& table)
+{
+    return u"SELECT * FROM "_s + table + u";"_s;
+}
+
+QString selectFixPrice(const QString& id, const QString& language)
+{
+    // The column is named after the site; callers pass only hu, sk or cz.
+    return u"SELECT fix_ar_"_s + language + u" FROM fix_arak WHERE fix_product_id='"_s + sqlEscape(id)
+        + u"' AND fix_product_type_id='0' ORDER BY fix_id DESC LIMIT 1;"_s;
+}
+
+QString selectTax(const QString& language)
+{
+    return u"SELECT tax_value FROM taxes WHERE tax_country='"_s + sqlEscape(language)
+        + u"' ORDER BY tax_id DESC LIMIT 1;"_s;
+}
+
+QString selectCurrency(const QString& id)
+{
+    return u"SELECT prod_val_valuta FROM product_valuta WHERE prod_val_product_type_id='0' AND prod_val_product_id='"_s
+        + sqlEscape(id) + u"' ORDER BY prod_val_id DESC LIMIT 1;"_s;
+}
+
+QString selectExchangeRate(const QString& from, const QString& to)
+{
+    return u"SELECT er_value FROM exchange_rates WHERE er_from='"_s + sqlEscape(from) + u"' AND er_to='"_s
+        + sqlEscape(to) + u"' ORDER BY er_id DESC LIMIT 1;"_s;
+}
+
+QString selectProfitMargin(const QString& from, const QString& to)
+{
+    return u"SELECT profit_value FROM profit_margins WHERE profit_from='"_s + sqlEscape(from)
+        + u"' AND profit_to='"_s + sqlEscape(to) + u"' ORDER BY profit_id DESC LIMIT 1;"_s;
+}
+
+QString selectAllFixPrices()
+{
+    return u"SELECT fix_product_id, fix_ar_hu, fix_ar_sk, fix_ar_cz FROM fix_arak "
+           u"WHERE fix_product_type_id='0' ORDER BY fix_id ASC;"_s;
+}
+
+QString selectAllTaxes()
+{
+    return u"SELECT tax_country, tax_value FROM taxes ORDER BY tax_id ASC;"_s;
+}
+
+QString selectAllCurrencies()
+{
+    return u"SELECT prod_val_product_id, prod_val_valuta FROM product_valuta "
+           u"WHERE prod_val_product_type_id='0' ORDER BY prod_val_id ASC;"_s;
+}
+
+QString selectAllExchangeRates()
+{
+    return u"SELECT er_from, er_to, er_value FROM exchange_rates ORDER BY er_id ASC;"_s;
+}
+
+QString selectAllProfitMargins()
+{
+    return u"SELECT profit_from, profit_to, profit_value FROM profit_margins ORDER BY profit_id ASC;"_s;
+}
+
+} // namespace model::catalogue_sql
