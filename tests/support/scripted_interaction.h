@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "shell/interaction.h"
+#include "support/qt_printers.h"
 
 namespace testing_support {
 

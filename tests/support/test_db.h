@@ -7,6 +7,7 @@
 
 #include "shell/connection.h"
 #include "shell/server_config.h"
+#include "support/qt_printers.h"
 
 namespace testing_support {
 

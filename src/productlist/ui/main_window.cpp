@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "model/product_columns.h"
+#include "pricing/price_calculation.h"
 #include "pricing/ui/rate_table_window.h"
 #include "textgen/ui/translation_manager_window.h"
 #include "productlist/product_table_model.h"
@@ -50,9 +51,13 @@ QLabel* labelFor(const QString& text, QWidget* parent)
 
 MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
     : QMainWindow(parent), m_io(io), m_connection(std::make_unique<shell::Connection>()),
-      m_model(new ProductTableModel(this)), m_menus(std::make_unique<MainMenus>(this)),
+      m_priceReader(*m_connection, io), m_model(new ProductTableModel(this)),
+      m_menus(std::make_unique<MainMenus>(this)),
       m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
+    m_priceSource = [this](const QString& id, const QString& site) {
+        return pricing::RowClicked(m_priceReader, id, site);
+    };
     setObjectName(u"TForm2"_s);
     setWindowTitle(designCaption);
     resize(1167, 620);

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVector>
 
+#include "model/catalogue_reader.h"
 #include "productlist/field_captions.h"
 #include "productlist/listing.h"
 #include "shell/connection.h"
@@ -94,6 +95,9 @@ private:
     shell::Interaction& m_io;
     std::unique_ptr<shell::Connection> m_connection;
     std::unique_ptr<shell::Connection> m_gridConnection; // the listing's own session
+    // Reads the price label's inputs; lives as long as the window, so a problem in
+    // the rate tables is told once, not at every click.
+    model::LiveCatalogueReader m_priceReader;
     shell::ConnectOutcome m_outcome;
     bool m_startUpCompleted = false;
     bool m_shutDown = false;

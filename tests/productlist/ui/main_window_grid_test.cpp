@@ -32,7 +32,9 @@ protected:
     {
         ASSERT_TRUE(db->ok());
         shell::appState() = shell::AppState{};
-        db->truncate({u"laptop_adatbazis"_s, u"fieldnames"_s, u"product_raktaron"_s});
+        db->truncate({u"laptop_adatbazis"_s, u"fieldnames"_s, u"product_raktaron"_s, u"taxes"_s,
+                      u"product_valuta"_s});
+        db->exec(u"INSERT INTO taxes VALUES (NULL, 'hu', '27'), (NULL, 'sk', '20');"_s);
         db->addFieldCaptions();
         // id 1 published in stock, 2 unpublished in stock, 3 unpublished, 4 published.
         for (int i = 1; i <= 4; ++i)
@@ -267,6 +269,45 @@ TEST_F(MainWindowGridTest, StartUpOnAnEmptyTableFinishes)
     w->updatePriceLabel(MainWindow::PriceTrigger::KeyRelease);
     w->menus().option(u"VISIT/Beszerzési link"_s)->trigger();
     EXPECT_EQ(io.transcript(), QStringList{u"message: No records in DB"_s});
+}
+
+TEST_F(MainWindowGridTest, PriceLabelFollowsTheCurrentRowAndSite)
+{
+    db->exec(u"UPDATE laptop_adatbazis SET uj_netto_darabar='100000', kedvezmenyek='0|0|0', "
+             u"tobbletnyeresegek='0|0|0';"_s);
+    db->exec(u"INSERT INTO product_valuta VALUES (NULL, '0', '4', 'HUF');"_s);
+    auto w = start();
+    auto* label = w->findChild<QLabel*>(u"priceLabel"_s);
+    // Row 0 is id 4: 100000 HUF * 1.27, no rate, no margin rows.
+    EXPECT_EQ(label->text(), u"127 090 Ft / 127 090 Ft"_s);
+    w->findChild<QComboBox*>(u"siteBox"_s)->setCurrentIndex(1); // SK: 100000 EUR * 1.2
+    EXPECT_EQ(label->text(), u"120 000.90 € / 120 000.90 €"_s);
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowGridTest, RemoteServerPricesOnlyWhenAskedTo)
+{
+    // The same server under a name that is not one of ours counts as remote.
+    QFile conf(dir.filePath(u"server.conf"_s));
+    conf.open(QIODevice::WriteOnly);
+    const shell::ConnectionSettings s = db->settings();
+    conf.write((u"127.000.000.001\n"_s + QString::number(s.port) + u'\n' + s.user + u'\n' + s.password + u'\n'
+                + s.database + u'\n').toUtf8());
+    conf.close();
+    auto w = start();
+    ASSERT_TRUE(w->connection().isConnected());
+    ASSERT_TRUE(w->connection().isRemote());
+    auto* label = w->findChild<QLabel*>(u"priceLabel"_s);
+    EXPECT_EQ(label->text(), u"Click here to get price"_s);
+
+    w->show();
+    const QRect cell = w->grid()->visualRect(w->model()->index(1, 1));
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(label->text(), u"Click here to get price"_s);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(label->text(), u"0 Ft / 0 Ft"_s);
+    QTest::keyClick(w->grid(), Qt::Key_Up);
+    EXPECT_EQ(label->text(), u"0 Ft / 0 Ft"_s);
 }
 
 TEST(MainMenusTest, CaptionsNestingAndCheckMarks)
