@@ -1,5 +1,6 @@
 #include "editing/serial_numbers.h"
 
+#include "common/numbers.h"
 #include "common/numeric.h"
 #include "common/text.h"
 #include "shell/connection.h"
@@ -21,21 +22,9 @@ bool isHandNumbered(const QString& serial)
     return common::asciiUpper(serial).contains(u"AKC"_s);
 }
 
-// An optional sign and decimal digits, nothing else.
 std::optional<qint64> wholeNumber(const QString& text)
 {
-    qsizetype i = 0;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
-    for (qsizetype j = i; j < text.size(); ++j) {
-        if (text.at(j) < u'0' || text.at(j) > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    return common::strictToInt64(text);
 }
 
 struct Start {

@@ -1,6 +1,10 @@
 #include "shell/server_config.h"
 
+#include <limits>
+
 #include <QFile>
+
+#include "common/numbers.h"
 
 #include "shell/deployment.h"
 
@@ -31,18 +35,10 @@ QStringList splitConfigLines(const QString& text)
 
 std::optional<int> strictToInt(const QString& text)
 {
-    qsizetype i = 0;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        ++i;
-    if (i == text.size())
+    const std::optional<qint64> value = common::strictToInt64(text);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
         return std::nullopt;
-    for (qsizetype j = i; j < text.size(); ++j) {
-        if (text.at(j) < u'0' || text.at(j) > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return static_cast<int>(*value);
 }
 
 ServerConfig parseServerConf(const QString& text)
