@@ -1,0 +1,154 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/test_db.h"
+
+using namespace Qt::StringLiterals;
+using testing_support::TestDatabase;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class NameCommandTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase();
+        if (!db->ok())
+            return;
+        db->exec(u8("INSERT INTO laptop_adatbazis (id, gyarto, nev, processzor, kijelzo, memoria, merevlemez, "
+                    "grafikus_kartya, optikai_meghajto, `3g`, operacios_rendszer, kiegeszitok, extra_mezo) VALUES "
+                    "(1, 'HP', 'ProBook 450', 'Intel|Core i5-4200M|2.5GHz|3.1GHz|2|3MB', "
+                    "'15.6\"|HD|1366x768|1|1|0|', '4GB|DDR3|1600MHz', '1|500 GB|SATA|7200rpm|1', "
+                    "'1|AMD|Radeon HD 8750M|1GB|DDR3||1', '1|DVD Super Multi DL|1', '0||0', "
+                    "'1|1|Microsoft Windows 8 Pro 64 bit|1', 'táska; egér', ''), "
+                    "(2, 'O''Neil', 'Tab', '', '10.1\"||1280x800|1|0|1|', '1GB||', '1|16 GB|Flash||1', "
+                    "'1||Integ.||||1', '0||0', '1|3G|1', '1|1|Android 4.2|1', '', '');"));
+        db->exec(u8("INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, 'táska, egér', 'SK', 'taška, myš'), "
+                    "(NULL, 'táska, egér', 'HU', 'táska, egér');"));
+    }
+    static void TearDownTestSuite() { delete db; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(db->ok());
+        const shell::ConnectionSettings s = db->settings();
+        QFile f(dir.filePath(u"server.conf"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((s.server + u'\n' + QString::number(s.port) + u'\n' + s.user + u'\n' + s.password + u'\n'
+                 + s.database + u'\n')
+                    .toUtf8());
+    }
+    CliRun run(const QStringList& command, const QString& config = {}) const
+    {
+        QProcess process;
+        process.setProgram(QStringLiteral(VARNOKA_CLI_PATH));
+        process.setArguments(QStringList{u"--config"_s, config.isEmpty() ? dir.filePath(u"server.conf"_s) : config}
+                             + command);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start();
+        process.waitForFinished(60000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    static TestDatabase* db;
+    QTemporaryDir dir;
+};
+TestDatabase* NameCommandTest::db = nullptr;
+
+TEST_F(NameCommandTest, PrintsNameAndSummary)
+{
+    const QString summary = u"i5-4200M, 15.6HD, 500 GB, 4GB, Radeon HD 8750M 1GB, DVD RW, Win8 Pro"_s;
+    struct Case {
+        QStringList command;
+        QString out;
+    };
+    const Case cases[] = {
+        {{u"name"_s, u"1"_s, u"--site"_s, u"sk"_s}, u"HP ProBook 450 - "_s + summary + u8(" taška, myš\n")},
+        {{u"name"_s, u"--site=HU"_s, u"1"_s}, u"HP ProBook 450 - "_s + summary + u8(" táska, egér\n")},
+        {{u"name"_s, u"2"_s, u"--site"_s, u"cz"_s}, u"O'Neil Tab - , 10.1, 16 GB, 1GB, Integ., 3G, Android\n"_s},
+        {{u"summary"_s, u"1"_s}, summary + u'\n'},
+        {{u"summary"_s, u"2"_s}, u", 10.1, 16 GB, 1GB, Integ., 3G, Android\n"_s},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(c.command);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, QString());
+    }
+}
+
+TEST_F(NameCommandTest, MissingProductAndMissingTranslationPrintNothing)
+{
+    for (const QStringList& command : {QStringList{u"name"_s, u"99"_s, u"--site"_s, u"sk"_s},
+                                       QStringList{u"summary"_s, u"-5"_s}}) {
+        const CliRun r = run(command);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, QString());
+        EXPECT_EQ(r.err, u"varnoka-cli: no product with id "_s + command.at(1) + u'\n');
+    }
+
+    // Nobody to ask: nothing printed, nothing stored.
+    const CliRun r = run({u"name"_s, u"1"_s, u"--site"_s, u"cz"_s});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out, QString());
+    EXPECT_TRUE(r.err.contains(u8("String: táska, egér -> Language: cz"))) << r.err.toStdString();
+    EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 2);
+}
+
+TEST_F(NameCommandTest, ArgumentsAreCheckedBeforeConnecting)
+{
+    // The connection file does not exist: reaching it would exit 2.
+    const QString none = dir.filePath(u"none.conf"_s);
+    const QStringList commands[] = {
+        {u"name"_s},
+        {u"name"_s, u"1"_s},
+        {u"name"_s, u"1"_s, u"--site"_s, u"de"_s},
+        {u"name"_s, u"12abc"_s, u"--site"_s, u"sk"_s},
+        {u"name"_s, u"1' OR '1"_s, u"--site"_s, u"sk"_s},
+        {u"name"_s, u"1"_s, u"2"_s, u"--site"_s, u"sk"_s},
+        {u"summary"_s},
+        {u"summary"_s, u"1"_s, u"--site"_s, u"sk"_s},
+    };
+    for (const QStringList& command : commands) {
+        const CliRun r = run(command, none);
+        EXPECT_EQ(r.exitCode, 1) << command.join(u' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out, QString());
+    }
+}
+
+TEST_F(NameCommandTest, FailedStatementExitsTwo)
+{
+    TestDatabase empty(false);
+    ASSERT_TRUE(empty.ok());
+    const CliRun none = run({u"--override-db"_s, empty.name(), u"summary"_s, u"1"_s});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_EQ(none.out, QString());
+    EXPECT_TRUE(none.err.contains(u"SELECT id FROM laptop_adatbazis WHERE id='1';"_s)) << none.err.toStdString();
+
+    // A part that cannot be read is left out, as in the exports, but the run is no success.
+    TestDatabase damaged;
+    ASSERT_TRUE(damaged.ok());
+    damaged.exec(u"INSERT INTO laptop_adatbazis (id, processzor, memoria) VALUES (1, 'Intel|Atom N570', '1GB');"_s);
+    damaged.exec(u"ALTER TABLE laptop_adatbazis DROP COLUMN memoria;"_s);
+    const CliRun partial = run({u"--override-db"_s, damaged.name(), u"summary"_s, u"1"_s});
+    EXPECT_EQ(partial.exitCode, 2);
+    EXPECT_EQ(partial.out, u"N570\n"_s);
+    EXPECT_TRUE(partial.err.contains(u"SELECT memoria FROM laptop_adatbazis WHERE id='1';"_s))
+        << partial.err.toStdString();
+}
+
+} // namespace
