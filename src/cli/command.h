@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "shell/connection.h"
-#include "shell/interaction.h"
+#include "shell/terminal_interaction.h"
 
 // The headless program's commands. Each command lives in its own file and registers
 // itself with a CommandRegistration at namespace scope.
@@ -17,7 +17,7 @@ enum ExitCode { Success = 0, UsageError = 1, DatabaseError = 2, MissingTranslati
 
 struct CommandContext {
     shell::Connection* connection = nullptr; // connected, unless the command needs none
-    shell::Interaction* io = nullptr;
+    shell::TerminalInteraction* io = nullptr;
 };
 
 struct Command {

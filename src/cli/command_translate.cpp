@@ -41,39 +41,6 @@ TranslateArguments parse(const QStringList& args)
     return parsed;
 }
 
-// The terminal hands back "cancelled" for ever once its input has ended, and the
-// question is repeated on cancel: stop asking instead of looping.
-class EndOfInputGuard : public shell::Interaction {
-public:
-    explicit EndOfInputGuard(shell::Interaction& inner) : m_inner(inner) {}
-    void message(const QString& text) override { m_inner.message(text); }
-    bool confirm(const QString& text) override { return m_inner.confirm(text); }
-    std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial) override
-    {
-        std::optional<QString> answer = m_inner.askText(title, prompt, initial);
-        if (!answer && std::feof(stdin))
-            throw shell::InteractionUnavailable("standard input ended");
-        return answer;
-    }
-    void queryError(const QString& sql, const QString& serverMessage) override
-    {
-        m_inner.queryError(sql, serverMessage);
-    }
-    QString chooseOpenFile(const QString& filter, const QString& dir) override
-    {
-        return m_inner.chooseOpenFile(filter, dir);
-    }
-    QString chooseSaveFile(const QString& filter, const QString& dir) override
-    {
-        return m_inner.chooseSaveFile(filter, dir);
-    }
-    std::unique_ptr<shell::Progress> progress(const QString& caption) override { return m_inner.progress(caption); }
-    void pump() override { m_inner.pump(); }
-
-private:
-    shell::Interaction& m_inner;
-};
-
 int missing(const QString& phrase, const QString& language)
 {
     // Exactly this line, so scripts can collect the phrases still to translate.
@@ -91,8 +58,7 @@ const CommandRegistration translate(Command{
     [](const QStringList& args, CommandContext& context) {
         const TranslateArguments parsed = parse(args);
         const QString language = common::asciiUpper(parsed.language);
-        EndOfInputGuard io(*context.io);
-        model::LiveCatalogueReader reader(*context.connection, io);
+        model::LiveCatalogueReader reader(*context.connection, *context.io);
 
         const model::TranslationLookup found = reader.translation(parsed.phrase, language);
         if (found.status == model::TranslationLookup::Status::Failed)
@@ -101,8 +67,7 @@ const CommandRegistration translate(Command{
             printLine(stdout, found.text);
             return int(Success);
         }
-        const auto* terminal = dynamic_cast<const shell::TerminalInteraction*>(context.io);
-        if (terminal && !terminal->canAsk())
+        if (!context.io->canAsk())
             return missing(parsed.phrase, language);
         textgen::AskedTranslation asked;
         try {

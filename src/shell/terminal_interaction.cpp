@@ -91,7 +91,7 @@ bool TerminalInteraction::confirm(const QString& text)
     for (;;) {
         const std::optional<QString> answer = readLine(oneLine(text) + u" [y/n] "_s);
         if (!answer)
-            return false;
+            throw InteractionUnavailable("standard input ended");
         const QString a = common::asciiLower(common::trim(*answer));
         if (a == u"y"_s || a == u"yes"_s)
             return true;
@@ -108,12 +108,17 @@ std::optional<QString> TerminalInteraction::askText(const QString& title, const 
     QString shown = title.isEmpty() ? prompt : title + u": "_s + prompt;
     if (!initial.isEmpty())
         shown += u" ["_s + initial + u']';
-    // End of input (Ctrl-D) is Cancel.
-    return readLine(oneLine(shown) + u" "_s);
+    // Nothing more can be typed after the end of input (Ctrl-D); answering "Cancel"
+    // would only bring the same question back.
+    std::optional<QString> answer = readLine(oneLine(shown) + u" "_s);
+    if (!answer)
+        throw InteractionUnavailable("standard input ended");
+    return answer;
 }
 
 void TerminalInteraction::queryError(const QString& sql, const QString& serverMessage)
 {
+    m_statementFailed = true;
     message(queryErrorText(sql, serverMessage));
 }
 

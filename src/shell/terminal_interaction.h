@@ -7,12 +7,15 @@
 namespace shell {
 
 // The headless program's user: messages go to standard error; questions are asked
-// on the terminal, and without one they fail at once instead of waiting forever.
+// on the terminal, and without one (or once its input has ended) they fail at once
+// instead of waiting or asking again for ever.
 class TerminalInteraction : public Interaction {
 public:
     TerminalInteraction(std::FILE* in = stdin, std::FILE* out = stderr);
 
     bool canAsk() const;
+    // Whether a statement failed (and was reported) during the run.
+    bool statementFailed() const { return m_statementFailed; }
 
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
@@ -30,6 +33,7 @@ private:
 
     std::FILE* m_in;
     std::FILE* m_out;
+    bool m_statementFailed = false;
 };
 
 } // namespace shell
