@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <QUuid>
@@ -15,15 +17,20 @@ namespace {
 TEST(SingleInstanceAppTest, SecondStartEndsWithZeroWhileTheFirstKeepsRunning)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"VARNOKA_INSTANCE_KEY"_s, u"varnoka-test-"_s + QUuid::createUuid().toString(QUuid::Id128));
+    const QString key = u"varnoka-test-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    env.insert(u"VARNOKA_INSTANCE_KEY"_s, key);
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
 
     QProcess first;
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(VARNOKA_APP_PATH), {});
     ASSERT_TRUE(first.waitForStarted());
-    // Give the first copy time to take the socket.
-    QThread::msleep(1500);
+    // Wait until the first copy has taken its socket.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(QDir::tempPath() + u'/' + key) && waited.elapsed() < 20000)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(QDir::tempPath() + u'/' + key));
 
     QProcess second;
     second.setProcessEnvironment(env);

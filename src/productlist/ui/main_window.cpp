@@ -63,9 +63,11 @@ MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
     resize(1167, 620);
     m_model->setCaptions(&m_fieldnames);
     m_model->setStockList(&m_stock);
-    m_searchDelay.setSingleShot(true);
-    m_searchDelay.setInterval(150);
-    connect(&m_searchDelay, &QTimer::timeout, this, &MainWindow::search);
+    m_searchDelay = new QTimer(this);
+    m_searchDelay->setObjectName(u"searchDelay"_s);
+    m_searchDelay->setSingleShot(true);
+    m_searchDelay->setInterval(150);
+    connect(m_searchDelay, &QTimer::timeout, this, &MainWindow::search);
     buildLayout();
     wireCommands();
     shell::HoverEmphasis::instance().install(this);
@@ -292,7 +294,7 @@ void MainWindow::wireCommands()
 
 void MainWindow::connectSelectors()
 {
-    connect(m_searchBox, &QLineEdit::textChanged, this, [this] { m_searchDelay.start(); });
+    connect(m_searchBox, &QLineEdit::textChanged, this, [this] { m_searchDelay->start(); });
     for (QComboBox* box : {m_searchFieldBox, m_sortColumnBox, m_orderBox, m_limitBox})
         connect(box, &QComboBox::currentIndexChanged, this, &MainWindow::search);
     connect(m_siteBox, &QComboBox::currentIndexChanged, this,
@@ -362,7 +364,7 @@ bool MainWindow::runListing(const QString& sql)
 
 void MainWindow::search()
 {
-    m_searchDelay.stop();
+    m_searchDelay->stop();
     const std::optional<QString> sql = listingSql(selection());
     if (!sql || !m_gridConnection)
         return;

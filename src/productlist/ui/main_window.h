@@ -111,7 +111,7 @@ private:
     QList<int> m_selectionOrder;
     PriceLabelSource m_priceSource;
     std::function<bool(const QUrl&)> m_openUrl;
-    QTimer m_searchDelay;
+    QTimer* m_searchDelay = nullptr; // typing pauses briefly before re-listing
 
     QToolBar* m_toolBar = nullptr;
     QLineEdit* m_searchBox = nullptr;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,11 @@ TEST_F(MainWindowGridTest, SearchRunsFromThreeCharactersAndListsAllWhenEmptied)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text);
         box->setText(QString::fromUtf8(s.text));
-        QTest::qWait(250);
+        auto* pause = w->findChild<QTimer*>(u"searchDelay"_s);
+        ASSERT_NE(pause, nullptr);
+        for (int waited = 0; pause->isActive() && waited < 5000; waited += 10)
+            QTest::qWait(10);
+        ASSERT_FALSE(pause->isActive());
         if (s.statement)
             expected = QString::fromUtf8(s.statement);
         EXPECT_EQ(w->model()->statement(), expected);
