@@ -21,12 +21,7 @@ TEST(CliListTest, SameRowsAndOrderAsTheWindow)
         db.exec(u"INSERT INTO laptop_adatbazis (id, sorszam, gyarto, nev, published) VALUES (NULL, '%1', '%2', "
                 u"'Tab\\there', '%3');"_s.arg(2000 - i).arg(i % 3 ? u"Asus"_s : u"O\\'Neil"_s).arg(i % 2));
     QTemporaryDir dir;
-    const shell::ConnectionSettings s = db.settings();
-    QFile conf(dir.filePath(u"server.conf"_s));
-    conf.open(QIODevice::WriteOnly);
-    conf.write((s.server + u'\n' + QString::number(s.port) + u'\n' + s.user + u'\n' + s.password + u'\n'
-                + s.database + u'\n').toUtf8());
-    conf.close();
+    const QString conf = testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db.settings());
 
     struct Case {
         QStringList args;
@@ -40,7 +35,7 @@ TEST(CliListTest, SameRowsAndOrderAsTheWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         QProcess cli;
-        cli.start(QStringLiteral(VARNOKA_CLI_PATH), QStringList{u"--config"_s, conf.fileName(), u"list"_s} + c.args);
+        cli.start(QStringLiteral(VARNOKA_CLI_PATH), QStringList{u"--config"_s, conf, u"list"_s} + c.args);
         ASSERT_TRUE(cli.waitForFinished(30000));
         ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
         const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);

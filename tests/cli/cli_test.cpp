@@ -28,14 +28,10 @@ CliRun runCli(const QStringList& args)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QString confFor(const shell::ConnectionSettings& s, const QString& database, const QString& path)
+QString confFor(shell::ConnectionSettings s, const QString& database, const QString& path)
 {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write((s.server + u'\n' + QString::number(s.port) + u'\n' + s.user + u'\n' + s.password + u'\n'
-             + database + u'\n')
-                .toUtf8());
-    return path;
+    s.database = database;
+    return testing_support::writeServerConf(path, s);
 }
 
 TEST(CliTest, UsageAndConnectionErrorsHaveTheirExitCodes)

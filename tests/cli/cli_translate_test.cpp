@@ -23,20 +23,13 @@ struct CliRun {
     QString err;
 };
 
-class CliTranslateTest : public ::testing::Test {
+class CliTranslateTest : public testing_support::DatabaseSuite<CliTranslateTest> {
 protected:
-    static void SetUpTestSuite() { db = new TestDatabase(); }
-    static void TearDownTestSuite() { delete db; }
     void SetUp() override
     {
         ASSERT_TRUE(db->ok());
         db->truncate({u"laptop_adatbazis_forditasok"_s});
-        const shell::ConnectionSettings s = db->settings();
-        QFile f(dir.filePath(u"server.conf"_s));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((s.server + u'\n' + QString::number(s.port) + u'\n' + s.user + u'\n' + s.password + u'\n'
-                 + s.database + u'\n')
-                    .toUtf8());
+        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
     }
     QStringList args(const QStringList& command) const
     {
@@ -108,10 +101,8 @@ protected:
     }
     static int rows() { return db->count(u"laptop_adatbazis_forditasok"_s); }
 
-    static TestDatabase* db;
     QTemporaryDir dir;
 };
-TestDatabase* CliTranslateTest::db = nullptr;
 
 TEST_F(CliTranslateTest, PrintsTheNewestTranslationForTheCodeInAnyCase)
 {

@@ -22,11 +22,11 @@ QString u8(const char* text)
     return QString::fromUtf8(text);
 }
 
-class NameCommandTest : public ::testing::Test {
+class NameCommandTest : public testing_support::DatabaseSuite<NameCommandTest> {
 protected:
     static void SetUpTestSuite()
     {
-        db = new TestDatabase();
+        DatabaseSuite::SetUpTestSuite();
         if (!db->ok())
             return;
         db->exec(u8("INSERT INTO laptop_adatbazis (id, gyarto, nev, processzor, kijelzo, memoria, merevlemez, "
@@ -40,16 +40,10 @@ protected:
         db->exec(u8("INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, 'táska, egér', 'SK', 'taška, myš'), "
                     "(NULL, 'táska, egér', 'HU', 'táska, egér');"));
     }
-    static void TearDownTestSuite() { delete db; }
     void SetUp() override
     {
         ASSERT_TRUE(db->ok());
-        const shell::ConnectionSettings s = db->settings();
-        QFile f(dir.filePath(u"server.conf"_s));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((s.server + u'\n' + QString::number(s.port) + u'\n' + s.user + u'\n' + s.password + u'\n'
-                 + s.database + u'\n')
-                    .toUtf8());
+        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
     }
     CliRun run(const QStringList& command, const QString& config = {}) const
     {
@@ -64,10 +58,8 @@ protected:
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
-    static TestDatabase* db;
     QTemporaryDir dir;
 };
-TestDatabase* NameCommandTest::db = nullptr;
 
 TEST_F(NameCommandTest, PrintsNameAndSummary)
 {

@@ -12,10 +12,8 @@ using testing_support::TestDatabase;
 
 namespace {
 
-class SerialNumberTest : public ::testing::Test {
+class SerialNumberTest : public testing_support::DatabaseSuite<SerialNumberTest> {
 protected:
-    static void SetUpTestSuite() { db = new TestDatabase(); }
-    static void TearDownTestSuite() { delete db; }
     void SetUp() override
     {
         ASSERT_TRUE(db->ok());
@@ -28,10 +26,8 @@ protected:
             db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ("_s + shell::sqlQuote(serial) + u");"_s);
     }
 
-    static TestDatabase* db;
     ScriptedInteraction io;
 };
-TestDatabase* SerialNumberTest::db = nullptr;
 
 struct AllocationCase {
     const char* name;

@@ -11,10 +11,8 @@ using testing_support::TestDatabase;
 
 namespace {
 
-class SchemaTest : public ::testing::Test {
+class SchemaTest : public testing_support::DatabaseSuite<SchemaTest> {
 protected:
-    static void SetUpTestSuite() { db = new TestDatabase(); }
-    static void TearDownTestSuite() { delete db; }
     void SetUp() override { ASSERT_TRUE(db->ok()) << db->error().toStdString(); }
 
     QStringList columnsOf(const QString& table)
@@ -29,9 +27,7 @@ protected:
         return columns;
     }
 
-    static TestDatabase* db;
 };
-TestDatabase* SchemaTest::db = nullptr;
 
 TEST_F(SchemaTest, EveryPositionallyFilledTableHasItsColumnsInOrder)
 {

@@ -16,11 +16,11 @@ namespace {
 // Every case runs on the live reader and on the one that answers from memory.
 enum class ReaderKind { Live, Cached };
 
-class PriceCalculationTest : public ::testing::TestWithParam<ReaderKind> {
+class PriceCalculationTest : public testing_support::DatabaseSuite<PriceCalculationTest, ::testing::TestWithParam<ReaderKind>> {
 protected:
     static void SetUpTestSuite()
     {
-        db = new TestDatabase();
+        DatabaseSuite::SetUpTestSuite();
         db->exec(u"INSERT INTO taxes VALUES (NULL, 'hu', '27'), (NULL, 'sk', '20'), (NULL, 'cz', '21');"_s);
         db->exec(u"INSERT INTO exchange_rates VALUES (NULL, 'EUR', 'HUF', '290'), (NULL, 'EUR', 'HUF', '300'), "
                  u"(NULL, 'EUR', 'CZK', '25,0');"_s);
@@ -45,7 +45,6 @@ protected:
         db->exec(u"INSERT INTO fix_arak VALUES (NULL, '2', '0', '150000', '0', ''), (NULL, '1', '0', '0', '0', '0'), "
                  u"(NULL, '2', '1', '999', '999', '999');"_s);
     }
-    static void TearDownTestSuite() { delete db; }
 
     void SetUp() override
     {
@@ -68,11 +67,9 @@ protected:
         return r.text;
     }
 
-    static TestDatabase* db;
     ScriptedInteraction io;
     std::unique_ptr<model::CatalogueReader> reader;
 };
-TestDatabase* PriceCalculationTest::db = nullptr;
 
 TEST_P(PriceCalculationTest, GrossPricePerSite)
 {
@@ -125,8 +122,9 @@ TEST_P(PriceCalculationTest, ProblemsAreReportedOncePerRun)
 TEST_P(PriceCalculationTest, MissingTaxGivesNoPriceInsteadOfZero)
 {
     db->exec(u"UPDATE taxes SET tax_value='' WHERE tax_country='cz';"_s);
-    if (GetParam() == ReaderKind::Cached)
+    if (GetParam() == ReaderKind::Cached) {
         ASSERT_TRUE(static_cast<model::CachingCatalogueReader&>(*reader).loadPricing());
+    }
     const pricing::PriceResult first = pricing::Generate_price_with_tax(*reader, u"1"_s, u"cz"_s, true, false);
     const pricing::PriceResult second = pricing::Generate_price_with_tax(*reader, u"3"_s, u"cz"_s, true, false);
     db->exec(u"UPDATE taxes SET tax_value='21' WHERE tax_country='cz';"_s);

@@ -15,10 +15,8 @@ using testing_support::TestDatabase;
 
 namespace {
 
-class ConnectionTest : public ::testing::Test {
+class ConnectionTest : public testing_support::DatabaseSuite<ConnectionTest> {
 protected:
-    static void SetUpTestSuite() { db = new TestDatabase(); }
-    static void TearDownTestSuite() { delete db; }
     void SetUp() override { ASSERT_TRUE(db->ok()) << db->error().toStdString(); }
 
     void killSession(shell::Connection& victim)
@@ -28,9 +26,7 @@ protected:
         db->exec(u"KILL "_s + QString::number(id) + u";"_s);
     }
 
-    static TestDatabase* db;
 };
-TestDatabase* ConnectionTest::db = nullptr;
 
 TEST_F(ConnectionTest, WorkingConnectionCopiesTheSettingsAndIsSeparate)
 {
@@ -114,10 +110,10 @@ protected:
     }
     QByteArray conf(int port, const QString& database) const
     {
-        const shell::ConnectionSettings s = db->settings();
-        return (s.server + u'\n' + QString::number(port) + u'\n' + s.user + u'\n' + s.password
-                + u'\n' + database + u'\n')
-            .toUtf8();
+        shell::ConnectionSettings s = db->settings();
+        s.port = port;
+        s.database = database;
+        return testing_support::serverConfText(s);
     }
     QTemporaryDir dir;
 };

@@ -29,13 +29,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SqlQuoteTest, ::testing::Values(
     QuoteCase{u"50%_off"_s, u"'50%_off'"_s}));
 
 // The escaped values reach the server as they were typed.
-class SqlQuoteRoundTrip : public ::testing::Test {
+class SqlQuoteRoundTrip : public testing_support::DatabaseSuite<SqlQuoteRoundTrip> {
 protected:
-    static void SetUpTestSuite() { db = new testing_support::TestDatabase(); }
-    static void TearDownTestSuite() { delete db; }
-    static testing_support::TestDatabase* db;
 };
-testing_support::TestDatabase* SqlQuoteRoundTrip::db = nullptr;
 
 TEST_F(SqlQuoteRoundTrip, HostileValuesAreStoredAndFoundUnchanged)
 {

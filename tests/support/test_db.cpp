@@ -28,6 +28,21 @@ QString sourcePath(const QString& relative)
     return QStringLiteral(VARNOKA_SOURCE_DIR) + u'/' + relative;
 }
 
+QByteArray serverConfText(const shell::ConnectionSettings& s)
+{
+    return (s.server + u'\n' + QString::number(s.port) + u'\n' + s.user + u'\n' + s.password + u'\n' + s.database
+            + u'\n')
+        .toUtf8();
+}
+
+QString writeServerConf(const QString& path, const shell::ConnectionSettings& settings)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(serverConfText(settings));
+    return path;
+}
+
 QString writeTempFile(const QString& name, const QByteArray& bytes)
 {
     auto* dir = new QTemporaryDir(); // lives until the process ends

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -47,8 +49,30 @@ private:
 
 QString sourcePath(const QString& relative);
 
+// The five lines of a server.conf for these settings.
+QByteArray serverConfText(const shell::ConnectionSettings& settings);
+// Writes them to path and returns the path.
+QString writeServerConf(const QString& path, const shell::ConnectionSettings& settings);
+
 // A file with exactly these bytes in a fresh temporary directory that lives as long
 // as the test process.
 QString writeTempFile(const QString& name, const QByteArray& bytes);
+
+// A test suite sharing one database, created before its first test and dropped after
+// its last; Suite is the deriving class, so every suite gets its own. Base may be a
+// ::testing::TestWithParam<T>.
+template <class Suite, class Base = ::testing::Test>
+class DatabaseSuite : public Base {
+protected:
+    static void SetUpTestSuite() { db = new TestDatabase(); }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(db && db->ok()) << (db ? db->error().toStdString() : std::string()); }
+
+    static inline TestDatabase* db = nullptr;
+};
 
 } // namespace testing_support

@@ -28,10 +28,8 @@ QString askLine(const QString& phrase, const QString& code)
 }
 
 // Every behaviour of the dictionary holds for both readers alike.
-class DictionaryTest : public ::testing::TestWithParam<ReaderKind> {
+class DictionaryTest : public testing_support::DatabaseSuite<DictionaryTest, ::testing::TestWithParam<ReaderKind>> {
 protected:
-    static void SetUpTestSuite() { db = new TestDatabase(); }
-    static void TearDownTestSuite() { delete db; }
     void SetUp() override
     {
         ASSERT_TRUE(db->ok());
@@ -62,13 +60,11 @@ protected:
     }
     static int rows(const QString& where) { return db->count(u"laptop_adatbazis_forditasok"_s, where); }
 
-    static TestDatabase* db;
     ScriptedInteraction io;
 
 private:
     std::unique_ptr<model::CatalogueReader> m_reader;
 };
-TestDatabase* DictionaryTest::db = nullptr;
 
 TEST_P(DictionaryTest, NewestRowWinsAndLanguageCodeIsFoldedToUpperCase)
 {

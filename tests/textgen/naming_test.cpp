@@ -188,11 +188,11 @@ std::string readerName(const ::testing::TestParamInfo<ReaderKind>& info)
 }
 
 // Names read alike through the live reader and through an export run's caching one.
-class NamingTest : public ::testing::TestWithParam<ReaderKind> {
+class NamingTest : public testing_support::DatabaseSuite<NamingTest, ::testing::TestWithParam<ReaderKind>> {
 protected:
     static void SetUpTestSuite()
     {
-        db = new TestDatabase();
+        DatabaseSuite::SetUpTestSuite();
         if (!db->ok())
             return;
         db->exec(u8("INSERT INTO laptop_adatbazis (id, gyarto, nev, processzor, kijelzo, memoria, merevlemez, "
@@ -217,7 +217,6 @@ protected:
             addTranslation(u8(phrase), u"HU"_s, u8(hu));
         }
     }
-    static void TearDownTestSuite() { delete db; }
     void SetUp() override { ASSERT_TRUE(db->ok()); }
 
     static void addTranslation(const QString& phrase, const QString& language, const QString& text)
@@ -241,13 +240,11 @@ protected:
     }
     QString transcript() const { return io.transcript().join(u'\n'); }
 
-    static TestDatabase* db;
     ScriptedInteraction io;
 
 private:
     std::unique_ptr<model::CatalogueReader> m_reader;
 };
-TestDatabase* NamingTest::db = nullptr;
 
 const char* const fullSummary =
     "i5-4200M, 15.6HD, 500GB+2x128GB, 4GB, Radeon HD 8750M 1GB, DVD RW, 3G/HSPA+, Win8.1 Pro";

@@ -17,14 +17,13 @@ using testing_support::TestDatabase;
 
 namespace {
 
-class MainWindowStartUpTest : public ::testing::Test {
+class MainWindowStartUpTest : public testing_support::DatabaseSuite<MainWindowStartUpTest> {
 protected:
     static void SetUpTestSuite()
     {
-        db = new TestDatabase();
+        DatabaseSuite::SetUpTestSuite();
         db->addFieldCaptions();
     }
-    static void TearDownTestSuite() { delete db; }
     void SetUp() override
     {
         ASSERT_TRUE(db->ok());
@@ -39,18 +38,16 @@ protected:
     }
     QByteArray conf(int port, const QString& database) const
     {
-        const shell::ConnectionSettings s = db->settings();
-        return (s.server + u'\n' + QString::number(port) + u'\n' + s.user + u'\n' + s.password + u'\n'
-                + database + u'\n')
-            .toUtf8();
+        shell::ConnectionSettings s = db->settings();
+        s.port = port;
+        s.database = database;
+        return testing_support::serverConfText(s);
     }
     QString executable() const { return dir.filePath(u"varnoka"_s); }
 
-    static TestDatabase* db;
     QTemporaryDir dir;
     ScriptedInteraction io;
 };
-TestDatabase* MainWindowStartUpTest::db = nullptr;
 
 TEST_F(MainWindowStartUpTest, ConnectsAndShowsServerDatabaseAndVersionInTheCaption)
 {

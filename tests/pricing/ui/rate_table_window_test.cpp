@@ -38,10 +38,8 @@ void type(pricing::RateRecordDialog* d, const QStringList& texts)
         d->field(i)->setText(texts.at(i));
 }
 
-class RateTableWindowTest : public ::testing::Test {
+class RateTableWindowTest : public testing_support::DatabaseSuite<RateTableWindowTest> {
 protected:
-    static void SetUpTestSuite() { db = new TestDatabase(); }
-    static void TearDownTestSuite() { delete db; }
     void SetUp() override
     {
         ASSERT_TRUE(db->ok());
@@ -62,10 +60,8 @@ protected:
         return lines.join(u';');
     }
 
-    static TestDatabase* db;
     ScriptedInteraction io;
 };
-TestDatabase* RateTableWindowTest::db = nullptr;
 
 TEST_F(RateTableWindowTest, NewExchangeRateIsUpperCasedAndNormalisedAndEditKeepsCase)
 {

@@ -24,10 +24,8 @@ using testing_support::TestDatabase;
 
 namespace {
 
-class MainWindowGridTest : public ::testing::Test {
+class MainWindowGridTest : public testing_support::DatabaseSuite<MainWindowGridTest> {
 protected:
-    static void SetUpTestSuite() { db = new TestDatabase(); }
-    static void TearDownTestSuite() { delete db; }
 
     void SetUp() override
     {
@@ -42,12 +40,7 @@ protected:
             addProduct(i, i == 1 || i == 4, i == 4 ? u"https://supplier.example/p/4"_s : QString());
         db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '1'), (NULL, '0', '2');"_s);
 
-        QFile conf(dir.filePath(u"server.conf"_s));
-        conf.open(QIODevice::WriteOnly);
-        const shell::ConnectionSettings s = db->settings();
-        conf.write((s.server + u'\n' + QString::number(s.port) + u'\n' + s.user + u'\n' + s.password + u'\n'
-                    + s.database + u'\n')
-                       .toUtf8());
+        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
     }
 
     void addProduct(int id, bool published, const QString& link)
@@ -73,11 +66,9 @@ protected:
         return list;
     }
 
-    static TestDatabase* db;
     QTemporaryDir dir;
     ScriptedInteraction io;
 };
-TestDatabase* MainWindowGridTest::db = nullptr;
 
 TEST_F(MainWindowGridTest, StartUpListsNewestFirstWithStoredCaptionsAndWidths)
 {
@@ -293,12 +284,9 @@ TEST_F(MainWindowGridTest, PriceLabelFollowsTheCurrentRowAndSite)
 TEST_F(MainWindowGridTest, RemoteServerPricesOnlyWhenAskedTo)
 {
     // The same server under a name that is not one of ours counts as remote.
-    QFile conf(dir.filePath(u"server.conf"_s));
-    conf.open(QIODevice::WriteOnly);
-    const shell::ConnectionSettings s = db->settings();
-    conf.write((u"127.000.000.001\n"_s + QString::number(s.port) + u'\n' + s.user + u'\n' + s.password + u'\n'
-                + s.database + u'\n').toUtf8());
-    conf.close();
+    shell::ConnectionSettings remote = db->settings();
+    remote.server = u"127.000.000.001"_s;
+    testing_support::writeServerConf(dir.filePath(u"server.conf"_s), remote);
     auto w = start();
     ASSERT_TRUE(w->connection().isConnected());
     ASSERT_TRUE(w->connection().isRemote());

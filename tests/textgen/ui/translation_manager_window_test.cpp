@@ -66,10 +66,8 @@ QStringList items(const QComboBox* box)
     return list;
 }
 
-class TranslationManagerWindowTest : public ::testing::Test {
+class TranslationManagerWindowTest : public testing_support::DatabaseSuite<TranslationManagerWindowTest> {
 protected:
-    static void SetUpTestSuite() { db = new TestDatabase(); }
-    static void TearDownTestSuite() { delete db; }
     void SetUp() override
     {
         ASSERT_TRUE(db->ok());
@@ -95,10 +93,8 @@ protected:
                           u"SEPARATOR ' ') FROM laptop_adatbazis_forditasok;"_s);
     }
 
-    static TestDatabase* db;
     ScriptedInteraction io;
 };
-TestDatabase* TranslationManagerWindowTest::db = nullptr;
 
 TEST_F(TranslationManagerWindowTest, OpensWithTheWholeDictionaryNewestFirst)
 {

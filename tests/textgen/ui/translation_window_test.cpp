@@ -16,10 +16,8 @@ using textgen::TranslationWindow;
 
 namespace {
 
-class TranslationWindowTest : public ::testing::Test {
+class TranslationWindowTest : public testing_support::DatabaseSuite<TranslationWindowTest> {
 protected:
-    static void SetUpTestSuite() { db = new TestDatabase(); }
-    static void TearDownTestSuite() { delete db; }
     void SetUp() override
     {
         ASSERT_TRUE(db->ok());
@@ -34,10 +32,8 @@ protected:
                           u"FROM laptop_adatbazis_forditasok WHERE szocikk='"_s + phrase + u"';"_s);
     }
 
-    static TestDatabase* db;
     ScriptedInteraction io;
 };
-TestDatabase* TranslationWindowTest::db = nullptr;
 
 TEST_F(TranslationWindowTest, ShowsThePhraseAndTheNewestTranslationOfTheFirstLanguage)
 {
