@@ -16,6 +16,7 @@
 #include "pricing/ui/rate_table_window.h"
 #include "textgen/ui/translation_manager_window.h"
 #include "productlist/product_table_model.h"
+#include "productlist/status_counts.h"
 #include "productlist/stock_list.h"
 #include "productlist/ui/grid_delegate.h"
 #include "productlist/ui/main_menus.h"
@@ -68,6 +69,14 @@ MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
     m_searchDelay->setSingleShot(true);
     m_searchDelay->setInterval(150);
     connect(m_searchDelay, &QTimer::timeout, this, &MainWindow::search);
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setObjectName(u"statusTimer"_s);
+    m_statusTimer->setInterval(2000);
+    connect(m_statusTimer, &QTimer::timeout, this, &MainWindow::statusBarTick);
+    m_stockTimer = new QTimer(this);
+    m_stockTimer->setObjectName(u"stockTimer"_s);
+    m_stockTimer->setInterval(15000);
+    connect(m_stockTimer, &QTimer::timeout, this, &MainWindow::stockTick);
     buildLayout();
     wireCommands();
     shell::HoverEmphasis::instance().install(this);
@@ -337,6 +346,11 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     for (QComboBox* box : findChildren<QComboBox*>())
         box->setMaxVisibleItems(16);
 
+    // Started whether or not the connection came up. The ten-minute top-up of the
+    // filter value lists joins them once the filter panel's lists exist.
+    m_statusTimer->start();
+    m_stockTimer->start();
+
     state.do_parameter_convert = true;
     connectSelectors();
 
@@ -507,6 +521,40 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_grid && event->type() == QEvent::KeyRelease)
         updatePriceLabel(PriceTrigger::KeyRelease);
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::statusBarTick()
+{
+    if (!m_connection->isConnected())
+        return; // started without a connection: nothing to count
+    m_statusTimer->stop();
+    m_connection->ping();
+    auto working = m_connection->openWorkingConnection();
+    if (!working->isConnected()) {
+        // Reported once: the timer stays off rather than asking every two seconds.
+        m_io.message(working->errorText());
+        return;
+    }
+    const auto texts = statusPanelTexts(*working);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i])
+            continue;
+        QLabel* panel = m_statusPanels.at(static_cast<int>(i));
+        panel->setText(*texts[i]);
+        panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(*texts[i]) + 30);
+    }
+    m_statusTimer->start();
+}
+
+void MainWindow::stockTick()
+{
+    m_stockTimer->stop();
+    if (m_connection->isConnected()) {
+        auto working = m_connection->openWorkingConnection();
+        if (working->isConnected() && refreshStockList(*working, m_stock))
+            m_grid->viewport()->update();
+    }
+    m_stockTimer->start();
 }
 
 void MainWindow::bringToFront()

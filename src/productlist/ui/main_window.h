@@ -71,6 +71,12 @@ public:
     // Opens addresses with the desktop's default handler; replaceable for tests.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
+    // Background work between user actions: status bar counts, the newest stock row.
+    void statusBarTick();
+    void stockTick();
+    QTimer* statusTimer() const { return m_statusTimer; }
+    QTimer* stockTimer() const { return m_stockTimer; }
+
     // Brings the window to the front when another start was attempted.
     void bringToFront();
 
@@ -112,6 +118,8 @@ private:
     PriceLabelSource m_priceSource;
     std::function<bool(const QUrl&)> m_openUrl;
     QTimer* m_searchDelay = nullptr; // typing pauses briefly before re-listing
+    QTimer* m_statusTimer = nullptr;
+    QTimer* m_stockTimer = nullptr;
 
     QToolBar* m_toolBar = nullptr;
     QLineEdit* m_searchBox = nullptr;

@@ -303,6 +303,27 @@ TEST_F(MainWindowGridTest, RemoteServerPricesOnlyWhenAskedTo)
     EXPECT_EQ(label->text(), u"0 Ft / 0 Ft"_s);
 }
 
+TEST_F(MainWindowGridTest, TimersRefreshStatusBarAndStock)
+{
+    auto w = start();
+    EXPECT_TRUE(w->statusTimer()->isActive());
+    EXPECT_EQ(w->statusTimer()->interval(), 2000);
+    EXPECT_EQ(w->stockTimer()->interval(), 15000);
+    w->statusBarTick();
+    QLabel* products = w->statusPanel(0);
+    EXPECT_EQ(products->text(), u"Termékek: 4db"_s);
+    EXPECT_EQ(products->width(), products->fontMetrics().horizontalAdvance(products->text()) + 30);
+    EXPECT_EQ(w->statusPanel(8)->text(), u"Raktáron: 2db"_s);
+    EXPECT_TRUE(w->statusTimer()->isActive());
+
+    // A product put in stock is coloured after the next stock tick.
+    EXPECT_FALSE(w->CheckForRaktaron(u"3"_s));
+    db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '3');"_s);
+    w->stockTick();
+    EXPECT_TRUE(w->CheckForRaktaron(u"3"_s));
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
 TEST(MainMenusTest, CaptionsNestingAndCheckMarks)
 {
     QWidget parent;

@@ -1,0 +1,88 @@
+#include "productlist/status_counts.h"
+
+#include "shell/connection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace productlist {
+
+namespace {
+
+// "<label> n db" from a COUNT statement, the placeholder when it fails.
+std::optional<QString> countText(shell::Query& q, const QString& sql, const QString& label)
+{
+    if (!q.exec(sql))
+        return label + u"XXdb"_s;
+    if (!q.next())
+        return std::nullopt;
+    return label + q.text(0) + u"db"_s;
+}
+
+// A top category's product count; kept when the category does not exist.
+std::optional<QString> categoryText(shell::Query& q, const QString& lookup, const QString& label,
+                                    const QString& lookupFailed)
+{
+    if (!q.exec(lookup))
+        return lookupFailed;
+    if (!q.next())
+        return std::nullopt;
+    const QString id = q.text(0);
+    return countText(q,
+                     u"SELECT COUNT(prod_cat_id) FROM product_categories WHERE prod_cat_category_id='"_s + id
+                         + u"' "_s + u"AND prod_cat_type_id='0';"_s,
+                     label);
+}
+
+// "<label> rows db", kept when there are no rows.
+std::optional<QString> rowsText(shell::Query& q, const QString& sql, const QString& label)
+{
+    if (!q.exec(sql))
+        return label + u"0db"_s;
+    const int rows = q.size();
+    if (rows <= 0)
+        return std::nullopt;
+    return label + QString::number(rows) + u"db"_s;
+}
+
+} // namespace
+
+std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& working)
+{
+    shell::Query q(working);
+    const QString topCategory =
+        u"SELECT cat_id FROM categories WHERE cat_category_level='0' AND cat_category_parent_id='-1' AND "_s;
+    return {
+        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis;"_s, u"Termékek: "_s),
+        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE published='1';"_s, u"Publ: "_s),
+        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE published='0';"_s, u"Not publ: "_s),
+        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE special='1';"_s, u"Spec: "_s),
+        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE special='0';"_s, u"Not Spec: "_s),
+        categoryText(q, topCategory + u"cat_category_name='Laptop';"_s, u"Laptop: "_s,
+                     u"Nem találom a \"Laptop\" kategóriát"_s),
+        categoryText(q, topCategory + u"cat_category_name LIKE 'Minden %';"_s, u"AiO: "_s,
+                     u"Nem találom a \"Minden egyben PC\" kategóriát"_s),
+        categoryText(q, topCategory + u"cat_category_name='Tablet';"_s, u"Tablet: "_s,
+                     u"Nem találom a \"Tablet\" kategóriát"_s),
+        rowsText(q, u"SELECT prod_rak_id FROM product_raktaron WHERE prod_rak_product_type_id='0';"_s,
+                 u"Raktáron: "_s),
+        rowsText(q, u"SELECT a_id FROM a_betu;"_s, u"A betû: "_s),
+    };
+}
+
+bool refreshStockList(shell::Connection& working, QSet<QString>& stock)
+{
+    shell::Query q(working);
+    const bool ok = q.exec(u"SELECT prod_rak_product_id FROM product_raktaron ORDER BY prod_rak_id DESC LIMIT 1;"_s);
+    if (!ok || !q.next()) {
+        const bool changed = !stock.isEmpty();
+        stock.clear();
+        return changed;
+    }
+    const QString id = q.text(0);
+    if (stock.contains(id))
+        return false;
+    stock.insert(id);
+    return true;
+}
+
+} // namespace productlist
