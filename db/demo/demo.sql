@@ -387,7 +387,7 @@ INSERT INTO categories (cat_id, cat_category_name, cat_category_level, cat_categ
   (106, 'Samsung Női laptopok', 1, 8);
 
 -- Category assignments: type, manufacturer and series of every product, and the
--- theme categories its specification and price qualify it for.
+-- theme categories its components and price qualify it for.
 INSERT INTO product_categories (prod_cat_id, prod_cat_type_id, prod_cat_product_id, prod_cat_category_id) VALUES
   (1, 0, 1, 1),
   (2, 0, 1, 20),

@@ -1,5 +1,7 @@
 #include "common/numbers.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -24,6 +26,14 @@ std::optional<qint64> strictToInt64(const QString& text)
     bool ok = false;
     const qint64 value = text.toLongLong(&ok, 10);
     return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+std::optional<int> strictToInt(const QString& text)
+{
+    const std::optional<qint64> value = strictToInt64(text);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 namespace {

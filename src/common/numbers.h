@@ -12,6 +12,7 @@ namespace common {
 // A whole number in the strict sense: an optional sign and decimal digits, nothing
 // else (no blanks); nullopt when the text is anything else or does not fit.
 std::optional<qint64> strictToInt64(const QString& text);
+std::optional<int> strictToInt(const QString& text);
 
 // Rounds halves to the even neighbour: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -2.5 -> -2.
 qint64 roundHalfEven(double value);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "common/numbers.h"
 #include "common/text.h"
 #include "editing/component_records.h"
 
@@ -48,17 +49,7 @@ QStringList fields(const QString& text, qsizetype expected, const QString& what 
 
 std::optional<int> toInt(const QString& text)
 {
-    const QString t = common::trim(text);
-    qsizetype i = (t.startsWith(u'-') || t.startsWith(u'+')) ? 1 : 0;
-    if (i == t.size())
-        return std::nullopt;
-    for (; i < t.size(); ++i) {
-        if (t.at(i) < u'0' || t.at(i) > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const int value = t.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return common::strictToInt(common::trim(text));
 }
 
 int number(const QString& text, const QString& what)

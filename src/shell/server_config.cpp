@@ -1,7 +1,5 @@
 #include "shell/server_config.h"
 
-#include <limits>
-
 #include <QFile>
 
 #include "common/numbers.h"
@@ -35,10 +33,7 @@ QStringList splitConfigLines(const QString& text)
 
 std::optional<int> strictToInt(const QString& text)
 {
-    const std::optional<qint64> value = common::strictToInt64(text);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*value);
+    return common::strictToInt(text);
 }
 
 ServerConfig parseServerConf(const QString& text)

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "common/numbers.h"
 #include "common/text.h"
 #include "common/text_ci.h"
 #include "model/catalogue_reader.h"
@@ -24,17 +25,7 @@ QStringList items(const QString& record)
 
 std::optional<int> wholeNumber(const QString& text)
 {
-    const QString t = common::trim(text);
-    qsizetype i = (t.startsWith(u'-') || t.startsWith(u'+')) ? 1 : 0;
-    if (i == t.size())
-        return std::nullopt;
-    for (; i < t.size(); ++i) {
-        if (t.at(i) < u'0' || t.at(i) > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const int value = t.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return common::strictToInt(common::trim(text));
 }
 
 // Makers' words and marks that only lengthen a name, removed in this order.
