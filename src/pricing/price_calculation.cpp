@@ -1,5 +1,7 @@
 #include "pricing/price_calculation.h"
 
+#include <cmath>
+
 #include <QLocale>
 
 #include "common/numeric.h"
@@ -21,11 +23,17 @@ QString normalised(const QString& text)
     return common::MakeValidNumericValue(common::trim(text), shell::appState().separator);
 }
 
+// Amounts of money, rates and percentages: "inf", "nan" or a thousand-digit number
+// are no amount, however a number parser reads them.
+constexpr double largestAmount = 1e12;
+
 std::optional<double> toNumber(const QString& normalisedText)
 {
     bool ok = false;
     const double value = QLocale::c().toDouble(normalisedText, &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    if (!ok || !std::isfinite(value) || std::fabs(value) > largestAmount)
+        return std::nullopt;
+    return value;
 }
 
 // A rate-table value: its default when there is no row, the statement failed
@@ -142,11 +150,14 @@ PriceResult Generate_price_with_tax(model::CatalogueReader& reader, const QStrin
         id, {u"netto_darabar"_s, u"uj_netto_darabar"_s, u"kedvezmenyek"_s, u"tobbletnyeresegek"_s}, true);
     if (row.found()) {
         const QString netText = row.value(use_old_price ? 0 : 1);
-        if (const std::optional<double> value = toNumber(normalised(netText)))
-            net = *value;
-        else
-            reader.reportOnce(u"Product "_s + id + u": the net price \""_s + netText
-                              + u"\" is not a number; it counts as 0."_s);
+        const std::optional<double> value = toNumber(normalised(netText));
+        if (!value) {
+            result.error = u"Product "_s + id + u": the net price \""_s + netText
+                + u"\" is not a number: its price cannot be calculated."_s;
+            reader.reportOnce(result.error);
+            return result;
+        }
+        net = *value;
         discount = siteAmount(reader, id, u"kedvezmenyek"_s, row.value(2), language);
         extraProfit = siteAmount(reader, id, u"tobbletnyeresegek"_s, row.value(3), language);
     }

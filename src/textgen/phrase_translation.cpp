@@ -22,13 +22,14 @@ QStringList phraseWindowLanguages(shell::Connection& connection, shell::Interact
     shell::Query query(connection);
     if (shell::RunQuery(io, query, sql::selectLanguagesNewestFirst())) {
         while (query.next()) {
+            // The column compares ignoring case: "sk" and "SK" are one language.
             const QString code = query.text(0);
-            if (!languages.contains(code))
+            if (!languages.contains(code, Qt::CaseInsensitive))
                 languages.append(code);
         }
     }
     for (const QString& code : {u"HU"_s, u"SK"_s, u"CZ"_s}) {
-        if (!languages.contains(code))
+        if (!languages.contains(code, Qt::CaseInsensitive))
             languages.append(code);
     }
     return languages;

@@ -106,9 +106,11 @@ bool TranslationManager::loadLanguages()
                                     return a.compare(b, Qt::CaseInsensitive) == 0;
                                 }),
                     languages.end());
+    // A chosen language stays chosen even when its last row is gone: the grid is then
+    // empty rather than suddenly listing the whole dictionary.
+    if (m_filter.language != allLanguages && !languages.contains(m_filter.language, Qt::CaseInsensitive))
+        languages.append(m_filter.language);
     m_languages = languages;
-    if (m_filter.language != allLanguages && !m_languages.contains(m_filter.language))
-        m_filter.language = allLanguages;
     return true;
 }
 
@@ -122,7 +124,7 @@ QStringList TranslationManager::recordLanguages() const
     QStringList languages = m_languages;
     QStringList missing;
     for (const QString& code : {u"HU"_s, u"SK"_s, u"CZ"_s}) {
-        if (!languages.contains(code))
+        if (!languages.contains(code, Qt::CaseInsensitive))
             missing.append(code);
     }
     return missing + languages;

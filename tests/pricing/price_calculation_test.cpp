@@ -34,6 +34,8 @@ protected:
             {"4", "notebooksbilliger.de|11", "80", "100,5", "1000|5|100", "0|0|0"},
             {"5", "ATC|3", "100", "100", "1000", "0|7|0"},
             {"6", "Ipon ATC", "100", "", "", ""},
+            {"7", "ATC|3", "100", "abc", "1000|0|0", "0|0|0"},
+            {"8", "ATC|3", "100", "1e300", "0|0|0", "0|0|0"},
         };
         for (const auto& p : products)
             db->exec(u"INSERT INTO laptop_adatbazis (id, nagyraktar, netto_darabar, uj_netto_darabar, kedvezmenyek, "
@@ -139,6 +141,18 @@ TEST_P(PriceCalculationTest, MissingTaxGivesNoPriceInsteadOfZero)
     const pricing::PriceResult none = pricing::Generate_price_with_tax(*reader, u"1"_s, u"de"_s, true, false);
     EXPECT_FALSE(none.ok());
     EXPECT_TRUE(none.error.startsWith(u"There is no tax value for the \"de\" site"_s));
+}
+
+TEST_P(PriceCalculationTest, NetPriceThatIsNoNumberGivesNoPrice)
+{
+    for (const char* id : {"7", "8"}) {
+        const pricing::PriceResult r = pricing::Generate_price_with_tax(*reader, QString::fromUtf8(id), u"hu"_s, true, false);
+        EXPECT_FALSE(r.ok()) << id << " gave " << r.text.toStdString();
+    }
+    EXPECT_EQ(io.transcript(), (QStringList{
+        u"message: Product 7: the net price \"abc\" is not a number: its price cannot be calculated."_s,
+        u"message: Product 8: the net price \"1e300\" is not a number: its price cannot be calculated."_s}));
+    EXPECT_EQ(pricing::RowClicked(*reader, u"7"_s, u"hu"_s), u"NA"_s);
 }
 
 TEST_P(PriceCalculationTest, LabelsAndValuesBeingEdited)

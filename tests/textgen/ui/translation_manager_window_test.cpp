@@ -297,7 +297,10 @@ TEST_F(TranslationManagerWindowTest, DeleteAllDeletesTheListedRowsAndGuardsTheWh
     window.deleteAllButton()->click();
     EXPECT_EQ(io.transcript(), QStringList(2, u"confirm: Delete All records?"_s));
     EXPECT_EQ(table(), u"2:Processzor/CZ/Procesor 4:Memória/HU/Memória 5:Kè/CZ/Kč"_s);
-    EXPECT_EQ(window.languageBox()->currentText(), u"All"_s); // SK is gone from the list
+    // SK stays chosen though its rows are gone: the grid is empty, not the whole dictionary.
+    EXPECT_EQ(window.languageBox()->currentText(), u"SK"_s);
+    EXPECT_TRUE(listedIds(window).isEmpty());
+    window.languageBox()->setCurrentText(u"All"_s);
     EXPECT_EQ(listedIds(window), (QStringList{u"5"_s, u"4"_s, u"2"_s}));
 
     // The listing is the whole dictionary now: a second question guards it.
