@@ -22,7 +22,9 @@ INSERT INTO nagyraktarak (id, megnevezes, felhasznalo, jelszo) VALUES
   (7, 'Ramiris', 'meridant.demo', 'demo'),
   (9, 'CHS', 'meridant.demo', 'demo'),
   (11, 'notebooksbilliger.de', 'meridant.demo', 'demo'),
-  (12, 'cyberport.de', 'meridant.demo', 'demo');
+  (12, 'cyberport.de', 'meridant.demo', 'demo'),
+  (13, 'alternate.de', 'meridant.demo', 'demo'),
+  (14, 'mindfactory.de', 'meridant.demo', 'demo');
 
 -- Exchange rates; the newest row of a pair wins, so the first two rows are history.
 INSERT INTO exchange_rates (er_id, er_from, er_to, er_value) VALUES

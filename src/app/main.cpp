@@ -17,7 +17,9 @@ int main(int argc, char* argv[])
     shell::SingleInstance instance(shell::SingleInstance::defaultKey());
     if (instance.handOverToRunningCopy(QApplication::arguments()))
         return 0;
-    instance.listen();
+    // Two copies started at the same moment: the one that lost hands over too.
+    if (!instance.listen() && instance.handOverToRunningCopy(QApplication::arguments()))
+        return 0;
 
     shell::QtInteraction io;
     productlist::MainWindow window(io);

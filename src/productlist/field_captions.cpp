@@ -30,8 +30,10 @@ QList<FieldCaption> loadFieldCaptions(shell::Connection& main, shell::Interactio
 {
     QList<FieldCaption> captions;
     auto working = main.openWorkingConnection();
-    if (!working->isConnected())
+    if (!working->isConnected()) {
+        io.message(working->errorText());
         return captions;
+    }
     shell::Query q(*working);
     for (const QString& name : fieldNames) {
         io.pump();
@@ -57,8 +59,10 @@ QStringList stuffFieldNames(shell::Connection& main, shell::Interaction& io)
 {
     QStringList names;
     auto working = main.openWorkingConnection();
-    if (!working->isConnected())
+    if (!working->isConnected()) {
+        io.message(working->errorText());
         return names;
+    }
     shell::Query q(*working);
     if (!shell::RunQuery(io, q, u"SELECT * FROM stuff_adatbazis ORDER BY id DESC LIMIT 1;"_s))
         return names;
@@ -71,8 +75,10 @@ QStringList stuffFieldNames(shell::Connection& main, shell::Interaction& io)
 void SetFieldNames(shell::Connection& main, shell::Interaction& io, const QList<FieldCaption>& captions)
 {
     auto working = main.openWorkingConnection();
-    if (!working->isConnected())
+    if (!working->isConnected()) {
+        io.message(working->errorText());
         return;
+    }
     shell::Query q(*working);
     for (const FieldCaption& c : captions) {
         shell::RunQuery(io, q, u"UPDATE fieldnames SET "_s + u"realname='"_s + sqlEscape(c.caption) + u"'"_s

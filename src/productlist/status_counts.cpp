@@ -1,6 +1,7 @@
 #include "productlist/status_counts.h"
 
 #include "shell/connection.h"
+#include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,8 +29,8 @@ std::optional<QString> categoryText(shell::Query& q, const QString& lookup, cons
         return std::nullopt;
     const QString id = q.text(0);
     return countText(q,
-                     u"SELECT COUNT(prod_cat_id) FROM product_categories WHERE prod_cat_category_id='"_s + id
-                         + u"' "_s + u"AND prod_cat_type_id='0';"_s,
+                     u"SELECT COUNT(prod_cat_id) FROM product_categories WHERE prod_cat_category_id='"_s
+                         + shell::sqlEscape(id) + u"' "_s + u"AND prod_cat_type_id='0';"_s,
                      label);
 }
 

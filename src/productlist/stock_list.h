@@ -10,7 +10,7 @@ class Interaction;
 
 namespace productlist {
 
-// Ids of the products that have a stock row, newest first as read.
+// Ids of the laptop products that have a stock row.
 QSet<QString> loadStockList(shell::Connection& main, shell::Interaction& io);
 
 } // namespace productlist

@@ -74,7 +74,15 @@ bool Connection::open(const ConnectionSettings& settings)
     }
     m_error.clear();
     m_idle.start();
+    m_wasOpened = true;
     return true;
+}
+
+bool Connection::ensureOpen()
+{
+    if (isConnected())
+        return true;
+    return m_wasOpened && reconnect();
 }
 
 bool Connection::isConnected() const
@@ -116,7 +124,7 @@ bool Connection::reconnect()
 
 bool Connection::ping()
 {
-    if (!isConnected())
+    if (!ensureOpen())
         return false;
     Query query(*this);
     return query.exec(u"DO 1;"_s);
@@ -180,6 +188,9 @@ bool Query::execOnce(const QString& sql)
 bool Query::exec(const QString& sql)
 {
     m_sql = sql;
+    // A session lost earlier (and not reopened then) is tried again first.
+    if (!m_connection.isConnected())
+        m_connection.ensureOpen();
     const bool repeatable = isSafeToRepeat(sql);
     if (!repeatable && m_connection.idleMilliseconds() > idleCheckAfterMs)
         m_connection.ping();

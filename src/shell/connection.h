@@ -27,6 +27,11 @@ public:
     // remote server) and connects. False with errorText() when it fails.
     bool open(const ConnectionSettings& settings);
     bool isConnected() const;
+    // Opened successfully at least once: a session that is lost afterwards is still
+    // this program's connection and is reopened when next used.
+    bool wasOpened() const { return m_wasOpened; }
+    // Reopens a lost session; false when it cannot be (or was never opened).
+    bool ensureOpen();
     void close();
 
     // A new session with this one's settings: the way every command, dialog and
@@ -58,6 +63,7 @@ private:
     ConnectionSettings m_settings;
     QString m_error;
     QElapsedTimer m_idle;
+    bool m_wasOpened = false;
 };
 
 // A statement runner on a connection. A statement interrupted by a lost session is

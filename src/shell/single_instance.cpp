@@ -44,12 +44,18 @@ bool SingleInstance::listen()
 {
     if (m_server.listen(m_key))
         return true;
-    // A socket left behind by a copy that crashed: nobody answers on it.
-    if (m_server.serverError() == QAbstractSocket::AddressInUseError) {
-        QLocalServer::removeServer(m_key);
-        return m_server.listen(m_key);
+    if (m_server.serverError() != QAbstractSocket::AddressInUseError)
+        return false;
+    // Another copy that started at the same moment answers: it is the running one.
+    QLocalSocket probe;
+    probe.connectToServer(m_key);
+    if (probe.waitForConnected(500)) {
+        probe.disconnectFromServer();
+        return false;
     }
-    return false;
+    // A socket left behind by a copy that crashed: nobody answers on it.
+    QLocalServer::removeServer(m_key);
+    return m_server.listen(m_key);
 }
 
 void SingleInstance::acceptConnection()

@@ -19,7 +19,8 @@ public:
     // True when another copy already runs; it has then been given our arguments.
     bool handOverToRunningCopy(const QStringList& arguments, int timeoutMs = 2000);
 
-    // Becomes the running copy. False when the socket cannot be taken.
+    // Becomes the running copy. False when the socket cannot be taken, or another copy
+    // took it first (then hand over to it).
     bool listen();
 
 Q_SIGNALS:

@@ -168,6 +168,11 @@ INSTANTIATE_TEST_SUITE_P(BatteryAndWarehouse, ComponentConversion, ::testing::Va
     Conversion{"nagyraktar", "AGEM", "agem.sk|1"},
     Conversion{"nagyraktar", "edsystem.sk", "ED System|2"},
     Conversion{"nagyraktar", "agem ramiris", "Ramiris|7"},
+    Conversion{"nagyraktar", "www.Cyberport.de", "cyberport.de|12"},
+    Conversion{"nagyraktar", "Alternate GmbH", "alternate.de|13"},
+    Conversion{"nagyraktar", "notebooksbilliger", "notebooksbilliger.de|11"},
+    Conversion{"nagyraktar", "mindfactory.de", "mindfactory.de|14"},
+    Conversion{"nagyraktar", "mindfactory.de datacomp.sk", "DataComp|4"},
     Conversion{"nagyraktar", "unknown wholesaler", "|-1"},
     Conversion{"nagyraktar", "", "|-1"}));
 

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,6 +60,30 @@ TEST_F(ConnectionTest, WriteInterruptedByALostSessionIsNotRepeated)
     EXPECT_LE(db->count(u"a_betu"_s), 1);
     EXPECT_EQ(db->count(u"a_betu"_s), ran ? 1 : 0);
     EXPECT_TRUE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '8');"_s)) << q.errorText().toStdString();
+}
+
+TEST_F(ConnectionTest, SessionThatCouldNotBeReopenedIsReopenedWhenNextUsed)
+{
+    const QString user = u"'flaky_%1'@'127.0.0.1'"_s.arg(QCoreApplication::applicationPid());
+    db->exec(u"CREATE USER "_s + user + u" IDENTIFIED BY 'flaky';"_s);
+    db->exec(u"GRANT SELECT ON "_s + db->name() + u".* TO "_s + user + u";"_s);
+    shell::ConnectionSettings settings = db->settings();
+    settings.user = user.section(u'\'', 1, 1);
+    settings.password = u"flaky"_s;
+    shell::Connection connection;
+    ASSERT_TRUE(connection.open(settings)) << connection.errorText().toStdString();
+
+    // The session is lost while the server refuses new ones.
+    db->exec(u"ALTER USER "_s + user + u" ACCOUNT LOCK;"_s);
+    killSession(connection);
+    shell::Query q(connection);
+    EXPECT_FALSE(q.exec(u"SELECT 1;"_s));
+    EXPECT_FALSE(connection.isConnected());
+
+    db->exec(u"ALTER USER "_s + user + u" ACCOUNT UNLOCK;"_s);
+    EXPECT_TRUE(q.exec(u"SELECT 1;"_s)) << q.errorText().toStdString();
+    EXPECT_TRUE(connection.isConnected());
+    db->exec(u"DROP USER "_s + user + u";"_s);
 }
 
 TEST_F(ConnectionTest, FailedStatementIsReportedWithTheQueryErrorText)

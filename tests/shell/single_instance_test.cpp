@@ -47,6 +47,26 @@ TEST(SingleInstanceTest, SecondStartHandsItsArgumentsToTheRunningCopy)
     EXPECT_EQ(received, (QStringList{u"varnoka"_s, u"-override_db=x"_s}));
 }
 
+TEST(SingleInstanceTest, ACopyStartedAtTheSameMomentDoesNotTakeTheLiveSocket)
+{
+    const QString key = u"varnoka-test-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    shell::SingleInstance first(key);
+    ASSERT_TRUE(first.listen());
+    bool secondListened = true;
+    std::thread second([&] {
+        shell::SingleInstance other(key);
+        secondListened = other.listen();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (secondListened && clock.elapsed() < 3000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    second.join();
+    EXPECT_FALSE(secondListened);
+}
+
 TEST(SingleInstanceTest, FirstStartTakesOverTheSocketACrashedCopyLeftBehind)
 {
     const QString key = u"varnoka-test-"_s + QUuid::createUuid().toString(QUuid::Id128);

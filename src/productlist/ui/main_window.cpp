@@ -336,7 +336,8 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
         m_gridConnection = m_connection->openWorkingConnection();
         runListing(startupListingSql());
         GetFieldNames();
-        m_stock = loadStockList(*m_connection, m_io);
+        if (!state.disable_filterupdate)
+            m_stock = loadStockList(*m_connection, m_io);
         DesignSetup();
         if (m_model->rowCount() > 0)
             m_grid->selectRow(0);
@@ -525,7 +526,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::statusBarTick()
 {
-    if (!m_connection->isConnected())
+    if (!m_connection->wasOpened())
         return; // started without a connection: nothing to count
     m_statusTimer->stop();
     m_connection->ping();
@@ -548,12 +549,17 @@ void MainWindow::statusBarTick()
 
 void MainWindow::stockTick()
 {
+    if (!m_connection->wasOpened())
+        return;
     m_stockTimer->stop();
-    if (m_connection->isConnected()) {
-        auto working = m_connection->openWorkingConnection();
-        if (working->isConnected() && refreshStockList(*working, m_stock))
-            m_grid->viewport()->update();
+    auto working = m_connection->openWorkingConnection();
+    if (!working->isConnected()) {
+        // Reported once: the timer stays off rather than asking every fifteen seconds.
+        m_io.message(working->errorText());
+        return;
     }
+    if (refreshStockList(*working, m_stock))
+        m_grid->viewport()->update();
     m_stockTimer->start();
 }
 
@@ -577,7 +583,7 @@ void MainWindow::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    if (!m_connection->isConnected())
+    if (!m_connection->wasOpened())
         return;
     SetFieldNames(*m_connection, m_io, m_fieldnames);
     m_gridConnection.reset();

@@ -38,7 +38,8 @@ protected:
         // id 1 published in stock, 2 unpublished in stock, 3 unpublished, 4 published.
         for (int i = 1; i <= 4; ++i)
             addProduct(i, i == 1 || i == 4, i == 4 ? u"https://supplier.example/p/4"_s : QString());
-        db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '1'), (NULL, '0', '2');"_s);
+        // An accessory's stock row never colours the laptop with the same id.
+        db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '1', '3'), (NULL, '0', '1'), (NULL, '0', '2');"_s);
 
         testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
     }
@@ -51,10 +52,10 @@ protected:
                  + u", "_s + (published ? u"'1'"_s : u"'0'"_s) + u");"_s);
     }
 
-    std::unique_ptr<MainWindow> start()
+    std::unique_ptr<MainWindow> start(const QStringList& arguments = {})
     {
         auto window = std::make_unique<MainWindow>(io);
-        window->startUp({}, dir.filePath(u"varnoka"_s));
+        window->startUp(arguments, dir.filePath(u"varnoka"_s));
         return window;
     }
 
@@ -215,6 +216,8 @@ TEST_F(MainWindowGridTest, RowsAreColouredByKind)
     EXPECT_TRUE(productlist::rowLook(false, true, false).useDefault);
     EXPECT_TRUE(w->CheckForRaktaron(u"2"_s));
     EXPECT_FALSE(w->CheckForRaktaron(u"3"_s));
+    // -disable=filterupdate leaves the lists, the stock list too, to the timers.
+    EXPECT_FALSE(start({u"-disable=filterupdate"_s})->CheckForRaktaron(u"2"_s));
     // Flags show as read-only check boxes.
     const QModelIndex published = model->index(0, model->fieldIndex(u"published"_s));
     EXPECT_EQ(published.data(Qt::CheckStateRole).toInt(), Qt::Checked);
