@@ -485,21 +485,31 @@ QString Merevl(const QString& entry)
     return u"|"_s + record({size, driveType(e), speed, count});
 }
 
-QString Template_Merevlemez(const QString& text)
+namespace {
+
+// The entries of a "+"-joined text, each converted and numbered from 1, joined by "^".
+QString numberedEntries(const QString& s, QString (*entry)(const QString&))
 {
-    const QString s = trim(text);
-    if (s.isEmpty())
-        return u"||||0|"_s;
     if (!s.contains(u'+'))
-        return u"1"_s + Merevl(s);
+        return u"1"_s + entry(s);
     const QStringList parts = common::StringExtract(s, u'+');
     QString result;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0)
             result += entryDelimiter;
-        result += QString::number(i + 1) + Merevl(trim(parts.at(i)));
+        result += QString::number(i + 1) + entry(trim(parts.at(i)));
     }
     return result;
+}
+
+} // namespace
+
+QString Template_Merevlemez(const QString& text)
+{
+    const QString s = trim(text);
+    if (s.isEmpty())
+        return u"||||0|"_s;
+    return numberedEntries(s, Merevl);
 }
 
 QString GCard(const QString& entry)
@@ -559,16 +569,7 @@ QString Template_GCard(const QString& text)
     const QString s = trim(text);
     if (s.isEmpty())
         return u"0||||||0"_s;
-    if (!s.contains(u'+'))
-        return u"1"_s + GCard(s);
-    const QStringList parts = common::StringExtract(s, u'+');
-    QString result;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            result += entryDelimiter;
-        result += QString::number(i + 1) + GCard(trim(parts.at(i)));
-    }
-    return result;
+    return numberedEntries(s, GCard);
 }
 
 QString Template_Numbered(const QString& text, int kind)
