@@ -5,6 +5,7 @@
 #include "model/catalogue_reader.h"
 #include "pricing/price_calculation.h"
 #include "support/scripted_interaction.h"
+#include "support/readers.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -14,7 +15,7 @@ using testing_support::TestDatabase;
 namespace {
 
 // Every case runs on the live reader and on the one that answers from memory.
-enum class ReaderKind { Live, Cached };
+using testing_support::ReaderKind;
 
 class PriceCalculationTest : public testing_support::DatabaseSuite<PriceCalculationTest, ::testing::TestWithParam<ReaderKind>> {
 protected:
@@ -51,14 +52,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(db->ok());
-        if (GetParam() == ReaderKind::Live) {
-            reader = std::make_unique<model::LiveCatalogueReader>(db->connection(), io);
-        } else {
-            auto cached = std::make_unique<model::CachingCatalogueReader>(db->connection(), io);
-            ASSERT_TRUE(cached->loadProducts());
-            ASSERT_TRUE(cached->loadPricing());
-            reader = std::move(cached);
-        }
+        reader = testing_support::makeReader(GetParam(), db->connection(), io);
     }
 
     QString price(const char* id, const char* site, bool fix = true, bool old = false)
@@ -124,7 +118,7 @@ TEST_P(PriceCalculationTest, ProblemsAreReportedOncePerRun)
 TEST_P(PriceCalculationTest, MissingTaxGivesNoPriceInsteadOfZero)
 {
     db->exec(u"UPDATE taxes SET tax_value='' WHERE tax_country='cz';"_s);
-    if (GetParam() == ReaderKind::Cached) {
+    if (GetParam() == ReaderKind::Caching) {
         ASSERT_TRUE(static_cast<model::CachingCatalogueReader&>(*reader).loadPricing());
     }
     const pricing::PriceResult first = pricing::Generate_price_with_tax(*reader, u"1"_s, u"cz"_s, true, false);
@@ -174,5 +168,5 @@ TEST_P(PriceCalculationTest, LabelsAndValuesBeingEdited)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Readers, PriceCalculationTest, ::testing::Values(ReaderKind::Live, ReaderKind::Cached),
-                         [](const auto& info) { return info.param == ReaderKind::Live ? "Live" : "Cached"; });
+INSTANTIATE_TEST_SUITE_P(Readers, PriceCalculationTest, ::testing::Values(ReaderKind::Live, ReaderKind::Caching),
+                         testing_support::readerName);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "model/sql_script.h"
+#include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -139,6 +140,12 @@ void TestDatabase::addFieldCaptions()
     while (q.next())
         exec(u"INSERT INTO fieldnames VALUES (NULL, '"_s + q.text(0) + u"', '"_s + q.text(0).toUpper()
              + u"', '60', '1');"_s);
+}
+
+void TestDatabase::addTranslation(const QString& phrase, const QString& language, const QString& text)
+{
+    exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, "_s + shell::sqlQuote(phrase) + u", "_s
+         + shell::sqlQuote(language) + u", "_s + shell::sqlQuote(text) + u");"_s);
 }
 
 void TestDatabase::truncate(const QStringList& tables)

@@ -34,6 +34,8 @@ public:
     int count(const QString& table, const QString& where = {});
     QString scalar(const QString& sql);
     void truncate(const QStringList& tables);
+    // A dictionary row, values escaped.
+    void addTranslation(const QString& phrase, const QString& language, const QString& text);
     bool loadFile(const QString& path);
     // A `fieldnames` row (caption: the upper-cased name, width 60) for every column of
     // both product tables, so that start-up asks for nothing.

@@ -6,6 +6,7 @@
 #include "shell/connection.h"
 #include "shell/sql_text.h"
 #include "support/scripted_interaction.h"
+#include "support/readers.h"
 #include "support/test_db.h"
 #include "textgen/dictionary.h"
 
@@ -15,12 +16,8 @@ using testing_support::TestDatabase;
 
 namespace {
 
-enum class ReaderKind { Live, Caching };
-
-std::string readerName(const ::testing::TestParamInfo<ReaderKind>& info)
-{
-    return info.param == ReaderKind::Live ? "Live" : "Caching";
-}
+using testing_support::ReaderKind;
+using testing_support::readerName;
 
 QString askLine(const QString& phrase, const QString& code)
 {
@@ -35,23 +32,11 @@ protected:
         ASSERT_TRUE(db->ok());
         db->truncate({u"laptop_adatbazis_forditasok"_s});
     }
-    static void addRow(const QString& phrase, const QString& language, const QString& text)
-    {
-        db->exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, "_s + shell::sqlQuote(phrase) + u", "_s
-                 + shell::sqlQuote(language) + u", "_s + shell::sqlQuote(text) + u");"_s);
-    }
     // Made after the rows are in, as an export run would.
     model::CatalogueReader& reader()
     {
-        if (!m_reader) {
-            if (GetParam() == ReaderKind::Live) {
-                m_reader = std::make_unique<model::LiveCatalogueReader>(db->connection(), io);
-            } else {
-                auto caching = std::make_unique<model::CachingCatalogueReader>(db->connection(), io);
-                EXPECT_TRUE(caching->loadDictionary());
-                m_reader = std::move(caching);
-            }
-        }
+        if (!m_reader)
+            m_reader = testing_support::makeReader(GetParam(), db->connection(), io);
         return *m_reader;
     }
     QString translate(const QString& phrase, const QString& code)
@@ -68,9 +53,9 @@ private:
 
 TEST_P(DictionaryTest, NewestRowWinsAndLanguageCodeIsFoldedToUpperCase)
 {
-    addRow(u"Processzor"_s, u"SK"_s, u"Procesor (régi)"_s);
-    addRow(u"Processzor"_s, u"SK"_s, u"Procesor"_s);
-    addRow(u"Processzor"_s, u"CZ"_s, u""_s); // an empty translation is still a translation
+    db->addTranslation(u"Processzor"_s, u"SK"_s, u"Procesor (régi)"_s);
+    db->addTranslation(u"Processzor"_s, u"SK"_s, u"Procesor"_s);
+    db->addTranslation(u"Processzor"_s, u"CZ"_s, u""_s); // an empty translation is still a translation
     EXPECT_EQ(translate(u"Processzor"_s, u"SK"_s), u"Procesor"_s);
     EXPECT_EQ(translate(u"Processzor"_s, u"sk"_s), u"Procesor"_s);
     EXPECT_EQ(translate(u"Processzor"_s, u"Cz"_s), QString());
@@ -79,7 +64,7 @@ TEST_P(DictionaryTest, NewestRowWinsAndLanguageCodeIsFoldedToUpperCase)
 
 TEST_P(DictionaryTest, MissingLanguageIsAskedOnceStoredUpperCaseAndRemembered)
 {
-    addRow(u"Akkumulátor"_s, u"SK"_s, u"Batéria"_s);
+    db->addTranslation(u"Akkumulátor"_s, u"SK"_s, u"Batéria"_s);
     EXPECT_EQ(translate(u"Akkumulátor"_s, u"sk"_s), u"Batéria"_s);
 
     // No fall-back to the phrase: the HU page needs its own row.
@@ -113,7 +98,7 @@ TEST_P(DictionaryTest, EmptyAnswerOrCancelAsksAgainAndExitStoresNothing)
 
 TEST_P(DictionaryTest, PhrasesAreExactKeys)
 {
-    addRow(u"Kè"_s, u"CZ"_s, u"Kč"_s);
+    db->addTranslation(u"Kè"_s, u"CZ"_s, u"Kč"_s);
     for (const QString& other : {u"Ké"_s, u"kè"_s, u"Kè "_s, u"KÈ"_s}) {
         io.answerText(u"exit"_s);
         EXPECT_EQ(translate(other, u"CZ"_s), QString()) << other.toStdString();
@@ -128,7 +113,7 @@ TEST_P(DictionaryTest, QuotesAndBackslashesAreStoredAndFound)
 {
     const QString phrase = u"15.6\" kijelző, O'Brien \\ \\' %_"_s;
     const QString answer = u"it's 15,6\" \\n"_s;
-    addRow(u"O'Brien"_s, u"SK"_s, u"O'Brien \\SK"_s);
+    db->addTranslation(u"O'Brien"_s, u"SK"_s, u"O'Brien \\SK"_s);
     EXPECT_EQ(translate(u"O'Brien"_s, u"SK"_s), u"O'Brien \\SK"_s);
 
     io.answerText(answer);
@@ -180,14 +165,7 @@ TEST(DictionaryReaders, CachingReaderGivesTheLiveReadersResults)
         ScriptedInteraction io;
         for (const QString& answer : {u"Kè HU"_s, u"Nové"_s, u"exit"_s})
             io.answerText(answer);
-        std::unique_ptr<model::CatalogueReader> reader;
-        if (kind == ReaderKind::Live) {
-            reader = std::make_unique<model::LiveCatalogueReader>(db.connection(), io);
-        } else {
-            auto caching = std::make_unique<model::CachingCatalogueReader>(db.connection(), io);
-            EXPECT_TRUE(caching->loadDictionary());
-            reader = std::move(caching);
-        }
+        const std::unique_ptr<model::CatalogueReader> reader = testing_support::makeReader(kind, db.connection(), io);
         Run r;
         for (const auto& [phrase, code] : lookups)
             r.results.append(textgen::GetTranslation(*reader, phrase, code));

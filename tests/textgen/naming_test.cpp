@@ -5,6 +5,7 @@
 #include "model/catalogue_reader.h"
 #include "shell/sql_text.h"
 #include "support/scripted_interaction.h"
+#include "support/readers.h"
 #include "support/test_db.h"
 #include "textgen/dictionary.h"
 #include "textgen/naming.h"
@@ -180,12 +181,8 @@ TEST(NamingSummaryParts, AccessoriesPhrase)
     EXPECT_EQ(textgen::accessoriesPhrase(u8(" \t ")), QString());
 }
 
-enum class ReaderKind { Live, Caching };
-
-std::string readerName(const ::testing::TestParamInfo<ReaderKind>& info)
-{
-    return info.param == ReaderKind::Live ? "Live" : "Caching";
-}
+using testing_support::ReaderKind;
+using testing_support::readerName;
 
 // Names read alike through the live reader and through an export run's caching one.
 class NamingTest : public testing_support::DatabaseSuite<NamingTest, ::testing::TestWithParam<ReaderKind>> {
@@ -213,29 +210,16 @@ protected:
                  std::tuple{"Ajándék táskával!", "S taškou zadarmo!", "Ajándék táskával!"},
                  std::tuple{"Egyéb", "Iné", "Egyéb"},
              }) {
-            addTranslation(u8(phrase), u"SK"_s, u8(sk));
-            addTranslation(u8(phrase), u"HU"_s, u8(hu));
+            db->addTranslation(u8(phrase), u"SK"_s, u8(sk));
+            db->addTranslation(u8(phrase), u"HU"_s, u8(hu));
         }
     }
     void SetUp() override { ASSERT_TRUE(db->ok()); }
 
-    static void addTranslation(const QString& phrase, const QString& language, const QString& text)
-    {
-        db->exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, "_s + shell::sqlQuote(phrase) + u", "_s
-                 + shell::sqlQuote(language) + u", "_s + shell::sqlQuote(text) + u");"_s);
-    }
     model::CatalogueReader& reader()
     {
-        if (!m_reader) {
-            if (GetParam() == ReaderKind::Live) {
-                m_reader = std::make_unique<model::LiveCatalogueReader>(db->connection(), io);
-            } else {
-                auto caching = std::make_unique<model::CachingCatalogueReader>(db->connection(), io);
-                EXPECT_TRUE(caching->loadDictionary());
-                EXPECT_TRUE(caching->loadProducts());
-                m_reader = std::move(caching);
-            }
-        }
+        if (!m_reader)
+            m_reader = testing_support::makeReader(GetParam(), db->connection(), io);
         return *m_reader;
     }
     QString transcript() const { return io.transcript().join(u'\n'); }

@@ -1,0 +1,22 @@
+#include "support/readers.h"
+
+namespace testing_support {
+
+std::string readerName(const ::testing::TestParamInfo<ReaderKind>& info)
+{
+    return info.param == ReaderKind::Live ? "Live" : "Caching";
+}
+
+std::unique_ptr<model::CatalogueReader> makeReader(ReaderKind kind, shell::Connection& connection,
+                                                   shell::Interaction& io)
+{
+    if (kind == ReaderKind::Live)
+        return std::make_unique<model::LiveCatalogueReader>(connection, io);
+    auto caching = std::make_unique<model::CachingCatalogueReader>(connection, io);
+    EXPECT_TRUE(caching->loadDictionary());
+    EXPECT_TRUE(caching->loadProducts());
+    EXPECT_TRUE(caching->loadPricing());
+    return caching;
+}
+
+} // namespace testing_support
