@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -26,7 +27,47 @@ QString errorMessage(const QSqlError& error)
     return text;
 }
 
+// The first n words of a statement, upper case (A-Z) and single-spaced.
+QString firstWords(const QString& sql, int n)
+{
+    const QStringList words = common::asciiUpper(common::trim(sql).left(64))
+                                  .split(QRegularExpression(u"[\\s;(]+"_s), Qt::SkipEmptyParts);
+    return words.mid(0, n).join(u' ');
+}
+
+bool containsAny(const QString& upperSql, std::initializer_list<QStringView> parts)
+{
+    for (QStringView part : parts) {
+        if (upperSql.contains(part))
+            return true;
+    }
+    return false;
+}
+
+// The statement leaves something behind on the session.
+bool changesSession(const QString& sql)
+{
+    const QString head = firstWords(sql, 2);
+    const QString upper = common::asciiUpper(sql);
+    return head.startsWith(u"SET "_s) || head == u"LOCK TABLES"_s
+        || (head.startsWith(u"CREATE"_s) && upper.contains(u"TEMPORARY"_s))
+        || containsAny(upper, {u":=", u"INTO @", u"GET_LOCK"});
+}
+
 } // namespace
+
+QString sessionLostText(const QString& cause)
+{
+    return u"The connection to the database was lost; the statement was not run again on the new "
+           u"connection, as it may have taken effect already or depends on the lost session: "_s
+        + cause;
+}
+
+QString transactionLostText()
+{
+    return u"The connection to the database was lost during a transaction: the server has undone its "
+           u"changes, and no further statement of it is run."_s;
+}
 
 Connection::Connection()
     : m_name(u"varnoka-"_s + QString::number(++connectionCounter))
@@ -63,18 +104,44 @@ bool Connection::open(const ConnectionSettings& settings)
     db.setUserName(settings.user);
     db.setPassword(settings.password);
     db.setDatabaseName(settings.database);
+    if (!openDatabase())
+        return false;
+    m_wasOpened = true;
+    return true;
+}
+
+bool Connection::openDatabase()
+{
+    QSqlDatabase db = database();
     // The driver talks utf8mb4 by itself. A local server answers at once or not at
     // all, so it gets a short connect time-out; a remote link gets compression and
-    // five minutes.
-    db.setConnectOptions(isRemote() ? u"CLIENT_COMPRESS;MYSQL_OPT_CONNECT_TIMEOUT=300"_s
-                                    : u"MYSQL_OPT_CONNECT_TIMEOUT=15"_s);
+    // five minutes, unless the caller set tighter limits.
+    const int connectSeconds = m_limits.connectSeconds > 0 ? m_limits.connectSeconds : isRemote() ? 300 : 15;
+    QString options = u"MYSQL_OPT_CONNECT_TIMEOUT="_s + QString::number(connectSeconds);
+    if (isRemote())
+        options.prepend(u"CLIENT_COMPRESS;"_s);
+    if (m_limits.readSeconds > 0)
+        options += u";MYSQL_OPT_READ_TIMEOUT="_s + QString::number(m_limits.readSeconds);
+    if (m_limits.writeSeconds > 0)
+        options += u";MYSQL_OPT_WRITE_TIMEOUT="_s + QString::number(m_limits.writeSeconds);
+    db.setConnectOptions(options);
     if (!db.open()) {
         m_error = errorMessage(db.lastError());
         return false;
     }
+    // Values are escaped with backslashes (sqlEscape), which a session running with
+    // NO_BACKSLASH_ESCAPES would read as plain characters, ending a literal early.
+    // The session's mode is fixed here, whatever the server's default.
+    QSqlQuery mode(db);
+    if (!mode.exec(u"SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
+                   u"',NO_BACKSLASH_ESCAPES,', ','));"_s)) {
+        m_error = errorMessage(mode.lastError());
+        mode = QSqlQuery();
+        db.close();
+        return false;
+    }
     m_error.clear();
     m_idle.start();
-    m_wasOpened = true;
     return true;
 }
 
@@ -112,22 +179,95 @@ std::unique_ptr<Connection> Connection::openWorkingConnection() const
 
 bool Connection::reconnect()
 {
-    QSqlDatabase db = database();
-    db.close();
-    if (!db.open()) {
-        m_error = errorMessage(db.lastError());
-        return false;
-    }
-    m_idle.start();
-    return true;
+    // The old session's state went with it; a transaction that was open is over.
+    if (m_inTransaction)
+        m_transactionLost = true;
+    m_sessionState = false;
+    database().close();
+    return openDatabase();
 }
 
 bool Connection::ping()
 {
     if (!ensureOpen())
         return false;
-    Query query(*this);
-    return query.exec(u"DO 1;"_s);
+    QSqlQuery query(database());
+    if (query.exec(u"DO 1;"_s)) {
+        noteUsed();
+        return true;
+    }
+    m_error = errorMessage(query.lastError());
+    if (!Query::isLostConnection(query.lastError().nativeErrorCode()))
+        return false;
+    query = QSqlQuery();
+    const QString lostError = m_error;
+    const bool hadState = holdsSessionState();
+    const bool reopened = reconnect();
+    if (reopened && hadState)
+        m_error = lostError;
+    return reopened && !hadState;
+}
+
+bool Connection::beginTransaction()
+{
+    // Checked first, so that a session dropped while idle is replaced now and not
+    // in the middle of the transaction.
+    if (!ping())
+        return false;
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        m_error = errorMessage(db.lastError());
+        return false;
+    }
+    noteUsed();
+    m_inTransaction = true;
+    m_transactionLost = false;
+    return true;
+}
+
+bool Connection::commitTransaction()
+{
+    const bool lost = m_transactionLost;
+    const bool wasOpen = m_inTransaction;
+    m_inTransaction = false;
+    m_transactionLost = false;
+    if (lost) {
+        m_error = transactionLostText();
+        return false;
+    }
+    if (!wasOpen)
+        return false;
+    QSqlDatabase db = database();
+    if (!db.commit()) {
+        m_error = errorMessage(db.lastError());
+        return false;
+    }
+    noteUsed();
+    return true;
+}
+
+void Connection::rollbackTransaction()
+{
+    const bool live = m_inTransaction && !m_transactionLost;
+    m_inTransaction = false;
+    m_transactionLost = false;
+    if (live) {
+        database().rollback();
+        noteUsed();
+    }
+}
+
+void Connection::noteStatement(const QString& sql)
+{
+    const QString head = firstWords(sql, 2);
+    if (head == u"START TRANSACTION"_s || head.startsWith(u"BEGIN"_s)) {
+        m_inTransaction = true;
+        m_transactionLost = false;
+    } else if (head.startsWith(u"COMMIT"_s) || head.startsWith(u"ROLLBACK"_s)) {
+        m_inTransaction = false;
+    } else if (changesSession(sql)) {
+        m_sessionState = true; // SET @x, CREATE TEMPORARY TABLE, GET_LOCK(), ...
+    }
 }
 
 qint64 Connection::lastInsertId()
@@ -153,13 +293,17 @@ Query::Query(Connection& connection)
 
 bool Query::isSafeToRepeat(const QString& sql)
 {
-    const QString head = common::asciiUpper(common::trim(sql).left(9));
-    for (const auto& verb : {u"SELECT"_s, u"SHOW"_s, u"DESCRIBE"_s, u"DESC"_s, u"EXPLAIN"_s, u"DO"_s}) {
-        if (head.startsWith(verb)
-            && (head.size() == verb.size() || head.at(verb.size()).unicode() <= 0x20))
-            return true;
-    }
-    return false;
+    const QString head = firstWords(sql, 1);
+    const bool reads = head == u"SELECT"_s || head == u"SHOW"_s || head == u"DESCRIBE"_s || head == u"DESC"_s
+        || head == u"EXPLAIN"_s || head == u"DO"_s;
+    return reads && !dependsOnSession(sql);
+}
+
+bool Query::dependsOnSession(const QString& sql)
+{
+    const QString upper = common::asciiUpper(sql);
+    return containsAny(upper, {u"LAST_INSERT_ID", u"CONNECTION_ID", u"FOUND_ROWS", u"ROW_COUNT", u"@"})
+        || changesSession(sql);
 }
 
 bool Query::isLostConnection(const QString& nativeErrorCode)
@@ -178,6 +322,7 @@ bool Query::execOnce(const QString& sql)
     if (ok) {
         m_error.clear();
         m_nativeCode.clear();
+        m_connection.noteStatement(sql);
     } else {
         m_error = errorMessage(m_query.lastError());
         m_nativeCode = m_query.lastError().nativeErrorCode();
@@ -185,15 +330,29 @@ bool Query::execOnce(const QString& sql)
     return ok;
 }
 
+bool Query::refuse(const QString& error)
+{
+    m_query = QSqlQuery(m_connection.database());
+    m_error = error;
+    m_nativeCode.clear();
+    return false;
+}
+
 bool Query::exec(const QString& sql)
 {
     m_sql = sql;
+    if (m_connection.transactionLost())
+        return refuse(transactionLostText());
     // A session lost earlier (and not reopened then) is tried again first.
     if (!m_connection.isConnected())
         m_connection.ensureOpen();
-    const bool repeatable = isSafeToRepeat(sql);
-    if (!repeatable && m_connection.idleMilliseconds() > idleCheckAfterMs)
-        m_connection.ping();
+    const bool repeatable = isSafeToRepeat(sql) && !m_connection.holdsSessionState();
+    if (!repeatable && m_connection.idleMilliseconds() > idleCheckAfterMs) {
+        const bool hadState = m_connection.holdsSessionState();
+        if (!m_connection.ping() && hadState)
+            return refuse(m_connection.transactionLost() ? transactionLostText()
+                                                         : sessionLostText(m_connection.errorText()));
+    }
     if (execOnce(sql))
         return true;
     if (!isLostConnection(m_nativeCode))
@@ -204,8 +363,10 @@ bool Query::exec(const QString& sql)
         m_error = lostError;
         return false;
     }
+    if (m_connection.transactionLost())
+        return refuse(transactionLostText());
     if (!repeatable)
-        return false;
+        return refuse(sessionLostText(lostError));
     return execOnce(sql);
 }
 

@@ -14,6 +14,14 @@ namespace shell {
 
 class Interaction;
 
+// How long a connection may keep the caller waiting, in seconds; 0 leaves the
+// driver's default (no limit for statements).
+struct ConnectionLimits {
+    int connectSeconds = 0;
+    int readSeconds = 0;
+    int writeSeconds = 0;
+};
+
 // One database session. Owns its QSqlDatabase under a unique connection name and
 // removes it again on destruction.
 class Connection {
@@ -26,6 +34,9 @@ public:
     // Applies the settings (compression and the long connect time-out only for a
     // remote server) and connects. False with errorText() when it fails.
     bool open(const ConnectionSettings& settings);
+    // Bounds the waits of every later open and reconnect (background jobs use it).
+    void setLimits(const ConnectionLimits& limits) { m_limits = limits; }
+    const ConnectionLimits& limits() const { return m_limits; }
     bool isConnected() const;
     // Opened successfully at least once: a session that is lost afterwards is still
     // this program's connection and is reopened when next used.
@@ -44,14 +55,31 @@ public:
     QSqlDatabase database() const;
     QString connectionName() const { return m_name; }
 
-    // Checks the session and reconnects when it was lost.
+    // Checks the session and reconnects when it was lost. False when the session is
+    // gone, or was replaced while it held state (see holdsSessionState).
     bool ping();
 
     // The key the last INSERT on this session produced.
     qint64 lastInsertId();
 
-    // Reopens after a lost session; used by Query.
+    // Reopens after a lost session; used by Query. Whatever the old session held
+    // (an open transaction, user variables) is gone with it.
     bool reconnect();
+
+    // The session carries state a new session would not have: an open transaction,
+    // user variables, temporary tables or locks. Nothing is repeated on a new session
+    // then.
+    bool holdsSessionState() const { return m_inTransaction || m_sessionState; }
+    bool inTransaction() const { return m_inTransaction; }
+    // The session was lost inside a transaction: the server undid its work, so every
+    // statement is refused until the transaction is ended (committing then fails).
+    bool transactionLost() const { return m_transactionLost; }
+    // Transaction control; Transaction (transaction.h) is the way to use them.
+    bool beginTransaction();
+    bool commitTransaction();
+    void rollbackTransaction();
+    // Records what a statement that ran on this session leaves behind.
+    void noteStatement(const QString& sql);
     void noteUsed() { m_idle.restart(); }
     qint64 idleMilliseconds() const { return m_idle.isValid() ? m_idle.elapsed() : 0; }
 
@@ -59,17 +87,25 @@ public:
     qint64 serverThreadId();
 
 private:
+    bool openDatabase();
+
     QString m_name;
     ConnectionSettings m_settings;
+    ConnectionLimits m_limits;
     QString m_error;
     QElapsedTimer m_idle;
     bool m_wasOpened = false;
+    bool m_inTransaction = false;
+    bool m_transactionLost = false;
+    bool m_sessionState = false;
 };
 
 // A statement runner on a connection. A statement interrupted by a lost session is
-// run again once after reconnecting when it is safe to repeat (it only reads);
-// before a writing statement on a session idle for a while, the session is checked
-// first, so a dropped session is noticed before anything is sent.
+// run again once after reconnecting when it is safe to repeat: it only reads, does
+// not ask about the session (LAST_INSERT_ID(), CONNECTION_ID(), user variables) and
+// the lost session held no state. Anything else reports the loss instead. Before a
+// statement that may not be repeated on a session idle for a while, the session is
+// checked first, so a dropped session is noticed before anything is sent.
 class Query {
 public:
     explicit Query(Connection& connection);
@@ -92,11 +128,15 @@ public:
     QSqlQuery& sqlQuery() { return m_query; }
     Connection& connection() { return m_connection; }
 
+    // A read that gives the same answer on any session.
     static bool isSafeToRepeat(const QString& sql);
+    // The statement asks about, or changes, the session itself.
+    static bool dependsOnSession(const QString& sql);
     static bool isLostConnection(const QString& nativeErrorCode);
 
 private:
     bool execOnce(const QString& sql);
+    bool refuse(const QString& error);
 
     Connection& m_connection;
     QSqlQuery m_query;
@@ -104,6 +144,11 @@ private:
     QString m_error;
     QString m_nativeCode;
 };
+
+// The error of a statement that was not run again after the session was lost.
+QString sessionLostText(const QString& cause);
+// The error of every statement of a transaction whose session was lost.
+QString transactionLostText();
 
 // Runs sql and reports a failure with the "Error in Query" box; the caller goes on.
 bool RunQuery(Interaction& io, Query& query, const QString& sql);

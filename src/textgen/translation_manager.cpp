@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include <QSqlDatabase>
-#include <QSqlError>
-
 #include "common/text.h"
 #include "model/dictionary_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/transaction.h"
 
 using namespace Qt::StringLiterals;
 namespace sql = model::dictionary_sql;
@@ -246,19 +244,23 @@ void TranslationManager::deleteAll()
         ids.append(row.id);
 
     // Exactly the rows on screen, all or none.
-    QSqlDatabase db = m_connection.database();
-    const bool inTransaction = db.transaction();
-    shell::Query query(m_connection);
-    for (qsizetype at = 0; at < ids.size(); at += deleteChunk) {
-        if (!shell::RunQuery(m_io, query, sql::deleteRecords(ids.mid(at, deleteChunk)))) {
-            if (inTransaction)
-                db.rollback();
+    {
+        shell::Transaction transaction(m_connection);
+        if (!transaction.isActive()) {
+            shell::Exception_Found(m_io, u"START TRANSACTION"_s, transaction.errorText());
             listAgain();
             return;
         }
+        shell::Query query(m_connection);
+        for (qsizetype at = 0; at < ids.size(); at += deleteChunk) {
+            if (!shell::RunQuery(m_io, query, sql::deleteRecords(ids.mid(at, deleteChunk)))) {
+                listAgain();
+                return;
+            }
+        }
+        if (!transaction.commit())
+            shell::Exception_Found(m_io, u"COMMIT"_s, transaction.errorText());
     }
-    if (inTransaction && !db.commit())
-        shell::Exception_Found(m_io, u"COMMIT"_s, db.lastError().text());
     listAgain();
 }
 

@@ -7,6 +7,7 @@
 
 #include "shell/connection.h"
 #include "shell/startup.h"
+#include "shell/transaction.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
@@ -48,18 +49,89 @@ TEST_F(ConnectionTest, LostSessionIsReopenedAndAReadIsRepeatedSilently)
     EXPECT_EQ(q.text(0), u"0"_s);
 }
 
-TEST_F(ConnectionTest, WriteInterruptedByALostSessionIsNotRepeated)
+TEST_F(ConnectionTest, WriteOnALostSessionIsNotRepeated)
 {
     auto working = db->connection().openWorkingConnection();
     db->truncate({u"a_betu"_s});
     killSession(*working);
     shell::Query q(*working);
-    const bool ran = q.exec(u"INSERT INTO a_betu VALUES (NULL, '7');"_s);
-    // Whether or not the statement got through, it is never applied twice, and the
-    // session works again for the next statement.
-    EXPECT_LE(db->count(u"a_betu"_s), 1);
-    EXPECT_EQ(db->count(u"a_betu"_s), ran ? 1 : 0);
+    // The killed session cannot have run it; only a repeat on the new session could.
+    EXPECT_FALSE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '7');"_s));
+    EXPECT_TRUE(q.errorText().startsWith(shell::sessionLostText(QString()))) << q.errorText().toStdString();
+    EXPECT_EQ(db->count(u"a_betu"_s), 0);
+    // The session works again for the next statement.
     EXPECT_TRUE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '8');"_s)) << q.errorText().toStdString();
+    EXPECT_EQ(db->count(u"a_betu"_s), 1);
+}
+
+TEST_F(ConnectionTest, ReadsAboutTheLostSessionAreNotRepeated)
+{
+    struct Case {
+        const char* before; // leaves state on the session, or nothing
+        const char* read;
+    };
+    const Case cases[] = {
+        {"", "SELECT LAST_INSERT_ID();"},
+        {"", "SELECT CONNECTION_ID();"},
+        {"", "SELECT @@SESSION.sql_mode;"},
+        {"SET @marker := 5;", "SELECT @marker;"},
+        {"SET @marker := 5;", "SELECT COUNT(id) FROM laptop_adatbazis;"},
+        {"CREATE TEMPORARY TABLE scratch (n INT);", "SELECT 1;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " / " + c.read);
+        auto working = db->connection().openWorkingConnection();
+        shell::Query q(*working);
+        if (*c.before) {
+            ASSERT_TRUE(q.exec(QString::fromUtf8(c.before))) << q.errorText().toStdString();
+        }
+        killSession(*working);
+        EXPECT_FALSE(q.exec(QString::fromUtf8(c.read)));
+        EXPECT_TRUE(q.errorText().startsWith(shell::sessionLostText(QString()))) << q.errorText().toStdString();
+        // The new session holds nothing of the old one, so plain reads repeat again.
+        killSession(*working);
+        EXPECT_TRUE(q.exec(u"SELECT 1;"_s)) << q.errorText().toStdString();
+    }
+}
+
+TEST_F(ConnectionTest, TransactionGuardCommitsOrRollsBack)
+{
+    db->truncate({u"a_betu"_s});
+    {
+        shell::Transaction transaction(db->connection());
+        ASSERT_TRUE(transaction.isActive()) << transaction.errorText().toStdString();
+        shell::Query(db->connection()).exec(u"INSERT INTO a_betu VALUES (NULL, '1');"_s);
+    } // no commit: undone
+    EXPECT_EQ(db->count(u"a_betu"_s), 0);
+    {
+        shell::Transaction transaction(db->connection());
+        shell::Query(db->connection()).exec(u"INSERT INTO a_betu VALUES (NULL, '2');"_s);
+        EXPECT_TRUE(transaction.commit()) << transaction.errorText().toStdString();
+    }
+    EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(a_product_id) FROM a_betu;"_s), u"2"_s);
+}
+
+TEST_F(ConnectionTest, LostSessionEndsTheTransactionInsteadOfEscapingIt)
+{
+    db->truncate({u"a_betu"_s});
+    auto working = db->connection().openWorkingConnection();
+    shell::Query q(*working);
+    {
+        shell::Transaction transaction(*working);
+        ASSERT_TRUE(transaction.isActive());
+        ASSERT_TRUE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '1');"_s));
+        killSession(*working);
+        // Neither statement may run on the new session in autocommit mode.
+        EXPECT_FALSE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '2');"_s));
+        EXPECT_FALSE(q.exec(u"SELECT 1;"_s));
+        EXPECT_EQ(q.errorText(), shell::transactionLostText());
+        EXPECT_FALSE(transaction.commit());
+        EXPECT_EQ(transaction.errorText(), shell::transactionLostText());
+    }
+    EXPECT_EQ(db->count(u"a_betu"_s), 0);
+    // Once the transaction is over the connection is usable again.
+    EXPECT_TRUE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '3');"_s)) << q.errorText().toStdString();
+    EXPECT_EQ(db->count(u"a_betu"_s), 1);
 }
 
 TEST_F(ConnectionTest, SessionThatCouldNotBeReopenedIsReopenedWhenNextUsed)
@@ -100,15 +172,13 @@ TEST_F(ConnectionTest, FailedStatementIsReportedWithTheQueryErrorText)
 
 TEST_F(ConnectionTest, NewKeyIsReadOnTheSameSession)
 {
-    db->exec(u"INSERT INTO a_betu VALUES (NULL, '1');"_s);
-    const QString expected = db->scalar(u"SELECT MAX(a_id) FROM a_betu;"_s);
-    // Another writer adds a row; the key of our insert stays ours.
+    db->truncate({u"a_betu"_s});
     auto other = db->connection().openWorkingConnection();
     shell::Query q(db->connection());
     ASSERT_TRUE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '2');"_s));
+    // Another writer adds a row before the key is read; the key stays ours.
+    ASSERT_TRUE(shell::Query(*other).exec(u"INSERT INTO a_betu VALUES (NULL, '3');"_s));
     const qint64 ours = db->connection().lastInsertId();
-    shell::Query(*other).exec(u"INSERT INTO a_betu VALUES (NULL, '3');"_s);
-    EXPECT_EQ(ours, expected.toLongLong() + 1);
     EXPECT_EQ(db->scalar(u"SELECT a_product_id FROM a_betu WHERE a_id='"_s + QString::number(ours) + u"';"_s),
               u"2"_s);
 }
