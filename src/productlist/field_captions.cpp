@@ -74,13 +74,11 @@ QStringList stuffFieldNames(shell::Connection& main, shell::Interaction& io)
 
 void SetFieldNames(shell::Connection& main, shell::Interaction& io, const QList<FieldCaption>& captions)
 {
-    auto working = main.openWorkingConnection();
-    if (!working->isConnected()) {
-        io.message(working->errorText());
-        return;
-    }
-    shell::Query q(*working);
+    // Runs on the main session: closing the window should not open another one.
+    shell::Query q(main);
     for (const FieldCaption& c : captions) {
+        if (!main.isConnected())
+            return; // lost and not reopened: the rest would fail the same way
         shell::RunQuery(io, q, u"UPDATE fieldnames SET "_s + u"realname='"_s + sqlEscape(c.caption) + u"'"_s
                                    + u", "_s + u"width='"_s + QString::number(c.width) + u"'"_s + u", "_s
                                    + (c.visible ? u"visible='1'"_s : u"visible='0'"_s) + u" WHERE "_s

@@ -12,6 +12,8 @@ namespace {
 // "<label> n db" from a COUNT statement, the placeholder when it fails.
 std::optional<QString> countText(shell::Query& q, const QString& sql, const QString& label)
 {
+    if (!q.connection().isConnected())
+        return std::nullopt; // lost and not reopened: not tried again in this turn
     if (!q.exec(sql))
         return label + u"XXdb"_s;
     if (!q.next())
@@ -23,6 +25,8 @@ std::optional<QString> countText(shell::Query& q, const QString& sql, const QStr
 std::optional<QString> categoryText(shell::Query& q, const QString& lookup, const QString& label,
                                     const QString& lookupFailed)
 {
+    if (!q.connection().isConnected())
+        return std::nullopt;
     if (!q.exec(lookup))
         return lookupFailed;
     if (!q.next())
@@ -37,6 +41,8 @@ std::optional<QString> categoryText(shell::Query& q, const QString& lookup, cons
 // "<label> rows db", kept when there are no rows.
 std::optional<QString> rowsText(shell::Query& q, const QString& sql, const QString& label)
 {
+    if (!q.connection().isConnected())
+        return std::nullopt;
     if (!q.exec(sql))
         return label + u"0db"_s;
     const int rows = q.size();

@@ -15,9 +15,9 @@ QString FileVersion()
 }
 
 QString mainWindowCaption(const QString& designCaption, const QString& server,
-                          const QString& database, const QString& version)
+                          const QString& database, const QString& version, bool serverAway)
 {
-    return designCaption + u" - Connected: (Server: "_s + server + u" | DB: "_s + database
+    return designCaption + (serverAway ? u" - Connection lost: (Server: "_s : u" - Connected: (Server: "_s) + server + u" | DB: "_s + database
         + u") - Software Version: "_s + version;
 }
 

@@ -7,8 +7,9 @@ namespace shell {
 // "v<major>.<minor>.<release> build <build>" of this program.
 QString FileVersion();
 
-// The main window's caption once start-up has tried to connect.
+// The main window's caption once start-up has tried to connect; while the server
+// cannot be reached it says so instead of "Connected".
 QString mainWindowCaption(const QString& designCaption, const QString& server,
-                          const QString& database, const QString& version);
+                          const QString& database, const QString& version, bool serverAway = false);
 
 } // namespace shell

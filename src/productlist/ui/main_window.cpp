@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -355,9 +356,7 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     state.do_parameter_convert = true;
     connectSelectors();
 
-    const shell::ConnectionSettings& settings = m_connection->settings();
-    setWindowTitle(shell::mainWindowCaption(designCaption, settings.server, settings.database,
-                                            shell::FileVersion()));
+    updateCaption();
     m_startUpCompleted = true;
 }
 
@@ -524,19 +523,53 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+shell::Connection* MainWindow::backgroundTurn(std::unique_ptr<shell::BackgroundSession>& job)
+{
+    if (!job)
+        job = std::make_unique<shell::BackgroundSession>(m_connection->settings(), m_backgroundLimits);
+    shell::Connection* session = job->session();
+    if (!session) {
+        noteServerAway(job->errorText());
+        return nullptr;
+    }
+    if (m_outage.noteSuccess())
+        updateCaption();
+    return session;
+}
+
+void MainWindow::noteServerAway(const QString& error)
+{
+    if (error.isEmpty() || !m_outage.noteFailure())
+        return;
+    updateCaption();
+    m_io.message(shell::serverAwayMessage(error));
+}
+
+void MainWindow::updateCaption()
+{
+    const shell::ConnectionSettings& settings = m_connection->settings();
+    setWindowTitle(shell::mainWindowCaption(designCaption, settings.server, settings.database,
+                                            shell::FileVersion(), m_outage.isAway()));
+}
+
 void MainWindow::statusBarTick()
 {
     if (!m_connection->wasOpened())
         return; // started without a connection: nothing to count
     m_statusTimer->stop();
+    const auto restart = qScopeGuard([this] { m_statusTimer->start(); });
+    shell::Connection* session = backgroundTurn(m_statusJob);
+    if (!session)
+        return; // the server is away: this turn is skipped
+    // Keeps the main session alive; the server has just answered, so this is quick.
     m_connection->ping();
-    auto working = m_connection->openWorkingConnection();
-    if (!working->isConnected()) {
-        // Reported once: the timer stays off rather than asking every two seconds.
-        m_io.message(working->errorText());
+    const auto texts = statusPanelTexts(*session);
+    if (!session->isConnected()) {
+        // Lost half-way: the placeholders would only say that the server went away.
+        m_statusJob->markLost(session->errorText());
+        noteServerAway(m_statusJob->errorText());
         return;
     }
-    const auto texts = statusPanelTexts(*working);
     for (size_t i = 0; i < texts.size(); ++i) {
         if (!texts[i])
             continue;
@@ -544,7 +577,6 @@ void MainWindow::statusBarTick()
         panel->setText(*texts[i]);
         panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(*texts[i]) + 30);
     }
-    m_statusTimer->start();
 }
 
 void MainWindow::stockTick()
@@ -552,15 +584,21 @@ void MainWindow::stockTick()
     if (!m_connection->wasOpened())
         return;
     m_stockTimer->stop();
-    auto working = m_connection->openWorkingConnection();
-    if (!working->isConnected()) {
-        // Reported once: the timer stays off rather than asking every fifteen seconds.
-        m_io.message(working->errorText());
+    const auto restart = qScopeGuard([this] { m_stockTimer->start(); });
+    shell::Connection* session = backgroundTurn(m_stockJob);
+    if (!session)
         return;
+    QSet<QString> stock = m_stock;
+    const bool changed = refreshStockList(*session, stock);
+    if (!session->isConnected()) {
+        m_stockJob->markLost(session->errorText());
+        noteServerAway(m_stockJob->errorText());
+        return; // an unreachable server says nothing about the stock
     }
-    if (refreshStockList(*working, m_stock))
+    if (changed) {
+        m_stock = stock;
         m_grid->viewport()->update();
-    m_stockTimer->start();
+    }
 }
 
 void MainWindow::bringToFront()
@@ -583,7 +621,9 @@ void MainWindow::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    if (!m_connection->wasOpened())
+    // Nothing can be written while the server is away; trying would only keep the
+    // closing window waiting.
+    if (!m_connection->wasOpened() || m_outage.isAway())
         return;
     SetFieldNames(*m_connection, m_io, m_fieldnames);
     m_gridConnection.reset();

@@ -19,6 +19,7 @@
 #include "model/catalogue_reader.h"
 #include "productlist/field_captions.h"
 #include "productlist/listing.h"
+#include "shell/background_session.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/startup.h"
@@ -76,6 +77,8 @@ public:
     void stockTick();
     QTimer* statusTimer() const { return m_statusTimer; }
     QTimer* stockTimer() const { return m_stockTimer; }
+    // How long the background jobs may wait for the server (tests shorten them).
+    void setBackgroundLimits(const shell::BackgroundSession::Limits& limits) { m_backgroundLimits = limits; }
 
     // Brings the window to the front when another start was attempted.
     void bringToFront();
@@ -97,6 +100,11 @@ private:
     void setMultiSelect(bool on);
     int currentRow() const;
     bool runListing(const QString& sql);
+    // The session of a background job for this turn; nullptr skips the turn. Tells
+    // the user once when the server goes away and updates the caption both ways.
+    shell::Connection* backgroundTurn(std::unique_ptr<shell::BackgroundSession>& job);
+    void noteServerAway(const QString& error);
+    void updateCaption();
 
     shell::Interaction& m_io;
     std::unique_ptr<shell::Connection> m_connection;
@@ -120,6 +128,10 @@ private:
     QTimer* m_searchDelay = nullptr; // typing pauses briefly before re-listing
     QTimer* m_statusTimer = nullptr;
     QTimer* m_stockTimer = nullptr;
+    shell::BackgroundSession::Limits m_backgroundLimits;
+    std::unique_ptr<shell::BackgroundSession> m_statusJob; // one connection each, kept
+    std::unique_ptr<shell::BackgroundSession> m_stockJob;
+    shell::OutageState m_outage;
 
     QToolBar* m_toolBar = nullptr;
     QLineEdit* m_searchBox = nullptr;
