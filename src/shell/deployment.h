@@ -25,11 +25,4 @@ inline constexpr std::string_view siteDomainCz = "tarvenik.cz";
 inline constexpr std::array<std::string_view, 4> germanSupplierKeys{
     "notebooksbilliger.de", "cyberport.de", "alternate.de", "mindfactory.de"};
 
-// Account used to create the local copy of a remote database before a long export.
-inline constexpr std::string_view offlineCopyServer = "127.0.0.1";
-inline constexpr int offlineCopyPort = 3306;
-inline constexpr std::string_view offlineCopyUser = "QUASTE";
-inline constexpr std::string_view offlineCopyPassword = "velkoro";
-inline constexpr std::string_view offlineCopyDatabase = "restored_db";
-
 } // namespace shell::deployment
