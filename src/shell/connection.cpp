@@ -341,11 +341,16 @@ bool Query::refuse(const QString& error)
 bool Query::exec(const QString& sql)
 {
     m_sql = sql;
-    if (m_connection.transactionLost())
-        return refuse(transactionLostText());
     // A session lost earlier (and not reopened then) is tried again first.
     if (!m_connection.isConnected())
         m_connection.ensureOpen();
+    if (m_connection.transactionLost()) {
+        // Ending the lost transaction by statement ends the refusals too.
+        const QString head = firstWords(sql, 1);
+        if (head == u"COMMIT"_s || head == u"ROLLBACK"_s)
+            m_connection.rollbackTransaction();
+        return refuse(transactionLostText());
+    }
     const bool repeatable = isSafeToRepeat(sql) && !m_connection.holdsSessionState();
     if (!repeatable && m_connection.idleMilliseconds() > idleCheckAfterMs) {
         const bool hadState = m_connection.holdsSessionState();

@@ -132,6 +132,15 @@ TEST_F(ConnectionTest, LostSessionEndsTheTransactionInsteadOfEscapingIt)
     // Once the transaction is over the connection is usable again.
     EXPECT_TRUE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '3');"_s)) << q.errorText().toStdString();
     EXPECT_EQ(db->count(u"a_betu"_s), 1);
+
+    // The same with a transaction opened and ended by statements.
+    ASSERT_TRUE(q.exec(u"START TRANSACTION;"_s));
+    ASSERT_TRUE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '4');"_s));
+    killSession(*working);
+    EXPECT_FALSE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '5');"_s));
+    EXPECT_FALSE(q.exec(u"ROLLBACK;"_s));
+    EXPECT_TRUE(q.exec(u"INSERT INTO a_betu VALUES (NULL, '6');"_s)) << q.errorText().toStdString();
+    EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(a_product_id ORDER BY a_id) FROM a_betu;"_s), u"3,6"_s);
 }
 
 TEST_F(ConnectionTest, SessionThatCouldNotBeReopenedIsReopenedWhenNextUsed)
