@@ -1,21 +1,15 @@
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "support/cli_run.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
+using testing_support::CliRun;
 using testing_support::TestDatabase;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 QString u8(const char* text)
 {
@@ -47,15 +41,8 @@ protected:
     }
     CliRun run(const QStringList& command, const QString& config = {}) const
     {
-        QProcess process;
-        process.setProgram(QStringLiteral(VARNOKA_CLI_PATH));
-        process.setArguments(QStringList{u"--config"_s, config.isEmpty() ? dir.filePath(u"server.conf"_s) : config}
-                             + command);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start();
-        process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return testing_support::runCli(
+            QStringList{u"--config"_s, config.isEmpty() ? dir.filePath(u"server.conf"_s) : config} + command);
     }
 
     QTemporaryDir dir;
