@@ -120,10 +120,15 @@ TEST_F(CliTranslateTest, MissingTranslationWithoutTerminalExitsThreeAndStoresNot
 
 TEST_F(CliTranslateTest, ArgumentsAreCheckedBeforeConnecting)
 {
+    // Nothing listens on port 1: reaching the connection would exit 2.
+    shell::ConnectionSettings closed = db->settings();
+    closed.port = 1;
+    const QString conf = testing_support::writeServerConf(dir.filePath(u"closed.conf"_s), closed);
     for (const QStringList& command : {QStringList{u"translate"_s, u"Kè"_s}, QStringList{u"translate"_s, u"--lang"_s, u"sk"_s},
                                        QStringList{u"translate"_s, u"a"_s, u"b"_s, u"--lang"_s, u"sk"_s}}) {
-        const CliRun r = run(command);
-        EXPECT_EQ(r.exitCode, 1) << command.join(u' ').toStdString();
+        const CliRun r = testing_support::runCli(QStringList{u"--config"_s, conf} + command);
+        EXPECT_EQ(r.exitCode, 1) << command.join(u' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(u"cannot connect"_s)) << r.err.toStdString();
     }
 }
 
