@@ -455,15 +455,13 @@ QString Merevl(const QString& entry)
         }
     }
 
+    // The highest speed named wins.
+    static const common::KeywordValue speeds[] = {
+        {u"5400", u"5400rpm"}, {u"7200", u"7200rpm"}, {u"10000", u"10000rpm"},
+    };
     QString speed;
-    if (containsCI(e, u"rpm") || containsCI(e, u"rmp")) {
-        if (containsCI(e, u"5400"))
-            speed = u"5400rpm"_s;
-        if (containsCI(e, u"7200"))
-            speed = u"7200rpm"_s;
-        if (containsCI(e, u"10000"))
-            speed = u"10000rpm"_s;
-    }
+    if (containsCI(e, u"rpm") || containsCI(e, u"rmp"))
+        speed = common::lastKeywordValue(e, speeds);
 
     return u"|"_s + record({size, driveType(e), speed, count});
 }

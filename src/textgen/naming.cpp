@@ -110,21 +110,14 @@ QString mobilePart(const QString& stored)
 // Pro" ends as Win8.1 Pro although "windows 8" matched first.
 QString operatingSystemPart(const QString& stored)
 {
-    QString text;
-    if (containsCI(stored, u"windows 7"))
-        text = u"Win7"_s;
-    if (containsCI(stored, u"windows 8"))
-        text = containsCI(stored, u"pro") ? u"Win8 Pro"_s : u"Win8"_s;
-    if (containsCI(stored, u"windows 8.1"))
-        text = containsCI(stored, u"pro") ? u"Win8.1 Pro"_s : u"Win8.1"_s;
-    if (containsCI(stored, u"android"))
-        text = u"Android"_s;
-    if (containsCI(stored, u"linux"))
-        text = u"Linux"_s;
-    if (containsCI(stored, u"meego"))
-        text = u"MeeGo"_s;
-    if (containsCI(stored, u"mac"))
-        text = u"OS X"_s;
+    static const common::KeywordValue systems[] = {
+        {u"windows 7", u"Win7"}, {u"windows 8", u"Win8"}, {u"windows 8.1", u"Win8.1"}, {u"android", u"Android"},
+        {u"linux", u"Linux"},    {u"meego", u"MeeGo"},    {u"mac", u"OS X"},
+    };
+    const QString text = common::lastKeywordValue(stored, systems);
+    // Only the Windows 8 editions name a Pro.
+    if (text.startsWith(u"Win8"_s) && containsCI(stored, u"pro"))
+        return text + u" Pro"_s;
     return text;
 }
 
