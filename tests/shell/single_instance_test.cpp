@@ -39,31 +39,45 @@ void runEventsUntil(const std::function<bool()>& done, int ms)
     }
 }
 
+// The first copy, listening, with every argument list handed to it.
+struct RunningCopy {
+    RunningCopy()
+    {
+        listening = instance.listen();
+        QObject::connect(&instance, &shell::SingleInstance::activationRequested,
+                         [this](const QStringList& args) { received.append(args); });
+    }
+
+    const QString key = uniqueKey();
+    shell::SingleInstance instance{key};
+    bool listening = false;
+    QList<QStringList> received;
+};
+
 TEST(SingleInstanceTest, SecondStartHandsItsArgumentsToTheRunningCopy)
 {
-    const QString key = uniqueKey();
-    shell::SingleInstance first(key);
-    ASSERT_TRUE(first.listen());
-    QStringList received;
-    QObject::connect(&first, &shell::SingleInstance::activationRequested,
-                     [&](const QStringList& args) { received = args; });
+    QStringList longList{u"varnoka"_s};
+    for (int i = 0; i < 3000; ++i)
+        longList.append(QString(100, QChar(u'a' + i % 26)));
+    // The long list takes more than one read of the socket.
+    for (const QStringList& arguments : {QStringList{u"varnoka"_s, u"-override_db=x"_s}, longList}) {
+        SCOPED_TRACE(arguments.size());
+        RunningCopy first;
+        ASSERT_TRUE(first.listening);
+        // The second copy runs its hand-over while the first one's loop keeps going.
+        std::atomic<bool> handedOver = false;
+        std::thread second([&] {
+            shell::SingleInstance other(first.key);
+            handedOver = other.handOverToRunningCopy(arguments, 10000);
+        });
+        runEventsUntil([&] { return !first.received.isEmpty(); }, 10000);
+        second.join();
 
-    // The second copy runs its hand-over while the first one's loop keeps going.
-    bool handedOver = false;
-    std::thread second([&] {
-        shell::SingleInstance other(key);
-        handedOver = other.handOverToRunningCopy({u"varnoka"_s, u"-override_db=x"_s});
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (received.isEmpty() && clock.elapsed() < 5000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
+        EXPECT_TRUE(handedOver);
+        ASSERT_EQ(first.received.size(), 1);
+        EXPECT_EQ(first.received.first().size(), arguments.size());
+        EXPECT_TRUE(first.received.first() == arguments);
     }
-    second.join();
-
-    EXPECT_TRUE(handedOver);
-    EXPECT_EQ(received, (QStringList{u"varnoka"_s, u"-override_db=x"_s}));
 }
 
 TEST(SingleInstanceTest, ACopyStartedAtTheSameMomentDoesNotTakeTheLiveSocket)
@@ -71,17 +85,12 @@ TEST(SingleInstanceTest, ACopyStartedAtTheSameMomentDoesNotTakeTheLiveSocket)
     const QString key = uniqueKey();
     shell::SingleInstance first(key);
     ASSERT_TRUE(first.listen());
-    bool secondListened = true;
+    std::atomic<bool> secondListened = true;
     std::thread second([&] {
         shell::SingleInstance other(key);
         secondListened = other.listen();
     });
-    QElapsedTimer clock;
-    clock.start();
-    while (secondListened && clock.elapsed() < 3000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
+    runEventsUntil([&] { return !secondListened; }, 3000);
     second.join();
     EXPECT_FALSE(secondListened);
 }
@@ -103,41 +112,12 @@ TEST(SingleInstanceTest, FirstStartTakesOverTheSocketACrashedCopyLeftBehind)
     EXPECT_TRUE(first.listen());
 }
 
-// More than one read of the socket: the running copy waits for the whole list.
-TEST(SingleInstanceTest, ALongArgumentListArrivesWhole)
-{
-    const QString key = uniqueKey();
-    shell::SingleInstance first(key);
-    ASSERT_TRUE(first.listen());
-    QStringList received;
-    QObject::connect(&first, &shell::SingleInstance::activationRequested,
-                     [&](const QStringList& args) { received = args; });
-
-    QStringList arguments{u"varnoka"_s};
-    for (int i = 0; i < 3000; ++i)
-        arguments.append(QString(100, QChar(u'a' + i % 26)));
-    std::atomic<bool> handedOver = false;
-    std::thread second([&] {
-        shell::SingleInstance other(key);
-        handedOver = other.handOverToRunningCopy(arguments, 10000);
-    });
-    runEventsUntil([&] { return !received.isEmpty(); }, 10000);
-    second.join();
-
-    EXPECT_TRUE(handedOver);
-    EXPECT_EQ(received.size(), arguments.size());
-    EXPECT_TRUE(received == arguments);
-}
-
 // A sender that pauses inside its message, wherever that is.
 TEST(SingleInstanceTest, AMessageWrittenInTwoPiecesIsReadWhole)
 {
-    const QString key = uniqueKey();
-    shell::SingleInstance first(key);
-    ASSERT_TRUE(first.listen());
-    QList<QStringList> received;
-    QObject::connect(&first, &shell::SingleInstance::activationRequested,
-                     [&](const QStringList& args) { received.append(args); });
+    RunningCopy first;
+    ASSERT_TRUE(first.listening);
+    QList<QStringList>& received = first.received;
 
     const QStringList arguments{u"varnoka"_s, u"-override_db=x"_s, u"-disable=filterupdate"_s};
     const QByteArray message = shell::SingleInstance::message(arguments);
@@ -147,7 +127,7 @@ TEST(SingleInstanceTest, AMessageWrittenInTwoPiecesIsReadWhole)
         std::atomic<bool> done = false;
         std::thread sender([&] {
             QLocalSocket socket;
-            socket.connectToServer(key);
+            socket.connectToServer(first.key);
             if (socket.waitForConnected(2000)) {
                 socket.write(message.left(split));
                 socket.waitForBytesWritten(2000);
@@ -168,19 +148,16 @@ TEST(SingleInstanceTest, AMessageWrittenInTwoPiecesIsReadWhole)
 // The running copy waits for the rest of a message only so long, then hangs up.
 TEST(SingleInstanceTest, ASenderThatStallsIsDroppedWithoutActivation)
 {
-    const QString key = uniqueKey();
-    shell::SingleInstance first(key);
-    first.setMessageTimeout(200);
-    ASSERT_TRUE(first.listen());
-    bool activated = false;
-    QObject::connect(&first, &shell::SingleInstance::activationRequested, [&] { activated = true; });
+    RunningCopy first;
+    ASSERT_TRUE(first.listening);
+    first.instance.setMessageTimeout(200);
 
     const QByteArray message = shell::SingleInstance::message({u"varnoka"_s});
     std::atomic<bool> done = false;
     std::atomic<bool> droppedInTime = false;
     std::thread sender([&] {
         QLocalSocket socket;
-        socket.connectToServer(key);
+        socket.connectToServer(first.key);
         if (socket.waitForConnected(2000)) {
             socket.write(message.left(message.size() - 2));
             socket.waitForBytesWritten(2000);
@@ -192,7 +169,7 @@ TEST(SingleInstanceTest, ASenderThatStallsIsDroppedWithoutActivation)
     sender.join();
 
     EXPECT_TRUE(droppedInTime);
-    EXPECT_FALSE(activated);
+    EXPECT_TRUE(first.received.isEmpty());
 }
 
 } // namespace
