@@ -116,11 +116,9 @@ int run(const QStringList& arguments, const QString& executablePath)
     if (found == commands().end())
         return usage(u"unknown command \""_s + commandName + u"\""_s);
     const Command& command = *found;
-    if (command.check) {
-        const QString problem = command.check(commandArguments);
-        if (!problem.isEmpty())
-            return usage(problem);
-    }
+    const Invocation invocation = command.parse(commandArguments);
+    if (!invocation.error.isEmpty())
+        return usage(invocation.error);
 
     shell::AppState& state = shell::appState();
     state.applicationpath = shell::applicationPathOf(executablePath);
@@ -141,7 +139,7 @@ int run(const QStringList& arguments, const QString& executablePath)
             return fail(DatabaseError, u"cannot connect: "_s + outcome.error);
     }
     try {
-        return command.run(commandArguments, context);
+        return invocation.run(context);
     } catch (const shell::InteractionUnavailable& e) {
         return fail(UsageError, QString::fromStdString(e.what()));
     }

@@ -20,14 +20,33 @@ struct CommandContext {
     shell::TerminalInteraction* io = nullptr;
 };
 
+// A command's arguments, read once: why they are wrong, or the work they ask for.
+struct Invocation {
+    QString error;
+    std::function<int(CommandContext& context)> run;
+};
+
 struct Command {
     QString name;
     QString usage;        // one or more help lines, e.g. "demo --products N    ..."
     bool needsDatabase = true;
-    // Checks the arguments before anything connects; returns an error text or empty.
-    std::function<QString(const QStringList& args)> check;
-    std::function<int(const QStringList& args, CommandContext& context)> run;
+    // Reads the arguments before anything connects.
+    std::function<Invocation(const QStringList& args)> parse;
 };
+
+// The usual parse: parse(args, options) fills an Options and returns an error text or
+// empty; run(options, context) then does the work with what was read.
+template <typename Options, typename Parse, typename Run>
+std::function<Invocation(const QStringList&)> parseThenRun(Parse parse, Run run)
+{
+    return [parse, run](const QStringList& args) -> Invocation {
+        Options options;
+        QString error = parse(args, options);
+        if (!error.isEmpty())
+            return {std::move(error), {}};
+        return {{}, [run, options](CommandContext& context) { return run(options, context); }};
+    };
+}
 
 struct CommandRegistration {
     explicit CommandRegistration(Command command);

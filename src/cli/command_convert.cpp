@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <QByteArray>
@@ -28,17 +29,24 @@ QString knownColumns(Direction direction)
     return names.join(u", "_s);
 }
 
-QString checkArguments(Direction direction, const QStringList& args)
+struct ConvertArguments {
+    const editing::ComponentColumn* column = nullptr;
+    std::optional<QString> value; // none: one per line of standard input
+};
+
+QString parseConvert(Direction direction, const QStringList& args, ConvertArguments& parsed)
 {
     const QString command = direction == Direction::Convert ? u"convert"_s : u"build"_s;
     if (args.isEmpty())
         return command + u" needs a column name ("_s + knownColumns(direction) + u")"_s;
     if (args.size() > 2)
         return command + u" takes one value; quote it when it has blanks"_s;
-    const editing::ComponentColumn* column = editing::componentColumn(args.at(0));
-    if (!column || (direction == Direction::Build && !column->build))
+    parsed.column = editing::componentColumn(args.at(0));
+    if (!parsed.column || (direction == Direction::Build && !parsed.column->build))
         return u"no component column \""_s + args.at(0) + u"\" to "_s + command + u" (one of: "_s
                + knownColumns(direction) + u")"_s;
+    if (args.size() == 2)
+        parsed.value = args.at(1);
     return {};
 }
 
@@ -67,11 +75,11 @@ bool processValue(Direction direction, const editing::ComponentColumn& column, c
     return result.ok();
 }
 
-int runDirection(Direction direction, const QStringList& args)
+int runDirection(Direction direction, const ConvertArguments& parsed)
 {
-    const editing::ComponentColumn& column = *editing::componentColumn(args.at(0));
-    if (args.size() == 2)
-        return processValue(direction, column, args.at(1), {}) ? int(Success) : NotARecord;
+    const editing::ComponentColumn& column = *parsed.column;
+    if (parsed.value)
+        return processValue(direction, column, *parsed.value, {}) ? int(Success) : NotARecord;
 
     bool allOk = true;
     std::string line;
@@ -99,8 +107,11 @@ Command command(Direction direction)
                   u"                       line of standard input; a value that is not a record of COLUMN is printed\n"
                   u"                       as it is with its error on stderr, and the exit code is then 4"_s,
         false,
-        [direction](const QStringList& args) { return checkArguments(direction, args); },
-        [direction](const QStringList& args, CommandContext&) { return runDirection(direction, args); },
+        parseThenRun<ConvertArguments>(
+            [direction](const QStringList& args, ConvertArguments& parsed) {
+                return parseConvert(direction, args, parsed);
+            },
+            [direction](const ConvertArguments& parsed, CommandContext&) { return runDirection(direction, parsed); }),
     };
 }
 

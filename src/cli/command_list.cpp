@@ -1,8 +1,8 @@
 #include <QSqlRecord>
 
 #include "cli/command.h"
+#include "common/numbers.h"
 #include "productlist/listing.h"
-#include "shell/server_config.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,28 +11,28 @@ namespace cli {
 namespace {
 
 // Reads --search/--field/--sort/--order/--limit; an error text when something is off.
-QString parseListing(const QStringList& args, productlist::ListingSelection* selection)
+QString parseListing(const QStringList& args, productlist::ListingSelection& selection)
 {
     struct IndexOption {
         QString name;
         int* target;
         int max;
     };
-    const IndexOption indexes[] = {{u"--field"_s, &selection->searchField, 44},
-                                   {u"--sort"_s, &selection->sortColumn, 44},
-                                   {u"--order"_s, &selection->order, 1},
-                                   {u"--limit"_s, &selection->limit, 7}};
+    const IndexOption indexes[] = {{u"--field"_s, &selection.searchField, 44},
+                                   {u"--sort"_s, &selection.sortColumn, 44},
+                                   {u"--order"_s, &selection.order, 1},
+                                   {u"--limit"_s, &selection.limit, 7}};
     for (int i = 0; i < args.size(); ++i) {
         QString value;
         if (takeValue(args, i, u"--search"_s, &value)) {
-            selection->searchText = value;
+            selection.searchText = value;
             continue;
         }
         bool known = false;
         for (const IndexOption& option : indexes) {
             if (!takeValue(args, i, option.name, &value))
                 continue;
-            const std::optional<int> n = shell::strictToInt(value);
+            const std::optional<int> n = common::strictToInt(value);
             if (!n || *n < 0 || *n > option.max)
                 return option.name + u" needs an index from 0 to "_s + QString::number(option.max)
                     + u", not \""_s + value + u"\""_s;
@@ -43,7 +43,7 @@ QString parseListing(const QStringList& args, productlist::ListingSelection* sel
         if (!known)
             return u"unknown list option \""_s + args.at(i) + u"\""_s;
     }
-    if (selection->searchText.size() == 1 || selection->searchText.size() == 2)
+    if (selection.searchText.size() == 1 || selection.searchText.size() == 2)
         return u"--search needs at least 3 characters (as in the search box)"_s;
     return {};
 }
@@ -71,13 +71,8 @@ const CommandRegistration list(Command{
     u"                       print the product listing as tab-separated lines, as the main window\n"
     u"                       lists it (I: the window's selector indexes; defaults 1, 0, 1, 4)"_s,
     true,
-    [](const QStringList& args) {
-        productlist::ListingSelection selection;
-        return parseListing(args, &selection);
-    },
-    [](const QStringList& args, CommandContext& context) {
-        productlist::ListingSelection selection;
-        parseListing(args, &selection);
+    parseThenRun<productlist::ListingSelection>(parseListing, [](const productlist::ListingSelection& selection,
+                                                                  CommandContext& context) {
         const QString sql = *productlist::listingSql(selection);
         shell::Query q(*context.connection);
         if (!q.exec(sql))
@@ -95,7 +90,7 @@ const CommandRegistration list(Command{
             printLine(stdout, values.join(u'\t'));
         }
         return int(Success);
-    },
+    }),
 });
 
 } // namespace

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
-#include "common/numbers.h"
+#include "cli/product_arguments.h"
 #include "model/catalogue_reader.h"
 #include "textgen/naming.h"
 
@@ -11,45 +11,15 @@ namespace cli {
 
 namespace {
 
-struct NameOptions {
-    QString id;
-    QString site;
-};
-
-QString parseName(const QString& command, bool needsSite, const QStringList& args, NameOptions* options)
-{
-    for (int i = 0; i < args.size(); ++i) {
-        QString value;
-        if (needsSite && takeValue(args, i, u"--site"_s, &value)) {
-            options->site = value.toLower();
-            if (options->site != u"hu"_s && options->site != u"sk"_s && options->site != u"cz"_s)
-                return u"--site needs hu, sk or cz, not \""_s + value + u"\""_s;
-        } else if (!args.at(i).startsWith(u"--"_s) && options->id.isEmpty()) {
-            // The server would read "12abc" as 12: only plain ids name a product.
-            if (!common::strictToInt64(args.at(i)))
-                return command + u" needs a product id (a whole number), not \""_s + args.at(i) + u"\""_s;
-            options->id = args.at(i);
-        } else {
-            return u"unknown "_s + command + u" argument \""_s + args.at(i) + u"\""_s;
-        }
-    }
-    if (options->id.isEmpty() || (needsSite && options->site.isEmpty()))
-        return command + (needsSite ? u" needs a product id and --site hu|sk|cz"_s : u" needs a product id"_s);
-    return {};
-}
-
 // Prints what the generator made of an existing product. A missing translation that
 // nobody can type in ends the run with nothing printed and nothing stored.
 template <typename Generate>
-int printGenerated(const NameOptions& options, CommandContext& context, Generate generate)
+int printGenerated(const ProductArguments& options, CommandContext& context, Generate generate)
 {
     model::LiveCatalogueReader reader(*context.connection, *context.io);
     // Both generators give an empty text for a missing product; say so instead.
-    const model::FieldsLookup product = reader.productFields(options.id, {u"id"_s});
-    if (product.status == model::Lookup::Status::Failed)
-        return int(DatabaseError);
-    if (!product.found())
-        return fail(UsageError, u"no product with id "_s + options.id);
+    if (const std::optional<int> code = missingProduct(reader, options.id))
+        return *code;
     QString text;
     try {
         text = generate(reader);
@@ -62,41 +32,37 @@ int printGenerated(const NameOptions& options, CommandContext& context, Generate
     return context.io->statementFailed() ? int(DatabaseError) : int(Success);
 }
 
-const CommandRegistration name(Command{
-    u"name"_s,
+// Name and summary differ in --site and in the generator.
+template <typename Generate>
+Command generatedText(const QString& command, bool needsSite, const QString& usage, Generate generate)
+{
+    return Command{
+        command,
+        usage,
+        true,
+        parseThenRun<ProductArguments>(
+            [command, needsSite](const QStringList& args, ProductArguments& options) {
+                return parseProductArguments(command, needsSite, {}, args, options);
+            },
+            [generate](const ProductArguments& options, CommandContext& context) {
+                return printGenerated(options, context, [&](model::CatalogueReader& reader) {
+                    return generate(reader, options.id, options.site);
+                });
+            }),
+    };
+}
+
+const CommandRegistration name(generatedText(
+    u"name"_s, true,
     u"name ID --site hu|sk|cz\n"
     u"                       print the product's name on the site, as the exports write it; a missing\n"
     u"                       translation is asked on a terminal, and without one the exit code is 3"_s,
-    true,
-    [](const QStringList& args) {
-        NameOptions options;
-        return parseName(u"name"_s, true, args, &options);
-    },
-    [](const QStringList& args, CommandContext& context) {
-        NameOptions options;
-        parseName(u"name"_s, true, args, &options);
-        return printGenerated(options, context, [&](model::CatalogueReader& reader) {
-            return textgen::Generate_name(reader, options.id, options.site);
-        });
-    },
-});
+    textgen::Generate_name));
 
-const CommandRegistration summary(Command{
-    u"summary"_s,
+const CommandRegistration summary(generatedText(
+    u"summary"_s, false,
     u"summary ID           print the product's component summary, as in its name and in the feeds"_s,
-    true,
-    [](const QStringList& args) {
-        NameOptions options;
-        return parseName(u"summary"_s, false, args, &options);
-    },
-    [](const QStringList& args, CommandContext& context) {
-        NameOptions options;
-        parseName(u"summary"_s, false, args, &options);
-        return printGenerated(options, context, [&](model::CatalogueReader& reader) {
-            return textgen::Termeknev_generator(reader, options.id, options.site);
-        });
-    },
-});
+    textgen::Termeknev_generator));
 
 } // namespace
 

@@ -15,12 +15,10 @@ namespace {
 struct TranslateArguments {
     QString phrase;
     QString language;
-    QString error;
 };
 
-TranslateArguments parse(const QStringList& args)
+QString parseTranslate(const QStringList& args, TranslateArguments& parsed)
 {
-    TranslateArguments parsed;
     bool havePhrase = false;
     for (int i = 0; i < args.size(); ++i) {
         QString value;
@@ -30,15 +28,14 @@ TranslateArguments parse(const QStringList& args)
             parsed.phrase = args.at(i);
             havePhrase = true;
         } else {
-            parsed.error = u"unexpected translate argument \""_s + args.at(i) + u"\""_s;
-            return parsed;
+            return u"unexpected translate argument \""_s + args.at(i) + u"\""_s;
         }
     }
     if (parsed.phrase.isEmpty())
-        parsed.error = u"translate needs a phrase"_s;
-    else if (parsed.language.isEmpty())
-        parsed.error = u"translate needs --lang CODE"_s;
-    return parsed;
+        return u"translate needs a phrase"_s;
+    if (parsed.language.isEmpty())
+        return u"translate needs --lang CODE"_s;
+    return {};
 }
 
 int missing(const QString& phrase, const QString& language)
@@ -54,9 +51,7 @@ const CommandRegistration translate(Command{
     u"                       the dictionary's newest text of PHRASE for a site language; a missing one\n"
     u"                       is asked on a terminal, and without one the exit code is 3"_s,
     true,
-    [](const QStringList& args) { return parse(args).error; },
-    [](const QStringList& args, CommandContext& context) {
-        const TranslateArguments parsed = parse(args);
+    parseThenRun<TranslateArguments>(parseTranslate, [](const TranslateArguments& parsed, CommandContext& context) {
         const QString language = common::asciiUpper(parsed.language);
         model::LiveCatalogueReader reader(*context.connection, *context.io);
 
@@ -86,7 +81,7 @@ const CommandRegistration translate(Command{
             break;
         }
         return missing(parsed.phrase, language);
-    },
+    }),
 });
 
 } // namespace

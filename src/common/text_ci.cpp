@@ -142,4 +142,22 @@ QString removeAfterLastCI(const QString& text, QStringView needle)
     return p == 0 ? text : firstChars(text, p - 1);
 }
 
+QString firstKeywordValue(QStringView text, std::span<const KeywordValue> table, const QString& otherwise)
+{
+    for (const KeywordValue& k : table) {
+        if (containsCI(text, k.keyword))
+            return QString::fromUtf16(k.value);
+    }
+    return otherwise;
+}
+
+QString lastKeywordValue(QStringView text, std::span<const KeywordValue> table, const QString& otherwise)
+{
+    for (auto k = table.rbegin(); k != table.rend(); ++k) {
+        if (containsCI(text, k->keyword))
+            return QString::fromUtf16(k->value);
+    }
+    return otherwise;
+}
+
 } // namespace common

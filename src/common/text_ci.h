@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <QString>
 #include <QStringView>
 
@@ -39,5 +41,16 @@ QString removeAfterCI(const QString& text, QStringView needle);
 // The text before the last occurrence.
 QString removeAfterLastCI(const QString& text, QStringView needle);
 // (All three return the text unchanged when the needle does not occur.)
+
+// A keyword and what a text that contains it is taken to be.
+struct KeywordValue {
+    const char16_t* keyword;
+    const char16_t* value;
+};
+
+// The value of the first keyword of the table that the text contains; otherwise when none.
+QString firstKeywordValue(QStringView text, std::span<const KeywordValue> table, const QString& otherwise = {});
+// The same where a later keyword of the table overrides an earlier one.
+QString lastKeywordValue(QStringView text, std::span<const KeywordValue> table, const QString& otherwise = {});
 
 } // namespace common

@@ -23,12 +23,16 @@ BuildResult failed(const QString& record, const QString& reason)
     return {{}, u"\""_s + record + u"\" is not a valid record: "_s + reason};
 }
 
-// Runs one builder body; a missing field or a non-number ends it with an error.
+// Runs one builder body on the trimmed record; an empty record is no text, and a
+// missing field or a non-number ends the body with an error.
 template <typename Body>
-BuildResult guarded(const QString& record, Body body)
+BuildResult buildRecord(const QString& record, Body body)
 {
+    const QString r = common::trim(record);
+    if (r.isEmpty())
+        return {};
     try {
-        return {body(), {}};
+        return {body(r), {}};
     } catch (const NotARecord& e) {
         // A legacy free text fails on its first field: naming it twice says nothing.
         if (!e.value.isNull() && e.value != common::trim(record))
@@ -80,14 +84,25 @@ QString entryName(qsizetype index)
     return u"entry %1"_s.arg(index + 1);
 }
 
+// A record of "^"-joined entries: each entry's text (empty for one that is not
+// there), joined by " + ".
+template <typename Entry>
+BuildResult buildEntries(const QString& record, Entry entry)
+{
+    return buildRecord(record, [&](const QString& r) {
+        const QStringList entries = common::StringExtract(r, u'^');
+        QStringList texts;
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            texts.append(entry(entries.at(i), entryName(i)));
+        return texts.join(u" + "_s);
+    });
+}
+
 } // namespace
 
 BuildResult Build_Processzor(const QString& record)
 {
-    const QString r = common::trim(record);
-    if (r.isEmpty())
-        return {};
-    return guarded(record, [&]() -> QString {
+    return buildRecord(record, [](const QString& r) -> QString {
         const QStringList p = fields(r, 6);
         const QString &clock = p.at(2), &turbo = p.at(3), &cores = p.at(4), &cache = p.at(5);
         QString result;
@@ -114,10 +129,7 @@ BuildResult Build_Processzor(const QString& record)
 
 BuildResult Build_Kijelzo(const QString& record)
 {
-    const QString r = common::trim(record);
-    if (r.isEmpty())
-        return {};
-    return guarded(record, [&]() -> QString {
+    return buildRecord(record, [](const QString& r) -> QString {
         const QStringList p = fields(r, 7);
         QString result = p.at(0) + appendIfAny(p.at(1));
         if (!p.at(2).isEmpty())
@@ -134,10 +146,7 @@ BuildResult Build_Kijelzo(const QString& record)
 
 BuildResult Build_Memory(const QString& record)
 {
-    const QString r = common::trim(record);
-    if (r.isEmpty())
-        return {};
-    return guarded(record, [&]() -> QString {
+    return buildRecord(record, [](const QString& r) -> QString {
         const QStringList p = fields(r, 3);
         return p.at(0) + appendIfAny(p.at(1)) + appendIfAny(p.at(2));
     });
@@ -145,77 +154,44 @@ BuildResult Build_Memory(const QString& record)
 
 BuildResult Build_Merevlemez(const QString& record)
 {
-    const QString r = common::trim(record);
-    if (r.isEmpty())
-        return {};
-    return guarded(record, [&]() -> QString {
-        const QStringList entries = common::StringExtract(r, u'^');
-        QStringList texts;
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const QStringList serial = common::StringExtract(entries.at(i), u'|');
-            if (serial.at(0).isEmpty() || number(serial.at(0), u"the serial"_s) <= 0) {
-                texts.append(QString());
-                continue;
-            }
-            const QStringList p = fields(entries.at(i), 5, entryName(i));
-            // An empty count comes from a blank part such as "500GB +": no multiplier.
-            texts.append(countPrefix(numberOrZero(p.at(4), u"the count"_s), p.at(4)) + p.at(1) + appendIfAny(p.at(2))
-                         + appendIfAny(p.at(3)));
-        }
-        return texts.join(u" + "_s);
+    return buildEntries(record, [](const QString& entry, const QString& name) -> QString {
+        const QStringList serial = common::StringExtract(entry, u'|');
+        if (serial.at(0).isEmpty() || number(serial.at(0), u"the serial"_s) <= 0)
+            return {};
+        const QStringList p = fields(entry, 5, name);
+        // An empty count comes from a blank part such as "500GB +": no multiplier.
+        return countPrefix(numberOrZero(p.at(4), u"the count"_s), p.at(4)) + p.at(1) + appendIfAny(p.at(2))
+            + appendIfAny(p.at(3));
     });
 }
 
 BuildResult build_GCard(const QString& record)
 {
-    const QString r = common::trim(record);
-    if (r.isEmpty())
-        return {};
-    return guarded(record, [&]() -> QString {
-        const QStringList entries = common::StringExtract(r, u'^');
-        QStringList texts;
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const QStringList serial = common::StringExtract(entries.at(i), u'|');
-            if (numberOrZero(serial.at(0), u"the serial"_s) <= 0) {
-                texts.append(QString());
-                continue;
-            }
-            const QStringList p = fields(entries.at(i), 7, entryName(i));
-            texts.append(countPrefix(numberOrZero(p.at(6), u"the count"_s), p.at(6)) + p.at(1) + appendIfAny(p.at(2))
-                         + appendIfAny(p.at(3)) + appendIfAny(p.at(4)) + appendIfAny(p.at(5)));
-        }
-        return texts.join(u" + "_s);
+    return buildEntries(record, [](const QString& entry, const QString& name) -> QString {
+        const QStringList serial = common::StringExtract(entry, u'|');
+        if (numberOrZero(serial.at(0), u"the serial"_s) <= 0)
+            return {};
+        const QStringList p = fields(entry, 7, name);
+        return countPrefix(numberOrZero(p.at(6), u"the count"_s), p.at(6)) + p.at(1) + appendIfAny(p.at(2))
+            + appendIfAny(p.at(3)) + appendIfAny(p.at(4)) + appendIfAny(p.at(5));
     });
 }
 
 BuildResult Build_Numbered(const QString& record)
 {
-    const QString r = common::trim(record);
-    if (r.isEmpty())
-        return {};
-    return guarded(record, [&]() -> QString {
-        const QStringList entries = common::StringExtract(r, u'^');
-        QStringList texts;
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const QStringList p = common::StringExtract(entries.at(i), u'|');
-            if (number(p.at(0), u"the serial"_s) <= 0
-                || number(fields(entries.at(i), 2, entryName(i)).at(1), u"the present flag"_s) != 1) {
-                texts.append(QString());
-                continue;
-            }
-            fields(entries.at(i), 4, entryName(i));
-            texts.append(countPrefix(number(p.at(3), u"the count"_s), p.at(3)) + (p.at(2).isEmpty() ? u"Van"_s : p.at(2)));
-        }
-        return texts.join(u" + "_s);
+    return buildEntries(record, [](const QString& entry, const QString& name) -> QString {
+        const QStringList p = common::StringExtract(entry, u'|');
+        if (number(p.at(0), u"the serial"_s) <= 0
+            || number(fields(entry, 2, name).at(1), u"the present flag"_s) != 1)
+            return {};
+        fields(entry, 4, name);
+        return countPrefix(number(p.at(3), u"the count"_s), p.at(3)) + (p.at(2).isEmpty() ? u"Van"_s : p.at(2));
     });
 }
 
 BuildResult Build(const QString& record)
 {
-    const QString r = common::trim(record);
-    if (r.isEmpty())
-        return {};
-    return guarded(record, [&]() -> QString {
+    return buildRecord(record, [](const QString& r) -> QString {
         const QStringList p = common::StringExtract(r, u'|');
         if (number(p.at(0), u"the present flag"_s) != 1)
             return QString();
@@ -226,14 +202,11 @@ BuildResult Build(const QString& record)
 
 BuildResult Build_Akkumulator(const QString& record)
 {
-    const QString r = common::trim(record);
-    if (r.isEmpty())
-        return {};
-    const QStringList parts = common::StringExtract(r, u'|');
-    // The empty record "|" is no battery, not a lone "+".
-    if (parts.join(QString()).isEmpty())
-        return {};
-    return {parts.join(u'+'), QString()};
+    return buildRecord(record, [](const QString& r) -> QString {
+        const QStringList parts = common::StringExtract(r, u'|');
+        // The empty record "|" is no battery, not a lone "+".
+        return parts.join(QString()).isEmpty() ? QString() : parts.join(u'+');
+    });
 }
 
 } // namespace editing

@@ -178,7 +178,7 @@ QString driveType(const QString& e)
     if (containsCI(e, u"sata"))
         add(containsCI(e, u"msata") ? u"mSATA"_s : u"SATA"_s);
     if (containsCI(e, u"ssd")) {
-        static const std::pair<const char16_t*, const char16_t*> ssdKinds[] = {
+        static const common::KeywordValue ssdKinds[] = {
             {u"mssd", u"MSSD"},
             {u"ssd cache intel", u"SSD Cache Intel"},
             {u"ssd expr", u"SSD Express Cache"},
@@ -186,16 +186,9 @@ QString driveType(const QString& e)
             {u"msata ssd", u"mSATA SSD0"},
             {u"ssd raid", u"SSD RAID"},
         };
-        QString kind = u"SSD"_s;
-        for (const auto& [key, name] : ssdKinds) {
-            if (containsCI(e, key)) {
-                kind = QString::fromUtf16(name);
-                break;
-            }
-        }
-        add(kind);
+        add(common::firstKeywordValue(e, ssdKinds, u"SSD"_s));
     }
-    static const std::pair<const char16_t*, const char16_t*> others[] = {
+    static const common::KeywordValue others[] = {
         {u"fusion", u"FUSION DRIVE"}, {u"expresscache", u"ExpressCache"},
         {u"storage", u"ASUS Web Storage"}, {u"flash", u"Flash"}, {u"emmc", u"eMMC"},
         {u"hdd", u"HDD"}, {u"ssh", u"SSH"},
@@ -321,15 +314,11 @@ QString Template_Processzor(const QString& text)
     if (s.isEmpty() || common::startsWithCI(s, u"n/a"))
         return u"||||0|"_s;
 
-    static const std::pair<const char16_t*, const char16_t*> makers[] = {
+    static const common::KeywordValue makers[] = {
         {u"intel", u"Intel"}, {u"amd", u"AMD"}, {u"apple", u"Apple"}, {u"via", u"VIA"},
         {u"arm", u"ARM"}, {u"nvidia", u"nVidia"}, {u"qualcomm", u"Qualcomm"}, {u"omap", u"OMAP"},
     };
-    QString maker;
-    for (const auto& [key, name] : makers) {
-        if (containsCI(s, key))
-            maker = QString::fromUtf16(name);
-    }
+    const QString maker = common::lastKeywordValue(s, makers);
     s = removeCI(s, maker);
 
     if (!s.contains(u'(') || !s.contains(u')'))
@@ -366,17 +355,11 @@ QString Template_Kijelzo(const QString& text)
 
     const QString touch = containsCI(d, u"touch") ? u"1"_s : u"0"_s;
 
-    static const std::pair<const char16_t*, const char16_t*> classes[] = {
+    static const common::KeywordValue classes[] = {
         {u"ultra hd", u"ULTRA HD"}, {u"full hd", u"FULL HD"}, {u"hd+", u"HD+"},
         {u"qhd", u"QHD"}, {u"hd", u"HD"},
     };
-    QString hdClass;
-    for (const auto& [key, name] : classes) {
-        if (containsCI(d, key)) {
-            hdClass = QString::fromUtf16(name);
-            break;
-        }
-    }
+    const QString hdClass = common::firstKeywordValue(d, classes);
 
     QString resolution;
     const qsizetype open = d.indexOf(u'(');
@@ -400,7 +383,7 @@ QString Template_Kijelzo(const QString& text)
         add(u"Gorilla Glas"_s);
     if (containsCI(d, u"ips"))
         add(containsCI(d, u"ips+") ? u"IPS+"_s : u"IPS"_s);
-    static const std::pair<const char16_t*, const char16_t*> features[] = {
+    static const common::KeywordValue features[] = {
         {u"tft", u"TFT"}, {u"lcd", u"LCD"}, {u"wsvga", u"WSVGA"}, {u"wuxga", u"WUXGA"},
         {u"s pen", u"S Pen"}, {u"wxga", u"WXGA"}, {u"pls", u"PLS"}, {u"retina", u"Retina Display"},
         {u"3d", u"3D"}, {u"wqhd", u"WQHD"}, {u"uwvga", u"UWVGA"}, {u"qhd", u"qHD"},
@@ -472,15 +455,13 @@ QString Merevl(const QString& entry)
         }
     }
 
+    // The highest speed named wins.
+    static const common::KeywordValue speeds[] = {
+        {u"5400", u"5400rpm"}, {u"7200", u"7200rpm"}, {u"10000", u"10000rpm"},
+    };
     QString speed;
-    if (containsCI(e, u"rpm") || containsCI(e, u"rmp")) {
-        if (containsCI(e, u"5400"))
-            speed = u"5400rpm"_s;
-        if (containsCI(e, u"7200"))
-            speed = u"7200rpm"_s;
-        if (containsCI(e, u"10000"))
-            speed = u"10000rpm"_s;
-    }
+    if (containsCI(e, u"rpm") || containsCI(e, u"rmp"))
+        speed = common::lastKeywordValue(e, speeds);
 
     return u"|"_s + record({size, driveType(e), speed, count});
 }
@@ -527,17 +508,11 @@ QString GCard(const QString& entry)
     if (e.contains(u'x') && splitCount(common::replaceAllCI(e, u" x", u"x"), &count, &rest))
         t = trim(rest);
 
-    QString maker;
-    static const std::pair<const char16_t*, const char16_t*> makers[] = {
+    static const common::KeywordValue makers[] = {
         {u"intel", u"Intel"}, {u"amd", u"AMD"}, {u"ati", u"ATI"}, {u"nvidia", u"nVidia"},
         {u"mali", u"Mali"},
     };
-    for (const auto& [key, name] : makers) {
-        if (containsCI(t, key)) {
-            maker = QString::fromUtf16(name);
-            break;
-        }
-    }
+    const QString maker = common::firstKeywordValue(t, makers);
 
     QString memoryType;
     if (containsCI(t, u"gddr5"))
@@ -633,7 +608,7 @@ QString Template_Nagyraktar(const QString& text)
 {
     // Keys of this deployment's wholesalers and their rows in nagyraktarak; a later
     // match overrides an earlier one.
-    static const std::pair<const char16_t*, const char16_t*> warehouses[] = {
+    static const common::KeywordValue warehouses[] = {
         {u"agem", u"agem.sk|1"},
         {u"cyberport", u"cyberport.de|12"},
         {u"alternate", u"alternate.de|13"},
@@ -649,12 +624,7 @@ QString Template_Nagyraktar(const QString& text)
         {u"hrp.hu", u"HRP|6"},
         {u"ramiris", u"Ramiris|7"},
     };
-    QString result = u"|-1"_s;
-    for (const auto& [key, value] : warehouses) {
-        if (containsCI(text, key))
-            result = QString::fromUtf16(value);
-    }
-    return result;
+    return common::lastKeywordValue(text, warehouses, u"|-1"_s);
 }
 
 } // namespace editing

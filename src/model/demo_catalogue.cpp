@@ -77,15 +77,6 @@ QString pick(QRandomGenerator& rng, const auto& table)
     return QString::fromUtf8(table[rng.bounded(static_cast<int>(std::size(table)))]);
 }
 
-QString joinValues(const QStringList& values)
-{
-    QStringList quoted;
-    quoted.reserve(values.size());
-    for (const QString& v : values)
-        quoted.append(sqlQuote(v));
-    return u"("_s + quoted.join(u", "_s) + u")"_s;
-}
-
 class Generator {
 public:
     Generator(shell::Connection& connection, QString* error)
@@ -258,7 +249,7 @@ private:
                 rng.bounded(2) ? u"1|magyar|1"_s : u"0||0"_s,
                 QString(),
             };
-            QString row = joinValues(values);
+            QString row = u"("_s + shell::sqlQuoteList(values) + u")"_s;
             row.replace(0, 3, u"(NULL"_s); // the key comes from the server
             rows.append(row);
             rowSeries.append(&s);

@@ -95,11 +95,7 @@ QString deleteRecord(const QString& id)
 
 QString deleteRecords(const QStringList& ids)
 {
-    QStringList quoted;
-    quoted.reserve(ids.size());
-    for (const QString& id : ids)
-        quoted.append(sqlQuote(id));
-    return u"DELETE FROM laptop_adatbazis_forditasok WHERE id IN ("_s + quoted.join(u", "_s) + u");"_s;
+    return u"DELETE FROM laptop_adatbazis_forditasok WHERE id IN ("_s + shell::sqlQuoteList(ids) + u");"_s;
 }
 
 QString countRows()

@@ -23,6 +23,13 @@ public:
     // took it first (then hand over to it).
     bool listen();
 
+    // The bytes a hand-over sends: the length of the argument list's stream, then the
+    // stream, so the running copy knows when it has all of it.
+    static QByteArray message(const QStringList& arguments);
+
+    // How long the running copy waits for the rest of a message before dropping it.
+    void setMessageTimeout(int ms) { m_messageTimeoutMs = ms; }
+
 Q_SIGNALS:
     // Another start was attempted; the window should come to the front.
     void activationRequested(const QStringList& arguments);
@@ -32,6 +39,7 @@ private:
 
     QString m_key;
     QLocalServer m_server;
+    int m_messageTimeoutMs = 5000;
 };
 
 } // namespace shell

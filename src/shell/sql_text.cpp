@@ -23,6 +23,15 @@ QString sqlQuote(const QString& value)
     return u'\'' + sqlEscape(value) + u'\'';
 }
 
+QString sqlQuoteList(const QStringList& values)
+{
+    QStringList quoted;
+    quoted.reserve(values.size());
+    for (const QString& value : values)
+        quoted.append(sqlQuote(value));
+    return quoted.join(u", ");
+}
+
 QString sqlEscapeLike(const QString& value)
 {
     // Escape for the pattern first, then the pattern for the literal.

@@ -110,40 +110,28 @@ QString mobilePart(const QString& stored)
 // Pro" ends as Win8.1 Pro although "windows 8" matched first.
 QString operatingSystemPart(const QString& stored)
 {
-    QString text;
-    if (containsCI(stored, u"windows 7"))
-        text = u"Win7"_s;
-    if (containsCI(stored, u"windows 8"))
-        text = containsCI(stored, u"pro") ? u"Win8 Pro"_s : u"Win8"_s;
-    if (containsCI(stored, u"windows 8.1"))
-        text = containsCI(stored, u"pro") ? u"Win8.1 Pro"_s : u"Win8.1"_s;
-    if (containsCI(stored, u"android"))
-        text = u"Android"_s;
-    if (containsCI(stored, u"linux"))
-        text = u"Linux"_s;
-    if (containsCI(stored, u"meego"))
-        text = u"MeeGo"_s;
-    if (containsCI(stored, u"mac"))
-        text = u"OS X"_s;
+    static const common::KeywordValue systems[] = {
+        {u"windows 7", u"Win7"}, {u"windows 8", u"Win8"}, {u"windows 8.1", u"Win8.1"}, {u"android", u"Android"},
+        {u"linux", u"Linux"},    {u"meego", u"MeeGo"},    {u"mac", u"OS X"},
+    };
+    const QString text = common::lastKeywordValue(stored, systems);
+    // Only the Windows 8 editions name a Pro.
+    if (text.startsWith(u"Win8"_s) && containsCI(stored, u"pro"))
+        return text + u" Pro"_s;
     return text;
 }
 
-struct Suffix {
-    const char16_t* keyword;
-    const char16_t* suffix;
-};
-
-constexpr Suffix intelFamilies[] = {
+constexpr common::KeywordValue intelFamilies[] = {
     {u"atom", u" Atom"},         {u"core 2 duo", u" Core 2 Duo"}, {u"pentium", u" Pentium"},
     {u"celeron", u" Celeron"},   {u"xeon", u" Xeon"},
 };
 
-constexpr Suffix intelCores[] = {
+constexpr common::KeywordValue intelCores[] = {
     {u"i3", u" Core i3"}, {u"i5", u" Core i5"}, {u"i7", u" Core i7"},
 };
 
 // First hit wins, so the order decides overlaps: "A4-... A10" is an A4, "E-350" is no E3.
-constexpr Suffix amdFamilies[] = {
+constexpr common::KeywordValue amdFamilies[] = {
     {u"a4", u" A4"},         {u"a6", u" A6"},         {u"a8", u" A8"},         {u"turion", u" Turion"},
     {u"athlon", u" Athlon"}, {u"c50", u" C50"},       {u"c-50", u" C50"},      {u"c60", u" C60"},
     {u"c-60", u" C60"},      {u"e-350", u" E-350"},   {u"e-450", u" E-450"},   {u"phenom", u" Phenom"},
@@ -151,16 +139,6 @@ constexpr Suffix amdFamilies[] = {
     {u"fusion", u" Fusion"}, {u"e-300", u" E-300"},   {u"sempron", u" Sempron"}, {u"a10", u" A10"},
     {u"fx", u" FX"},
 };
-
-template <std::size_t N>
-QString firstSuffix(const QString& processor, const Suffix (&table)[N])
-{
-    for (const Suffix& s : table) {
-        if (containsCI(processor, QStringView(s.keyword)))
-            return QString::fromUtf16(s.suffix);
-    }
-    return {};
-}
 
 QString other(model::CatalogueReader& reader, const QString& languageCode)
 {
@@ -250,12 +228,12 @@ QString GetTipus(model::CatalogueReader& reader, const QString& manufacturer, co
                  const QString& languageCode)
 {
     if (containsCI(manufacturer, u"intel")) {
-        QString family = firstSuffix(processor, intelFamilies);
+        QString family = common::firstKeywordValue(processor, intelFamilies);
         if (family.isEmpty()) {
             // Several core names may stand in one text; each is kept.
-            for (const Suffix& s : intelCores) {
+            for (const common::KeywordValue& s : intelCores) {
                 if (containsCI(processor, QStringView(s.keyword)))
-                    family += QString::fromUtf16(s.suffix);
+                    family += QString::fromUtf16(s.value);
             }
         }
         if (family.isEmpty())
@@ -263,7 +241,7 @@ QString GetTipus(model::CatalogueReader& reader, const QString& manufacturer, co
         return u"Intel"_s + family;
     }
     if (containsCI(manufacturer, u"amd")) {
-        QString family = firstSuffix(processor, amdFamilies);
+        QString family = common::firstKeywordValue(processor, amdFamilies);
         if (family.isEmpty())
             family = u' ' + other(reader, languageCode);
         return u"AMD"_s + family;

@@ -1,32 +1,15 @@
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "support/cli_run.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
+using testing_support::CliRun;
+using testing_support::runCli;
 
 namespace {
-
-struct CliRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(VARNOKA_CLI_PATH));
-    process.setArguments(args);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QString confFor(shell::ConnectionSettings s, const QString& database, const QString& path)
 {

@@ -3,25 +3,19 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "shell/sql_text.h"
+#include "support/cli_run.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
+using testing_support::CliRun;
 using testing_support::TestDatabase;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 class CliTranslateTest : public testing_support::DatabaseSuite<CliTranslateTest> {
 protected:
@@ -35,17 +29,7 @@ protected:
     {
         return QStringList{u"--config"_s, dir.filePath(u"server.conf"_s)} + command;
     }
-    CliRun run(const QStringList& command) const
-    {
-        QProcess process;
-        process.setProgram(QStringLiteral(VARNOKA_CLI_PATH));
-        process.setArguments(args(command));
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start();
-        process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    CliRun run(const QStringList& command) const { return testing_support::runCli(args(command)); }
     // Runs the program on a terminal of its own, typing input; returns all it wrote.
     CliRun runOnTerminal(const QStringList& command, const QByteArray& input) const
     {
@@ -136,10 +120,15 @@ TEST_F(CliTranslateTest, MissingTranslationWithoutTerminalExitsThreeAndStoresNot
 
 TEST_F(CliTranslateTest, ArgumentsAreCheckedBeforeConnecting)
 {
+    // Nothing listens on port 1: reaching the connection would exit 2.
+    shell::ConnectionSettings closed = db->settings();
+    closed.port = 1;
+    const QString conf = testing_support::writeServerConf(dir.filePath(u"closed.conf"_s), closed);
     for (const QStringList& command : {QStringList{u"translate"_s, u"Kè"_s}, QStringList{u"translate"_s, u"--lang"_s, u"sk"_s},
                                        QStringList{u"translate"_s, u"a"_s, u"b"_s, u"--lang"_s, u"sk"_s}}) {
-        const CliRun r = run(command);
-        EXPECT_EQ(r.exitCode, 1) << command.join(u' ').toStdString();
+        const CliRun r = testing_support::runCli(QStringList{u"--config"_s, conf} + command);
+        EXPECT_EQ(r.exitCode, 1) << command.join(u' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(u"cannot connect"_s)) << r.err.toStdString();
     }
 }
 

@@ -1,31 +1,20 @@
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "support/cli_run.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct CliRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using testing_support::CliRun;
 
 // The real program, with optional standard input; no database anywhere.
 CliRun runCli(const QStringList& args, const QByteArray& input = {})
 {
     QTemporaryDir dir;
-    QProcess process;
-    process.setProgram(QStringLiteral(VARNOKA_CLI_PATH));
-    process.setArguments(QStringList{u"--config"_s, dir.filePath(u"none.conf"_s)} + args);
-    process.start();
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return testing_support::runCli(QStringList{u"--config"_s, dir.filePath(u"none.conf"_s)} + args, input);
 }
 
 TEST(ConvertCommandTest, OneValueFromTheCommandLine)

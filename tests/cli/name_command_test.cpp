@@ -1,21 +1,15 @@
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "support/cli_run.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
+using testing_support::CliRun;
 using testing_support::TestDatabase;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 QString u8(const char* text)
 {
@@ -39,6 +33,9 @@ protected:
                     "'1||Integ.||||1', '0||0', '1|3G|1', '1|1|Android 4.2|1', '', '');"));
         db->exec(u8("INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, 'táska, egér', 'SK', 'taška, myš'), "
                     "(NULL, 'táska, egér', 'HU', 'táska, egér');"));
+        // Product 1 has a fixed price; with a tax rate any id could be priced, missing or not.
+        db->exec(u"INSERT INTO fix_arak (fix_product_id, fix_product_type_id, fix_ar_hu) VALUES (1, 0, '123990');"_s);
+        db->exec(u"INSERT INTO taxes VALUES (NULL, 'hu', '27');"_s);
     }
     void SetUp() override
     {
@@ -47,15 +44,8 @@ protected:
     }
     CliRun run(const QStringList& command, const QString& config = {}) const
     {
-        QProcess process;
-        process.setProgram(QStringLiteral(VARNOKA_CLI_PATH));
-        process.setArguments(QStringList{u"--config"_s, config.isEmpty() ? dir.filePath(u"server.conf"_s) : config}
-                             + command);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start();
-        process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return testing_support::runCli(
+            QStringList{u"--config"_s, config.isEmpty() ? dir.filePath(u"server.conf"_s) : config} + command);
     }
 
     QTemporaryDir dir;
@@ -99,6 +89,48 @@ TEST_F(NameCommandTest, MissingProductAndMissingTranslationPrintNothing)
     EXPECT_EQ(r.out, QString());
     EXPECT_TRUE(r.err.contains(u8("String: táska, egér -> Language: cz"))) << r.err.toStdString();
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 2);
+}
+
+// Every command about one product reads its id alike: a plain whole number that names
+// an existing product.
+TEST_F(NameCommandTest, IdCommandsTakeOnlyTheIdOfAnExistingProduct)
+{
+    struct Command {
+        QStringList before; // the command and what stands before the id
+        QStringList after;
+        QString printedForOne;
+    };
+    const Command commands[] = {
+        {{u"name"_s}, {u"--site"_s, u"hu"_s},
+         u"HP ProBook 450 - i5-4200M, 15.6HD, 500 GB, 4GB, Radeon HD 8750M 1GB, DVD RW, Win8 Pro"_s
+             + u8(" táska, egér\n")},
+        {{u"summary"_s}, {}, u"i5-4200M, 15.6HD, 500 GB, 4GB, Radeon HD 8750M 1GB, DVD RW, Win8 Pro\n"_s},
+        {{u"price"_s, u"--site=hu"_s}, {}, u"123990\n"_s},
+    };
+    // Refused before connecting: the connection file does not exist, reaching it exits 2.
+    const QString none = dir.filePath(u"none.conf"_s);
+    const QStringList notIds{u"abc"_s, u"1.5"_s, u"1abc"_s, u" 1"_s, u"1' OR '1"_s, u""_s, u"0x1"_s};
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.before.first().toStdString());
+        for (const QString& id : {u"1"_s, u"+1"_s}) {
+            const CliRun r = run(c.before + QStringList{id} + c.after);
+            EXPECT_EQ(r.exitCode, 0) << id.toStdString() << ": " << r.err.toStdString();
+            EXPECT_EQ(r.out, c.printedForOne) << id.toStdString();
+        }
+        for (const QString& id : notIds) {
+            const CliRun r = run(c.before + QStringList{id} + c.after, none);
+            EXPECT_EQ(r.exitCode, 1) << id.toStdString() << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(u" needs a product id (a whole number), not \""_s + id + u'"'))
+                << r.err.toStdString();
+            EXPECT_EQ(r.out, QString());
+        }
+        for (const QString& id : {u"99"_s, u"-5"_s}) {
+            const CliRun r = run(c.before + QStringList{id} + c.after);
+            EXPECT_EQ(r.exitCode, 1) << id.toStdString();
+            EXPECT_EQ(r.err, u"varnoka-cli: no product with id "_s + id + u'\n');
+            EXPECT_EQ(r.out, QString());
+        }
+    }
 }
 
 TEST_F(NameCommandTest, ArgumentsAreCheckedBeforeConnecting)

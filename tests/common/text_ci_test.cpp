@@ -71,4 +71,25 @@ TEST(TextCiTest, RemovalsAndCuts)
     EXPECT_EQ(common::replaceAllCI(u"1 X 2 x 3"_s, u" x", u"x"), u"1x 2x 3"_s);
 }
 
+// Overlapping keywords: which match wins is the whole difference between the two.
+TEST(TextCiTest, FirstAndLastKeywordValue)
+{
+    static const common::KeywordValue table[] = {{u"ssd", u"SSD"}, {u"raid", u"RAID"}, {u"ssd raid", u"SSD RAID"}};
+    struct Case {
+        const char16_t* text;
+        const char16_t* first;
+        const char16_t* last;
+    };
+    const Case cases[] = {
+        {u"256GB Ssd Raid", u"SSD", u"SSD RAID"},
+        {u"raid only", u"RAID", u"RAID"},
+        {u"hdd", u"none", u"none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        EXPECT_EQ(common::firstKeywordValue(c.text, table, u"none"_s), QString::fromUtf16(c.first));
+        EXPECT_EQ(common::lastKeywordValue(c.text, table, u"none"_s), QString::fromUtf16(c.last));
+    }
+}
+
 } // namespace

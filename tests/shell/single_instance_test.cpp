@@ -1,4 +1,6 @@
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include <sys/socket.h>
@@ -10,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
+#include <QLocalSocket>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -20,56 +23,81 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(SingleInstanceTest, SecondStartHandsItsArgumentsToTheRunningCopy)
+QString uniqueKey()
 {
-    const QString key = u"varnoka-test-"_s + QUuid::createUuid().toString(QUuid::Id128);
-    shell::SingleInstance first(key);
-    ASSERT_TRUE(first.listen());
-    QStringList received;
-    QObject::connect(&first, &shell::SingleInstance::activationRequested,
-                     [&](const QStringList& args) { received = args; });
+    return u"varnoka-test-"_s + QUuid::createUuid().toString(QUuid::Id128);
+}
 
-    // The second copy runs its hand-over while the first one's loop keeps going.
-    bool handedOver = false;
-    std::thread second([&] {
-        shell::SingleInstance other(key);
-        handedOver = other.handOverToRunningCopy({u"varnoka"_s, u"-override_db=x"_s});
-    });
+// Runs the event loop, as the running copy's window does, until done or the time is up.
+void runEventsUntil(const std::function<bool()>& done, int ms)
+{
     QElapsedTimer clock;
     clock.start();
-    while (received.isEmpty() && clock.elapsed() < 5000) {
+    while (!done() && clock.elapsed() < ms) {
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }
-    second.join();
+}
 
-    EXPECT_TRUE(handedOver);
-    EXPECT_EQ(received, (QStringList{u"varnoka"_s, u"-override_db=x"_s}));
+// The first copy, listening, with every argument list handed to it.
+struct RunningCopy {
+    RunningCopy()
+    {
+        listening = instance.listen();
+        QObject::connect(&instance, &shell::SingleInstance::activationRequested,
+                         [this](const QStringList& args) { received.append(args); });
+    }
+
+    const QString key = uniqueKey();
+    shell::SingleInstance instance{key};
+    bool listening = false;
+    QList<QStringList> received;
+};
+
+TEST(SingleInstanceTest, SecondStartHandsItsArgumentsToTheRunningCopy)
+{
+    QStringList longList{u"varnoka"_s};
+    for (int i = 0; i < 3000; ++i)
+        longList.append(QString(100, QChar(u'a' + i % 26)));
+    // The long list takes more than one read of the socket.
+    for (const QStringList& arguments : {QStringList{u"varnoka"_s, u"-override_db=x"_s}, longList}) {
+        SCOPED_TRACE(arguments.size());
+        RunningCopy first;
+        ASSERT_TRUE(first.listening);
+        // The second copy runs its hand-over while the first one's loop keeps going.
+        std::atomic<bool> handedOver = false;
+        std::thread second([&] {
+            shell::SingleInstance other(first.key);
+            handedOver = other.handOverToRunningCopy(arguments, 10000);
+        });
+        runEventsUntil([&] { return !first.received.isEmpty(); }, 10000);
+        second.join();
+
+        EXPECT_TRUE(handedOver);
+        ASSERT_EQ(first.received.size(), 1);
+        EXPECT_EQ(first.received.first().size(), arguments.size());
+        EXPECT_TRUE(first.received.first() == arguments);
+    }
 }
 
 TEST(SingleInstanceTest, ACopyStartedAtTheSameMomentDoesNotTakeTheLiveSocket)
 {
-    const QString key = u"varnoka-test-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    const QString key = uniqueKey();
     shell::SingleInstance first(key);
     ASSERT_TRUE(first.listen());
-    bool secondListened = true;
+    std::atomic<bool> secondListened = true;
     std::thread second([&] {
         shell::SingleInstance other(key);
         secondListened = other.listen();
     });
-    QElapsedTimer clock;
-    clock.start();
-    while (secondListened && clock.elapsed() < 3000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
+    runEventsUntil([&] { return !secondListened; }, 3000);
     second.join();
     EXPECT_FALSE(secondListened);
 }
 
 TEST(SingleInstanceTest, FirstStartTakesOverTheSocketACrashedCopyLeftBehind)
 {
-    const QString key = u"varnoka-test-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    const QString key = uniqueKey();
     // A bound socket file that nobody listens on, as a killed copy leaves it.
     const QByteArray path = QFile::encodeName(QDir::tempPath() + u'/' + key);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -82,6 +110,66 @@ TEST(SingleInstanceTest, FirstStartTakesOverTheSocketACrashedCopyLeftBehind)
     shell::SingleInstance first(key);
     EXPECT_FALSE(first.handOverToRunningCopy({}, 200));
     EXPECT_TRUE(first.listen());
+}
+
+// A sender that pauses inside its message, wherever that is.
+TEST(SingleInstanceTest, AMessageWrittenInTwoPiecesIsReadWhole)
+{
+    RunningCopy first;
+    ASSERT_TRUE(first.listening);
+    QList<QStringList>& received = first.received;
+
+    const QStringList arguments{u"varnoka"_s, u"-override_db=x"_s, u"-disable=filterupdate"_s};
+    const QByteArray message = shell::SingleInstance::message(arguments);
+    for (const qsizetype split : {qsizetype(1), qsizetype(4), qsizetype(5), message.size() / 2, message.size() - 1}) {
+        SCOPED_TRACE(split);
+        const qsizetype before = received.size();
+        std::atomic<bool> done = false;
+        std::thread sender([&] {
+            QLocalSocket socket;
+            socket.connectToServer(first.key);
+            if (socket.waitForConnected(2000)) {
+                socket.write(message.left(split));
+                socket.waitForBytesWritten(2000);
+                QThread::msleep(150);
+                socket.write(message.mid(split));
+                socket.waitForBytesWritten(2000);
+                socket.waitForDisconnected(2000);
+            }
+            done = true;
+        });
+        runEventsUntil([&] { return done && received.size() > before; }, 5000);
+        sender.join();
+        ASSERT_EQ(received.size(), before + 1);
+        EXPECT_EQ(received.last(), arguments);
+    }
+}
+
+// The running copy waits for the rest of a message only so long, then hangs up.
+TEST(SingleInstanceTest, ASenderThatStallsIsDroppedWithoutActivation)
+{
+    RunningCopy first;
+    ASSERT_TRUE(first.listening);
+    first.instance.setMessageTimeout(200);
+
+    const QByteArray message = shell::SingleInstance::message({u"varnoka"_s});
+    std::atomic<bool> done = false;
+    std::atomic<bool> droppedInTime = false;
+    std::thread sender([&] {
+        QLocalSocket socket;
+        socket.connectToServer(first.key);
+        if (socket.waitForConnected(2000)) {
+            socket.write(message.left(message.size() - 2));
+            socket.waitForBytesWritten(2000);
+            droppedInTime = socket.waitForDisconnected(3000);
+        }
+        done = true;
+    });
+    runEventsUntil([&] { return bool(done); }, 5000);
+    sender.join();
+
+    EXPECT_TRUE(droppedInTime);
+    EXPECT_TRUE(first.received.isEmpty());
 }
 
 } // namespace

@@ -48,6 +48,9 @@ TEST_F(SqlQuoteRoundTrip, HostileValuesAreStoredAndFoundUnchanged)
                   v);
     }
     EXPECT_EQ(db->count(u"taxes"_s), values.size());
+    // The same values as one list find every row, and nothing besides.
+    EXPECT_EQ(db->count(u"taxes"_s, u"tax_country IN ("_s + shell::sqlQuoteList(values) + u")"_s), values.size());
+    EXPECT_EQ(db->count(u"taxes"_s, u"tax_country IN ("_s + shell::sqlQuoteList({u"O"_s, u"Brien"_s}) + u")"_s), 0);
 }
 
 // A server whose default sql_mode includes NO_BACKSLASH_ESCAPES, for as long as the

@@ -24,8 +24,9 @@ private:
 
 void ScriptedInteraction::unexpected(const QString& what)
 {
+    // A failure of this test only: throwing here would cross Qt's event loop from a
+    // window's slot and end the whole test program.
     ADD_FAILURE() << "unexpected question: " << what.toStdString();
-    throw shell::InteractionUnavailable(what.toStdString());
 }
 
 void ScriptedInteraction::message(const QString& text)
@@ -36,8 +37,10 @@ void ScriptedInteraction::message(const QString& text)
 bool ScriptedInteraction::confirm(const QString& text)
 {
     m_transcript.append(u"confirm: "_s + text);
-    if (m_confirms.empty())
+    if (m_confirms.empty()) {
         unexpected(u"confirm: "_s + text);
+        return false;
+    }
     const bool answer = m_confirms.front();
     m_confirms.pop_front();
     return answer;
@@ -48,8 +51,12 @@ std::optional<QString> ScriptedInteraction::askText(const QString& title, const 
 {
     const QString line = u"ask: "_s + title + u" | "_s + prompt + u" | "_s + initial;
     m_transcript.append(line);
-    if (m_texts.empty())
+    if (m_texts.empty()) {
         unexpected(line);
+        // Not Cancel: that gives the default text, which some prompts take or ask again
+        // for; "exit" ends every prompt of the program without a value.
+        return u"exit"_s;
+    }
     std::optional<QString> answer = m_texts.front();
     m_texts.pop_front();
     return answer;
@@ -63,8 +70,10 @@ void ScriptedInteraction::queryError(const QString& sql, const QString& serverMe
 QString ScriptedInteraction::chooseOpenFile(const QString& filter, const QString&)
 {
     m_transcript.append(u"open file: "_s + filter);
-    if (m_files.empty())
+    if (m_files.empty()) {
         unexpected(u"open file: "_s + filter);
+        return {};
+    }
     QString f = m_files.front();
     m_files.pop_front();
     return f;
@@ -73,8 +82,10 @@ QString ScriptedInteraction::chooseOpenFile(const QString& filter, const QString
 QString ScriptedInteraction::chooseSaveFile(const QString& filter, const QString&)
 {
     m_transcript.append(u"save file: "_s + filter);
-    if (m_files.empty())
+    if (m_files.empty()) {
         unexpected(u"save file: "_s + filter);
+        return {};
+    }
     QString f = m_files.front();
     m_files.pop_front();
     return f;

@@ -11,7 +11,8 @@
 namespace testing_support {
 
 // Answers for the user from queues and records every text the program showed.
-// A question with no answer queued fails the test and aborts the operation.
+// A question with no answer queued fails the test and gets a safe answer (No, "exit",
+// no file), so the test goes on and the other tests still run.
 class ScriptedInteraction : public shell::Interaction {
 public:
     void answerConfirm(bool yes) { m_confirms.push_back(yes); }
@@ -34,7 +35,7 @@ public:
     void pump() override {}
 
 private:
-    [[noreturn]] void unexpected(const QString& what);
+    void unexpected(const QString& what);
 
     std::deque<bool> m_confirms;
     std::deque<std::optional<QString>> m_texts;

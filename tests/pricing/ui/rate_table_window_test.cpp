@@ -3,12 +3,12 @@
 #include <QSqlRecord>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "pricing/ui/rate_table_window.h"
 #include "shell/app_state.h"
+#include "support/dialog_answer.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
@@ -20,22 +20,12 @@ using testing_support::TestDatabase;
 
 namespace {
 
-// Fills the record dialog as soon as it opens and presses its buttons, in order.
-void whenDialogOpens(std::function<void(pricing::RateRecordDialog*)> fill)
-{
-    QTimer::singleShot(0, [fill] {
-        auto* dialog = qobject_cast<pricing::RateRecordDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        fill(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
+using DialogAnswer = testing_support::DialogAnswer<pricing::RateRecordDialog>;
 
-void type(pricing::RateRecordDialog* d, const QStringList& texts)
+void type(pricing::RateRecordDialog& d, const QStringList& texts)
 {
     for (int i = 0; i < texts.size(); ++i)
-        d->field(i)->setText(texts.at(i));
+        d.field(i)->setText(texts.at(i));
 }
 
 class RateTableWindowTest : public testing_support::DatabaseSuite<RateTableWindowTest> {
@@ -70,26 +60,30 @@ TEST_F(RateTableWindowTest, NewExchangeRateIsUpperCasedAndNormalisedAndEditKeeps
     EXPECT_EQ(window.windowTitle(), u"SET Exchange Rates"_s);
 
     QString shownId, caption;
-    whenDialogOpens([&](pricing::RateRecordDialog* d) {
-        shownId = d->record().id;
-        caption = d->windowTitle();
-        type(d, {u"eur"_s, u"huf"_s, u"310,5"_s});
-        d->findChild<QPushButton*>(u"saveButton"_s)->click();
-    });
-    window.newRecord();
+    {
+        DialogAnswer answer([&](pricing::RateRecordDialog& d) {
+            shownId = d.record().id;
+            caption = d.windowTitle();
+            type(d, {u"eur"_s, u"huf"_s, u"310,5"_s});
+            d.findChild<QPushButton*>(u"saveButton"_s)->click();
+        });
+        window.newRecord();
+    }
     EXPECT_EQ(shownId, u"-4711"_s);
     EXPECT_EQ(caption, u"Record Details [Add]"_s);
     EXPECT_EQ(rows(u"SELECT * FROM exchange_rates;"_s), u"1|EUR|HUF|310.5"_s);
     EXPECT_EQ(window.model()->rowCount(), 1);
     EXPECT_EQ(window.model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), u"VALUE"_s);
 
-    whenDialogOpens([&](pricing::RateRecordDialog* d) {
-        caption = d->windowTitle();
-        type(d, {u"eur"_s, u"HUF"_s, u"311"_s});
-        d->save();
-    });
-    window.grid()->selectRow(0);
-    window.editRecord();
+    {
+        DialogAnswer answer([&](pricing::RateRecordDialog& d) {
+            caption = d.windowTitle();
+            type(d, {u"eur"_s, u"HUF"_s, u"311"_s});
+            d.save();
+        });
+        window.grid()->selectRow(0);
+        window.editRecord();
+    }
     EXPECT_EQ(caption, u"Record Details [Edit]"_s);
     EXPECT_EQ(rows(u"SELECT * FROM exchange_rates;"_s), u"1|eur|HUF|311"_s);
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
@@ -113,7 +107,7 @@ TEST_F(RateTableWindowTest, SaveRefusesEmptyFieldsAndAZeroValue)
         io.clear();
         pricing::RateRecordDialog dialog(c.table, {u"1"_s, {}, u"0"_s}, true, io);
         dialog.show();
-        type(&dialog, c.typed);
+        type(dialog, c.typed);
         dialog.save();
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.typed.join(u',').toStdString();
         EXPECT_EQ(io.transcript(), c.messages);
@@ -131,16 +125,20 @@ TEST_F(RateTableWindowTest, SaveRefusesEmptyFieldsAndAZeroValue)
 TEST_F(RateTableWindowTest, TaxesAreStoredAsTypedAndDeletedAfterConfirmation)
 {
     RateTableWindow window(RateTable::Taxes, db->connection(), io);
-    whenDialogOpens([&](pricing::RateRecordDialog* d) {
-        type(d, {u"hu"_s, u"27,5"_s});
-        d->save();
-    });
-    window.newRecord();
-    whenDialogOpens([&](pricing::RateRecordDialog* d) {
-        type(d, {u"sk"_s, u"20"_s});
-        d->findChild<QPushButton*>(u"cancelButton"_s)->click();
-    });
-    window.newRecord();
+    {
+        DialogAnswer answer([&](pricing::RateRecordDialog& d) {
+            type(d, {u"hu"_s, u"27,5"_s});
+            d.save();
+        });
+        window.newRecord();
+    }
+    {
+        DialogAnswer answer([&](pricing::RateRecordDialog& d) {
+            type(d, {u"sk"_s, u"20"_s});
+            d.findChild<QPushButton*>(u"cancelButton"_s)->click();
+        });
+        window.newRecord();
+    }
     EXPECT_EQ(rows(u"SELECT * FROM taxes;"_s), u"1|hu|27,5"_s);
 
     io.answerConfirm(false);

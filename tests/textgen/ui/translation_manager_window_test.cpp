@@ -1,5 +1,3 @@
-#include <functional>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -9,11 +7,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "shell/connection.h"
+#include "support/dialog_answer.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 #include "textgen/ui/translation_manager_window.h"
@@ -27,36 +25,7 @@ using textgen::TranslationRecordDialog;
 
 namespace {
 
-// Acts on the record dialog as soon as it is shown modally; fails the test when no
-// dialog comes within a few seconds.
-class DialogAnswer {
-public:
-    explicit DialogAnswer(std::function<void(TranslationRecordDialog&)> act) : m_act(std::move(act))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<TranslationRecordDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                if (++m_ticks > 500) {
-                    m_timer.stop();
-                    ADD_FAILURE() << "no record dialog was shown";
-                }
-                return;
-            }
-            m_timer.stop();
-            m_shown = true;
-            m_act(*dialog);
-        });
-        m_timer.start();
-    }
-    ~DialogAnswer() { EXPECT_TRUE(m_shown) << "the record dialog was expected"; }
-
-private:
-    std::function<void(TranslationRecordDialog&)> m_act;
-    QTimer m_timer;
-    int m_ticks = 0;
-    bool m_shown = false;
-};
+using DialogAnswer = testing_support::DialogAnswer<TranslationRecordDialog>;
 
 QStringList items(const QComboBox* box)
 {

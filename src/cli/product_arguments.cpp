@@ -1,0 +1,48 @@
+#include "cli/product_arguments.h"
+
+#include "cli/command.h"
+#include "common/numbers.h"
+#include "model/catalogue_reader.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cli {
+
+QString parseProductArguments(const QString& command, bool needsSite, const QStringList& switches,
+                              const QStringList& args, ProductArguments& parsed)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        QString value;
+        if (needsSite && takeValue(args, i, u"--site"_s, &value)) {
+            parsed.site = value.toLower();
+            if (parsed.site != u"hu"_s && parsed.site != u"sk"_s && parsed.site != u"cz"_s)
+                return u"--site needs hu, sk or cz, not \""_s + value + u"\""_s;
+        } else if (switches.contains(arg)) {
+            parsed.switches.append(arg);
+        } else if (!arg.startsWith(u"--"_s) && parsed.id.isEmpty()) {
+            // The server would read "12abc" as 12: only plain whole numbers name a product.
+            const std::optional<qint64> id = common::strictToInt64(arg);
+            if (!id)
+                return command + u" needs a product id (a whole number), not \""_s + arg + u"\""_s;
+            parsed.id = QString::number(*id);
+        } else {
+            return u"unknown "_s + command + u" argument \""_s + arg + u"\""_s;
+        }
+    }
+    if (parsed.id.isEmpty() || (needsSite && parsed.site.isEmpty()))
+        return command + (needsSite ? u" needs a product id and --site hu|sk|cz"_s : u" needs a product id"_s);
+    return {};
+}
+
+std::optional<int> missingProduct(model::CatalogueReader& reader, const QString& id)
+{
+    const model::FieldsLookup product = reader.productFields(id, {u"id"_s});
+    if (product.status == model::Lookup::Status::Failed)
+        return int(DatabaseError);
+    if (!product.found())
+        return fail(UsageError, u"no product with id "_s + id);
+    return std::nullopt;
+}
+
+} // namespace cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+namespace model {
+class CatalogueReader;
+}
+
+// The arguments of the commands about one product: ID [--site hu|sk|cz] [switches].
+namespace cli {
+
+struct ProductArguments {
+    QString id;           // a whole number, written as the statements take it
+    QString site;         // lower case; empty for a command without --site
+    QStringList switches; // those of the command's switches that were given
+};
+
+// Reads args in any order; an error text, or empty when they are complete.
+QString parseProductArguments(const QString& command, bool needsSite, const QStringList& switches,
+                              const QStringList& args, ProductArguments& parsed);
+
+// The exit code when the product does not exist (said on stderr) or cannot be looked
+// up (the failed statement has been reported); nullopt when it exists.
+std::optional<int> missingProduct(model::CatalogueReader& reader, const QString& id);
+
+} // namespace cli
