@@ -57,9 +57,11 @@ std::optional<QString> ScriptedInteraction::askText(const QString& title, const 
         // for; "exit" ends every prompt of the program without a value.
         return u"exit"_s;
     }
-    std::optional<QString> answer = m_texts.front();
+    const std::optional<QString> answer = std::move(m_texts.front());
     m_texts.pop_front();
-    return answer;
+    if (!answer)
+        return std::nullopt;
+    return *answer;
 }
 
 void ScriptedInteraction::queryError(const QString& sql, const QString& serverMessage)
