@@ -281,7 +281,8 @@ void MainWindow::wireCommands()
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, [this, table = t.table] {
             pricing::RateTableWindow window(table, *m_connection, m_io, this);
-            window.exec();
+            if (window.isConnected())
+                window.exec();
         });
     }
 
