@@ -15,6 +15,7 @@
 #include "pricing/price_calculation.h"
 #include "pricing/ui/rate_table_window.h"
 #include "textgen/ui/translation_manager_window.h"
+#include "productlist/column_widths.h"
 #include "productlist/product_table_model.h"
 #include "productlist/status_counts.h"
 #include "productlist/stock_list.h"
@@ -117,6 +118,7 @@ void MainWindow::buildLayout()
     titleFont.setBold(true);
     m_grid->horizontalHeader()->setFont(titleFont);
     m_grid->horizontalHeader()->setFixedHeight(20);
+    m_grid->horizontalHeader()->setMinimumSectionSize(minimumColumnWidth);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -416,7 +418,7 @@ void MainWindow::DesignSetup()
             if (c.fieldname != fields.at(column))
                 continue;
             m_grid->setColumnHidden(column, !c.visible);
-            header->resizeSection(column, c.width);
+            header->resizeSection(column, shownColumnWidth(c));
         }
     }
     m_applyingDesign = false;
@@ -424,23 +426,17 @@ void MainWindow::DesignSetup()
 
 void MainWindow::storeColumnWidth(int column, int width)
 {
-    if (m_applyingDesign || column < 0 || column >= m_fieldnames.size() || width <= 0)
-        return;
-    m_fieldnames[column].width = width;
+    if (!m_applyingDesign)
+        productlist::storeColumnWidth(m_fieldnames, m_model->fieldNames(), column, width);
 }
 
 void MainWindow::askColumnWidth(int column)
 {
-    const int current = m_grid->columnWidth(column);
-    const QString answer = shell::inputBox(m_io, u"New Width"_s, u"Enter New Width:"_s, QString::number(current));
-    const std::optional<int> width = shell::strictToInt(answer);
-    if (!width || *width < 0) {
-        m_io.message(u"'"_s + answer + u"' is not a valid integer value"_s);
+    const std::optional<int> width = productlist::askColumnWidth(m_io, m_grid->columnWidth(column));
+    if (!width)
         return;
-    }
     m_grid->horizontalHeader()->resizeSection(column, *width);
-    if (column < m_fieldnames.size())
-        m_fieldnames[column].width = *width;
+    productlist::storeColumnWidth(m_fieldnames, m_model->fieldNames(), column, *width);
 }
 
 int MainWindow::currentRow() const

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "model/product_columns.h"
+#include "productlist/column_widths.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/grid_delegate.h"
 #include "productlist/ui/main_menus.h"
@@ -166,19 +167,27 @@ TEST_F(MainWindowGridTest, MissingCaptionsAreAskedAndStored)
 
 TEST_F(MainWindowGridTest, WidthsAreAskedOnTitleClickAndSavedAtShutdown)
 {
+    db->exec(u"UPDATE fieldnames SET width='0' WHERE fieldname='tipus';"_s); // hidden by an old prompt
     auto w = start();
+    const int tipus = w->model()->fieldIndex(u"tipus"_s);
+    EXPECT_FALSE(w->grid()->isColumnHidden(tipus));
+    EXPECT_EQ(w->grid()->columnWidth(tipus), productlist::minimumColumnWidth);
+
     const int gyarto = w->model()->fieldIndex(u"gyarto"_s);
-    io.answerText(u"abc"_s);
-    w->grid()->horizontalHeader()->sectionClicked(gyarto);
-    EXPECT_EQ(w->grid()->columnWidth(gyarto), 60);
+    for (const QString& refused : {u"abc"_s, u"0"_s}) {
+        io.answerText(refused);
+        w->grid()->horizontalHeader()->sectionClicked(gyarto);
+        EXPECT_EQ(w->grid()->columnWidth(gyarto), 60);
+    }
     io.answerText(u"88"_s);
     w->grid()->horizontalHeader()->sectionClicked(gyarto);
     EXPECT_EQ(w->grid()->columnWidth(gyarto), 88);
     w->grid()->horizontalHeader()->resizeSection(w->model()->fieldIndex(u"nev"_s), 140); // a drag
 
+    const QString ask = u"ask: New Width | Enter New Width: | 60"_s;
     EXPECT_EQ(io.transcript(),
-              (QStringList{u"ask: New Width | Enter New Width: | 60"_s, u"message: 'abc' is not a valid integer value"_s,
-                           u"ask: New Width | Enter New Width: | 60"_s}));
+              (QStringList{ask, u"message: 'abc' is not a valid integer value"_s, ask,
+                           u"message: '0' is not an allowed width: enter a whole number of 10 or more"_s, ask}));
     w->close();
     EXPECT_EQ(db->scalar(u"SELECT width FROM fieldnames WHERE fieldname='gyarto';"_s), u"88"_s);
     EXPECT_EQ(db->scalar(u"SELECT width FROM fieldnames WHERE fieldname='nev';"_s), u"140"_s);
