@@ -16,6 +16,7 @@
 #include "pricing/ui/rate_table_window.h"
 #include "textgen/ui/translation_manager_window.h"
 #include "productlist/column_widths.h"
+#include "productlist/grid_commands.h"
 #include "productlist/product_table_model.h"
 #include "productlist/status_counts.h"
 #include "productlist/stock_list.h"
@@ -33,7 +34,6 @@ namespace productlist {
 namespace {
 
 const QString designCaption = u"Varnoka"_s;
-const QString remotePriceText = u"Click here to get price"_s;
 
 QStringList columnCaptions()
 {
@@ -467,44 +467,24 @@ void MainWindow::setMultiSelect(bool on)
 
 void MainWindow::visitProcurementLink()
 {
-    if (m_model->rowCount() == 0) {
-        m_io.message(u"No records in DB"_s);
-        return;
-    }
-    const int row = currentRow();
-    if (row < 0) {
-        m_io.message(u"No record is selected"_s);
-        return;
-    }
-    const QString link = m_model->text(row, u"beszerzesi_link"_s).trimmed();
-    if (link.isEmpty()) {
-        m_io.message(u"This product has no procurement link (Beszerzési link)."_s);
-        return;
-    }
-    const QUrl url = QUrl::fromUserInput(link);
-    if (!url.isValid() || !m_openUrl(url))
-        m_io.message(u"Cannot open the procurement link: "_s + link);
+    const LinkTarget target = procurementLink(*m_model, currentRow());
+    if (!target.url)
+        m_io.message(target.message);
+    else if (!m_openUrl(*target.url))
+        m_io.message(cannotOpenLinkMessage(target.link));
 }
 
 void MainWindow::updatePriceLabel(PriceTrigger trigger)
 {
-    const bool remote = m_connection->isRemote();
-    if (remote && (trigger == PriceTrigger::GridClick || trigger == PriceTrigger::StartUp)) {
-        m_priceLabel->setText(remotePriceText);
-        return;
-    }
-    if (trigger == PriceTrigger::LabelClick && !remote)
-        return;
     const int row = currentRow();
-    if (row < 0)
-        return; // nothing to price; the label keeps its text
-    const QString id = m_model->text(row, u"id"_s);
-    if (id.startsWith(u'-')) {
-        m_priceLabel->setText(u"NA"_s);
-        return;
-    }
+    const std::optional<QString> id = row < 0 ? std::nullopt : std::optional(m_model->text(row, u"id"_s));
+    const QString site = m_siteBox->currentText().toLower();
+    std::function<QString(const QString&)> price;
     if (m_priceSource)
-        m_priceLabel->setText(m_priceSource(id, m_siteBox->currentText().toLower()));
+        price = [&](const QString& product) { return m_priceSource(product, site); };
+    const std::optional<QString> text = priceLabelText(trigger, m_connection->isRemote(), id, price);
+    if (text)
+        m_priceLabel->setText(*text);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
