@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -333,6 +336,32 @@ TEST_F(MainWindowGridTest, TimersRefreshStatusBarAndStock)
     db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '3');"_s);
     w->stockTick();
     EXPECT_TRUE(w->CheckForRaktaron(u"3"_s));
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowGridTest, CommandsWithoutTheirFeatureAreDisabledAndLookIt)
+{
+    auto w = start();
+    w->show();
+    auto* toolBar = w->findChild<QToolBar*>(u"toolBar"_s);
+    ASSERT_NE(toolBar, nullptr);
+    for (const QString& name : {u"addButton"_s, u"editButton"_s, u"cloneButton"_s, u"deleteButton"_s,
+                                u"deleteAllButton"_s, u"filterButton"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        QAction* action = toolBar->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->isEnabled());
+        auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isEnabled());
+        // Drawn in the style's disabled colour, not the toolbar's design colour.
+        EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                  QApplication::palette(button).color(QPalette::Disabled, QPalette::ButtonText));
+    }
+    // A double click on a row opens nothing yet and changes nothing.
+    const QRect cell = w->grid()->visualRect(w->model()->index(1, 1));
+    QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 
