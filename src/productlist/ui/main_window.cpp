@@ -21,7 +21,9 @@
 #include "productlist/status_counts.h"
 #include "productlist/stock_list.h"
 #include "productlist/ui/grid_delegate.h"
+#include "productlist/ui/grid_header.h"
 #include "productlist/ui/main_menus.h"
+#include "productlist/ui/status_panel_strip.h"
 #include "shell/app_state.h"
 #include "shell/server_config.h"
 #include "shell/ui/hover_emphasis.h"
@@ -103,12 +105,15 @@ void MainWindow::buildLayout()
 
     m_grid = new QTableView(central);
     m_grid->setObjectName(u"productGrid"_s);
+    m_grid->setHorizontalHeader(new GridHeader(m_grid));
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new GridDelegate(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setWordWrap(true);
+    // One-line rows: a text that does not fit is cut at its end, not wrapped away.
+    m_grid->setWordWrap(false);
+    m_grid->setTextElideMode(Qt::ElideRight);
     m_grid->setSortingEnabled(false);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(17);
@@ -132,16 +137,18 @@ void MainWindow::buildLayout()
     setCentralWidget(central);
 
     // Eleven panels: the first 100 pixels wide, the others 50.
+    auto* strip = new StatusPanelStrip(statusBar());
     for (int i = 0; i < statusPanelCount; ++i) {
-        auto* panel = new QLabel(this);
+        auto* panel = new QLabel(strip);
         panel->setObjectName(u"statusPanel%1"_s.arg(i + 1));
         panel->setProperty(shell::HoverEmphasis::optOutProperty, true);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(i == 0 ? 100 : 50);
-        statusBar()->addWidget(panel);
+        strip->addPanel(panel);
         m_statusPanels.append(panel);
     }
+    statusBar()->addWidget(strip, 1);
 }
 
 void MainWindow::buildToolBar()
@@ -421,7 +428,31 @@ void MainWindow::DesignSetup()
             header->resizeSection(column, shownColumnWidth(c));
         }
     }
+    fitIdColumn();
     m_applyingDesign = false;
+}
+
+void MainWindow::fitIdColumn()
+{
+    // Ids grow past what a stored width shows; the column widens to the longest one
+    // listed (in bold, as selected and in-stock rows are drawn).
+    const int column = m_model->fieldIndex(u"id"_s);
+    if (column < 0)
+        return;
+    // Rows are read from the result in order, so only the first screenfuls are looked at.
+    QString widest;
+    for (int row = 0; row < std::min(m_model->rowCount(), 1000); ++row) {
+        const QString text = m_model->text(row, column);
+        if (text.size() > widest.size())
+            widest = text;
+    }
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
+    const int width = std::max(QFontMetrics(bold).horizontalAdvance(widest) + 2 * margin + 1,
+                               m_grid->horizontalHeader()->sectionSizeHint(column));
+    if (m_grid->columnWidth(column) < width)
+        m_grid->horizontalHeader()->resizeSection(column, width);
 }
 
 void MainWindow::storeColumnWidth(int column, int width)

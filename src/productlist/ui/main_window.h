@@ -93,6 +93,7 @@ private:
     void connectSelectors();
     void shutDown();
     void askColumnWidth(int column);
+    void fitIdColumn();
     void storeColumnWidth(int column, int width);
     void visitProcurementLink();
     void setMultiSelect(bool on);

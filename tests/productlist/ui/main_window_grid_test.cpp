@@ -14,6 +14,7 @@
 #include "productlist/column_widths.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/grid_delegate.h"
+#include "productlist/ui/grid_header.h"
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
@@ -363,6 +364,32 @@ TEST_F(MainWindowGridTest, CommandsWithoutTheirFeatureAreDisabledAndLookIt)
     QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowGridTest, LongIdsAndTitlesShowWholeAndOnlyWhatDoesNotFitIsCutAtTheEnd)
+{
+    addProduct(10055, true, {});
+    db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '10055');"_s); // drawn bold
+    db->exec(u"UPDATE fieldnames SET width='10' WHERE fieldname='id';"_s);
+    db->exec(u"UPDATE fieldnames SET realname='Többletnyereségek' WHERE fieldname='tobbletnyeresegek';"_s);
+    auto w = start();
+    w->show();
+    QTableView* grid = w->grid();
+    const int id = w->model()->fieldIndex(u"id"_s);
+    EXPECT_GE(grid->columnWidth(id), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(id));
+
+    // One-line rows: no wrapping that leaves "Aspire …" in a wide column.
+    EXPECT_FALSE(grid->wordWrap());
+    EXPECT_EQ(grid->textElideMode(), Qt::ElideRight);
+
+    auto* header = qobject_cast<productlist::GridHeader*>(grid->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    const int column = w->model()->fieldIndex(u"tobbletnyeresegek"_s);
+    header->resizeSection(column, header->sectionSizeHint(column));
+    EXPECT_EQ(header->shownTitle(column), u"Többletnyereségek"_s);
+    header->resizeSection(column, 90);
+    EXPECT_TRUE(header->shownTitle(column).startsWith(u"Többl"_s)) << header->shownTitle(column).toStdString();
+    EXPECT_TRUE(header->shownTitle(column).endsWith(u"…"_s)) << header->shownTitle(column).toStdString();
 }
 
 TEST(MainMenusTest, CaptionsNestingAndCheckMarks)
