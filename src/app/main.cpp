@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "managers/ui/parameters_window.h"
 #include "productlist/ui/main_window.h"
 #include "shell/single_instance.h"
 #include "shell/ui/qt_interaction.h"
@@ -24,7 +23,6 @@ int main(int argc, char* argv[])
     shell::QtInteraction io;
     productlist::MainWindow window(io);
     io.setParent(&window);
-    managers::ParametersWindow parameters;
     QObject::connect(&instance, &shell::SingleInstance::activationRequested, &window,
                      &productlist::MainWindow::bringToFront);
 

@@ -100,9 +100,10 @@ FieldsLookup LiveCatalogueReader::stuffFields(const QString& id, const QStringLi
 Lookup LiveCatalogueReader::fixPrice(const QString& id, const QString& language)
 {
     // There are fixed-price columns for the three sites only.
-    if (!isSiteLanguage(language))
+    const std::optional<QString> sql = catalogue_sql::selectFixPrice(id, language);
+    if (!sql)
         return {Lookup::Status::Missing, {}};
-    return single(catalogue_sql::selectFixPrice(id, language));
+    return single(*sql);
 }
 
 Lookup LiveCatalogueReader::tax(const QString& language)

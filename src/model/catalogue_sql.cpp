@@ -19,9 +19,11 @@ QString selectAllProducts(const QString& table)
     return u"SELECT * FROM "_s + table + u";"_s;
 }
 
-QString selectFixPrice(const QString& id, const QString& language)
+std::optional<QString> selectFixPrice(const QString& id, const QString& language)
 {
-    // The column is named after the site; callers pass only hu, sk or cz.
+    // The language becomes part of a column name, so only the three sites' codes pass.
+    if (language != u"hu"_s && language != u"sk"_s && language != u"cz"_s)
+        return std::nullopt;
     return u"SELECT fix_ar_"_s + language + u" FROM fix_arak WHERE fix_product_id='"_s + sqlEscape(id)
         + u"' AND fix_product_type_id='0' ORDER BY fix_id DESC LIMIT 1;"_s;
 }

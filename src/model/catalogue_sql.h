@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,8 @@ QString selectProductFields(const QString& table, const QStringList& columns, co
                             bool newestFirst = false);
 QString selectAllProducts(const QString& table);
 
-QString selectFixPrice(const QString& id, const QString& language);
+// The column is named after the site: nullopt for anything but hu, sk and cz.
+std::optional<QString> selectFixPrice(const QString& id, const QString& language);
 QString selectTax(const QString& language);
 QString selectCurrency(const QString& id);
 QString selectExchangeRate(const QString& from, const QString& to);

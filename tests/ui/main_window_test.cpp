@@ -112,7 +112,7 @@ TEST(MainWindowLayoutTest, HasItsAreasAndElevenStatusPanels)
     EXPECT_NE(window.findChild<QWidget*>(u"bottomPanel"_s), nullptr);
     for (int i = 0; i < productlist::MainWindow::statusPanelCount; ++i)
         EXPECT_EQ(window.statusPanel(i)->minimumWidth(), i == 0 ? 100 : 50);
-    EXPECT_EQ(window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).size(), 11);
+    EXPECT_EQ(window.statusBar()->findChildren<QLabel*>().size(), 11);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/app_state.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,23 +75,21 @@ RateRecord RateRecordDialog::record() const
 
 void RateRecordDialog::save()
 {
-    if (acceptable(record())) {
+    const SaveCheck check = checkSave(m_table, record());
+    if (check.accepted)
         accept();
-        return;
-    }
-    const QString message = design(m_table).badFieldMessage;
-    if (!message.isEmpty())
-        m_io.message(message);
+    else if (!check.message.isEmpty())
+        m_io.message(check.message);
 }
 
 RateTableWindow::RateTableWindow(RateTable table, shell::Connection& main, shell::Interaction& io,
                                  QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_table(table), m_design(design(table)), m_io(io), m_connection(main.openWorkingConnection()),
-      m_model(new model::QueryTableModel(this))
+      m_table(table), m_io(io), m_editor(std::make_unique<RateTableEditor>(table, main, io))
 {
-    setObjectName(m_design.formName);
-    setWindowTitle(m_design.caption);
+    const RateTableDesign& d = m_editor->design();
+    setObjectName(d.formName);
+    setWindowTitle(d.caption);
     setModal(true);
     static const QSize sizes[] = {{679, 441}, {469, 349}, {659, 404}};
     resize(sizes[static_cast<int>(table)]);
@@ -127,7 +124,7 @@ RateTableWindow::RateTableWindow(RateTable table, shell::Connection& main, shell
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(u"rateGrid"_s);
-    m_grid->setModel(m_model);
+    m_grid->setModel(model());
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -140,22 +137,21 @@ RateTableWindow::RateTableWindow(RateTable table, shell::Connection& main, shell
     connect(m_grid, &QTableView::doubleClicked, this, &RateTableWindow::editRecord);
     layout->addWidget(m_grid, 1);
 
-    if (m_connection->isConnected())
+    if (isConnected())
         ShowAll();
 }
 
 void RateTableWindow::ShowAll()
 {
-    if (!m_connection->isConnected())
-        return;
-    if (!m_model->run(*m_connection, m_design.gridSql)) {
-        shell::Exception_Found(m_io, m_design.gridSql, m_model->errorText());
-        return;
-    }
-    m_model->setTitles(m_design.titles);
-    for (int c = 0; c < m_model->columnCount(); ++c)
+    if (m_editor->ShowAll())
+        showListing();
+}
+
+void RateTableWindow::showListing()
+{
+    for (int c = 0; c < model()->columnCount(); ++c)
         m_grid->setColumnHidden(c, false);
-    if (m_model->rowCount() > 0)
+    if (model()->rowCount() > 0)
         m_grid->selectRow(0);
 }
 
@@ -165,76 +161,36 @@ int RateTableWindow::currentRow() const
     return index.isValid() ? index.row() : -1;
 }
 
-bool RateTableWindow::runDialog(RateRecord& record, bool adding)
+std::optional<RateRecord> RateTableWindow::runDialog(const RateRecord& record, bool adding)
 {
     RateRecordDialog dialog(m_table, record, adding, m_io, this);
     if (dialog.exec() != QDialog::Accepted)
-        return false;
-    record = dialog.record();
-    return true;
-}
-
-void RateTableWindow::runAndShow(const QString& sql)
-{
-    shell::Query query(*m_connection);
-    shell::RunQuery(m_io, query, sql);
-    ShowAll();
+        return std::nullopt;
+    return dialog.record();
 }
 
 void RateTableWindow::newRecord()
 {
-    RateRecord record;
-    record.id = QString::number(shell::appState().unique_id);
-    for (int i = 2; i < m_design.columns.size(); ++i)
-        record.keys.append(QString());
-    record.value = u"0"_s;
-    if (runDialog(record, true))
-        runAndShow(insertSql(m_table, record));
+    if (m_editor->newRecord([this](const RateRecord& r, bool adding) { return runDialog(r, adding); }))
+        showListing();
 }
 
 void RateTableWindow::editRecord()
 {
-    if (m_model->rowCount() == 0) {
-        m_io.message(m_design.noRowsOnEdit);
-        return;
-    }
-    const int row = currentRow();
-    if (row < 0) {
-        m_io.message(m_design.noRowOnEdit);
-        return;
-    }
-    RateRecord record;
-    record.id = m_model->text(row, 0);
-    for (int c = 1; c + 1 < m_design.columns.size(); ++c)
-        record.keys.append(m_model->text(row, m_design.columns.at(c)));
-    record.value = m_model->text(row, m_design.columns.last());
-    if (runDialog(record, false))
-        runAndShow(updateSql(m_table, record));
+    if (m_editor->editRecord(currentRow(), [this](const RateRecord& r, bool adding) { return runDialog(r, adding); }))
+        showListing();
 }
 
 void RateTableWindow::deleteRecord()
 {
-    if (m_model->rowCount() == 0) {
-        m_io.message(m_design.noRowsOnDelete);
-        return;
-    }
-    const int row = currentRow();
-    if (row < 0) {
-        m_io.message(m_design.noRowOnDelete);
-        return;
-    }
-    if (m_io.confirm(m_design.deleteQuestion))
-        runAndShow(deleteSql(m_table, m_model->text(row, 0)));
+    if (m_editor->deleteRecord(currentRow()))
+        showListing();
 }
 
 void RateTableWindow::deleteAll()
 {
-    if (m_model->rowCount() == 0) {
-        m_io.message(u"No records in database"_s);
-        return;
-    }
-    if (m_io.confirm(m_design.deleteAllQuestion))
-        runAndShow(deleteAllSql(m_table));
+    if (m_editor->deleteAll())
+        showListing();
 }
 
 } // namespace pricing

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "model/query_table_model.h"
+#include "pricing/rate_table_editor.h"
 #include "pricing/rate_tables.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
@@ -43,26 +44,26 @@ public:
     RateTableWindow(RateTable table, shell::Connection& main, shell::Interaction& io,
                     QWidget* parent = nullptr);
 
+    bool isConnected() const { return m_editor->isConnected(); }
     void ShowAll();
     void newRecord();
     void editRecord();
     void deleteRecord();
     void deleteAll();
 
-    model::QueryTableModel* model() const { return m_model; }
+    model::QueryTableModel* model() const { return &m_editor->model(); }
     QTableView* grid() const { return m_grid; }
 
 private:
-    // Opens the record dialog; true with the edited record when saved.
-    bool runDialog(RateRecord& record, bool adding);
+    // Opens the record dialog; the edited record when saved.
+    std::optional<RateRecord> runDialog(const RateRecord& record, bool adding);
     int currentRow() const;
-    void runAndShow(const QString& sql);
+    // Shows the editor's listing: every column, the first row selected.
+    void showListing();
 
     RateTable m_table;
-    const RateTableDesign& m_design;
     shell::Interaction& m_io;
-    std::unique_ptr<shell::Connection> m_connection;
-    model::QueryTableModel* m_model;
+    std::unique_ptr<RateTableEditor> m_editor;
     QTableView* m_grid;
 };
 

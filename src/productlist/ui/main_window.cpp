@@ -16,11 +16,15 @@
 #include "pricing/price_calculation.h"
 #include "pricing/ui/rate_table_window.h"
 #include "textgen/ui/translation_manager_window.h"
+#include "productlist/column_widths.h"
+#include "productlist/grid_commands.h"
 #include "productlist/product_table_model.h"
 #include "productlist/status_counts.h"
 #include "productlist/stock_list.h"
 #include "productlist/ui/grid_delegate.h"
+#include "productlist/ui/grid_header.h"
 #include "productlist/ui/main_menus.h"
+#include "productlist/ui/status_panel_strip.h"
 #include "shell/app_state.h"
 #include "shell/server_config.h"
 #include "shell/ui/hover_emphasis.h"
@@ -33,7 +37,6 @@ namespace productlist {
 namespace {
 
 const QString designCaption = u"Varnoka"_s;
-const QString remotePriceText = u"Click here to get price"_s;
 
 QStringList columnCaptions()
 {
@@ -103,12 +106,15 @@ void MainWindow::buildLayout()
 
     m_grid = new QTableView(central);
     m_grid->setObjectName(u"productGrid"_s);
+    m_grid->setHorizontalHeader(new GridHeader(m_grid));
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new GridDelegate(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setWordWrap(true);
+    // One-line rows: a text that does not fit is cut at its end, not wrapped away.
+    m_grid->setWordWrap(false);
+    m_grid->setTextElideMode(Qt::ElideRight);
     m_grid->setSortingEnabled(false);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(17);
@@ -118,6 +124,7 @@ void MainWindow::buildLayout()
     titleFont.setBold(true);
     m_grid->horizontalHeader()->setFont(titleFont);
     m_grid->horizontalHeader()->setFixedHeight(20);
+    m_grid->horizontalHeader()->setMinimumSectionSize(minimumColumnWidth);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -131,16 +138,18 @@ void MainWindow::buildLayout()
     setCentralWidget(central);
 
     // Eleven panels: the first 100 pixels wide, the others 50.
+    auto* strip = new StatusPanelStrip(statusBar());
     for (int i = 0; i < statusPanelCount; ++i) {
-        auto* panel = new QLabel(this);
+        auto* panel = new QLabel(strip);
         panel->setObjectName(u"statusPanel%1"_s.arg(i + 1));
         panel->setProperty(shell::HoverEmphasis::optOutProperty, true);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(i == 0 ? 100 : 50);
-        statusBar()->addWidget(panel);
+        strip->addPanel(panel);
         m_statusPanels.append(panel);
     }
+    statusBar()->addWidget(strip, 1);
 }
 
 void MainWindow::buildToolBar()
@@ -282,7 +291,8 @@ void MainWindow::wireCommands()
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, [this, table = t.table] {
             pricing::RateTableWindow window(table, *m_connection, m_io, this);
-            window.exec();
+            if (window.isConnected())
+                window.exec();
         });
     }
 
@@ -414,31 +424,49 @@ void MainWindow::DesignSetup()
             if (c.fieldname != fields.at(column))
                 continue;
             m_grid->setColumnHidden(column, !c.visible);
-            header->resizeSection(column, c.width);
+            header->resizeSection(column, shownColumnWidth(c));
         }
     }
+    fitIdColumn();
     m_applyingDesign = false;
+}
+
+void MainWindow::fitIdColumn()
+{
+    // Ids grow past what a stored width shows; the column widens to the longest one
+    // listed (in bold, as selected and in-stock rows are drawn).
+    const int column = m_model->fieldIndex(u"id"_s);
+    if (column < 0)
+        return;
+    // Rows are read from the result in order, so only the first screenfuls are looked at.
+    QString widest;
+    for (int row = 0; row < std::min(m_model->rowCount(), 1000); ++row) {
+        const QString text = m_model->text(row, column);
+        if (text.size() > widest.size())
+            widest = text;
+    }
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
+    const int width = std::max(QFontMetrics(bold).horizontalAdvance(widest) + 2 * margin + 1,
+                               m_grid->horizontalHeader()->sectionSizeHint(column));
+    if (m_grid->columnWidth(column) < width)
+        m_grid->horizontalHeader()->resizeSection(column, width);
 }
 
 void MainWindow::storeColumnWidth(int column, int width)
 {
-    if (m_applyingDesign || column < 0 || column >= m_fieldnames.size() || width <= 0)
-        return;
-    m_fieldnames[column].width = width;
+    if (!m_applyingDesign)
+        productlist::storeColumnWidth(m_fieldnames, m_model->fieldNames(), column, width);
 }
 
 void MainWindow::askColumnWidth(int column)
 {
-    const int current = m_grid->columnWidth(column);
-    const QString answer = shell::inputBox(m_io, u"New Width"_s, u"Enter New Width:"_s, QString::number(current));
-    const std::optional<int> width = shell::strictToInt(answer);
-    if (!width || *width < 0) {
-        m_io.message(u"'"_s + answer + u"' is not a valid integer value"_s);
+    const std::optional<int> width = productlist::askColumnWidth(m_io, m_grid->columnWidth(column));
+    if (!width)
         return;
-    }
     m_grid->horizontalHeader()->resizeSection(column, *width);
-    if (column < m_fieldnames.size())
-        m_fieldnames[column].width = *width;
+    productlist::storeColumnWidth(m_fieldnames, m_model->fieldNames(), column, *width);
 }
 
 int MainWindow::currentRow() const
@@ -469,44 +497,24 @@ void MainWindow::setMultiSelect(bool on)
 
 void MainWindow::visitProcurementLink()
 {
-    if (m_model->rowCount() == 0) {
-        m_io.message(u"No records in DB"_s);
-        return;
-    }
-    const int row = currentRow();
-    if (row < 0) {
-        m_io.message(u"No record is selected"_s);
-        return;
-    }
-    const QString link = m_model->text(row, u"beszerzesi_link"_s).trimmed();
-    if (link.isEmpty()) {
-        m_io.message(u"This product has no procurement link (Beszerzési link)."_s);
-        return;
-    }
-    const QUrl url = QUrl::fromUserInput(link);
-    if (!url.isValid() || !m_openUrl(url))
-        m_io.message(u"Cannot open the procurement link: "_s + link);
+    const LinkTarget target = procurementLink(*m_model, currentRow());
+    if (!target.url)
+        m_io.message(target.message);
+    else if (!m_openUrl(*target.url))
+        m_io.message(cannotOpenLinkMessage(target.link));
 }
 
 void MainWindow::updatePriceLabel(PriceTrigger trigger)
 {
-    const bool remote = m_connection->isRemote();
-    if (remote && (trigger == PriceTrigger::GridClick || trigger == PriceTrigger::StartUp)) {
-        m_priceLabel->setText(remotePriceText);
-        return;
-    }
-    if (trigger == PriceTrigger::LabelClick && !remote)
-        return;
     const int row = currentRow();
-    if (row < 0)
-        return; // nothing to price; the label keeps its text
-    const QString id = m_model->text(row, u"id"_s);
-    if (id.startsWith(u'-')) {
-        m_priceLabel->setText(u"NA"_s);
-        return;
-    }
+    const std::optional<QString> id = row < 0 ? std::nullopt : std::optional(m_model->text(row, u"id"_s));
+    const QString site = m_siteBox->currentText().toLower();
+    std::function<QString(const QString&)> price;
     if (m_priceSource)
-        m_priceLabel->setText(m_priceSource(id, m_siteBox->currentText().toLower()));
+        price = [&](const QString& product) { return m_priceSource(product, site); };
+    const std::optional<QString> text = priceLabelText(trigger, m_connection->isRemote(), id, price);
+    if (text)
+        m_priceLabel->setText(*text);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

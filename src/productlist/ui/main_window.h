@@ -18,6 +18,7 @@
 
 #include "model/catalogue_reader.h"
 #include "productlist/field_captions.h"
+#include "productlist/grid_commands.h"
 #include "productlist/listing.h"
 #include "shell/background_session.h"
 #include "shell/connection.h"
@@ -38,7 +39,7 @@ public:
 
     // What fills the price label for a product id and a lower-case site code.
     using PriceLabelSource = std::function<QString(const QString& id, const QString& site)>;
-    enum class PriceTrigger { StartUp, GridClick, KeyRelease, SiteChange, LabelClick };
+    using PriceTrigger = productlist::PriceTrigger;
 
     explicit MainWindow(shell::Interaction& io, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -95,6 +96,7 @@ private:
     void connectSelectors();
     void shutDown();
     void askColumnWidth(int column);
+    void fitIdColumn();
     void storeColumnWidth(int column, int width);
     void visitProcurementLink();
     void setMultiSelect(bool on);

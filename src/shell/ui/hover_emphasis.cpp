@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
 
@@ -29,9 +31,37 @@ void setLook(QWidget* w, bool hovered)
     QColor colour = hovered ? hoverColour : QColor(Qt::black);
     if (!hovered && qobject_cast<QToolButton*>(w))
         colour = toolbarColour;
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, colour);
+    // The disabled colours stay the style's, so a command that is not available looks it.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, colour);
+    }
     w->setPalette(palette);
+}
+
+// Captions that turn bold get their bold width from the start, so hovering never
+// moves the widgets next to them.
+void reserveBoldWidth(QWidget* w)
+{
+    if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w))
+        return;
+    const QFont plain = w->font();
+    QFont bold = plain;
+    bold.setBold(true);
+    w->setFont(bold);
+    const int boldWidth = w->sizeHint().width();
+    w->setFont(plain);
+    if (boldWidth > w->minimumWidth())
+        w->setMinimumWidth(boldWidth);
+}
+
+QMenu* menuOf(QWidget* w)
+{
+    if (auto* tool = qobject_cast<QToolButton*>(w))
+        return tool->menu();
+    if (auto* push = qobject_cast<QPushButton*>(w))
+        return push->menu();
+    return nullptr;
 }
 
 } // namespace
@@ -48,8 +78,15 @@ void HoverEmphasis::hook(QWidget* widget)
         return;
     widget->removeEventFilter(this);
     widget->installEventFilter(this);
+    reserveBoldWidth(widget);
     if (qobject_cast<QToolButton*>(widget))
         setLook(widget, false);
+    // The open menu takes the mouse, so the button never sees it leave.
+    QMenu* menu = menuOf(widget);
+    if (menu && !menu->property("hoverEmphasisEnds").toBool()) {
+        menu->setProperty("hoverEmphasisEnds", true);
+        connect(menu, &QMenu::aboutToHide, widget, [widget] { setLook(widget, false); });
+    }
 }
 
 void HoverEmphasis::install(QWidget* root)
@@ -62,7 +99,9 @@ void HoverEmphasis::install(QWidget* root)
 bool HoverEmphasis::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-        if (auto* w = qobject_cast<QWidget*>(watched))
+        auto* w = qobject_cast<QWidget*>(watched);
+        // A disabled command does not light up.
+        if (w && (w->isEnabled() || event->type() == QEvent::Leave))
             setLook(w, event->type() == QEvent::Enter);
     }
     return QObject::eventFilter(watched, event);

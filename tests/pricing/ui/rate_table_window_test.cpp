@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFocusEvent>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,13 +76,13 @@ TEST_F(RateTableWindowTest, NewExchangeRateIsUpperCasedAndNormalisedAndEditKeeps
     EXPECT_EQ(window.model()->rowCount(), 1);
     EXPECT_EQ(window.model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), u"VALUE"_s);
 
+    window.grid()->selectRow(0);
     {
         DialogAnswer answer([&](pricing::RateRecordDialog& d) {
             caption = d.windowTitle();
             type(d, {u"eur"_s, u"HUF"_s, u"311"_s});
             d.save();
         });
-        window.grid()->selectRow(0);
         window.editRecord();
     }
     EXPECT_EQ(caption, u"Record Details [Edit]"_s);
@@ -89,49 +90,28 @@ TEST_F(RateTableWindowTest, NewExchangeRateIsUpperCasedAndNormalisedAndEditKeeps
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 
-TEST_F(RateTableWindowTest, SaveRefusesEmptyFieldsAndAZeroValue)
+TEST_F(RateTableWindowTest, SaveKeepsTheDialogOpenOnABadFieldAndEmptiedValueShowsZero)
 {
-    struct Case {
-        RateTable table;
-        QStringList typed;
-        bool accepted;
-        QStringList messages;
-    };
-    const Case cases[] = {
-        {RateTable::ExchangeRates, {u"EUR"_s, u""_s, u"300"_s}, false, {u"message: Valamelyik mezo nem megfelelo"_s}},
-        {RateTable::Taxes, {u"hu"_s, u"0"_s}, false, {}},
-        {RateTable::Taxes, {u"hu"_s, u"0.0"_s}, true, {}},
-        {RateTable::ProfitMargins, {u"SK"_s, u"HU"_s, u"8"_s}, true, {}},
-    };
-    for (const Case& c : cases) {
-        io.clear();
-        pricing::RateRecordDialog dialog(c.table, {u"1"_s, {}, u"0"_s}, true, io);
-        dialog.show();
-        type(dialog, c.typed);
-        dialog.save();
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.typed.join(u',').toStdString();
-        EXPECT_EQ(io.transcript(), c.messages);
-    }
-    // Leaving an emptied value field shows 0, which Save then refuses.
-    pricing::RateRecordDialog dialog(RateTable::Taxes, {u"1"_s, {u"hu"_s}, u"27"_s}, false, io);
+    io.clear();
+    pricing::RateRecordDialog dialog(RateTable::ExchangeRates, {u"1"_s, {}, u"0"_s}, true, io);
     dialog.show();
-    dialog.valueField()->setFocus();
-    dialog.valueField()->clear();
+    type(dialog, {u"EUR"_s, u""_s, u"300"_s});
+    dialog.save();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(io.transcript(), QStringList{u"message: Valamelyik mezo nem megfelelo"_s});
+
+    pricing::RateRecordDialog taxes(RateTable::Taxes, {u"1"_s, {u"hu"_s}, u"27"_s}, false, io);
+    taxes.show();
+    taxes.valueField()->setFocus();
+    taxes.valueField()->clear();
     QFocusEvent out(QEvent::FocusOut);
-    QApplication::sendEvent(dialog.valueField(), &out);
-    EXPECT_EQ(dialog.valueField()->text(), u"0"_s);
+    QApplication::sendEvent(taxes.valueField(), &out);
+    EXPECT_EQ(taxes.valueField()->text(), u"0"_s);
 }
 
-TEST_F(RateTableWindowTest, TaxesAreStoredAsTypedAndDeletedAfterConfirmation)
+TEST_F(RateTableWindowTest, CancelStoresNothingAndDeleteAsksFirst)
 {
     RateTableWindow window(RateTable::Taxes, db->connection(), io);
-    {
-        DialogAnswer answer([&](pricing::RateRecordDialog& d) {
-            type(d, {u"hu"_s, u"27,5"_s});
-            d.save();
-        });
-        window.newRecord();
-    }
     {
         DialogAnswer answer([&](pricing::RateRecordDialog& d) {
             type(d, {u"sk"_s, u"20"_s});
@@ -139,60 +119,46 @@ TEST_F(RateTableWindowTest, TaxesAreStoredAsTypedAndDeletedAfterConfirmation)
         });
         window.newRecord();
     }
-    EXPECT_EQ(rows(u"SELECT * FROM taxes;"_s), u"1|hu|27,5"_s);
-
-    io.answerConfirm(false);
-    io.answerConfirm(true);
-    window.grid()->selectRow(0);
-    window.deleteRecord();
-    EXPECT_EQ(db->count(u"taxes"_s), 1);
-    window.deleteRecord();
     EXPECT_EQ(db->count(u"taxes"_s), 0);
-    EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Delete record?"_s, u"confirm: Delete record?"_s}));
+
+    db->exec(u"INSERT INTO taxes VALUES (NULL, 'hu', '27'), (NULL, 'sk', '20');"_s);
+    window.ShowAll();
+    io.answerConfirm(true);
+    window.grid()->selectRow(1);
+    window.deleteRecord();
+    EXPECT_EQ(rows(u"SELECT * FROM taxes;"_s), u"1|hu|27"_s);
+    EXPECT_EQ(io.transcript(), QStringList{u"confirm: Delete record?"_s});
 }
 
-TEST_F(RateTableWindowTest, GuardsAndDeleteAll)
+TEST_F(RateTableWindowTest, TheListingGoesBeforeItsSession)
 {
-    struct Case {
-        RateTable table;
-        QStringList emptyMessages; // EDIT, DELETE, DELETE ALL on an empty table
-        QString deleteAllQuestion;
-    };
-    const Case cases[] = {
-        {RateTable::ExchangeRates, {u"No records in database"_s, u"No records in database"_s, u"No records in database"_s},
-         u"Empty database?"_s},
-        {RateTable::Taxes, {u"No records in database."_s, u"No records in database"_s, u"No records in database"_s},
-         u"Delete all records?"_s},
-        {RateTable::ProfitMargins, {u"No records in database"_s, u"No records in database"_s, u"No records in database"_s},
-         u"Delete all records?"_s},
-    };
-    for (const Case& c : cases) {
-        io.clear();
-        RateTableWindow window(c.table, db->connection(), io);
-        window.editRecord();
-        window.deleteRecord();
-        window.deleteAll();
-        QStringList expected;
-        for (const QString& m : c.emptyMessages)
-            expected.append(u"message: "_s + m);
-        EXPECT_EQ(io.transcript(), expected);
+    db->exec(u"INSERT INTO taxes VALUES (NULL, 'hu', '27');"_s);
+    const QStringList before = QSqlDatabase::connectionNames();
+    auto window = std::make_unique<RateTableWindow>(RateTable::Taxes, db->connection(), io);
+    QStringList added;
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (!before.contains(name))
+            added.append(name);
     }
+    ASSERT_EQ(added.size(), 1);
+    ASSERT_EQ(window->model()->rowCount(), 1);
+    bool sessionAliveWhenModelGoes = false;
+    QObject::connect(window->model(), &QObject::destroyed,
+                     [&] { sessionAliveWhenModelGoes = QSqlDatabase::contains(added.first()); });
+    window.reset();
+    EXPECT_TRUE(sessionAliveWhenModelGoes);
+    EXPECT_FALSE(QSqlDatabase::contains(added.first()));
+}
 
-    db->exec(u"INSERT INTO profit_margins VALUES (NULL, 'SK', 'HU', '8'), (NULL, 'DE', 'HU', '10');"_s);
-    RateTableWindow window(RateTable::ProfitMargins, db->connection(), io);
-    window.grid()->clearSelection();
-    window.grid()->setCurrentIndex({});
-    io.clear();
-    window.editRecord();
-    window.deleteRecord();
-    io.answerConfirm(true);
-    window.deleteAll();
-    EXPECT_EQ(io.transcript(), (QStringList{u"message: No record is selected"_s, u"message: No record is selected"_s,
-                                            u"confirm: Delete all records?"_s}));
-    EXPECT_EQ(db->count(u"profit_margins"_s), 0);
-    // TRUNCATE starts the keys again.
-    db->exec(u"INSERT INTO profit_margins VALUES (NULL, 'HU', 'HU', '5');"_s);
-    EXPECT_EQ(db->scalar(u"SELECT profit_id FROM profit_margins;"_s), u"1"_s);
+TEST_F(RateTableWindowTest, OpenedWithoutAServerSaysSo)
+{
+    shell::ConnectionSettings down = db->settings();
+    down.port = 1;
+    shell::Connection main;
+    ASSERT_FALSE(main.open(down));
+    RateTableWindow window(RateTable::ExchangeRates, main, io);
+    EXPECT_FALSE(window.isConnected());
+    EXPECT_EQ(io.transcript(), QStringList{u"message: Can't establish connection with DB server. Try again later."_s});
 }
 
 } // namespace

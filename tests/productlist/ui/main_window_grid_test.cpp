@@ -4,12 +4,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include "model/product_columns.h"
+#include "productlist/column_widths.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/grid_delegate.h"
+#include "productlist/ui/grid_header.h"
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
@@ -166,19 +171,27 @@ TEST_F(MainWindowGridTest, MissingCaptionsAreAskedAndStored)
 
 TEST_F(MainWindowGridTest, WidthsAreAskedOnTitleClickAndSavedAtShutdown)
 {
+    db->exec(u"UPDATE fieldnames SET width='0' WHERE fieldname='tipus';"_s); // hidden by an old prompt
     auto w = start();
+    const int tipus = w->model()->fieldIndex(u"tipus"_s);
+    EXPECT_FALSE(w->grid()->isColumnHidden(tipus));
+    EXPECT_EQ(w->grid()->columnWidth(tipus), productlist::minimumColumnWidth);
+
     const int gyarto = w->model()->fieldIndex(u"gyarto"_s);
-    io.answerText(u"abc"_s);
-    w->grid()->horizontalHeader()->sectionClicked(gyarto);
-    EXPECT_EQ(w->grid()->columnWidth(gyarto), 60);
+    for (const QString& refused : {u"abc"_s, u"0"_s}) {
+        io.answerText(refused);
+        w->grid()->horizontalHeader()->sectionClicked(gyarto);
+        EXPECT_EQ(w->grid()->columnWidth(gyarto), 60);
+    }
     io.answerText(u"88"_s);
     w->grid()->horizontalHeader()->sectionClicked(gyarto);
     EXPECT_EQ(w->grid()->columnWidth(gyarto), 88);
     w->grid()->horizontalHeader()->resizeSection(w->model()->fieldIndex(u"nev"_s), 140); // a drag
 
+    const QString ask = u"ask: New Width | Enter New Width: | 60"_s;
     EXPECT_EQ(io.transcript(),
-              (QStringList{u"ask: New Width | Enter New Width: | 60"_s, u"message: 'abc' is not a valid integer value"_s,
-                           u"ask: New Width | Enter New Width: | 60"_s}));
+              (QStringList{ask, u"message: 'abc' is not a valid integer value"_s, ask,
+                           u"message: '0' is not an allowed width: enter a whole number of 10 or more"_s, ask}));
     w->close();
     EXPECT_EQ(db->scalar(u"SELECT width FROM fieldnames WHERE fieldname='gyarto';"_s), u"88"_s);
     EXPECT_EQ(db->scalar(u"SELECT width FROM fieldnames WHERE fieldname='nev';"_s), u"140"_s);
@@ -325,6 +338,58 @@ TEST_F(MainWindowGridTest, TimersRefreshStatusBarAndStock)
     w->stockTick();
     EXPECT_TRUE(w->CheckForRaktaron(u"3"_s));
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowGridTest, CommandsWithoutTheirFeatureAreDisabledAndLookIt)
+{
+    auto w = start();
+    w->show();
+    auto* toolBar = w->findChild<QToolBar*>(u"toolBar"_s);
+    ASSERT_NE(toolBar, nullptr);
+    for (const QString& name : {u"addButton"_s, u"editButton"_s, u"cloneButton"_s, u"deleteButton"_s,
+                                u"deleteAllButton"_s, u"filterButton"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        QAction* action = toolBar->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->isEnabled());
+        auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isEnabled());
+        // Drawn in the style's disabled colour, not the toolbar's design colour.
+        EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                  QApplication::palette(button).color(QPalette::Disabled, QPalette::ButtonText));
+    }
+    // A double click on a row opens nothing yet and changes nothing.
+    const QRect cell = w->grid()->visualRect(w->model()->index(1, 1));
+    QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowGridTest, LongIdsAndTitlesShowWholeAndOnlyWhatDoesNotFitIsCutAtTheEnd)
+{
+    addProduct(10055, true, {});
+    db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '10055');"_s); // drawn bold
+    db->exec(u"UPDATE fieldnames SET width='10' WHERE fieldname='id';"_s);
+    db->exec(u"UPDATE fieldnames SET realname='Többletnyereségek' WHERE fieldname='tobbletnyeresegek';"_s);
+    auto w = start();
+    w->show();
+    QTableView* grid = w->grid();
+    const int id = w->model()->fieldIndex(u"id"_s);
+    EXPECT_GE(grid->columnWidth(id), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(id));
+
+    // One-line rows: no wrapping that leaves "Aspire …" in a wide column.
+    EXPECT_FALSE(grid->wordWrap());
+    EXPECT_EQ(grid->textElideMode(), Qt::ElideRight);
+
+    auto* header = qobject_cast<productlist::GridHeader*>(grid->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    const int column = w->model()->fieldIndex(u"tobbletnyeresegek"_s);
+    header->resizeSection(column, header->sectionSizeHint(column));
+    EXPECT_EQ(header->shownTitle(column), u"Többletnyereségek"_s);
+    header->resizeSection(column, 90);
+    EXPECT_TRUE(header->shownTitle(column).startsWith(u"Többl"_s)) << header->shownTitle(column).toStdString();
+    EXPECT_TRUE(header->shownTitle(column).endsWith(u"…"_s)) << header->shownTitle(column).toStdString();
 }
 
 TEST(MainMenusTest, CaptionsNestingAndCheckMarks)

@@ -1,0 +1,47 @@
+#include "productlist/grid_commands.h"
+
+#include "model/query_table_model.h"
+
+using namespace Qt::StringLiterals;
+
+namespace productlist {
+
+LinkTarget procurementLink(const model::QueryTableModel& listing, int row)
+{
+    if (listing.rowCount() == 0)
+        return {std::nullopt, u"No records in DB"_s, {}};
+    if (row < 0 || row >= listing.rowCount())
+        return {std::nullopt, u"No record is selected"_s, {}};
+    const QString link = listing.text(row, u"beszerzesi_link"_s).trimmed();
+    if (link.isEmpty())
+        return {std::nullopt, u"This product has no procurement link (Beszerzési link)."_s, link};
+    // A bare "www.…" becomes http; anything but a web address (file:, a program) is refused.
+    const QUrl url = QUrl::fromUserInput(link);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http"_s && scheme != u"https"_s))
+        return {std::nullopt, cannotOpenLinkMessage(link), link};
+    return {url, {}, link};
+}
+
+QString cannotOpenLinkMessage(const QString& link)
+{
+    return u"Cannot open the procurement link: "_s + link;
+}
+
+std::optional<QString> priceLabelText(PriceTrigger trigger, bool remote, const std::optional<QString>& currentId,
+                                      const std::function<QString(const QString& id)>& price)
+{
+    if (remote && (trigger == PriceTrigger::GridClick || trigger == PriceTrigger::StartUp))
+        return remotePriceText;
+    if (trigger == PriceTrigger::LabelClick && !remote)
+        return std::nullopt;
+    if (!currentId)
+        return std::nullopt; // nothing to price
+    if (currentId->startsWith(u'-'))
+        return u"NA"_s;
+    if (!price)
+        return std::nullopt;
+    return price(*currentId);
+}
+
+} // namespace productlist

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <QUrl>
+
+namespace model {
+class QueryTableModel;
+}
+
+// Rules of the main window's commands on the current row: the procurement link and
+// the price label.
+namespace productlist {
+
+// The current row's procurement link: the address to open, or the message that says
+// why there is none. Only web addresses are opened; the link is typed by hand.
+struct LinkTarget {
+    std::optional<QUrl> url;
+    QString message;
+    QString link; // as stored, for the message when opening fails
+};
+LinkTarget procurementLink(const model::QueryTableModel& listing, int row);
+QString cannotOpenLinkMessage(const QString& link);
+
+// What fills the price label.
+enum class PriceTrigger { StartUp, GridClick, KeyRelease, SiteChange, LabelClick };
+
+inline const QString remotePriceText = QStringLiteral("Click here to get price");
+
+// The label's new text after a trigger, nullopt to keep it. On a remote server a
+// grid click and start-up only offer the price; a click on the label then fetches it.
+// currentId is the current row's id (nullopt: no current row); price computes a
+// product's label text.
+std::optional<QString> priceLabelText(PriceTrigger trigger, bool remote, const std::optional<QString>& currentId,
+                                      const std::function<QString(const QString& id)>& price);
+
+} // namespace productlist
