@@ -44,6 +44,17 @@ int usage(const QString& reason)
     return UsageError;
 }
 
+// A command's own arguments were wrong: its usage, not the whole list.
+int commandUsage(const Command& command, const QString& reason)
+{
+    printLine(stderr, u"varnoka-cli: "_s + reason);
+    // The synopsis: the first help line up to the gap before its description.
+    const QString synopsis = command.usage.section(u'\n', 0, 0).section(u"  "_s, 0, 0);
+    printLine(stderr, u"usage: varnoka-cli "_s + synopsis);
+    printLine(stderr, u"(varnoka-cli --help lists every command)"_s);
+    return UsageError;
+}
+
 } // namespace
 
 CommandRegistration::CommandRegistration(Command command)
@@ -118,7 +129,7 @@ int run(const QStringList& arguments, const QString& executablePath)
     const Command& command = *found;
     const Invocation invocation = command.parse(commandArguments);
     if (!invocation.error.isEmpty())
-        return usage(invocation.error);
+        return commandUsage(command, invocation.error);
 
     shell::AppState& state = shell::appState();
     state.applicationpath = shell::applicationPathOf(executablePath);
