@@ -63,6 +63,12 @@ QString sessionLostText(const QString& cause)
         + cause;
 }
 
+QString notConnectedText(const QString& cause)
+{
+    const QString text = u"There is no connection to the database server."_s;
+    return cause.isEmpty() ? text : text + u' ' + cause;
+}
+
 QString transactionLostText()
 {
     return u"The connection to the database was lost during a transaction: the server has undone its "
@@ -358,6 +364,9 @@ bool Query::exec(const QString& sql)
             return refuse(m_connection.transactionLost() ? transactionLostText()
                                                          : sessionLostText(m_connection.errorText()));
     }
+    // A closed session would only answer with an empty error.
+    if (!m_connection.isConnected())
+        return refuse(notConnectedText(m_connection.errorText()));
     if (execOnce(sql))
         return true;
     if (!isLostConnection(m_nativeCode))

@@ -147,6 +147,8 @@ private:
 
 // The error of a statement that was not run again after the session was lost.
 QString sessionLostText(const QString& cause);
+// The error of a statement that found no session to run on.
+QString notConnectedText(const QString& cause);
 // The error of every statement of a transaction whose session was lost.
 QString transactionLostText();
 

@@ -160,6 +160,10 @@ TEST_F(ConnectionTest, SessionThatCouldNotBeReopenedIsReopenedWhenNextUsed)
     shell::Query q(connection);
     EXPECT_FALSE(q.exec(u"SELECT 1;"_s));
     EXPECT_FALSE(connection.isConnected());
+    // Nothing runs on the closed session, and the error says why.
+    EXPECT_FALSE(q.exec(u"DELETE FROM a_betu;"_s));
+    EXPECT_TRUE(q.errorText().startsWith(shell::notConnectedText(QString()) + u' ')) << q.errorText().toStdString();
+    EXPECT_TRUE(q.errorText().contains(u"locked"_s)) << q.errorText().toStdString();
 
     db->exec(u"ALTER USER "_s + user + u" ACCOUNT UNLOCK;"_s);
     EXPECT_TRUE(q.exec(u"SELECT 1;"_s)) << q.errorText().toStdString();
