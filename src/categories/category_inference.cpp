@@ -119,8 +119,10 @@ void inferLaptop(Assigner& to, const CatInfo& info, int productType, model::Cata
             to.assign(sizeCategory, 1);
     }
 
+    // An operating-system entry is serial|present|name|count: the name is field 2
+    // (field 1 is the present flag, which never names a Windows).
     for (const QString& windows : {u"windows 7"_s, u"windows 8"_s}) {
-        if (anyEntry(info.operatingSystem, 1, [&](const QString& name) { return common::containsCI(name, windows); }))
+        if (anyEntry(info.operatingSystem, 2, [&](const QString& name) { return common::containsCI(name, windows); }))
             to.assign(u"Laptop "_s + windows + u" rendszerrel"_s, 0);
     }
     if (common::containsCI(field(info.hardDisk, 2), u"ssd"))
