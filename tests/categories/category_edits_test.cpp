@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "categories/category_manager_actions.h"
 #include "categories/category_operations.h"
 #include "categories/category_reader.h"
 #include "categories/category_tree.h"
@@ -139,6 +140,51 @@ TEST_F(CategoryEditsTest, NamesWithQuotesAreCategoriesLikeAnyOther)
     EXPECT_EQ(db->count(u"categories"_s), 0);
     EXPECT_TRUE(tree.isEmpty());
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(CategoryEditsTest, ManagerButtonsAskBeforeDeleting)
+{
+    db->exec(u"INSERT INTO categories VALUES (1, 'Laptop', 0, -1), (2, 'HP Laptop', 1, 1), "
+             u"(3, 'HP ProBook', 2, 2), (4, 'Tablet', 0, -1);"_s);
+    db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 20, 1), (NULL, 0, 20, 2), (NULL, 0, 20, 3), "
+             u"(NULL, 0, 20, 4), (NULL, 1, 20, 2);"_s);
+    categories::LiveCategoryReader reader(db->connection(), io);
+    CategoryTree all;
+    categories::LoadCategories(all, categories::AllCategories, {}, reader);
+
+    io.answerConfirm(false);
+    categories::DeleteItem(all, all.find(u"HP Laptop"_s, 1), db->connection(), io);
+    EXPECT_EQ(all.count(), 4);
+    EXPECT_EQ(db->count(u"categories"_s), 4);
+    // A name the database does not have is renamed in the view only.
+    all.setText(all.find(u"Tablet"_s, 0), u"Tablet régi"_s);
+    categories::EditItem(all, all.find(u"Tablet régi"_s, 0), u"Tablet új"_s, db->connection(), io);
+    EXPECT_EQ(db->scalar(u"SELECT cat_category_name FROM categories WHERE cat_id=4"_s), u"Tablet"_s);
+    EXPECT_NE(all.find(u"Tablet új"_s, 0), CategoryTree::noNode);
+    io.answerConfirm(true);
+    categories::DeleteItem(all, all.find(u"HP Laptop"_s, 1), db->connection(), io);
+    EXPECT_EQ(paths(all), (QStringList{u"Laptop"_s, u"Tablet új"_s}));
+    EXPECT_EQ(db->count(u"categories"_s), 2);
+
+    CategoryTree assigned = productTree(u"20"_s);
+    categories::DeleteAssigned(assigned, CategoryTree::noNode, u"20"_s, db->connection(), io);
+    io.answerConfirm(true);
+    categories::DeleteAssigned(assigned, assigned.find(u"Tablet"_s, 0), u"20"_s, db->connection(), io);
+    EXPECT_EQ(assignments(u"20"_s), u"0:1 0:2 0:3 1:2"_s);
+    io.answerConfirm(true);
+    categories::DeleteAll(assigned, u"20"_s, db->connection(), io);
+    EXPECT_TRUE(assigned.isEmpty());
+    EXPECT_EQ(assignments(u"20"_s), u"1:2"_s);
+    categories::DeleteAssigned(assigned, CategoryTree::noNode, u"20"_s, db->connection(), io);
+    EXPECT_EQ(io.transcript(), (QStringList{
+                                   u"confirm: Delete Child Items?"_s,
+                                   u"message: Ahhoz, hogy ezt az elemet törölhesd az alelemeit is törölnod kell!"_s,
+                                   u"confirm: Delete Child Items?"_s,
+                                   u"message: Nincs kijelölve elem!"_s,
+                                   u"confirm: Are you sure you want to delete the selected item?"_s,
+                                   u"confirm: Empty all entries?"_s,
+                                   u"message: Nincs mit törölni!"_s,
+                               }));
 }
 
 TEST_F(CategoryEditsTest, SeriesNamesWithoutManufacturers)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "categories/category_manager_actions.h"
 #include "categories/category_operations.h"
 #include "categories/category_reader.h"
 #include "categories/category_tree.h"
@@ -35,6 +36,7 @@ TEST(CategoryTree, FindsFirstNodeInDisplayOrderNotInOrderAdded)
     EXPECT_EQ(categories::GetIdxFromTreeViewByName(tree, u"X"_s, 1), 1);
     EXPECT_EQ(categories::GetIdxFromTreeViewByName(tree, u"x"_s, 1), -1) << "names compare exactly";
     EXPECT_EQ(categories::GetIdxFromTreeViewByName(tree, u"X"_s, 0), -1) << "the level counts";
+    EXPECT_EQ(categories::QuickSearch(tree, u"x"_s), underA) << "the search ignores case";
 
     tree.remove(a);
     EXPECT_EQ(tree.find(u"X"_s, 1), underB);
