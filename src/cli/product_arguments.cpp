@@ -8,6 +8,16 @@ using namespace Qt::StringLiterals;
 
 namespace cli {
 
+QString parseProductId(const QString& what, const QString& arg, QString& id)
+{
+    // The server would read "12abc" as 12: only plain whole numbers name a product.
+    const std::optional<qint64> value = common::strictToInt64(arg);
+    if (!value)
+        return what + u" needs a product id (a whole number), not \""_s + arg + u"\""_s;
+    id = QString::number(*value);
+    return {};
+}
+
 QString parseProductArguments(const QString& command, bool needsSite, const QStringList& switches,
                               const QStringList& args, ProductArguments& parsed)
 {
@@ -21,11 +31,8 @@ QString parseProductArguments(const QString& command, bool needsSite, const QStr
         } else if (switches.contains(arg)) {
             parsed.switches.append(arg);
         } else if (!arg.startsWith(u"--"_s) && parsed.id.isEmpty()) {
-            // The server would read "12abc" as 12: only plain whole numbers name a product.
-            const std::optional<qint64> id = common::strictToInt64(arg);
-            if (!id)
-                return command + u" needs a product id (a whole number), not \""_s + arg + u"\""_s;
-            parsed.id = QString::number(*id);
+            if (QString error = parseProductId(command, arg, parsed.id); !error.isEmpty())
+                return error;
         } else {
             return u"unknown "_s + command + u" argument \""_s + arg + u"\""_s;
         }

@@ -1,0 +1,349 @@
+#include "categories/category_operations.h"
+
+#include <algorithm>
+
+#include "categories/category_sql.h"
+#include "categories/category_texts.h"
+#include "common/text.h"
+#include "common/text_ci.h"
+#include "shell/connection.h"
+#include "shell/interaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace categories {
+
+namespace {
+
+constexpr int deepestLevel = 10;
+using NodeId = CategoryTree::NodeId;
+
+// A failed statement's report with the operation's own sentence after the server's.
+bool runNoted(shell::Interaction& io, shell::Query& query, const QString& sql, const QString& note)
+{
+    if (query.exec(sql))
+        return true;
+    shell::Exception_Found(io, sql, query.errorText() + u"\r\r"_s + note);
+    return false;
+}
+
+// The first column of the first row; nullopt when the statement failed (reported),
+// "-1" when there is no row.
+std::optional<QString> firstValue(shell::Interaction& io, shell::Query& query, const QString& sql)
+{
+    if (!shell::RunQuery(io, query, sql))
+        return std::nullopt;
+    return query.next() ? query.text(0) : u"-1"_s;
+}
+
+void addRows(CategoryTree& tree, const QList<CategoryRow>& rows, CategoryReader& reader,
+             const LoadProgress& progress)
+{
+    // Only the rows a level's statement would return: roots have the parent -1,
+    // deeper rows a parent id above -1.
+    QHash<qint64, qsizetype> byId;
+    byId.reserve(rows.size());
+    QList<qsizetype> byLevel[deepestLevel + 1];
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const CategoryRow& row = rows.at(i);
+        byId.insert(row.id, i);
+        if (row.level == 0 ? row.parentId == -1 : row.level > 0 && row.level <= deepestLevel && row.parentId > -1)
+            byLevel[row.level].append(i);
+    }
+    shell::Interaction& io = reader.interaction();
+    for (int level = 0; level <= deepestLevel; ++level) {
+        for (qsizetype i : byLevel[level]) {
+            const CategoryRow& row = rows.at(i);
+            if (progress)
+                progress(u"Getting Category: "_s + row.name);
+            io.pump();
+            if (level == 0) {
+                tree.addRoot(row.name, row.id);
+                continue;
+            }
+            const auto parentRow = byId.constFind(row.parentId);
+            if (parentRow == byId.constEnd())
+                continue;
+            const NodeId parent = tree.find(rows.at(*parentRow).name, level - 1);
+            if (parent != CategoryTree::noNode)
+                tree.addChild(parent, row.name, row.id);
+        }
+    }
+}
+
+} // namespace
+
+bool LoadCategories(CategoryTree& tree, int mode, const QString& productId, CategoryReader& reader,
+                    const LoadProgress& progress)
+{
+    tree.clear();
+    if (mode == AllCategories || mode == AccessoryCategories) {
+        // The whole table in one statement; parents are then found in memory.
+        const std::optional<QList<CategoryRow>> rows =
+            reader.allRows(mode == AccessoryCategories ? Table::Stuff : Table::Laptop);
+        if (!rows)
+            return false;
+        addRows(tree, *rows, reader, progress);
+        return true;
+    }
+    if (mode != ProductCategories)
+        return true;
+    bool ok = true;
+    shell::Interaction& io = reader.interaction();
+    for (int level = 0; level <= deepestLevel; ++level) {
+        const std::optional<QList<CategoryRow>> rows = reader.productRows(productId, level);
+        if (!rows) {
+            ok = false;
+            continue;
+        }
+        for (const CategoryRow& row : *rows) {
+            if (progress)
+                progress(u"Getting Category: "_s + row.name);
+            io.pump();
+            if (level == 0) {
+                tree.addRoot(row.name, row.id);
+                continue;
+            }
+            const std::optional<CategoryRow> parentRow = reader.row(row.parentId);
+            if (!parentRow)
+                continue;
+            const NodeId parent = tree.find(parentRow->name, level - 1);
+            if (parent != CategoryTree::noNode)
+                tree.addChild(parent, row.name, row.id);
+        }
+    }
+    return ok;
+}
+
+int GetIdxFromTreeViewByName(const CategoryTree& tree, const QString& name, int level)
+{
+    return tree.indexOf(tree.find(name, level));
+}
+
+int GetCategoryIndex(const CategoryTree& tree, const QString& name, int level)
+{
+    return GetIdxFromTreeViewByName(tree, name, level);
+}
+
+QString GetCategoryPath(const CategoryTree& tree, int index, shell::Interaction& io)
+{
+    if (tree.isEmpty()) {
+        io.message(texts::noCategoryYet);
+        return {};
+    }
+    const NodeId node = tree.nodeAt(index);
+    if (node == CategoryTree::noNode) {
+        io.message(texts::noSelection);
+        return {};
+    }
+    return tree.path(node);
+}
+
+QString GetCategoryIDFromNameAndLevel(shell::Interaction& io, shell::Query& query, const QString& name, int level)
+{
+    return firstValue(io, query,
+                      category_sql::selectIdByNameAndLevel(tableName(Table::Laptop), name, QString::number(level)))
+        .value_or(u"-1"_s);
+}
+
+QString GetCategoryIDFromNameAndLevel2(shell::Interaction& io, shell::Query& query, const QString& name, int level)
+{
+    return firstValue(io, query,
+                      category_sql::selectIdByNameAndLevel(tableName(Table::Stuff), name, QString::number(level)))
+        .value_or(u"-1"_s);
+}
+
+QString GetCategoryIDFromNameAndLevelAndParentID(shell::Interaction& io, shell::Query& query, const QString& name,
+                                                 int level, const QString& parentId)
+{
+    return firstValue(io, query,
+                      category_sql::selectIdByNameLevelAndParent(name, QString::number(level), parentId))
+        .value_or(u"-1"_s);
+}
+
+void AddNewCategory(CategoryTree& tree, const QString& path, const QString& productId,
+                    shell::Connection& connection, shell::Interaction& io)
+{
+    if (path.isEmpty()) {
+        io.message(texts::emptyPath);
+        return;
+    }
+    const QStringList elements = common::StringExtract(path, u'~');
+    if (!connection.ensureOpen()) {
+        io.message(QString());
+        return;
+    }
+    shell::Query query(connection);
+    NodeId parent = CategoryTree::noNode;
+    for (int level = 0; level < elements.size(); ++level) {
+        const QString& name = elements.at(level);
+        const QString id = GetCategoryIDFromNameAndLevel(io, query, name, level);
+        // No row for the name: an assignment would point at nothing, so none is written.
+        if (id != u"-1"_s && shell::RunQuery(io, query, category_sql::selectAssignment(productId, id))
+            && !query.next())
+            shell::RunQuery(io, query, category_sql::insertAssignment(productId, id));
+        NodeId node = tree.find(name, level);
+        if (node == CategoryTree::noNode)
+            node = level == 0 ? tree.addRoot(name, id.toLongLong()) : tree.addChild(parent, name, id.toLongLong());
+        parent = node;
+    }
+}
+
+void DeleteChilds(CategoryTree& tree, NodeId node, int mode, const QString& productId,
+                  shell::Connection& connection, shell::Interaction& io)
+{
+    if (!tree.contains(node))
+        return;
+    shell::Query query(connection);
+    const QList<NodeId> children = tree.children(node);
+    for (NodeId child : children) {
+        DeleteChilds(tree, child, mode, productId, connection, io);
+        const std::optional<QString> id = firstValue(
+            io, query,
+            category_sql::selectIdByNameAndLevel(tableName(Table::Laptop), tree.text(child),
+                                                 QString::number(tree.level(child))));
+        if (id == u"-1"_s)
+            io.message(texts::leafNotFound);
+        else if (id)
+            shell::RunQuery(io, query,
+                            mode == 0 ? category_sql::deleteCategory(*id)
+                                      : category_sql::deleteAssignment(*id, productId));
+        tree.remove(child);
+    }
+}
+
+void DeleteEntry(CategoryTree& tree, NodeId node, int mode, const QString& productId,
+                 shell::Connection& connection, shell::Interaction& io)
+{
+    if (!tree.contains(node))
+        return;
+    // Without a session the node stays: it would vanish from the view but not from the database.
+    if (!connection.ensureOpen()) {
+        io.message(texts::notConnectedToServer);
+        return;
+    }
+    shell::Query query(connection);
+    const QString sql = category_sql::selectIdByNameAndLevel(tableName(Table::Laptop), tree.text(node),
+                                                             QString::number(tree.level(node)));
+    if (runNoted(io, query, sql, texts::entryLookupFailed)) {
+        if (query.next()) {
+            const QString id = query.text(0);
+            runNoted(io, query,
+                     mode == 0 ? category_sql::deleteCategory(id) : category_sql::deleteAssignment(id, productId),
+                     texts::entryDeleteFailed);
+        } else {
+            io.message(texts::entryNotFound);
+        }
+    }
+    tree.remove(node);
+}
+
+namespace {
+
+// Looks the parent up (a root has -1), inserts the row and gives the node its key.
+void insertCategoryRow(CategoryTree& tree, NodeId node, NodeId parentNode, shell::Connection& connection,
+                       shell::Interaction& io)
+{
+    shell::Query query(connection);
+    QString parentId = u"-1"_s;
+    if (parentNode != CategoryTree::noNode
+        && runNoted(io, query,
+                    category_sql::selectParentId(tree.text(parentNode), QString::number(tree.level(parentNode))),
+                    texts::parentLookupFailed)
+        && query.next())
+        parentId = query.text(0);
+    if (runNoted(io, query,
+                 category_sql::insertCategory(tree.text(node), QString::number(tree.level(node)), parentId),
+                 texts::insertFailed))
+        tree.setCategoryId(node, connection.lastInsertId());
+}
+
+} // namespace
+
+NodeId AddItem(CategoryTree& tree, NodeId selected, const QString& name, shell::Connection& connection,
+               shell::Interaction& io)
+{
+    if (name.isEmpty())
+        return CategoryTree::noNode;
+    const NodeId parentNode = tree.contains(selected) ? tree.parent(selected) : CategoryTree::noNode;
+    const NodeId node = parentNode == CategoryTree::noNode ? tree.addRoot(name) : tree.addChild(parentNode, name);
+    if (!connection.ensureOpen())
+        io.message(u"You are not connected to the database"_s);
+    else
+        insertCategoryRow(tree, node, parentNode, connection, io);
+    return node;
+}
+
+NodeId AddChildItem(CategoryTree& tree, NodeId selected, const QString& name, shell::Connection& connection,
+                    shell::Interaction& io)
+{
+    if (!tree.contains(selected)) {
+        io.message(u"Nincs kijelölve elem ezért nemtudom hova rakjam az új elemet!"_s);
+        return CategoryTree::noNode;
+    }
+    if (name.isEmpty())
+        return CategoryTree::noNode;
+    const NodeId node = tree.addChild(selected, name);
+    if (!connection.ensureOpen())
+        io.message(u"You are not connected to database"_s);
+    else
+        insertCategoryRow(tree, node, selected, connection, io);
+    return node;
+}
+
+void EditItem(CategoryTree& tree, NodeId selected, const QString& newName, shell::Connection& connection,
+              shell::Interaction& io)
+{
+    if (!tree.contains(selected)) {
+        io.message(texts::noSelection);
+        return;
+    }
+    if (newName.isEmpty())
+        return;
+    if (!connection.ensureOpen()) {
+        io.message(texts::notConnectedToServer);
+    } else {
+        shell::Query query(connection);
+        const QString level = QString::number(tree.level(selected));
+        // A failing lookup renames the node only, as a name missing from the database does.
+        if (query.exec(category_sql::selectIdAndParent(tree.text(selected), level)) && query.next())
+            runNoted(io, query, category_sql::renameCategory(newName, query.text(0), level, query.text(1)),
+                     texts::renameFailed);
+    }
+    tree.setText(selected, newName);
+}
+
+QString EnterElem(shell::Interaction& io, const QString& defaultText)
+{
+    for (;;) {
+        const QString answer = shell::inputBox(io, texts::enterElemTitle, texts::enterElemPrompt, defaultText);
+        if (answer.isEmpty())
+            continue;
+        return common::sameTextCI(answer, u"exit"_s) ? QString() : answer;
+    }
+}
+
+QStringList SeriesNames(shell::Interaction& io, shell::Query& query, const QStringList& manufacturers)
+{
+    if (!shell::RunQuery(io, query, category_sql::selectSeriesNames()))
+        return {};
+    QStringList names;
+    while (query.next())
+        names.append(query.text(0));
+    // The old sorted list: ordered ignoring case; only exact repeats go.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int ci = a.compare(b, Qt::CaseInsensitive);
+        return ci != 0 ? ci < 0 : a < b;
+    });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (QString& name : names) {
+        for (const QString& manufacturer : manufacturers) {
+            if (common::containsCI(name, manufacturer))
+                name = common::removeCI(name, manufacturer);
+        }
+        name = common::trim(name);
+    }
+    return names;
+}
+
+} // namespace categories

@@ -1,0 +1,132 @@
+#include "categories/category_reader.h"
+
+#include <algorithm>
+
+#include "categories/category_sql.h"
+#include "common/numbers.h"
+#include "shell/connection.h"
+#include "shell/interaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace categories {
+
+namespace {
+
+CategoryRow rowOf(const shell::Query& query)
+{
+    CategoryRow row;
+    row.id = query.value(u"cat_id"_s).toLongLong();
+    row.name = query.text(u"cat_category_name"_s);
+    row.level = query.value(u"cat_category_level"_s).toInt();
+    row.parentId = query.value(u"cat_category_parent_id"_s).toLongLong();
+    return row;
+}
+
+} // namespace
+
+QString tableName(Table table)
+{
+    return table == Table::Stuff ? u"stuff_categories"_s : u"categories"_s;
+}
+
+LiveCategoryReader::LiveCategoryReader(shell::Connection& connection, shell::Interaction& io)
+    : m_connection(connection), m_io(io)
+{
+}
+
+std::optional<QList<CategoryRow>> LiveCategoryReader::rows(const QString& sql)
+{
+    shell::Query query(m_connection);
+    if (!shell::RunQuery(m_io, query, sql))
+        return std::nullopt;
+    QList<CategoryRow> result;
+    if (query.size() > 0)
+        result.reserve(query.size());
+    while (query.next())
+        result.append(rowOf(query));
+    return result;
+}
+
+std::optional<QList<CategoryRow>> LiveCategoryReader::allRows(Table table)
+{
+    return rows(category_sql::selectAllCategories(tableName(table)));
+}
+
+std::optional<CategoryRow> LiveCategoryReader::row(qint64 id)
+{
+    const std::optional<QList<CategoryRow>> found = rows(category_sql::selectCategoryById(QString::number(id)));
+    if (!found || found->isEmpty())
+        return std::nullopt;
+    return found->first();
+}
+
+std::optional<QList<CategoryRow>> LiveCategoryReader::productRows(const QString& productId, int level,
+                                                                 bool descending)
+{
+    return rows(category_sql::selectProductCategories(productId, level, descending));
+}
+
+CachedCategoryReader::CachedCategoryReader(shell::Connection& connection, shell::Interaction& io)
+    : m_live(connection, io), m_connection(connection)
+{
+}
+
+bool CachedCategoryReader::load()
+{
+    m_loaded = false;
+    const std::optional<QList<CategoryRow>> rows = m_live.allRows(Table::Laptop);
+    if (!rows)
+        return false;
+    shell::Query query(m_connection);
+    if (!shell::RunQuery(interaction(), query, category_sql::selectAllAssignments()))
+        return false;
+    m_rows = *rows;
+    m_rowIndex.clear();
+    m_rowIndex.reserve(m_rows.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rowIndex.insert(m_rows.at(i).id, i);
+    m_assigned.clear();
+    while (query.next())
+        m_assigned[query.value(0).toLongLong()].append(query.value(1).toLongLong());
+    m_loaded = true;
+    return true;
+}
+
+std::optional<QList<CategoryRow>> CachedCategoryReader::allRows(Table table)
+{
+    if (!m_loaded || table != Table::Laptop)
+        return m_live.allRows(table);
+    return m_rows;
+}
+
+std::optional<CategoryRow> CachedCategoryReader::row(qint64 id)
+{
+    if (!m_loaded)
+        return m_live.row(id);
+    const auto it = m_rowIndex.constFind(id);
+    if (it == m_rowIndex.constEnd())
+        return std::nullopt;
+    return m_rows.at(*it);
+}
+
+std::optional<QList<CategoryRow>> CachedCategoryReader::productRows(const QString& productId, int level,
+                                                                   bool descending)
+{
+    // The server reads an id such as " 12" or "12abc" in its own way: leave those to it.
+    const std::optional<qint64> id = common::strictToInt64(productId);
+    if (!m_loaded || !id)
+        return m_live.productRows(productId, level, descending);
+    QList<CategoryRow> result;
+    for (qint64 categoryId : m_assigned.value(*id)) {
+        const auto it = m_rowIndex.constFind(categoryId);
+        if (it != m_rowIndex.constEnd() && m_rows.at(*it).level == level)
+            result.append(m_rows.at(*it));
+    }
+    std::stable_sort(result.begin(), result.end(), [descending](const CategoryRow& a, const CategoryRow& b) {
+        return descending ? a.id > b.id : a.id < b.id;
+    });
+    return result;
+}
+
+} // namespace categories

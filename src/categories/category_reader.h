@@ -1,0 +1,90 @@
+#pragma once
+
+#include <optional>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace shell {
+class Connection;
+class Interaction;
+} // namespace shell
+
+// Where the category operations read the trees and a product's assignments from.
+// The live reader runs a statement per question; a run that asks thousands of
+// questions (an export, the association rules) loads everything once with the
+// cached reader and gets the same answers from memory.
+namespace categories {
+
+enum class Table { Laptop, Stuff }; // categories, stuff_categories
+
+QString tableName(Table table);
+
+struct CategoryRow {
+    qint64 id = -1;
+    QString name;
+    int level = 0;
+    qint64 parentId = -1;
+};
+
+class CategoryReader {
+public:
+    virtual ~CategoryReader() = default;
+
+    // Where failed statements are reported.
+    virtual shell::Interaction& interaction() = 0;
+    // Every row of the table by cat_id ascending; nullopt when the statement failed
+    // (reported).
+    virtual std::optional<QList<CategoryRow>> allRows(Table table) = 0;
+    // A row of `categories` by its key; nullopt when there is none or the statement
+    // failed (reported).
+    virtual std::optional<CategoryRow> row(qint64 id) = 0;
+    // The product's laptop categories (type '0') of one level, by cat_id; nullopt
+    // when the statement failed (reported).
+    virtual std::optional<QList<CategoryRow>> productRows(const QString& productId, int level,
+                                                         bool descending = false) = 0;
+};
+
+class LiveCategoryReader final : public CategoryReader {
+public:
+    LiveCategoryReader(shell::Connection& connection, shell::Interaction& io);
+
+    shell::Interaction& interaction() override { return m_io; }
+    std::optional<QList<CategoryRow>> allRows(Table table) override;
+    std::optional<CategoryRow> row(qint64 id) override;
+    std::optional<QList<CategoryRow>> productRows(const QString& productId, int level,
+                                                 bool descending = false) override;
+
+private:
+    std::optional<QList<CategoryRow>> rows(const QString& sql);
+
+    shell::Connection& m_connection;
+    shell::Interaction& m_io;
+};
+
+// Reads the laptop categories and every laptop assignment once, in two statements.
+// Until load() succeeds it answers live, so a failed load costs speed, not answers.
+class CachedCategoryReader final : public CategoryReader {
+public:
+    CachedCategoryReader(shell::Connection& connection, shell::Interaction& io);
+
+    // False when a statement failed (reported).
+    bool load();
+
+    shell::Interaction& interaction() override { return m_live.interaction(); }
+    std::optional<QList<CategoryRow>> allRows(Table table) override;
+    std::optional<CategoryRow> row(qint64 id) override;
+    std::optional<QList<CategoryRow>> productRows(const QString& productId, int level,
+                                                 bool descending = false) override;
+
+private:
+    LiveCategoryReader m_live;
+    shell::Connection& m_connection;
+    bool m_loaded = false;
+    QList<CategoryRow> m_rows;              // by cat_id ascending
+    QHash<qint64, qsizetype> m_rowIndex;    // cat_id -> position in m_rows
+    QHash<qint64, QList<qint64>> m_assigned; // product id -> category ids, oldest assignment first
+};
+
+} // namespace categories

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Every statement of the category operations, values escaped.
+namespace categories::category_sql {
+
+// table: "categories" or "stuff_categories" (never a value from outside).
+QString selectIdByNameAndLevel(const QString& table, const QString& name, const QString& level);
+QString selectIdByNameLevelAndParent(const QString& name, const QString& level, const QString& parentId);
+QString selectAllCategories(const QString& table);
+QString selectCategoryById(const QString& id);
+// A product's laptop categories of one level, by cat_id.
+QString selectProductCategories(const QString& productId, int level, bool descending);
+QString selectAllAssignments();
+QString selectAssignment(const QString& productId, const QString& categoryId);
+QString insertAssignment(const QString& productId, const QString& categoryId);
+QString deleteAssignment(const QString& categoryId, const QString& productId);
+QString deleteAllAssignments(const QString& productId);
+QString deleteCategory(const QString& id);
+QString selectParentId(const QString& parentName, const QString& parentLevel);
+QString insertCategory(const QString& name, const QString& level, const QString& parentId);
+QString selectIdAndParent(const QString& name, const QString& level);
+QString renameCategory(const QString& newName, const QString& id, const QString& level, const QString& parentId);
+QString selectSeriesNames();
+
+} // namespace categories::category_sql

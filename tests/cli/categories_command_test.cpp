@@ -1,0 +1,89 @@
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/cli_run.h"
+#include "support/test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using testing_support::CliRun;
+
+class CategoriesCommandTest : public testing_support::DatabaseSuite<CategoriesCommandTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        DatabaseSuite::SetUpTestSuite();
+        if (!db->ok())
+            return;
+        db->exec(u"INSERT INTO categories VALUES (1, 'Tablet', 0, -1), (2, 'Laptop', 0, -1), (3, 'HP', 1, 2), "
+                 u"(4, 'HP', 1, 1), (5, 'HP ElitePad', 2, 4), (6, 'O''Neil', 1, 2);"_s);
+        db->exec(u"INSERT INTO stuff_categories VALUES (1, 'Táska', 0, -1), (2, 'HP', 1, 1);"_s);
+        db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto) VALUES (1, 'HP'), (2, 'Dell');"_s);
+        db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 1, 2), (NULL, 0, 1, 3), (NULL, 0, 1, 1), "
+                 u"(NULL, 1, 2, 2);"_s);
+    }
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
+    }
+    CliRun run(const QStringList& command) const
+    {
+        return testing_support::runCli(QStringList{u"--config"_s, dir.filePath(u"server.conf"_s)} + command);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CategoriesCommandTest, PrintsTreesDepthFirst)
+{
+    struct Case {
+        QStringList command;
+        QString out;
+    };
+    const Case cases[] = {
+        // HP ElitePad's parent is the Tablet's HP, but it hangs under the first HP node.
+        {{u"categories"_s},
+         u"1\t0\tTablet\n4\t1\tTablet~HP\n5\t2\tTablet~HP~HP ElitePad\n2\t0\tLaptop\n3\t1\tLaptop~HP\n"
+         u"6\t1\tLaptop~O'Neil\n"_s},
+        {{u"categories"_s, u"--product"_s, u"1"_s}, u"1\t0\tTablet\n2\t0\tLaptop\n3\t1\tLaptop~HP\n"_s},
+        {{u"categories"_s, u"--product=2"_s}, QString()},
+        {{u"categories"_s, u"--accessories"_s}, u"1\t0\tTáska\n2\t1\tTáska~HP\n"_s},
+        {{u"main-category"_s, u"1"_s}, u"Tablet\n"_s},
+        {{u"main-category"_s, u"2"_s}, u"\n"_s},
+        {{u"category-url"_s, u"HP"_s, u"Laptop"_s}, u"hp-laptop\n"_s},
+        {{u"category-url"_s, u""_s, u"Minden egyben PC - AIO PC"_s}, u"minden-egyben-pc-aio-pc\n"_s},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(c.command);
+        EXPECT_EQ(r.exitCode, 0) << c.command.join(u' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out, c.out) << c.command.join(u' ').toStdString();
+    }
+}
+
+TEST_F(CategoriesCommandTest, BadOrMissingProductIsAUsageError)
+{
+    struct Case {
+        QStringList command;
+        QString err;
+    };
+    const Case cases[] = {
+        {{u"categories"_s, u"--product"_s, u"12abc"_s}, u"not \"12abc\""_s},
+        {{u"categories"_s, u"--product"_s, u"1"_s, u"--accessories"_s}, u"not both"_s},
+        {{u"categories"_s, u"--product"_s, u"77"_s}, u"no product with id 77"_s},
+        {{u"main-category"_s, u" 1"_s}, u"not \" 1\""_s},
+        {{u"main-category"_s, u"77"_s}, u"no product with id 77"_s},
+        {{u"category-url"_s, u"HP"_s}, u"needs a manufacturer and a category"_s},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(c.command);
+        EXPECT_EQ(r.exitCode, 1) << c.command.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString());
+    }
+}
+
+} // namespace
