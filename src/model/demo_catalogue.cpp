@@ -7,6 +7,7 @@
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/sql_text.h"
+#include "shell/transaction.h"
 
 using namespace Qt::StringLiterals;
 using shell::sqlQuote;
@@ -166,14 +167,17 @@ public:
             progress->setRange(0, count);
         for (int done = 0; done < count;) {
             const int n = std::min(batchSize, count - done);
-            if (!exec(u"START TRANSACTION;"_s))
-                return false;
-            if (!insertBatch(rng, n, serial, laptop)) {
-                m_query.exec(u"ROLLBACK;"_s);
+            shell::Transaction batch(m_connection);
+            if (!batch.isActive()) {
+                *m_error = batch.errorText();
                 return false;
             }
-            if (!exec(u"COMMIT;"_s))
+            if (!insertBatch(rng, n, serial, laptop))
+                return false; // the guard rolls the batch back
+            if (!batch.commit()) {
+                *m_error = batch.errorText();
                 return false;
+            }
             serial += n;
             done += n;
             if (progress)

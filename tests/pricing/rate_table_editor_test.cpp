@@ -1,5 +1,3 @@
-#include <QSqlRecord>
-
 #include <gtest/gtest.h>
 
 #include "pricing/rate_table_editor.h"
@@ -39,19 +37,7 @@ protected:
         db->truncate({u"exchange_rates"_s, u"taxes"_s, u"profit_margins"_s});
         shell::appState().unique_id = -4711;
     }
-    QString rows(const QString& table)
-    {
-        shell::Query q(db->connection());
-        EXPECT_TRUE(q.exec(u"SELECT * FROM "_s + table + u";"_s));
-        QStringList lines;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.sqlQuery().record().count(); ++i)
-                cells.append(q.text(i));
-            lines.append(cells.join(u'|'));
-        }
-        return lines.join(u';');
-    }
+    QString rows(const QString& table) { return db->rows(u"SELECT * FROM "_s + table + u";"_s); }
 
     ScriptedInteraction io;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,23 @@ QString TestDatabase::scalar(const QString& sql)
         return {};
     }
     return q.next() ? q.text(0) : QString();
+}
+
+QString TestDatabase::rows(const QString& sql)
+{
+    shell::Query q(*m_connection);
+    if (!q.exec(sql)) {
+        ADD_FAILURE() << sql.toStdString() << ": " << q.errorText().toStdString();
+        return {};
+    }
+    QStringList lines;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.sqlQuery().record().count(); ++i)
+            cells.append(q.text(i));
+        lines.append(cells.join(u'|'));
+    }
+    return lines.join(u';');
 }
 
 int TestDatabase::count(const QString& table, const QString& where)

@@ -33,6 +33,8 @@ public:
     void exec(const QString& sql);
     int count(const QString& table, const QString& where = {});
     QString scalar(const QString& sql);
+    // Every row of the result: cells joined by "|", rows by ";".
+    QString rows(const QString& sql);
     void truncate(const QStringList& tables);
     // A dictionary row, values escaped.
     void addTranslation(const QString& phrase, const QString& language, const QString& text);

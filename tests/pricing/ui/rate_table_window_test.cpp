@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -37,19 +36,6 @@ protected:
         db->truncate({u"exchange_rates"_s, u"taxes"_s, u"profit_margins"_s});
         shell::appState().unique_id = -4711;
     }
-    QString rows(const QString& sql)
-    {
-        shell::Query q(db->connection());
-        EXPECT_TRUE(q.exec(sql));
-        QStringList lines;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.sqlQuery().record().count(); ++i)
-                cells.append(q.text(i));
-            lines.append(cells.join(u'|'));
-        }
-        return lines.join(u';');
-    }
 
     ScriptedInteraction io;
 };
@@ -72,7 +58,7 @@ TEST_F(RateTableWindowTest, NewExchangeRateIsUpperCasedAndNormalisedAndEditKeeps
     }
     EXPECT_EQ(shownId, u"-4711"_s);
     EXPECT_EQ(caption, u"Record Details [Add]"_s);
-    EXPECT_EQ(rows(u"SELECT * FROM exchange_rates;"_s), u"1|EUR|HUF|310.5"_s);
+    EXPECT_EQ(db->rows(u"SELECT * FROM exchange_rates;"_s), u"1|EUR|HUF|310.5"_s);
     EXPECT_EQ(window.model()->rowCount(), 1);
     EXPECT_EQ(window.model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), u"VALUE"_s);
 
@@ -86,7 +72,7 @@ TEST_F(RateTableWindowTest, NewExchangeRateIsUpperCasedAndNormalisedAndEditKeeps
         window.editRecord();
     }
     EXPECT_EQ(caption, u"Record Details [Edit]"_s);
-    EXPECT_EQ(rows(u"SELECT * FROM exchange_rates;"_s), u"1|eur|HUF|311"_s);
+    EXPECT_EQ(db->rows(u"SELECT * FROM exchange_rates;"_s), u"1|eur|HUF|311"_s);
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 
@@ -126,7 +112,7 @@ TEST_F(RateTableWindowTest, CancelStoresNothingAndDeleteAsksFirst)
     io.answerConfirm(true);
     window.grid()->selectRow(1);
     window.deleteRecord();
-    EXPECT_EQ(rows(u"SELECT * FROM taxes;"_s), u"1|hu|27"_s);
+    EXPECT_EQ(db->rows(u"SELECT * FROM taxes;"_s), u"1|hu|27"_s);
     EXPECT_EQ(io.transcript(), QStringList{u"confirm: Delete record?"_s});
 }
 
