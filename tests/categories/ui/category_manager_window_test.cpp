@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -14,6 +15,10 @@
 #include "categories/category_operations.h"
 #include "categories/category_reader.h"
 #include "categories/ui/category_manager_window.h"
+#include "productlist/ui/main_menus.h"
+#include "productlist/ui/main_window.h"
+#include "shell/app_state.h"
+#include "support/dialog_answer.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
@@ -341,6 +346,27 @@ TEST_F(CategoryManagerWindowTest, WithoutItsOwnConnectionTheWindowSaysSoAndDoesN
     for (const char* disabled : {"assignedPane", "categoryPane", "productTypeBox", "seriesBox", "inferButton"})
         EXPECT_FALSE(window.findChild<QWidget*>(QString::fromLatin1(disabled))->isEnabled()) << disabled;
     EXPECT_TRUE(button(window, "closeButton")->isEnabled());
+}
+
+TEST_F(CategoryManagerWindowTest, TheMainMenuOpensItForTheWholeHierarchy)
+{
+    QTemporaryDir dir;
+    shell::appState() = shell::AppState{};
+    db->truncate({u"laptop_adatbazis"_s, u"fieldnames"_s});
+    db->addFieldCaptions();
+    testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
+    productlist::MainWindow main(io);
+    main.startUp({}, dir.filePath(u"varnoka"_s));
+    QAction* entry = main.menus().option(u"MODIFY/Categories"_s);
+    ASSERT_TRUE(entry->isEnabled());
+    QStringList seen;
+    {
+        testing_support::DialogAnswer<CategoryManagerWindow> answer([&](CategoryManagerWindow& w) {
+            seen = {w.findChild<QLabel*>(u"productIdLabel"_s)->text(), QString::number(w.categoryTree().count())};
+        });
+        entry->trigger();
+    }
+    EXPECT_EQ(seen, (QStringList{u"NA"_s, u"6"_s}));
 }
 
 } // namespace
