@@ -186,6 +186,7 @@ TEST_F(CategoryManagerWindowTest, HierarchyModeAddsRenamesAndDeletesCategories)
     select(view, u"Tablet"_s);
     io.answerText(u"Tablet PC"_s);
     button(window, "editItemButton")->click();
+    ASSERT_NE(view->currentItem(), nullptr);
     EXPECT_EQ(view->currentItem()->text(0), u"Tablet PC"_s) << "the renamed node stays selected";
     select(view, u"Laptop~Dell Laptop"_s);
     io.answerText(u"exit"_s);
@@ -238,6 +239,7 @@ TEST_F(CategoryManagerWindowTest, AFailedStatementLeavesTheTreeAsTheDatabaseHasI
     button(window, "editItemButton")->click();
     button(window, "deleteItemButton")->click();
     EXPECT_EQ(shown(view), before);
+    ASSERT_NE(view->currentItem(), nullptr);
     EXPECT_EQ(view->currentItem()->text(0), u"Tablet"_s);
     const QStringList errors = said(io).filter(u"queryError: "_s);
     ASSERT_EQ(errors.size(), 2) << said(io).join(u'\n').toStdString();
