@@ -118,9 +118,28 @@ void CategoryManagerWindow::build()
     assignedButtons->addWidget(m_deleteButton);
     assignedButtons->addWidget(m_deleteAllButton);
     assignedButtons->addStretch(1);
+    m_typeLabel = new QLabel(u"AutoAppend categories:"_s, m_assignedPane);
+    m_typeBox = new QComboBox(m_assignedPane);
+    m_typeBox->setObjectName(u"productTypeBox"_s);
+    m_typeBox->addItems(productTypeNames());
+    m_typeBox->setCurrentIndex(SelectType);
+    m_seriesLabel = new QLabel(u"Alkategória:"_s, m_assignedPane);
+    m_seriesBox = new QComboBox(m_assignedPane);
+    m_seriesBox->setObjectName(u"seriesBox"_s);
+    m_seriesBox->setEditable(true);
+    m_seriesBox->setInsertPolicy(QComboBox::NoInsert);
+    m_seriesBox->setMinimumContentsLength(12);
+    m_inferButton = button(u"Kategóriák kikövetkeztetése"_s, u"inferButton"_s, m_assignedPane);
+    auto* inferRow = new QHBoxLayout;
+    inferRow->addWidget(m_typeLabel);
+    inferRow->addWidget(m_typeBox);
+    inferRow->addWidget(m_seriesLabel);
+    inferRow->addWidget(m_seriesBox, 1);
+    inferRow->addWidget(m_inferButton);
     auto* assignedLayout = new QVBoxLayout(m_assignedPane);
     assignedLayout->addWidget(m_assignedView, 1);
     assignedLayout->addLayout(assignedButtons);
+    assignedLayout->addLayout(inferRow);
 
     m_categoryPane = new QGroupBox(u"Category Tree:"_s, this);
     m_categoryPane->setObjectName(u"categoryPane"_s);
@@ -144,26 +163,9 @@ void CategoryManagerWindow::build()
     categoryLayout->addWidget(m_categoryView, 1);
     categoryLayout->addLayout(categoryButtons);
 
-    m_typeLabel = new QLabel(u"AutoAppend categories:"_s, this);
-    m_typeBox = new QComboBox(this);
-    m_typeBox->setObjectName(u"productTypeBox"_s);
-    m_typeBox->addItems(productTypeNames());
-    m_typeBox->setCurrentIndex(SelectType);
-    m_seriesLabel = new QLabel(u"Alkategória:"_s, this);
-    m_seriesBox = new QComboBox(this);
-    m_seriesBox->setObjectName(u"seriesBox"_s);
-    m_seriesBox->setEditable(true);
-    m_seriesBox->setInsertPolicy(QComboBox::NoInsert);
-    m_seriesBox->setMinimumContentsLength(16);
-    m_inferButton = button(u"Kategóriák kikövetkeztetése"_s, u"inferButton"_s, this);
     m_infoButton = button(u"?"_s, u"catInfoButton"_s, this);
     m_closeButton = button(u" Close"_s, u"closeButton"_s, this);
     auto* bottomRow = new QHBoxLayout;
-    bottomRow->addWidget(m_typeLabel);
-    bottomRow->addWidget(m_typeBox);
-    bottomRow->addWidget(m_seriesLabel);
-    bottomRow->addWidget(m_seriesBox);
-    bottomRow->addWidget(m_inferButton);
     bottomRow->addStretch(1);
     bottomRow->addWidget(m_infoButton);
     bottomRow->addWidget(m_closeButton);
@@ -240,6 +242,16 @@ void CategoryManagerWindow::loadCategoryTree()
 void CategoryManagerWindow::loadAssignedTree()
 {
     load(m_assigned, ProductCategories);
+    showAssigned(CategoryTree::noNode);
+}
+
+void CategoryManagerWindow::reloadAssignedTree()
+{
+    // The product's tree names categories by their rows; a changed row shows there at once.
+    if (!isProductMode())
+        return;
+    LiveCategoryReader reader(*m_connection, m_io);
+    LoadCategories(m_assigned, ProductCategories, m_productId, reader);
     showAssigned(CategoryTree::noNode);
 }
 
@@ -354,14 +366,18 @@ void CategoryManagerWindow::editItem()
         m_io.message(texts::noSelection);
         return;
     }
-    EditItem(m_categories, current, EnterElem(m_io, m_categories.text(current)), *m_connection, m_io);
+    if (EditItem(m_categories, current, EnterElem(m_io, m_categories.text(current)), *m_connection, m_io))
+        reloadAssignedTree();
     showCategories(current);
 }
 
 void CategoryManagerWindow::deleteItem()
 {
     const CategoryTree::NodeId current = selected(m_categoryView);
+    const int before = m_categories.count();
     DeleteItem(m_categories, current, *m_connection, m_io);
+    if (m_categories.count() != before)
+        reloadAssignedTree();
     showCategories(m_categories.contains(current) ? current : CategoryTree::noNode);
 }
 

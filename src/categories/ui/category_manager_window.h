@@ -73,6 +73,7 @@ private:
     void openConnection();
     void loadCategoryTree();
     void loadAssignedTree();
+    void reloadAssignedTree();
     bool load(CategoryTree& tree, int mode);
     void fillSeriesBox(const QStringList& manufacturers);
     // Rebuilds a view from its tree, keeping what was open and selecting `select`.

@@ -305,6 +305,22 @@ TEST_F(CategoryManagerWindowTest, ProductModeAssignsAndRemovesTheProductsCategor
                                      u"message: "_s + categories::CatInfoText(laptopInfo())}));
 }
 
+TEST_F(CategoryManagerWindowTest, ProductModeShowsARenamedOrDeletedCategoryInBothTrees)
+{
+    db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 20, 2), (NULL, 0, 20, 3);"_s);
+    CategoryManagerWindow window(db->connection(), io, u"20"_s, laptopInfo(), {});
+    select(window.categoryView(), u"Laptop~HP Laptop"_s);
+    io.answerText(u"HP notebook"_s);
+    button(window, "editItemButton")->click();
+    EXPECT_EQ(shown(window.assignedView()),
+              (QStringList{u"Laptop"_s, u"Laptop~HP notebook"_s, u"Laptop~HP notebook~HP ProBook"_s}));
+    select(window.categoryView(), u"Laptop~HP notebook~HP ProBook"_s);
+    button(window, "deleteItemButton")->click();
+    EXPECT_EQ(shown(window.assignedView()), inDatabase(categories::ProductCategories, u"20"_s));
+    EXPECT_EQ(shown(window.assignedView()), (QStringList{u"Laptop"_s, u"Laptop~HP notebook"_s}));
+    EXPECT_TRUE(said(io).filter(u"queryError"_s).isEmpty()) << said(io).join(u'\n').toStdString();
+}
+
 TEST_F(CategoryManagerWindowTest, QuickSearchSelectsTheFirstMatchIgnoringCase)
 {
     CategoryManagerWindow window(db->connection(), io);
