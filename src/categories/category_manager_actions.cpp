@@ -51,16 +51,19 @@ void DeleteAll(CategoryTree& assignedTree, const QString& productId, shell::Conn
 {
     if (assignedTree.isEmpty() || !io.confirm(u"Empty all entries?"_s))
         return;
-    assignedTree.clear();
+    // The tree is emptied only with the rows, so it never hides assignments that remain.
     if (!connection.ensureOpen()) {
         io.message(u"You are not connected to the server!"_s);
         return;
     }
     shell::Query query(connection);
     const QString sql = category_sql::deleteAllAssignments(productId);
-    if (!query.exec(sql))
+    if (!query.exec(sql)) {
         shell::Exception_Found(io, sql,
                                query.errorText() + u"\r\rNem sikerült törölni a kategóriákat az adatbzásiból!"_s);
+        return;
+    }
+    assignedTree.clear();
 }
 
 CategoryTree::NodeId QuickSearch(const CategoryTree& tree, const QString& text)

@@ -202,60 +202,85 @@ void DeleteChilds(CategoryTree& tree, NodeId node, int mode, const QString& prod
             io, query,
             category_sql::selectIdByNameAndLevel(tableName(Table::Laptop), tree.text(child),
                                                  QString::number(tree.level(child))));
-        if (id == u"-1"_s)
+        // A row the statement could not remove stays in the view, as a reload would show it.
+        if (!id)
+            continue;
+        if (*id == u"-1"_s)
             io.message(texts::leafNotFound);
-        else if (id)
-            shell::RunQuery(io, query,
-                            mode == 0 ? category_sql::deleteCategory(*id)
-                                      : category_sql::deleteAssignment(*id, productId));
+        else if (!shell::RunQuery(io, query,
+                                  mode == 0 ? category_sql::deleteCategory(*id)
+                                            : category_sql::deleteAssignment(*id, productId)))
+            continue;
         tree.remove(child);
     }
 }
 
-void DeleteEntry(CategoryTree& tree, NodeId node, int mode, const QString& productId,
+bool DeleteEntry(CategoryTree& tree, NodeId node, int mode, const QString& productId,
                  shell::Connection& connection, shell::Interaction& io)
 {
     if (!tree.contains(node))
-        return;
-    // Without a session the node stays: it would vanish from the view but not from the database.
+        return false;
+    // Without a session, or after a failed statement, the node stays: the view shows
+    // what the database still holds.
     if (!connection.ensureOpen()) {
         io.message(texts::notConnectedToServer);
-        return;
+        return false;
     }
     shell::Query query(connection);
     const QString sql = category_sql::selectIdByNameAndLevel(tableName(Table::Laptop), tree.text(node),
                                                              QString::number(tree.level(node)));
-    if (runNoted(io, query, sql, texts::entryLookupFailed)) {
-        if (query.next()) {
-            const QString id = query.text(0);
-            runNoted(io, query,
-                     mode == 0 ? category_sql::deleteCategory(id) : category_sql::deleteAssignment(id, productId),
-                     texts::entryDeleteFailed);
-        } else {
-            io.message(texts::entryNotFound);
-        }
+    if (!runNoted(io, query, sql, texts::entryLookupFailed))
+        return false;
+    if (query.next()) {
+        const QString id = query.text(0);
+        if (!runNoted(io, query,
+                      mode == 0 ? category_sql::deleteCategory(id) : category_sql::deleteAssignment(id, productId),
+                      texts::entryDeleteFailed))
+            return false;
+    } else {
+        io.message(texts::entryNotFound);
     }
     tree.remove(node);
+    return true;
 }
 
 namespace {
 
-// Looks the parent up (a root has -1), inserts the row and gives the node its key.
-void insertCategoryRow(CategoryTree& tree, NodeId node, NodeId parentNode, shell::Connection& connection,
-                       shell::Interaction& io)
+// Looks the parent up (a root has -1) and inserts the row; the node's key, or -1 when
+// nothing was inserted. A parent that could not be read gets no child row: one under
+// -1 would never be shown again.
+std::optional<qint64> insertCategoryRow(const QString& name, int level, const CategoryTree& tree,
+                                        NodeId parentNode, shell::Connection& connection, shell::Interaction& io)
 {
     shell::Query query(connection);
     QString parentId = u"-1"_s;
-    if (parentNode != CategoryTree::noNode
-        && runNoted(io, query,
-                    category_sql::selectParentId(tree.text(parentNode), QString::number(tree.level(parentNode))),
-                    texts::parentLookupFailed)
-        && query.next())
-        parentId = query.text(0);
-    if (runNoted(io, query,
-                 category_sql::insertCategory(tree.text(node), QString::number(tree.level(node)), parentId),
-                 texts::insertFailed))
-        tree.setCategoryId(node, connection.lastInsertId());
+    if (parentNode != CategoryTree::noNode) {
+        if (!runNoted(io, query,
+                      category_sql::selectParentId(tree.text(parentNode), QString::number(tree.level(parentNode))),
+                      texts::parentLookupFailed))
+            return std::nullopt;
+        if (query.next())
+            parentId = query.text(0);
+    }
+    if (!runNoted(io, query, category_sql::insertCategory(name, QString::number(level), parentId),
+                  texts::insertFailed))
+        return std::nullopt;
+    return connection.lastInsertId();
+}
+
+// The node appears only once its row is in the database.
+NodeId addCategory(CategoryTree& tree, NodeId parentNode, const QString& name, const QString& notConnected,
+                   shell::Connection& connection, shell::Interaction& io)
+{
+    if (!connection.ensureOpen()) {
+        io.message(notConnected);
+        return CategoryTree::noNode;
+    }
+    const int level = parentNode == CategoryTree::noNode ? 0 : tree.level(parentNode) + 1;
+    const std::optional<qint64> id = insertCategoryRow(name, level, tree, parentNode, connection, io);
+    if (!id)
+        return CategoryTree::noNode;
+    return parentNode == CategoryTree::noNode ? tree.addRoot(name, *id) : tree.addChild(parentNode, name, *id);
 }
 
 } // namespace
@@ -266,12 +291,7 @@ NodeId AddItem(CategoryTree& tree, NodeId selected, const QString& name, shell::
     if (name.isEmpty())
         return CategoryTree::noNode;
     const NodeId parentNode = tree.contains(selected) ? tree.parent(selected) : CategoryTree::noNode;
-    const NodeId node = parentNode == CategoryTree::noNode ? tree.addRoot(name) : tree.addChild(parentNode, name);
-    if (!connection.ensureOpen())
-        io.message(u"You are not connected to the database"_s);
-    else
-        insertCategoryRow(tree, node, parentNode, connection, io);
-    return node;
+    return addCategory(tree, parentNode, name, u"You are not connected to the database"_s, connection, io);
 }
 
 NodeId AddChildItem(CategoryTree& tree, NodeId selected, const QString& name, shell::Connection& connection,
@@ -283,34 +303,34 @@ NodeId AddChildItem(CategoryTree& tree, NodeId selected, const QString& name, sh
     }
     if (name.isEmpty())
         return CategoryTree::noNode;
-    const NodeId node = tree.addChild(selected, name);
-    if (!connection.ensureOpen())
-        io.message(u"You are not connected to database"_s);
-    else
-        insertCategoryRow(tree, node, selected, connection, io);
-    return node;
+    return addCategory(tree, selected, name, u"You are not connected to database"_s, connection, io);
 }
 
-void EditItem(CategoryTree& tree, NodeId selected, const QString& newName, shell::Connection& connection,
+bool EditItem(CategoryTree& tree, NodeId selected, const QString& newName, shell::Connection& connection,
               shell::Interaction& io)
 {
     if (!tree.contains(selected)) {
         io.message(texts::noSelection);
-        return;
+        return false;
     }
     if (newName.isEmpty())
-        return;
+        return false;
     if (!connection.ensureOpen()) {
         io.message(texts::notConnectedToServer);
-    } else {
-        shell::Query query(connection);
-        const QString level = QString::number(tree.level(selected));
-        // A failing lookup renames the node only, as a name missing from the database does.
-        if (query.exec(category_sql::selectIdAndParent(tree.text(selected), level)) && query.next())
-            runNoted(io, query, category_sql::renameCategory(newName, query.text(0), level, query.text(1)),
-                     texts::renameFailed);
+        return false;
     }
+    shell::Query query(connection);
+    const QString level = QString::number(tree.level(selected));
+    // A failing lookup is not reported, but the name stays: the row may still carry it.
+    if (!query.exec(category_sql::selectIdAndParent(tree.text(selected), level)))
+        return false;
+    // A name the database does not have is renamed in the view only.
+    if (query.next()
+        && !runNoted(io, query, category_sql::renameCategory(newName, query.text(0), level, query.text(1)),
+                     texts::renameFailed))
+        return false;
     tree.setText(selected, newName);
+    return true;
 }
 
 QString EnterElem(shell::Interaction& io, const QString& defaultText)

@@ -51,25 +51,28 @@ void AddNewCategory(CategoryTree& tree, const QString& path, const QString& prod
                     shell::Connection& connection, shell::Interaction& io);
 
 // Deletes everything below the node, deepest first (mode 0: the categories, mode 1:
-// the product's assignments to them); the node itself is the caller's.
+// the product's assignments to them); the node itself is the caller's. A node whose
+// statement failed stays in the tree.
 void DeleteChilds(CategoryTree& tree, CategoryTree::NodeId node, int mode, const QString& productId,
                   shell::Connection& connection, shell::Interaction& io);
 
 // Deletes the node's category (mode 0) or the product's assignment to it (mode 1)
-// and removes the node.
-void DeleteEntry(CategoryTree& tree, CategoryTree::NodeId node, int mode, const QString& productId,
+// and removes the node. Without a session or after a failed statement the node
+// stays; false then.
+bool DeleteEntry(CategoryTree& tree, CategoryTree::NodeId node, int mode, const QString& productId,
                  shell::Connection& connection, shell::Interaction& io);
 
 // The category manager's "AddItem" (a sibling of the selected node, or a new root)
-// and "Add Child Item": the node is added and, when connected, the category row.
-// Returns the new node, noNode when nothing was added.
+// and "Add Child Item": the category row and its node. Returns the new node, noNode
+// when nothing was added (no session, or a statement failed).
 CategoryTree::NodeId AddItem(CategoryTree& tree, CategoryTree::NodeId selected, const QString& name,
                              shell::Connection& connection, shell::Interaction& io);
 CategoryTree::NodeId AddChildItem(CategoryTree& tree, CategoryTree::NodeId selected, const QString& name,
                                   shell::Connection& connection, shell::Interaction& io);
 // "Edit Item" after the new name was asked: renames the row (when it is found) and
-// the node.
-void EditItem(CategoryTree& tree, CategoryTree::NodeId selected, const QString& newName,
+// the node. The node keeps its name without a session or when a statement failed;
+// false then.
+bool EditItem(CategoryTree& tree, CategoryTree::NodeId selected, const QString& newName,
               shell::Connection& connection, shell::Interaction& io);
 
 // Asks for a name until one is given; "exit" in any case gives an empty name.

@@ -187,6 +187,102 @@ TEST_F(CategoryEditsTest, ManagerButtonsAskBeforeDeleting)
                                }));
 }
 
+// Rows named "Locked…" refuse every change, as a server refusing a statement would.
+class LockedRows {
+public:
+    explicit LockedRows(testing_support::TestDatabase& db) : m_db(db)
+    {
+        const QString refuse = u" FOR EACH ROW IF %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'locked'; END IF"_s;
+        db.exec(u"CREATE TRIGGER locked_update BEFORE UPDATE ON categories"_s
+                + refuse.arg(u"OLD.cat_category_name LIKE 'Locked%'"_s));
+        db.exec(u"CREATE TRIGGER locked_delete BEFORE DELETE ON categories"_s
+                + refuse.arg(u"OLD.cat_category_name LIKE 'Locked%'"_s));
+        db.exec(u"CREATE TRIGGER locked_insert BEFORE INSERT ON categories"_s
+                + refuse.arg(u"NEW.cat_category_name LIKE 'Locked%'"_s));
+        db.exec(u"CREATE TRIGGER locked_unassign BEFORE DELETE ON product_categories"_s
+                + refuse.arg(u"(SELECT cat_category_name FROM categories WHERE cat_id=OLD.prod_cat_category_id) "
+                             u"LIKE 'Locked%'"_s));
+    }
+    ~LockedRows()
+    {
+        for (const char* name : {"locked_update", "locked_delete", "locked_insert", "locked_unassign"})
+            m_db.exec(u"DROP TRIGGER "_s + QString::fromLatin1(name));
+    }
+
+private:
+    testing_support::TestDatabase& m_db;
+};
+
+TEST_F(CategoryEditsTest, AfterAFailedStatementTheTreeShowsWhatTheDatabaseHolds)
+{
+    db->exec(u"INSERT INTO categories VALUES (1, 'Laptop', 0, -1), (2, 'HP Laptop', 1, 1), (3, 'Locked', 1, 1), "
+             u"(4, 'Plain', 2, 3), (5, 'Locked child', 2, 3), (6, 'Tablet', 0, -1);"_s);
+    db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 20, 1), (NULL, 0, 20, 3), (NULL, 0, 20, 4), "
+             u"(NULL, 0, 20, 5), (NULL, 0, 20, 6);"_s);
+    const LockedRows locked(*db);
+    categories::LiveCategoryReader reader(db->connection(), io);
+    const auto reloaded = [&](int mode) {
+        CategoryTree tree;
+        categories::LoadCategories(tree, mode, u"20"_s, reader);
+        return paths(tree);
+    };
+    CategoryTree all;
+    categories::LoadCategories(all, categories::AllCategories, {}, reader);
+    CategoryTree assigned = productTree(u"20"_s);
+
+    EXPECT_FALSE(categories::EditItem(all, all.find(u"Locked"_s, 1), u"Renamed"_s, db->connection(), io));
+    EXPECT_EQ(categories::AddChildItem(all, all.find(u"HP Laptop"_s, 1), u"Locked new"_s, db->connection(), io),
+              CategoryTree::noNode);
+    EXPECT_EQ(categories::AddItem(all, all.find(u"Laptop"_s, 0), u"Locked root"_s, db->connection(), io),
+              CategoryTree::noNode);
+    EXPECT_EQ(paths(all), reloaded(categories::AllCategories));
+
+    // "Plain" goes; the locked child and its parent stay, in the view as in the table.
+    io.answerConfirm(true);
+    categories::DeleteItem(all, all.find(u"Locked"_s, 1), db->connection(), io);
+    EXPECT_EQ(paths(all), (QStringList{u"Laptop"_s, u"Laptop~HP Laptop"_s, u"Laptop~Locked"_s,
+                                       u"Laptop~Locked~Locked child"_s, u"Tablet"_s}));
+    EXPECT_EQ(paths(all), reloaded(categories::AllCategories));
+
+    io.answerConfirm(true);
+    categories::DeleteAssigned(assigned, assigned.find(u"Locked"_s, 1), u"20"_s, db->connection(), io);
+    EXPECT_EQ(paths(assigned), reloaded(categories::ProductCategories));
+    EXPECT_NE(assigned.find(u"Locked child"_s, 2), CategoryTree::noNode);
+    io.answerConfirm(true);
+    categories::DeleteAll(assigned, u"20"_s, db->connection(), io);
+    EXPECT_EQ(paths(assigned), reloaded(categories::ProductCategories));
+    EXPECT_FALSE(assigned.isEmpty());
+
+    const QStringList failures = io.transcript().filter(u"queryError: "_s);
+    ASSERT_EQ(failures.size(), 8) << io.transcript().join(u'\n').toStdString();
+    for (const auto& [i, note] : std::initializer_list<std::pair<int, QString>>{
+             {0, u"Nem sikerült módosítani a kategória nevét az adatbázisban!"_s},
+             {1, u"Nem lehetett az új kategóriát hozzáadni az adatbázishoz!"_s},
+             {4, u"Nem lehet törölni az elemet!"_s},
+             {7, u"Nem sikerült törölni a kategóriákat az adatbzásiból!"_s}})
+        EXPECT_TRUE(failures.at(i).endsWith(u"locked\r\r"_s + note)) << failures.at(i).toStdString();
+}
+
+TEST_F(CategoryEditsTest, WithoutASessionNothingChangesInTheView)
+{
+    db->exec(u"INSERT INTO categories VALUES (1, 'Laptop', 0, -1), (2, 'HP Laptop', 1, 1);"_s);
+    categories::LiveCategoryReader reader(db->connection(), io);
+    CategoryTree tree;
+    categories::LoadCategories(tree, categories::AllCategories, {}, reader);
+    const QStringList before = paths(tree);
+    shell::Connection neverOpened;
+    const auto hp = tree.find(u"HP Laptop"_s, 1);
+    EXPECT_EQ(categories::AddItem(tree, hp, u"Dell Laptop"_s, neverOpened, io), CategoryTree::noNode);
+    EXPECT_EQ(categories::AddChildItem(tree, hp, u"HP ProBook"_s, neverOpened, io), CategoryTree::noNode);
+    EXPECT_FALSE(categories::EditItem(tree, hp, u"HP"_s, neverOpened, io));
+    EXPECT_FALSE(categories::DeleteEntry(tree, hp, 0, {}, neverOpened, io));
+    EXPECT_EQ(paths(tree), before);
+    EXPECT_EQ(io.transcript(), (QStringList{u"message: You are not connected to the database"_s,
+                                            u"message: You are not connected to database"_s,
+                                            u"message: You are not connected to server"_s,
+                                            u"message: You are not connected to server"_s}));
+}
+
 TEST_F(CategoryEditsTest, SeriesNamesWithoutManufacturers)
 {
     db->exec(u"INSERT INTO categories (cat_category_name, cat_category_level, cat_category_parent_id) VALUES "

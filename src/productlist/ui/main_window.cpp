@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "categories/ui/category_manager_window.h"
 #include "model/product_columns.h"
 #include "pricing/price_calculation.h"
 #include "pricing/ui/rate_table_window.h"
@@ -300,6 +301,14 @@ void MainWindow::wireCommands()
     translations->setEnabled(true);
     connect(translations, &QAction::triggered, this, [this] {
         textgen::TranslationManagerWindow window(*m_connection, m_io, this);
+        if (window.isConnected())
+            window.exec();
+    });
+
+    QAction* categoryManager = m_menus->option(u"MODIFY/Categories"_s);
+    categoryManager->setEnabled(true);
+    connect(categoryManager, &QAction::triggered, this, [this] {
+        categories::CategoryManagerWindow window(*m_connection, m_io, this);
         if (window.isConnected())
             window.exec();
     });
