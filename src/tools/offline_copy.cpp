@@ -88,8 +88,9 @@ bool dump(shell::Interaction& io, const shell::ConnectionSettings& source, const
     }
     QProcess process;
     process.setProgram(paths.dumpProgram);
-    process.setArguments({u"--defaults-file="_s + optionFile, u"--single-transaction"_s, u"--routines"_s,
-                          u"--triggers"_s, u"--hex-blob"_s, u"--default-character-set=utf8mb4"_s, u"--verbose"_s,
+    process.setArguments({u"--defaults-file="_s + optionFile, u"--compress"_s, u"--single-transaction"_s,
+                          u"--routines"_s, u"--triggers"_s, u"--hex-blob"_s, u"--default-character-set=utf8mb4"_s,
+                          u"--verbose"_s,
                           u"--result-file="_s + paths.dumpFile, source.database});
     process.start();
     // Progress: the tool names each table on its error channel as it reaches it.
@@ -184,8 +185,8 @@ bool restore(shell::Interaction& io, const shell::ConnectionSettings& target, co
     }
     QProcess process;
     process.setProgram(paths.clientProgram);
-    process.setArguments({u"--defaults-file="_s + optionFile, u"--default-character-set=utf8mb4"_s,
-                          u"--batch"_s, target.database});
+    process.setArguments({u"--defaults-file="_s + optionFile, u"--compress"_s,
+                          u"--default-character-set=utf8mb4"_s, u"--batch"_s, target.database});
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start();
     if (!process.waitForStarted()) {

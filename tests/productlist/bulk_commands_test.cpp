@@ -280,7 +280,9 @@ TEST_F(BulkCommandsTest, Archive_OneCopyFails_ThatProductKeepsEveryRowOthersAreA
 
     EXPECT_EQ(column(u"SELECT id FROM laptop_adatbazis;"_s), QStringList{u"2"_s});
     EXPECT_EQ(sideRows(2), 7);
-    EXPECT_EQ(db->count(u"archive_laptop_adatbazis"_s, u"id='2'"_s) + db->count(u"archive_extra_jellemzo"_s, u"ex_product_id='2'"_s), 0);
+    EXPECT_EQ(db->count(u"archive_laptop_adatbazis"_s, u"id='2'"_s)
+                  + db->count(u"archive_extra_jellemzo"_s, u"ex_product_id='2'"_s),
+              0);
     EXPECT_EQ(sideRows(1) + sideRows(3), 0);
     EXPECT_EQ(db->count(u"archive_modules_hu"_s), 2);
     EXPECT_EQ(db->count(u"archive_product_categories"_s), 2);

@@ -51,7 +51,8 @@ TEST_F(OfflineCopyTest, CopiesEveryTableAndAwkwardTextUnchanged)
     db->exec(u"CREATE DATABASE IF NOT EXISTS "_s + target.database + u";"_s);
     db->exec(u"CREATE TABLE "_s + target.database + u".stale (x INT);"_s);
 
-    EXPECT_TRUE(tools::MakeOfflineBackup(io, db->settings(), target, paths)) << io.transcript().join(u'\n').toStdString();
+    EXPECT_TRUE(tools::MakeOfflineBackup(io, db->settings(), target, paths))
+        << io.transcript().join(u'\n').toStdString();
     EXPECT_TRUE(hasProgress(u"Progress Window -> Dump"_s));
     EXPECT_TRUE(hasProgress(u"Progress Window -> Restore"_s));
     EXPECT_FALSE(io.transcript().join(u'\n').contains(u"queryError"_s));
