@@ -25,4 +25,15 @@ inline constexpr std::string_view siteDomainCz = "tarvenik.cz";
 inline constexpr std::array<std::string_view, 4> germanSupplierKeys{
     "notebooksbilliger.de", "cyberport.de", "alternate.de", "mindfactory.de"};
 
+// The local server that receives the offline copy of a remote database before a
+// long export.
+inline constexpr std::string_view offlineCopyServer = "127.0.0.1";
+inline constexpr int offlineCopyPort = 3306;
+inline constexpr std::string_view offlineCopyUser = "QUASTE";
+inline constexpr std::string_view offlineCopyPassword = "velkoro";
+inline constexpr std::string_view offlineCopyDatabase = "restored_db";
+
+// The word that unlocks the bottom panel's stock clean-up.
+inline constexpr std::string_view stockCleanupAccessWord = "tulip_stem";
+
 } // namespace shell::deployment

@@ -16,4 +16,11 @@ QString queryErrorText(const QString& sql, const QString& serverMessage)
         + u"\r\r"_s + serverMessage;
 }
 
+void AddMemoLine(QStringList& log, const QString& text)
+{
+    log.prepend(text);
+    while (log.size() > 100)
+        log.removeLast();
+}
+
 } // namespace shell

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <QString>
+#include <QStringList>
 
 // Everything the program asks or tells the user goes through here, so core code
 // never opens a window and tests can answer for the user.
@@ -47,6 +48,9 @@ public:
 // The old input box: Cancel returns the initial text.
 QString inputBox(Interaction& io, const QString& title, const QString& prompt,
                  const QString& initial);
+
+// Puts text at the top of a progress log and keeps the newest 100 lines.
+void AddMemoLine(QStringList& log, const QString& text);
 
 // "Error in Query: \r\r<sql>\r\rSQL Return Message: \r\r<message>"
 QString queryErrorText(const QString& sql, const QString& serverMessage);

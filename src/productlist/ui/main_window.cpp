@@ -319,6 +319,7 @@ void MainWindow::wireCommands()
     QAction* convert = m_menus->option(u"OPTIONS/Do Parameter Convert On Product Detail Windows"_s);
     convert->setEnabled(true);
     connect(convert, &QAction::toggled, this, [](bool on) { shell::appState().do_parameter_convert = on; });
+    wireBulkCommands();
 }
 
 void MainWindow::connectSelectors()

@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include "model/catalogue_reader.h"
+#include "productlist/bulk_commands.h"
 #include "productlist/field_captions.h"
 #include "productlist/grid_commands.h"
 #include "productlist/listing.h"
@@ -84,6 +85,12 @@ public:
     // Brings the window to the front when another start was attempted.
     void bringToFront();
 
+    // Long commands stop the background timers for their duration.
+    void pauseBackgroundWork();
+    void resumeBackgroundWork();
+    // The grid as the commands on listed and selected products see it.
+    GridState gridState() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +100,7 @@ private:
     void buildToolBar();
     void buildBottomPanel();
     void wireCommands();
+    void wireBulkCommands(); // main_window_bulk.cpp
     void connectSelectors();
     void shutDown();
     void askColumnWidth(int column);

@@ -41,13 +41,15 @@ public:
             m_log->show();
             m_dialog.resize(600, 400);
         }
-        m_log->appendPlainText(line);
+        AddMemoLine(m_lines, line); // newest on top, as the long commands' logs read
+        m_log->setPlainText(m_lines.join(u'\n'));
     }
 
 private:
     QDialog m_dialog;
     QProgressBar* m_bar;
     QPlainTextEdit* m_log;
+    QStringList m_lines;
 };
 
 } // namespace

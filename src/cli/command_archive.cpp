@@ -1,0 +1,61 @@
+#include "cli/command.h"
+#include "cli/product_arguments.h"
+#include "model/catalogue_reader.h"
+#include "productlist/archive.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cli {
+
+namespace {
+
+struct ArchiveOptions {
+    QStringList ids;
+};
+
+const CommandRegistration archive(Command{
+    u"archive"_s,
+    u"archive ID...           move the products and their side rows into the archive tables, then\n"
+    u"                       archive and remove the categories no laptop uses"_s,
+    true,
+    parseThenRun<ArchiveOptions>(
+        [](const QStringList& args, ArchiveOptions& options) -> QString {
+            if (args.isEmpty())
+                return u"archive: at least one ID expected"_s;
+            for (const QString& arg : args) {
+                QString id;
+                if (QString error = parseProductId(u"archive"_s, arg, id); !error.isEmpty())
+                    return error;
+                options.ids.append(id);
+            }
+            return {};
+        },
+        [](const ArchiveOptions& options, CommandContext& context) {
+            model::LiveCatalogueReader reader(*context.connection, *context.io);
+            QStringList present;
+            bool someMissing = false;
+            for (const QString& id : options.ids) {
+                if (const std::optional<int> missing = missingProduct(reader, id)) {
+                    if (*missing == DatabaseError)
+                        return int(DatabaseError);
+                    someMissing = true;
+                } else if (!present.contains(id)) {
+                    present.append(id);
+                }
+            }
+            if (present.isEmpty())
+                return int(UsageError);
+            const auto progress = context.io->progress(u"Progress (Arvhiving products...)"_s);
+            const productlist::ArchiveOutcome outcome =
+                productlist::archiveProducts(*context.io, *context.connection, present, *progress);
+            printLine(stdout, u"archived "_s + QString::number(outcome.archived) + u" of "_s
+                                  + QString::number(present.size()) + u" products"_s);
+            if (outcome.failedProducts > 0 || outcome.errors > 0)
+                return fail(DatabaseError, productlist::archiveFinishedText(outcome));
+            return int(someMissing ? SomeLinesFailed : Success);
+        }),
+});
+
+} // namespace
+
+} // namespace cli

@@ -1,0 +1,300 @@
+#include "productlist/archive.h"
+
+#include <QSqlRecord>
+
+#include "productlist/bulk_texts.h"
+#include "shell/connection.h"
+#include "shell/interaction.h"
+#include "shell/sql_text.h"
+#include "shell/transaction.h"
+
+using namespace Qt::StringLiterals;
+using shell::sqlQuote;
+
+namespace productlist {
+
+namespace {
+
+// A product's rows in a side table: the table, which rows are the product's, and the key.
+struct SideTable {
+    QString table;
+    QString productColumn;
+    QString typeColumn; // empty: the table holds laptops only
+    QString key;
+};
+
+const QList<SideTable>& sideTables()
+{
+    static const QList<SideTable> tables{
+        {u"extra_jellemzo"_s, u"ex_product_id"_s, u"ex_product_type_id"_s, u"ex_id"_s},
+        {u"fix_arak"_s, u"fix_product_id"_s, u"fix_product_type_id"_s, u"fix_id"_s},
+        {u"laptop_description"_s, u"lt_laptop_id"_s, QString(), u"lt_id"_s},
+        {u"modules_hu"_s, u"mod_product_id"_s, u"mod_product_type_id"_s, u"mod_id"_s},
+        {u"modules_sk"_s, u"mod_product_id"_s, u"mod_product_type_id"_s, u"mod_id"_s},
+        {u"modules_cz"_s, u"mod_product_id"_s, u"mod_product_type_id"_s, u"mod_id"_s},
+        {u"product_adatlap"_s, u"pa_product_id"_s, u"pa_product_type_id"_s, u"pa_id"_s},
+        {u"product_blogs"_s, u"prod_blog_product_id"_s, u"prod_blog_product_type_id"_s, u"prod_blog_id"_s},
+        {u"product_categories"_s, u"prod_cat_product_id"_s, u"prod_cat_type_id"_s, u"prod_cat_id"_s},
+        {u"product_valuta"_s, u"prod_val_product_id"_s, u"prod_val_product_type_id"_s, u"prod_val_id"_s},
+    };
+    return tables;
+}
+
+QString productRows(const SideTable& t, const QString& id)
+{
+    QString where = u" WHERE "_s + t.productColumn + u"="_s + sqlQuote(id);
+    if (!t.typeColumn.isEmpty())
+        where += u" AND "_s + t.typeColumn + u"='0'"_s;
+    return where + u";"_s;
+}
+
+void note(shell::Progress* log, const QString& line)
+{
+    if (log)
+        log->log(line);
+}
+
+void setGauge(shell::Progress& progress, qsizetype position, qsizetype count)
+{
+    progress.setValue(count == 0 ? 100 : static_cast<int>(position * 100 / count));
+}
+
+// Copies one product's rows into the archive, all or none. The deletes that may
+// follow are appended to queue only when every copy is committed.
+bool archiveOne(shell::Interaction& io, shell::Connection& connection, const QString& id, shell::Progress& progress,
+                QStringList& queue, int& errors)
+{
+    shell::Transaction transaction(connection);
+    if (!transaction.isActive()) {
+        shell::Exception_Found(io, QString(), transaction.errorText());
+        ++errors;
+        return false;
+    }
+    shell::Query keys(connection);
+    shell::Query row(connection);
+    QStringList deletes;
+    const QString product = u"SELECT * FROM laptop_adatbazis WHERE id="_s + sqlQuote(id) + u";"_s;
+    progress.log(product);
+    if (!shell::RunQuery(io, row, product) || !row.next() || !MoveRecord(io, row, u"laptop_adatbazis"_s, &progress)) {
+        ++errors;
+        return false;
+    }
+    deletes.append(u"DELETE FROM laptop_adatbazis WHERE id="_s + sqlQuote(id) + u";"_s);
+    for (const SideTable& t : sideTables()) {
+        const QString select = u"SELECT "_s + t.key + u" FROM "_s + t.table + productRows(t, id);
+        progress.log(select);
+        if (!shell::RunQuery(io, keys, select)) {
+            ++errors;
+            return false;
+        }
+        while (keys.next()) {
+            const QString one =
+                u"SELECT * FROM "_s + t.table + u" WHERE "_s + t.key + u"="_s + sqlQuote(keys.text(0)) + u";"_s;
+            progress.log(one);
+            if (!shell::RunQuery(io, row, one) || !row.next() || !MoveRecord(io, row, t.table, &progress)) {
+                ++errors;
+                return false; // the transaction undoes this product's copies
+            }
+        }
+        deletes.append(u"DELETE FROM "_s + t.table + productRows(t, id));
+    }
+    if (!transaction.commit()) {
+        shell::Exception_Found(io, u"COMMIT;"_s, transaction.errorText());
+        ++errors;
+        return false;
+    }
+    queue += deletes;
+    return true;
+}
+
+} // namespace
+
+bool MoveRecord(shell::Interaction& io, shell::Query& query, const QString& table, shell::Progress* log)
+{
+    const QSqlRecord record = query.sqlQuery().record();
+    QStringList names;
+    QStringList values;
+    for (int i = 0; i < record.count(); ++i) {
+        names.append(record.fieldName(i));
+        values.append(query.text(i));
+    }
+    const QString sql = u"INSERT INTO archive_"_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s
+                        + shell::sqlQuoteList(values) + u");"_s;
+    note(log, sql);
+    shell::Query insert(query.connection());
+    return shell::RunQuery(io, insert, sql);
+}
+
+bool MoveCat(shell::Interaction& io, shell::Query& query, const QString& id)
+{
+    if (!shell::RunQuery(io, query, u"SELECT cat_id FROM archive_categories WHERE cat_id="_s + sqlQuote(id) + u";"_s))
+        return false;
+    if (query.next())
+        return true;
+    if (!shell::RunQuery(io, query,
+                         u"SELECT * FROM categories WHERE cat_id="_s + sqlQuote(id)
+                             + u" ORDER BY cat_id DESC LIMIT 1;"_s))
+        return false;
+    if (!query.next())
+        return true;
+    const QStringList values{query.text(u"cat_id"_s), query.text(u"cat_category_name"_s),
+                             query.text(u"cat_category_level"_s), query.text(u"cat_category_parent_id"_s)};
+    return shell::RunQuery(io, query,
+                           u"INSERT INTO archive_categories VALUES ("_s + shell::sqlQuoteList(values) + u");"_s);
+}
+
+ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connection, const QStringList& ids,
+                               shell::Progress& progress)
+{
+    ArchiveOutcome outcome;
+    QStringList queue;
+    progress.setRange(0, 100);
+    for (qsizetype n = 0; n < ids.size(); ++n) {
+        setGauge(progress, n, ids.size());
+        progress.log(u"Archiving product with ID: "_s + ids.at(n));
+        if (archiveOne(io, connection, ids.at(n), progress, queue, outcome.errors))
+            ++outcome.archived;
+        else
+            ++outcome.failedProducts;
+        io.pump();
+    }
+
+    progress.log(u"Processing Categories"_s);
+    shell::Query query(connection);
+    shell::Query check(connection);
+    QStringList categories;
+    if (shell::RunQuery(io, query, u"SELECT cat_id FROM categories ORDER BY cat_id ASC;"_s)) {
+        while (query.next())
+            categories.append(query.text(0));
+    } else {
+        ++outcome.errors;
+    }
+    for (const QString& cat : std::as_const(categories)) {
+        const QString find = u"SELECT cat_id FROM archive_categories WHERE cat_id="_s + sqlQuote(cat) + u";"_s;
+        if (!shell::RunQuery(io, check, find)) {
+            ++outcome.errors;
+            continue;
+        }
+        if (check.next())
+            continue;
+        if (!shell::RunQuery(io, check, u"SELECT * FROM categories WHERE cat_id="_s + sqlQuote(cat) + u";"_s)
+            || !check.next() || !MoveRecord(io, check, u"categories"_s, &progress))
+            ++outcome.errors;
+        io.pump();
+    }
+    // Before the queued deletes run, so a category of a product being archived stays.
+    for (const QString& cat : std::as_const(categories)) {
+        const QString used = u"SELECT prod_cat_id FROM product_categories WHERE prod_cat_category_id="_s
+                             + sqlQuote(cat) + u" AND prod_cat_type_id='0';"_s;
+        if (!shell::RunQuery(io, check, used)) {
+            ++outcome.errors;
+            continue;
+        }
+        if (!check.next())
+            queue.append(u"DELETE FROM categories WHERE cat_id="_s + sqlQuote(cat) + u";"_s);
+    }
+
+    progress.log(u"Deleting not needed categories"_s);
+    for (qsizetype n = 0; n < queue.size(); ++n) {
+        setGauge(progress, n + 1, queue.size());
+        progress.log(queue.at(n));
+        if (!shell::RunQuery(io, query, queue.at(n)))
+            ++outcome.errors;
+        io.pump();
+    }
+    return outcome;
+}
+
+QString archiveFinishedText(const ArchiveOutcome& outcome)
+{
+    QString text = texts::withErrors(texts::finished, outcome.errors);
+    if (outcome.failedProducts > 0)
+        text += u"\r\r"_s + QString::number(outcome.failedProducts)
+                + u" product(s) could not be archived and were kept."_s;
+    return text;
+}
+
+void archiveCommand(shell::Interaction& io, shell::Connection& connection,
+                    const std::function<QStringList()>& selectedIds)
+{
+    const std::unique_ptr<shell::Progress> progress = io.progress(texts::archiveCaption);
+    progress->log(u"Getting IDS..."_s);
+    const QStringList ids = selectedIds();
+    progress->log(u"IDS Found: "_s + QString::number(ids.size()));
+    if (ids.isEmpty()) {
+        io.message(texts::noRecordsSelected);
+        return;
+    }
+    const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
+    if (!own->isConnected()) {
+        shell::Exception_Found(io, QString(), own->errorText());
+        return;
+    }
+    io.message(archiveFinishedText(archiveProducts(io, *own, ids, *progress)));
+}
+
+int archiveUnusedCategories(shell::Interaction& io, shell::Connection& connection)
+{
+    if (!io.confirm(texts::confirmCategoryMaintenance))
+        return 0;
+    const std::unique_ptr<shell::Progress> progress = io.progress(texts::archiveCaption);
+    const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
+    if (!own->isConnected()) {
+        shell::Exception_Found(io, u"Can't connect to server"_s, own->errorText());
+        return 1;
+    }
+    int errors = 0;
+    shell::Query query(*own);
+    progress->log(u"Creating list for delete and move categories"_s);
+    progress->log(u"Creating list for categories"_s);
+    QStringList categories;
+    if (shell::RunQuery(io, query, u"SELECT cat_id FROM categories ORDER BY cat_id DESC;"_s)) {
+        while (query.next())
+            categories.append(query.text(0));
+    } else {
+        ++errors;
+    }
+    progress->log(u"Added "_s + QString::number(categories.size()) + u" categories"_s);
+    progress->setRange(0, 100);
+    QStringList moves;
+    QStringList deletes;
+    for (qsizetype n = 0; n < categories.size(); ++n) {
+        const QString& id = categories.at(n);
+        setGauge(*progress, n + 1, categories.size());
+        progress->log(u"Checking category with ID: "_s + id);
+        const QString used =
+            u"SELECT prod_cat_id FROM product_categories WHERE prod_cat_category_id="_s + sqlQuote(id) + u";"_s;
+        if (!shell::RunQuery(io, query, used)) {
+            ++errors;
+            continue;
+        }
+        if (!query.next()) {
+            moves.append(id);
+            deletes.append(u"DELETE FROM categories WHERE cat_id="_s + sqlQuote(id) + u";"_s);
+        }
+        io.pump();
+    }
+    if (io.confirm(u"Do you want to first move ("_s + QString::number(moves.size()) + u"db) than delete ("_s
+                   + QString::number(deletes.size()) + u"db) categories?"_s)) {
+        progress->log(u"Prepare to move "_s + QString::number(moves.size()) + u" categories"_s);
+        QStringList moved;
+        for (qsizetype n = 0; n < moves.size(); ++n) {
+            progress->log(u"Moving category: "_s + moves.at(n));
+            if (MoveCat(io, query, moves.at(n)))
+                moved.append(deletes.at(n));
+            else
+                ++errors; // not deleted: it has no archive copy
+            io.pump();
+        }
+        progress->log(u"Prepare to delete "_s + QString::number(moved.size()) + u" categories"_s);
+        for (const QString& sql : std::as_const(moved)) {
+            if (!shell::RunQuery(io, query, sql))
+                ++errors;
+            io.pump();
+        }
+    }
+    io.message(texts::withErrors(texts::finished, errors));
+    return errors;
+}
+
+} // namespace productlist

@@ -1,0 +1,227 @@
+#include "productlist/markers.h"
+
+#include <QFile>
+#include <QSet>
+
+#include "productlist/bulk_texts.h"
+#include "shell/connection.h"
+#include "shell/interaction.h"
+#include "shell/sql_text.h"
+#include "shell/transaction.h"
+
+using namespace Qt::StringLiterals;
+using shell::sqlQuote;
+
+namespace productlist {
+
+QString texts::withErrors(const QString& text, int errors)
+{
+    if (errors == 0)
+        return text;
+    return text + u"\r\rThere were "_s + QString::number(errors) + u" error(s)."_s;
+}
+
+bool AddToMarkerA(shell::Interaction& io, shell::Query& query, const QString& id)
+{
+    return AddToABetu(io, query, id);
+}
+
+bool AddToABetu(shell::Interaction& io, shell::Query& query, const QString& id, bool show, QString* label)
+{
+    const QString find = u"SELECT a_id FROM a_betu WHERE a_product_id="_s + sqlQuote(id) + u";"_s;
+    if (!shell::RunQuery(io, query, find))
+        return false;
+    if (query.next())
+        return true;
+    // NULL, not '': the server runs in strict mode.
+    const QString insert = u"INSERT INTO a_betu VALUES (NULL, "_s + sqlQuote(id) + u");"_s;
+    if (show && label)
+        *label = insert;
+    return shell::RunQuery(io, query, insert);
+}
+
+bool Truncate_AB_Betu(shell::Interaction& io, shell::Query& query, const QString& table)
+{
+    if (table != u"a_betu"_s && table != u"b_betu"_s)
+        return false;
+    return shell::RunQuery(io, query, u"TRUNCATE TABLE "_s + table + u";"_s);
+}
+
+CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection)
+{
+    // DELETE instead of TRUNCATE: TRUNCATE would commit the transaction half way.
+    shell::Transaction transaction(connection);
+    if (!transaction.isActive()) {
+        shell::Exception_Found(io, QString(), transaction.errorText());
+        return {};
+    }
+    shell::Query query(connection);
+    const QString read = u"SELECT a_id, a_product_id FROM a_betu ORDER BY a_id DESC;"_s;
+    if (!shell::RunQuery(io, query, read))
+        return {};
+    QStringList markerKeys;
+    QStringList ids;
+    while (query.next()) {
+        markerKeys.append(query.text(0));
+        ids.append(query.text(1));
+    }
+    if (!shell::RunQuery(io, query, u"DELETE FROM b_betu;"_s))
+        return {};
+    for (const QString& id : std::as_const(ids)) {
+        if (!shell::RunQuery(io, query, u"INSERT INTO b_betu VALUES (NULL, "_s + sqlQuote(id) + u");"_s))
+            return {}; // rolled back: A and B stay as they were
+    }
+    // Only the markers that were copied: one added meanwhile stays in A.
+    if (!markerKeys.isEmpty()
+        && !shell::RunQuery(io, query, u"DELETE FROM a_betu WHERE a_id IN ("_s + shell::sqlQuoteList(markerKeys)
+                                           + u");"_s))
+        return {};
+    if (!transaction.commit()) {
+        shell::Exception_Found(io, u"COMMIT;"_s, transaction.errorText());
+        return {};
+    }
+    return {true, static_cast<int>(ids.size())};
+}
+
+void copyAToB(shell::Interaction& io, shell::Connection& connection)
+{
+    if (!io.confirm(texts::confirmCopyToB))
+        return;
+    const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
+    if (!own->isConnected()) {
+        shell::Exception_Found(io, QString(), own->errorText());
+        return;
+    }
+    const CopyOutcome outcome = Copy_to_B(io, *own);
+    io.message(outcome.ok ? texts::finishedCopying
+                          : texts::withErrors(texts::finishedCopying, 1) + u" The \"A\" markers were kept."_s);
+}
+
+int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringList& ids, const QString& site)
+{
+    Q_UNUSED(site); // the markers are not per site
+    if (ids.isEmpty() || !io.confirm(texts::confirmDeleteAMarkersAfterExport))
+        return 0;
+    int errors = 0;
+    for (const QString& id : ids) {
+        if (!shell::RunQuery(io, query, u"DELETE FROM a_betu WHERE a_product_id="_s + sqlQuote(id) + u";"_s))
+            ++errors;
+    }
+    return errors;
+}
+
+void deleteAllAMarkers(shell::Interaction& io, shell::Connection& connection)
+{
+    if (!io.confirm(texts::confirmDeleteAMarkers))
+        return;
+    const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
+    shell::Query query(*own);
+    shell::RunQuery(io, query, u"TRUNCATE TABLE a_betu;"_s);
+}
+
+QStringList markerIds(shell::Interaction& io, shell::Connection& connection, const QString& table)
+{
+    if (table != u"a_betu"_s && table != u"b_betu"_s)
+        return {};
+    shell::Query query(connection);
+    QStringList ids;
+    if (!shell::RunQuery(io, query, u"SELECT a_product_id FROM "_s + table + u" ORDER BY a_id ASC;"_s))
+        return ids;
+    while (query.next())
+        ids.append(query.text(0));
+    return ids;
+}
+
+bool ChangePublish(shell::Interaction& io, shell::Query& query, const QString& column, const QString& id,
+                   const QString& value)
+{
+    if (column != u"published"_s && column != u"special"_s)
+        return false;
+    const QString sql = u"UPDATE laptop_adatbazis SET "_s + column + u"="_s + sqlQuote(value) + u" WHERE id="_s
+                        + sqlQuote(id) + u";"_s;
+    if (!query.exec(sql)) {
+        io.message(texts::cannotChangeFlag);
+        return false;
+    }
+    return AddToMarkerA(io, query, id);
+}
+
+bool ChangeRaktaron(shell::Interaction& io, shell::Query& query, const QString& id, const QString& value)
+{
+    bool ok = true;
+    if (value == u"0"_s) {
+        ok = shell::RunQuery(io, query,
+                             u"DELETE FROM product_raktaron WHERE prod_rak_product_type_id='0' AND prod_rak_product_id="_s
+                                 + sqlQuote(id) + u";"_s);
+    } else {
+        ok = shell::RunQuery(
+            io, query,
+            u"SELECT prod_rak_id FROM product_raktaron WHERE prod_rak_product_type_id='0' AND prod_rak_product_id="_s
+                + sqlQuote(id) + u";"_s);
+        if (ok && !query.next())
+            ok = shell::RunQuery(io, query,
+                                 u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + sqlQuote(id) + u");"_s);
+    }
+    return AddToMarkerA(io, query, id) && ok;
+}
+
+RestoreOutcome restoreBFromPictureCsv(shell::Interaction& io, shell::Connection& connection, const QString& path)
+{
+    RestoreOutcome outcome;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        io.message(u"Cannot read "_s + path + u": "_s + file.errorString());
+        ++outcome.errors;
+        return outcome;
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    shell::Query query(connection);
+    QSet<QString> added; // a product has a line per picture: one B row is enough
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const qsizetype slash = line.indexOf(u'/');
+        if (slash < 2) {
+            ++outcome.rejected;
+            continue;
+        }
+        const QString serial = line.mid(1, slash - 1);
+        const QString find = u"SELECT id FROM laptop_adatbazis WHERE sorszam="_s + sqlQuote(serial) + u";"_s;
+        if (!shell::RunQuery(io, query, find)) {
+            ++outcome.errors;
+            continue;
+        }
+        if (!query.next()) {
+            ++outcome.rejected;
+            continue;
+        }
+        const QString id = query.text(0);
+        if (added.contains(id))
+            continue;
+        if (!shell::RunQuery(io, query, u"INSERT INTO b_betu VALUES (NULL, "_s + sqlQuote(id) + u");"_s)) {
+            ++outcome.errors;
+            continue;
+        }
+        added.insert(id);
+        ++outcome.added;
+        io.pump();
+    }
+    return outcome;
+}
+
+void restoreABetu(shell::Interaction& io, shell::Connection& connection, const QString& startDir)
+{
+    const QString path = io.chooseOpenFile(u"*.csv"_s, startDir);
+    if (path.isEmpty()) {
+        io.message(texts::noPictureCsv);
+        return;
+    }
+    const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
+    const RestoreOutcome outcome = restoreBFromPictureCsv(io, *own, path);
+    io.message(texts::withErrors(texts::finished, outcome.errors));
+}
+
+} // namespace productlist

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace shell {
+class Connection;
+class Interaction;
+class Query;
+} // namespace shell
+
+// The A marker (products changed since the last export) and the B marker (the frozen
+// export set), and the flag changes that mark a product.
+namespace productlist {
+
+// Adds the product to a_betu unless it is there. False when a statement failed
+// (already reported).
+bool AddToMarkerA(shell::Interaction& io, shell::Query& query, const QString& id);
+// The same; with show, the INSERT text goes to label before it runs.
+bool AddToABetu(shell::Interaction& io, shell::Query& query, const QString& id, bool show = false,
+                QString* label = nullptr);
+
+// table is "a_betu" or "b_betu" (anything else is refused).
+bool Truncate_AB_Betu(shell::Interaction& io, shell::Query& query, const QString& table);
+
+// B becomes the A set (newest marker first) and A is emptied, all in one
+// transaction: when any step fails nothing changes and A still holds every marker.
+struct CopyOutcome {
+    bool ok = false;
+    int copied = 0;
+};
+CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection);
+// The menu command: confirm, copy, closing message.
+void copyAToB(shell::Interaction& io, shell::Connection& connection);
+
+// After an export: removes these products from A when the user agrees. Returns the
+// number of failed statements.
+int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringList& ids, const QString& site);
+// "Delete "A" Markers": confirm, then empty A.
+void deleteAllAMarkers(shell::Interaction& io, shell::Connection& connection);
+
+// Marker ids in marking order (b: the B set).
+QStringList markerIds(shell::Interaction& io, shell::Connection& connection, const QString& table);
+
+// column is "published" or "special"; then the product is marked.
+bool ChangePublish(shell::Interaction& io, shell::Query& query, const QString& column, const QString& id,
+                   const QString& value);
+// value "0" removes the stock row, anything else adds it when absent; then marks.
+bool ChangeRaktaron(shell::Interaction& io, shell::Query& query, const QString& id, const QString& value);
+
+// The B set rebuilt from a picture CSV: every line but the header starts with the
+// text delimiter and the product's serial, up to the first "/". Returns the number
+// of lines that failed or were not such lines.
+struct RestoreOutcome {
+    int added = 0;
+    int rejected = 0;
+    int errors = 0;
+};
+RestoreOutcome restoreBFromPictureCsv(shell::Interaction& io, shell::Connection& connection,
+                                      const QString& path);
+// The menu command: choose the file, restore, closing message.
+void restoreABetu(shell::Interaction& io, shell::Connection& connection, const QString& startDir);
+
+} // namespace productlist

@@ -1,0 +1,127 @@
+// The main window's commands on listed and selected products: menus, toolbar and
+// the bottom panel's clean-up button. The rules live in productlist/.
+#include "productlist/ui/main_window.h"
+
+#include <QScopeGuard>
+
+#include "productlist/archive.h"
+#include "productlist/bulk_commands.h"
+#include "productlist/markers.h"
+#include "productlist/product_table_model.h"
+#include "productlist/ui/main_menus.h"
+#include "shell/app_state.h"
+
+using namespace Qt::StringLiterals;
+
+namespace productlist {
+
+GridState MainWindow::gridState() const
+{
+    GridState state;
+    state.connected = m_connection->isConnected();
+    state.rowCount = m_model->rowCount();
+    state.currentRow = currentRow();
+    if (state.currentRow >= 0)
+        state.currentId = m_model->text(state.currentRow, u"id"_s);
+    return state;
+}
+
+void MainWindow::pauseBackgroundWork()
+{
+    m_statusTimer->stop();
+    m_stockTimer->stop();
+}
+
+void MainWindow::resumeBackgroundWork()
+{
+    if (!m_startUpCompleted)
+        return; // not started yet: start-up starts them
+    m_statusTimer->start();
+    m_stockTimer->start();
+}
+
+void MainWindow::wireBulkCommands()
+{
+    const auto live = [this](QAction* action, auto slot) {
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    // A long command: timers stopped while it runs, restarted however it ends.
+    const auto longRunning = [this](auto work) {
+        return [this, work] {
+            pauseBackgroundWork();
+            const auto resume = qScopeGuard([this] { resumeBackgroundWork(); });
+            work();
+        };
+    };
+
+    // "Csináld": the current product only; nothing happens without one.
+    const struct {
+        QString flag;
+        QString column; // empty: the stock flag
+    } flags[] = {{u"Publikál"_s, u"published"_s}, {u"Special"_s, u"special"_s}, {u"Raktárkészlet"_s, QString()}};
+    for (const auto& f : flags) {
+        for (const auto& [caption, value] : {std::pair{u"Igen"_s, u"1"_s}, std::pair{u"Nem"_s, u"0"_s}}) {
+            live(m_menus->gridAction(u"Csináld/"_s + f.flag + u'/' + caption),
+                 [this, column = f.column, value] {
+                     const GridState grid = gridState();
+                     if (grid.rowCount == 0 || grid.currentRow < 0)
+                         return;
+                     shell::Query query(*m_connection);
+                     if (column.isEmpty())
+                         ChangeRaktaron(m_io, query, grid.currentId, value);
+                     else
+                         ChangePublish(m_io, query, column, grid.currentId, value);
+                 });
+        }
+    }
+    live(m_menus->gridAction(u"Csináld/Add To A Betu/Selected Item"_s),
+         [this] { addSelectedToA(m_io, *m_connection, gridState()); });
+    live(m_menus->gridAction(u"Csináld/Add To A Betu/All Items Listed"_s), longRunning([this] {
+             QStringList ids;
+             for (int row = 0; row < m_model->rowCount(); ++row)
+                 ids.append(m_model->text(row, u"id"_s));
+             addListedToA(m_io, *m_connection, gridState(), ids, [this](int row) { m_grid->selectRow(row); });
+         }));
+
+    live(m_menus->option(u"EXPORT/Copy \"A\" betu TO \"B\" Betu"_s), [this] { copyAToB(m_io, *m_connection); });
+    live(m_menus->option(u"EXPORT/Delete \"A\" Markers"_s), [this] { deleteAllAMarkers(m_io, *m_connection); });
+    live(m_menus->option(u"FIX/Restore A Betu if Deleted"_s), longRunning([this] {
+             restoreABetu(m_io, *m_connection, shell::appState().applicationpath);
+         }));
+
+    live(m_menus->gridAction(u"ARCHIVE THIS RECORD(S)"_s), longRunning([this] {
+             archiveCommand(m_io, *m_connection, [this] {
+                 if (shell::appState().multiselect)
+                     return GetMultiSelectIDs(u"id"_s);
+                 const GridState grid = gridState();
+                 return grid.currentRow < 0 ? QStringList() : QStringList{grid.currentId};
+             });
+         }));
+    live(m_menus->option(u"MAINTENANCE/Archive Categories That are not used"_s),
+         longRunning([this] { archiveUnusedCategories(m_io, *m_connection); }));
+    live(m_menus->option(u"INITIATE/product_adatlap/All"_s),
+         longRunning([this] { initiateAdatlap(m_io, *m_connection, false); }));
+    live(m_menus->option(u"INITIATE/product_adatlap/Only Missing"_s),
+         longRunning([this] { initiateAdatlap(m_io, *m_connection, true); }));
+
+    live(m_toolBar->findChild<QAction*>(u"deleteButton"_s), [this] {
+        const GridState grid = gridState();
+        if (!deleteProduct(m_io, *m_connection, grid))
+            return;
+        RefreshGrid();
+        const int row = rowAfterDelete(grid.currentRow, m_model->rowCount());
+        if (row >= 0)
+            m_grid->selectRow(row);
+    });
+    live(m_toolBar->findChild<QAction*>(u"deleteAllButton"_s), [this] {
+        if (deleteAllProducts(m_io, *m_connection, gridState()))
+            RefreshGrid();
+    });
+    auto* cleanUp = m_bottomPanel->findChild<QPushButton*>(u"quasteButton"_s);
+    cleanUp->setEnabled(true);
+    connect(cleanUp, &QPushButton::clicked, this,
+            longRunning([this] { cleanUpUnpublishedStock(m_io, *m_connection); }));
+}
+
+} // namespace productlist

@@ -1,0 +1,92 @@
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "shell/connection.h"
+#include "support/cli_run.h"
+#include "support/test_db.h"
+
+using namespace Qt::StringLiterals;
+using testing_support::CliRun;
+
+namespace {
+
+class BulkCliTest : public testing_support::DatabaseSuite<BulkCliTest> {
+protected:
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        db->truncate({u"laptop_adatbazis"_s, u"a_betu"_s, u"b_betu"_s, u"categories"_s, u"product_categories"_s,
+                      u"archive_laptop_adatbazis"_s, u"archive_categories"_s});
+        db->exec(u"INSERT INTO laptop_adatbazis (id, nev) VALUES (1, 'One'), (2, 'Two'), (3, 'Three');"_s);
+        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
+    }
+    CliRun run(const QStringList& command) const
+    {
+        return testing_support::runCli(QStringList{u"--config"_s, dir.filePath(u"server.conf"_s)} + command);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(BulkCliTest, Markers_AddCopyListClear)
+{
+    EXPECT_EQ(run({u"markers"_s, u"add"_s, u"2"_s, u"1"_s, u"2"_s}).exitCode, 0);
+    CliRun r = run({u"markers"_s, u"list"_s});
+    EXPECT_EQ(r.out, u"2\n1\n"_s);
+    r = run({u"markers"_s, u"copy-to-b"_s});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(run({u"markers"_s, u"list"_s, u"b"_s}).out, u"1\n2\n"_s);
+    EXPECT_EQ(run({u"markers"_s, u"list"_s, u"a"_s}).out, QString());
+    EXPECT_EQ(run({u"markers"_s, u"clear"_s, u"b"_s}).exitCode, 0);
+    EXPECT_EQ(db->count(u"b_betu"_s), 0);
+}
+
+TEST_F(BulkCliTest, Markers_RejectedInput)
+{
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* err;
+    } cases[] = {
+        {{u"markers"_s, u"add"_s, u"1x"_s}, 1, "markers add"},
+        {{u"markers"_s, u"add"_s}, 1, "at least one ID"},
+        {{u"markers"_s, u"clear"_s, u"c"_s}, 1, "a or b"},
+        {{u"markers"_s, u"shuffle"_s}, 1, "unknown action"},
+        {{u"markers"_s, u"add"_s, u"1"_s, u"99"_s}, 4, "no product with id 99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
+    }
+    // The valid id of the last case was still marked.
+    EXPECT_EQ(db->count(u"a_betu"_s), 1);
+}
+
+TEST_F(BulkCliTest, Archive_MovesTheProducts)
+{
+    const CliRun r = run({u"archive"_s, u"1"_s, u"3"_s});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(id ORDER BY id) FROM archive_laptop_adatbazis;"_s), u"1,3"_s);
+    EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(id ORDER BY id) FROM laptop_adatbazis;"_s), u"2"_s);
+    EXPECT_EQ(run({u"archive"_s, u"42"_s}).exitCode, 1);
+}
+
+TEST_F(BulkCliTest, OfflineCopy_CopiesIntoTheNamedDatabase)
+{
+    shell::ConnectionSettings local = testing_support::serverSettings();
+    local.database = db->name() + u"_cli"_s;
+    testing_support::writeServerConf(dir.filePath(u"local.conf"_s), local);
+    const CliRun r = run({u"offline-copy"_s, u"--local-config"_s, dir.filePath(u"local.conf"_s)});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(db->scalar(u"SELECT COUNT(*) FROM "_s + local.database + u".laptop_adatbazis;"_s), u"3"_s);
+    db->exec(u"DROP DATABASE "_s + local.database + u";"_s);
+
+    local.port = 1;
+    testing_support::writeServerConf(dir.filePath(u"local.conf"_s), local);
+    EXPECT_EQ(run({u"offline-copy"_s, u"--local-config"_s, dir.filePath(u"local.conf"_s)}).exitCode, 2);
+}
+
+} // namespace

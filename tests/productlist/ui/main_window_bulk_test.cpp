@@ -1,0 +1,106 @@
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "productlist/product_table_model.h"
+#include "productlist/ui/main_menus.h"
+#include "productlist/ui/main_window.h"
+#include "shell/app_state.h"
+#include "support/scripted_interaction.h"
+#include "support/test_db.h"
+
+using namespace Qt::StringLiterals;
+using productlist::MainWindow;
+using testing_support::ScriptedInteraction;
+
+namespace {
+
+class MainWindowBulkTest : public testing_support::DatabaseSuite<MainWindowBulkTest> {
+protected:
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        shell::appState() = shell::AppState{};
+        db->truncate({u"laptop_adatbazis"_s, u"fieldnames"_s, u"a_betu"_s, u"product_raktaron"_s,
+                      u"archive_laptop_adatbazis"_s, u"categories"_s, u"archive_categories"_s});
+        db->addFieldCaptions();
+        db->exec(u"INSERT INTO laptop_adatbazis (id, nev, published) VALUES (1, 'A', '0'), (2, 'B', '0'), "
+                 u"(3, 'C', '0'), (4, 'D', '0');"_s);
+        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
+        window = std::make_unique<MainWindow>(io);
+        window->startUp({}, dir.filePath(u"varnoka"_s));
+        ASSERT_EQ(window->model()->rowCount(), 4);
+        io.clear(); // what start-up said about prices is not these commands' concern
+    }
+
+    QStringList ids()
+    {
+        QStringList list;
+        for (int r = 0; r < window->model()->rowCount(); ++r)
+            list.append(window->model()->text(r, u"id"_s));
+        return list;
+    }
+
+    QAction* toolButton(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    ScriptedInteraction io;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowBulkTest, Delete_PutsTheCursorBackOnTheSameRowOrTheFirst)
+{
+    // Newest first: 4 3 2 1.
+    window->grid()->selectRow(1);
+    io.answerConfirm(true);
+    toolButton("deleteButton")->trigger();
+    EXPECT_EQ(ids(), (QStringList{u"4"_s, u"2"_s, u"1"_s}));
+    EXPECT_EQ(window->grid()->currentIndex().row(), 1);
+    window->grid()->selectRow(2);
+    io.answerConfirm(true);
+    toolButton("deleteButton")->trigger();
+    EXPECT_EQ(ids(), (QStringList{u"4"_s, u"2"_s}));
+    EXPECT_EQ(window->grid()->currentIndex().row(), 0);
+}
+
+TEST_F(MainWindowBulkTest, FlagMenuChangesTheCurrentProductAndMarksIt)
+{
+    window->grid()->selectRow(0);
+    window->menus().gridAction(u"Csináld/Publikál/Igen"_s)->trigger();
+    window->menus().gridAction(u"Csináld/Raktárkészlet/Igen"_s)->trigger();
+    EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(id) FROM laptop_adatbazis WHERE published='1';"_s), u"4"_s);
+    EXPECT_EQ(db->count(u"product_raktaron"_s, u"prod_rak_product_id='4'"_s), 1);
+    EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(a_product_id) FROM a_betu;"_s), u"4"_s);
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowBulkTest, ArchiveWithoutMultiSelect_ArchivesExactlyTheCurrentProduct)
+{
+    window->grid()->selectRow(2);
+    window->menus().gridAction(u"ARCHIVE THIS RECORD(S)"_s)->trigger();
+    EXPECT_EQ(io.transcript().last(), u"message: Finished"_s);
+    EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(id) FROM archive_laptop_adatbazis;"_s), u"2"_s);
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 3);
+    // The background timers run again after the long command.
+    EXPECT_TRUE(window->statusTimer()->isActive());
+    EXPECT_TRUE(window->stockTimer()->isActive());
+}
+
+TEST_F(MainWindowBulkTest, CommandsOnProductsAreLive)
+{
+    const QStringList options{u"EXPORT/Copy \"A\" betu TO \"B\" Betu"_s, u"EXPORT/Delete \"A\" Markers"_s,
+                              u"FIX/Restore A Betu if Deleted"_s,
+                              u"MAINTENANCE/Archive Categories That are not used"_s,
+                              u"INITIATE/product_adatlap/All"_s, u"INITIATE/product_adatlap/Only Missing"_s};
+    for (const QString& path : options)
+        EXPECT_TRUE(window->menus().option(path)->isEnabled()) << path.toStdString();
+    for (const QString& path : {u"Csináld/Special/Nem"_s, u"Csináld/Add To A Betu/All Items Listed"_s,
+                                u"ARCHIVE THIS RECORD(S)"_s})
+        EXPECT_TRUE(window->menus().gridAction(path)->isEnabled()) << path.toStdString();
+    EXPECT_TRUE(toolButton("deleteAllButton")->isEnabled());
+    EXPECT_TRUE(window->findChild<QPushButton*>(u"quasteButton"_s)->isEnabled());
+}
+
+} // namespace
