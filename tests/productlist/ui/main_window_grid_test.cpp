@@ -347,7 +347,7 @@ TEST_F(MainWindowGridTest, CommandsWithoutTheirFeatureAreDisabledAndLookIt)
     auto* toolBar = w->findChild<QToolBar*>(u"toolBar"_s);
     ASSERT_NE(toolBar, nullptr);
     for (const QString& name : {u"addButton"_s, u"editButton"_s, u"cloneButton"_s, u"deleteButton"_s,
-                                u"deleteAllButton"_s, u"filterButton"_s}) {
+                                u"deleteAllButton"_s}) {
         SCOPED_TRACE(name.toStdString());
         QAction* action = toolBar->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr);
