@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 
 #include "productlist/product_table_model.h"
 #include "productlist/ui/filter_panel.h"
+#include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
 #include "support/scripted_interaction.h"
@@ -176,6 +178,33 @@ TEST_F(FilterPanelTest, CheckListInvertsAndClearsAndTheMarkerFacetReadsNewMarks)
     clickFacet(42);
     EXPECT_EQ(panel->checkList(42)->values(), QStringList{u"3"_s});
     db->exec(u"DELETE FROM a_betu;"_s);
+}
+
+TEST_F(FilterPanelTest, FilterUpdateTopsUpTheListsAndEndsOnAPageItCannotRead)
+{
+    QAction* run = w->menus().option(u"RUN/Filter Update - Get Strings for Product Filters"_s);
+    ASSERT_TRUE(run->isEnabled());
+    EXPECT_TRUE(w->filterUpdateTimer()->isActive());
+    EXPECT_EQ(w->filterUpdateTimer()->interval(), 600000);
+    db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto) VALUES (6, 'Dell');"_s);
+    db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '6');"_s);
+    EXPECT_FALSE(w->valueLists().list(4).contains(u"Dell"_s));
+    run->trigger();
+    EXPECT_TRUE(w->valueLists().list(4).contains(u"Dell"_s));
+    EXPECT_TRUE(w->CheckForRaktaron(u"6"_s));
+    EXPECT_EQ(w->findChild<QLabel*>(u"statusPanel12"_s), nullptr); // the temporary panel is gone
+    EXPECT_TRUE(run->isEnabled());
+    EXPECT_TRUE(w->filterUpdateTimer()->isActive());
+
+    // An unreadable page ends the update (a loop would never return here).
+    db->exec(u"RENAME TABLE laptop_adatbazis TO laptop_adatbazis_away;"_s);
+    w->filterUpdateTick();
+    db->exec(u"RENAME TABLE laptop_adatbazis_away TO laptop_adatbazis;"_s);
+    db->exec(u"DELETE FROM laptop_adatbazis WHERE id=6;"_s);
+    db->exec(u"DELETE FROM product_raktaron;"_s);
+    EXPECT_TRUE(run->isEnabled());
+    EXPECT_TRUE(w->filterUpdateTimer()->isActive());
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 
 } // namespace
