@@ -31,7 +31,7 @@ void ProductTableModel::setCaptions(const QList<FieldCaption>* captions)
     setTitles({}); // announces the new titles
 }
 
-void ProductTableModel::setStockList(const QSet<QString>* stock)
+void ProductTableModel::setStockList(const ValueList* stock)
 {
     m_stock = stock;
 }

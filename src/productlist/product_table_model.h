@@ -5,6 +5,7 @@
 
 #include "model/query_table_model.h"
 #include "productlist/field_captions.h"
+#include "productlist/value_lists.h"
 
 namespace productlist {
 
@@ -32,7 +33,7 @@ public:
     explicit ProductTableModel(QObject* parent = nullptr);
 
     void setCaptions(const QList<FieldCaption>* captions);
-    void setStockList(const QSet<QString>* stock);
+    void setStockList(const ValueList* stock);
     bool isInStock(int row) const;
     bool isPublished(int row) const;
 
@@ -43,7 +44,7 @@ protected:
 
 private:
     const QList<FieldCaption>* m_captions = nullptr;
-    const QSet<QString>* m_stock = nullptr;
+    const ValueList* m_stock = nullptr;
 };
 
 } // namespace productlist

@@ -1,5 +1,6 @@
 #include "productlist/status_counts.h"
 
+#include "productlist/value_lists.h"
 #include "shell/connection.h"
 #include "shell/sql_text.h"
 
@@ -38,17 +39,13 @@ std::optional<QString> categoryText(shell::Query& q, const QString& lookup, cons
                      label);
 }
 
-// "<label> rows db", kept when there are no rows.
-std::optional<QString> rowsText(shell::Query& q, const QString& sql, const QString& label)
+// "<label> n db" from a COUNT statement, written even when the count is zero (a
+// table emptied since the last turn must not keep its old count).
+QString rowCountText(shell::Query& q, const QString& sql, const QString& label)
 {
-    if (!q.connection().isConnected())
-        return std::nullopt;
-    if (!q.exec(sql))
+    if (!q.exec(sql) || !q.next())
         return label + u"0db"_s;
-    const int rows = q.size();
-    if (rows <= 0)
-        return std::nullopt;
-    return label + QString::number(rows) + u"db"_s;
+    return label + q.text(0) + u"db"_s;
 }
 
 } // namespace
@@ -70,25 +67,21 @@ std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& worki
                      u"Nem találom a \"Minden egyben PC\" kategóriát"_s),
         categoryText(q, topCategory + u"cat_category_name='Tablet';"_s, u"Tablet: "_s,
                      u"Nem találom a \"Tablet\" kategóriát"_s),
-        rowsText(q, u"SELECT prod_rak_id FROM product_raktaron WHERE prod_rak_product_type_id='0';"_s,
-                 u"Raktáron: "_s),
-        rowsText(q, u"SELECT a_id FROM a_betu;"_s, u"A betû: "_s),
+        rowCountText(q, u"SELECT COUNT(prod_rak_id) FROM product_raktaron WHERE prod_rak_product_type_id='0';"_s,
+                     u"Raktáron: "_s),
+        rowCountText(q, u"SELECT COUNT(a_id) FROM a_betu;"_s, u"A betû: "_s),
     };
 }
 
-bool refreshStockList(shell::Connection& working, QSet<QString>& stock)
+bool refreshStockList(shell::Connection& working, ValueList& stock)
 {
+    // The whole set each time, so that a product taken out of stock loses its colour.
+    ValueList fresh;
     shell::Query q(working);
-    const bool ok = q.exec(u"SELECT prod_rak_product_id FROM product_raktaron ORDER BY prod_rak_id DESC LIMIT 1;"_s);
-    if (!ok || !q.next()) {
-        const bool changed = !stock.isEmpty();
-        stock.clear();
-        return changed;
-    }
-    const QString id = q.text(0);
-    if (stock.contains(id))
+    GetFieldList(q, u"raktaron"_s, fresh);
+    if (fresh.values() == stock.values())
         return false;
-    stock.insert(id);
+    stock = fresh;
     return true;
 }
 

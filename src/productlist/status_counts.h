@@ -13,13 +13,15 @@ class Connection;
 // What the status bar and the stock list are refreshed with between user actions.
 namespace productlist {
 
+class ValueList;
+
 // Texts of status panels 1 to 10; nullopt where a panel keeps its previous text (a
-// category that does not exist, or no stock or A-marker rows). Failures give the
-// placeholder texts, never a message box.
+// category that does not exist). Failures give the placeholder texts, never a
+// message box.
 std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& working);
 
-// The newest stock row joins the in-stock ids; no row, or an error, empties them.
-// True when the set changed.
-bool refreshStockList(shell::Connection& working, QSet<QString>& stock);
+// Reloads the in-stock ids; an empty table, or an error, empties them. True when
+// the set changed.
+bool refreshStockList(shell::Connection& working, ValueList& stock);
 
 } // namespace productlist

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "productlist/status_counts.h"
+#include "productlist/value_lists.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -36,19 +37,33 @@ TEST_F(StatusCountsTest, CountsProductsFlagsCategoriesStockAndMarkers)
     db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '1'), (NULL, '1', '2');"_s);
     EXPECT_EQ(texts(), (QStringList{u"Termékek: 3db"_s, u"Publ: 2db"_s, u"Not publ: 1db"_s, u"Spec: 1db"_s,
                                     u"Not Spec: 2db"_s, u"Laptop: 2db"_s, u"AiO: 1db"_s, u"(kept)"_s,
-                                    u"Raktáron: 1db"_s, u"(kept)"_s}));
+                                    u"Raktáron: 1db"_s, u"A betû: 0db"_s}));
 }
 
-TEST_F(StatusCountsTest, StockListTakesTheNewestRowAndEmptiesWithTheTable)
+TEST_F(StatusCountsTest, EmptiedStockAndMarkerTablesShowZeroInsteadOfTheOldCount)
 {
-    QSet<QString> stock{u"7"_s};
-    db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '5'), (NULL, '0', '9');"_s);
+    db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '1'), (NULL, '0', '2');"_s);
+    db->exec(u"INSERT INTO a_betu VALUES (NULL, '1'), (NULL, '2'), (NULL, '3');"_s);
+    QStringList before = texts();
+    EXPECT_EQ(before.mid(8), (QStringList{u"Raktáron: 2db"_s, u"A betû: 3db"_s}));
+    db->truncate({u"product_raktaron"_s, u"a_betu"_s});
+    EXPECT_EQ(texts().mid(8), (QStringList{u"Raktáron: 0db"_s, u"A betû: 0db"_s}));
+}
+
+TEST_F(StatusCountsTest, StockListIsReloadedWholeSoSoldOutProductsLeaveIt)
+{
+    productlist::ValueList stock;
+    stock.add(u"7"_s); // sold out before this tick
+    db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '5'), (NULL, '0', '9'), (NULL, '1', '4');"_s);
     EXPECT_TRUE(productlist::refreshStockList(db->connection(), stock));
-    EXPECT_EQ(stock, (QSet<QString>{u"7"_s, u"9"_s}));
+    EXPECT_EQ(stock.values(), (QStringList{u"5"_s, u"9"_s}));
     EXPECT_FALSE(productlist::refreshStockList(db->connection(), stock));
+    db->exec(u"DELETE FROM product_raktaron WHERE prod_rak_product_id='5';"_s);
+    EXPECT_TRUE(productlist::refreshStockList(db->connection(), stock));
+    EXPECT_EQ(stock.values(), QStringList{u"9"_s});
     db->truncate({u"product_raktaron"_s});
     EXPECT_TRUE(productlist::refreshStockList(db->connection(), stock));
-    EXPECT_TRUE(stock.isEmpty());
+    EXPECT_TRUE(stock.values().isEmpty());
 }
 
 TEST(StatusCountsFailureTest, FailingStatementsLeavePlaceholders)

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
@@ -21,7 +22,7 @@
 #include "productlist/grid_commands.h"
 #include "productlist/product_table_model.h"
 #include "productlist/status_counts.h"
-#include "productlist/stock_list.h"
+#include "productlist/ui/filter_panel.h"
 #include "productlist/ui/grid_delegate.h"
 #include "productlist/ui/grid_header.h"
 #include "productlist/ui/main_menus.h"
@@ -68,7 +69,7 @@ MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
     setWindowTitle(designCaption);
     resize(1167, 620);
     m_model->setCaptions(&m_fieldnames);
-    m_model->setStockList(&m_stock);
+    m_model->setStockList(&m_lists.stock());
     m_searchDelay = new QTimer(this);
     m_searchDelay->setObjectName(u"searchDelay"_s);
     m_searchDelay->setSingleShot(true);
@@ -82,6 +83,11 @@ MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
     m_stockTimer->setObjectName(u"stockTimer"_s);
     m_stockTimer->setInterval(15000);
     connect(m_stockTimer, &QTimer::timeout, this, &MainWindow::stockTick);
+    m_filterUpdateTimer = new QTimer(this);
+    m_filterUpdateTimer->setObjectName(u"filterUpdateTimer"_s);
+    m_filterUpdateTimer->setInterval(600000);
+    connect(m_filterUpdateTimer, &QTimer::timeout, this, &MainWindow::filterUpdateTick);
+    InitializeLists(m_lists);
     buildLayout();
     wireCommands();
     shell::HoverEmphasis::instance().install(this);
@@ -104,6 +110,11 @@ void MainWindow::buildLayout()
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+
+    m_filterPanel = new FilterPanel(m_lists, *m_connection, m_io, central);
+    m_filterPanel->setMinimumHeight(380);
+    m_filterPanel->hide();
+    layout->addWidget(m_filterPanel);
 
     m_grid = new QTableView(central);
     m_grid->setObjectName(u"productGrid"_s);
@@ -139,7 +150,7 @@ void MainWindow::buildLayout()
     setCentralWidget(central);
 
     // Eleven panels: the first 100 pixels wide, the others 50.
-    auto* strip = new StatusPanelStrip(statusBar());
+    auto* strip = m_statusStrip = new StatusPanelStrip(statusBar());
     for (int i = 0; i < statusPanelCount; ++i) {
         auto* panel = new QLabel(strip);
         panel->setObjectName(u"statusPanel%1"_s.arg(i + 1));
@@ -172,10 +183,9 @@ void MainWindow::buildToolBar()
     }
     m_toolBar->findChild<QAction*>(u"viewButton"_s)->setVisible(false);
     m_toolBar->addSeparator();
-    QAction* filter = m_toolBar->addAction(u"FILTER - DEACTIVATED"_s);
-    filter->setObjectName(u"filterButton"_s);
-    filter->setCheckable(true);
-    filter->setEnabled(false);
+    m_filterButton = m_toolBar->addAction(u"FILTER - DEACTIVATED"_s);
+    m_filterButton->setObjectName(u"filterButton"_s);
+    m_filterButton->setEnabled(false); // until the lists and the listing are there
     m_toolBar->addSeparator();
 
     m_searchBox = new QLineEdit(m_toolBar);
@@ -313,6 +323,13 @@ void MainWindow::wireCommands()
             window.exec();
     });
 
+    connect(m_filterButton, &QAction::triggered, this, &MainWindow::toggleFilterPanel);
+    connect(m_filterPanel, &FilterPanel::applyRequested, this, &MainWindow::applyFilters);
+    connect(m_filterPanel, &FilterPanel::deactivateRequested, this, &MainWindow::deactivateFilters);
+    connect(m_filterPanel, &FilterPanel::cancelRequested, this, &MainWindow::toggleFilterPanel);
+    QAction* filterUpdate = m_menus->option(u"RUN/Filter Update - Get Strings for Product Filters"_s);
+    connect(filterUpdate, &QAction::triggered, this, &MainWindow::filterUpdateTick);
+
     QAction* multi = m_menus->option(u"OPTIONS/MultiSelect"_s);
     multi->setEnabled(true);
     connect(multi, &QAction::toggled, this, &MainWindow::setMultiSelect);
@@ -358,7 +375,7 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
         runListing(startupListingSql());
         GetFieldNames();
         if (!state.disable_filterupdate)
-            m_stock = loadStockList(*m_connection, m_io);
+            loadValueLists();
         DesignSetup();
         if (m_model->rowCount() > 0)
             m_grid->selectRow(0);
@@ -368,10 +385,14 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     for (QComboBox* box : findChildren<QComboBox*>())
         box->setMaxVisibleItems(16);
 
-    // Started whether or not the connection came up. The ten-minute top-up of the
-    // filter value lists joins them once the filter panel's lists exist.
+    // Started whether or not the connection came up.
     m_statusTimer->start();
     m_stockTimer->start();
+    m_filterUpdateTimer->start();
+    if (m_connection->wasOpened()) {
+        m_filterButton->setEnabled(true);
+        m_menus->option(u"RUN/Filter Update - Get Strings for Product Filters"_s)->setEnabled(true);
+    }
 
     state.do_parameter_convert = true;
     connectSelectors();
@@ -591,9 +612,7 @@ void MainWindow::statusBarTick()
     for (size_t i = 0; i < texts.size(); ++i) {
         if (!texts[i])
             continue;
-        QLabel* panel = m_statusPanels.at(static_cast<int>(i));
-        panel->setText(*texts[i]);
-        panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(*texts[i]) + 30);
+        setStatusPanelText(m_statusPanels.at(static_cast<int>(i)), *texts[i]);
     }
 }
 
@@ -606,7 +625,7 @@ void MainWindow::stockTick()
     shell::Connection* session = backgroundTurn(m_stockJob);
     if (!session)
         return;
-    QSet<QString> stock = m_stock;
+    ValueList stock = m_lists.stock();
     const bool changed = refreshStockList(*session, stock);
     if (!session->isConnected()) {
         m_stockJob->markLost(session->errorText());
@@ -614,9 +633,117 @@ void MainWindow::stockTick()
         return; // an unreachable server says nothing about the stock
     }
     if (changed) {
-        m_stock = stock;
+        m_lists.stock() = stock;
         m_grid->viewport()->update();
     }
+}
+
+void MainWindow::setStatusPanelText(QLabel* panel, const QString& text)
+{
+    panel->setText(text);
+    panel->setFixedWidth(panel->fontMetrics().horizontalAdvance(text) + 30);
+}
+
+void MainWindow::loadValueLists()
+{
+    auto working = m_connection->openWorkingConnection();
+    if (!working->isConnected()) {
+        m_io.message(working->errorText());
+        return;
+    }
+    // A small tool window at the screen's corner, its label over the gauge.
+    QWidget window(this, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window.setObjectName(u"initializeProgress"_s);
+    window.setWindowTitle(u"Initialize Progress..."_s);
+    window.setGeometry(10, 10, 400, 80);
+    auto* gauge = new QProgressBar(&window);
+    gauge->setGeometry(8, 8, 384, 64);
+    gauge->setRange(0, 100);
+    gauge->setTextVisible(false);
+    auto* label = new QLabel(&window);
+    label->setGeometry(8, 8, 384, 64);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSize(16);
+    label->setFont(font);
+    label->setStyleSheet(u"color: red;"_s);
+    window.show();
+    GetFieldLists(*working, m_io, m_lists, [&](const QString& text, int percent) {
+        label->setText(text);
+        gauge->setValue(percent);
+        m_io.pump();
+    });
+}
+
+void MainWindow::toggleFilterPanel()
+{
+    if (m_filterPanel->isVisible()) {
+        m_filterPanel->hide();
+        return;
+    }
+    m_filterPanel->showActiveGroups();
+    m_filterPanel->show();
+}
+
+void MainWindow::applyFilters()
+{
+    const ListingSelection s = selection();
+    const QString sql = filterSql(m_filterPanel->activeFacets(), m_filterPanel->operatorIndex(),
+                                  GetOrderBy(s.sortColumn, s.order, s.limit));
+    runListing(sql);
+    DesignSetup();
+    m_filterPanel->hide();
+    m_filterButton->setText(u"FILTER - ACTIVATED"_s);
+}
+
+void MainWindow::deactivateFilters()
+{
+    // The grid keeps its rows until the listing is rebuilt.
+    m_filterPanel->deactivateAll();
+    m_filterButton->setText(u"FILTER - DEACTIVATED"_s);
+    m_filterPanel->hide();
+}
+
+void MainWindow::filterUpdateTick()
+{
+    // The update lets events through per page, so a command may try to start it again.
+    if (!m_connection->wasOpened() || m_filterUpdating)
+        return;
+    m_filterUpdating = true;
+    QAction* command = m_menus->option(u"RUN/Filter Update - Get Strings for Product Filters"_s);
+    command->setEnabled(false);
+    m_filterUpdateTimer->stop();
+    auto* panel = new QLabel;
+    panel->setObjectName(u"statusPanel12"_s);
+    panel->setProperty(shell::HoverEmphasis::optOutProperty, true);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setMinimumWidth(50);
+    m_statusStrip->addPanel(panel);
+    const auto restore = qScopeGuard([this, command, panel] {
+        m_statusStrip->removePanel(panel);
+        m_filterUpdating = false;
+        m_filterUpdateTimer->start();
+        command->setEnabled(true);
+    });
+    shell::Connection* session = backgroundTurn(m_filterUpdateJob);
+    if (!session)
+        return;
+    shell::Query query(*session);
+    for (int offset = 0;; offset += topUpPageSize) {
+        setStatusPanelText(panel, topUpPanelText(offset));
+        // A page that cannot be read ends the update; it is not tried again.
+        if (topUpPage(query, offset, m_lists) <= 0)
+            break;
+        topUpMarkersAndStock(query, m_lists);
+        m_io.pump();
+    }
+    if (!session->isConnected()) {
+        m_filterUpdateJob->markLost(session->errorText());
+        noteServerAway(m_filterUpdateJob->errorText());
+    }
+    m_grid->viewport()->update();
 }
 
 void MainWindow::bringToFront()

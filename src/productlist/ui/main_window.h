@@ -21,6 +21,7 @@
 #include "productlist/field_captions.h"
 #include "productlist/grid_commands.h"
 #include "productlist/listing.h"
+#include "productlist/value_lists.h"
 #include "shell/background_session.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
@@ -28,6 +29,7 @@
 
 namespace productlist {
 
+class FilterPanel;
 class MainMenus;
 class ProductTableModel;
 
@@ -65,7 +67,9 @@ public:
     void RefreshGrid();
     void DesignSetup();
     void GetFieldNames();
-    bool CheckForRaktaron(const QString& id) const { return m_stock.contains(id); }
+    bool CheckForRaktaron(const QString& id) const { return m_lists.stock().contains(id); }
+    // The facet value lists (also what the record window's drop-down lists offer).
+    const ValueLists& valueLists() const { return m_lists; }
     // Values of `field` for every selected row, in the order the rows were selected;
     // the last one becomes the current row.
     QStringList GetMultiSelectIDs(const QString& field);
@@ -74,11 +78,21 @@ public:
     // Opens addresses with the desktop's default handler; replaceable for tests.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
-    // Background work between user actions: status bar counts, the newest stock row.
+    // Background work between user actions: status bar counts, the in-stock ids, the
+    // ten-minute top-up of the value lists (also the RUN command).
     void statusBarTick();
     void stockTick();
+    void filterUpdateTick();
     QTimer* statusTimer() const { return m_statusTimer; }
     QTimer* stockTimer() const { return m_stockTimer; }
+    QTimer* filterUpdateTimer() const { return m_filterUpdateTimer; }
+
+    // The filter panel and its toolbar toggle.
+    FilterPanel* filterPanel() const { return m_filterPanel; }
+    QAction* filterButton() const { return m_filterButton; }
+    void toggleFilterPanel();
+    void applyFilters();
+    void deactivateFilters();
     // How long the background jobs may wait for the server (tests shorten them).
     void setBackgroundLimits(const shell::BackgroundSession::Limits& limits) { m_backgroundLimits = limits; }
 
@@ -115,6 +129,8 @@ private:
     shell::Connection* backgroundTurn(std::unique_ptr<shell::BackgroundSession>& job);
     void noteServerAway(const QString& error);
     void updateCaption();
+    void loadValueLists();
+    void setStatusPanelText(QLabel* panel, const QString& text);
 
     shell::Interaction& m_io;
     std::unique_ptr<shell::Connection> m_connection;
@@ -131,19 +147,25 @@ private:
     std::unique_ptr<MainMenus> m_menus;
     QList<FieldCaption> m_fieldnames;
     QList<FieldCaption> m_fieldnamesStuff;
-    QSet<QString> m_stock;
+    ValueLists m_lists;
     QList<int> m_selectionOrder;
     PriceLabelSource m_priceSource;
     std::function<bool(const QUrl&)> m_openUrl;
     QTimer* m_searchDelay = nullptr; // typing pauses briefly before re-listing
     QTimer* m_statusTimer = nullptr;
     QTimer* m_stockTimer = nullptr;
+    QTimer* m_filterUpdateTimer = nullptr;
+    bool m_filterUpdating = false;
     shell::BackgroundSession::Limits m_backgroundLimits;
     std::unique_ptr<shell::BackgroundSession> m_statusJob; // one connection each, kept
     std::unique_ptr<shell::BackgroundSession> m_stockJob;
+    std::unique_ptr<shell::BackgroundSession> m_filterUpdateJob;
     shell::OutageState m_outage;
 
     QToolBar* m_toolBar = nullptr;
+    QAction* m_filterButton = nullptr;
+    FilterPanel* m_filterPanel = nullptr;
+    class StatusPanelStrip* m_statusStrip = nullptr;
     QLineEdit* m_searchBox = nullptr;
     QComboBox* m_searchFieldBox = nullptr;
     QLabel* m_clearSearchImage = nullptr;

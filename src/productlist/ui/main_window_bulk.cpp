@@ -30,6 +30,7 @@ void MainWindow::pauseBackgroundWork()
 {
     m_statusTimer->stop();
     m_stockTimer->stop();
+    m_filterUpdateTimer->stop();
 }
 
 void MainWindow::resumeBackgroundWork()
@@ -38,6 +39,8 @@ void MainWindow::resumeBackgroundWork()
         return; // not started yet: start-up starts them
     m_statusTimer->start();
     m_stockTimer->start();
+    if (!m_filterUpdating) // a running update restarts its timer when it ends
+        m_filterUpdateTimer->start();
 }
 
 void MainWindow::wireBulkCommands()

@@ -26,6 +26,15 @@ void StatusPanelStrip::addPanel(QLabel* panel)
     arrange();
 }
 
+void StatusPanelStrip::removePanel(QLabel* panel)
+{
+    if (!m_panels.removeOne(panel))
+        return;
+    delete panel;
+    updateGeometry();
+    arrange();
+}
+
 int StatusPanelStrip::panelWidth(const QWidget* panel)
 {
     // A panel sized to its text has a fixed width; the others keep their minimum.

@@ -16,6 +16,8 @@ public:
     explicit StatusPanelStrip(QWidget* parent = nullptr);
 
     void addPanel(QLabel* panel);
+    // Takes a temporary panel out again and deletes it.
+    void removePanel(QLabel* panel);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

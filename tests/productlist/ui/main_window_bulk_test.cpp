@@ -86,6 +86,7 @@ TEST_F(MainWindowBulkTest, ArchiveWithoutMultiSelect_ArchivesExactlyTheCurrentPr
     // The background timers run again after the long command.
     EXPECT_TRUE(window->statusTimer()->isActive());
     EXPECT_TRUE(window->stockTimer()->isActive());
+    EXPECT_TRUE(window->filterUpdateTimer()->isActive());
 }
 
 TEST_F(MainWindowBulkTest, CommandsOnProductsAreLive)

@@ -346,8 +346,8 @@ TEST_F(MainWindowGridTest, CommandsWithoutTheirFeatureAreDisabledAndLookIt)
     w->show();
     auto* toolBar = w->findChild<QToolBar*>(u"toolBar"_s);
     ASSERT_NE(toolBar, nullptr);
-    // Delete and Delete All are live (see main_window_bulk_test.cpp).
-    for (const QString& name : {u"addButton"_s, u"editButton"_s, u"cloneButton"_s, u"filterButton"_s}) {
+    // Delete and Delete All are live (see main_window_bulk_test.cpp), the filter toggle too.
+    for (const QString& name : {u"addButton"_s, u"editButton"_s, u"cloneButton"_s}) {
         SCOPED_TRACE(name.toStdString());
         QAction* action = toolBar->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr);

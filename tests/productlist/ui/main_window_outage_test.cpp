@@ -74,6 +74,7 @@ TEST_F(MainWindowOutageTest, TicksSkipQuietlyTellOnceAndResumeWhenTheServerIsBac
     for (int turn = 0; turn < 3; ++turn) {
         w.statusBarTick();
         w.stockTick();
+        w.filterUpdateTick();
     }
     ASSERT_EQ(io.transcript().size(), 1) << io.transcript().join(u'\n').toStdString();
     EXPECT_TRUE(io.transcript().first().startsWith(u"message: "_s + shell::serverAwayMessage(QString())));
@@ -81,11 +82,14 @@ TEST_F(MainWindowOutageTest, TicksSkipQuietlyTellOnceAndResumeWhenTheServerIsBac
     EXPECT_EQ(w.statusPanel(0)->text(), u"Termékek: 0db"_s);
     EXPECT_TRUE(w.statusTimer()->isActive());
     EXPECT_TRUE(w.stockTimer()->isActive());
+    EXPECT_TRUE(w.filterUpdateTimer()->isActive());
 
     db->exec(u"INSERT INTO laptop_adatbazis (id, nev) VALUES (NULL, 'New');"_s);
     serverBack();
     w.statusBarTick();
     EXPECT_EQ(w.statusPanel(0)->text(), u"Termékek: 1db"_s);
+    w.filterUpdateTick();
+    EXPECT_TRUE(w.valueLists().list(7).contains(u"New"_s));
     EXPECT_EQ(w.windowTitle(), connectedCaption);
     EXPECT_EQ(io.transcript().size(), 1);
 }

@@ -1,0 +1,71 @@
+// Times the facet filter and the background ticks on a real database:
+//   facet_bench SERVER_CONF
+// Prints the start-up with the value-list load (and the longest pause of the event
+// loop while it runs), applying a three-facet filter up to the first screen drawn,
+// a status tick, a stock tick and a whole value-list top-up.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "productlist/product_table_model.h"
+#include "productlist/ui/filter_panel.h"
+#include "productlist/ui/main_window.h"
+#include "shell/ui/qt_interaction.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: facet_bench SERVER_CONF_DIR/server.conf\n");
+        return 1;
+    }
+    shell::QtInteraction io; // lets pending events run, so the heartbeat below can beat
+    productlist::MainWindow window(io);
+
+    // A 10 ms heartbeat: the longest gap between beats is the longest pause.
+    QElapsedTimer beat;
+    qint64 longestPause = 0;
+    QTimer heart;
+    QObject::connect(&heart, &QTimer::timeout, [&] {
+        if (beat.isValid())
+            longestPause = std::max(longestPause, beat.elapsed());
+        beat.restart();
+    });
+    heart.start(10);
+    beat.start();
+
+    QElapsedTimer t;
+    t.start();
+    window.startUp({}, QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath() + QStringLiteral("/varnoka"));
+    std::printf("start-up with the value lists:      %6lld ms, longest event-loop pause %lld ms\n", t.elapsed(),
+                longestPause);
+    heart.stop();
+    window.show();
+
+    productlist::FilterPanel* panel = window.filterPanel();
+    window.toggleFilterPanel();
+    for (int facet : {4, 38, 11}) // maker, published, memory: every value checked
+        panel->toggleFacet(facet);
+    panel->checkList(4)->setAllChecked(false);
+    for (int row = 0; row < std::min(3, panel->checkList(4)->rowCount()); ++row)
+        panel->checkList(4)->setChecked(row, true);
+    t.restart();
+    window.applyFilters();
+    (void)window.grid()->viewport()->grab();
+    std::printf("apply a three-facet filter:         %6lld ms to the first screen (%d rows)\n", t.elapsed(),
+                window.model()->rowCount());
+
+    t.restart();
+    window.statusBarTick();
+    std::printf("status tick:                        %6lld ms\n", t.elapsed());
+    t.restart();
+    window.stockTick();
+    std::printf("stock tick:                         %6lld ms\n", t.elapsed());
+    t.restart();
+    window.filterUpdateTick();
+    std::printf("value-list top-up (every page):     %6lld ms\n", t.elapsed());
+    return 0;
+}

@@ -1,0 +1,240 @@
+#include "productlist/value_lists.h"
+
+#include <algorithm>
+
+#include <QSqlRecord>
+
+#include "model/product_columns.h"
+#include "productlist/listing.h"
+#include "shell/connection.h"
+#include "shell/interaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace productlist {
+
+namespace {
+
+bool lessIgnoringCase(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+const std::array<const char*, facetCount> captions = {
+    "ID", "Sorszám", "Nagyraktár", "Beszerzési link", "Gyártó", "Product Number", "Típusmegnevezés", "Név",
+    "Típus", "Processzor", "Kijelző", "Memória", "Merevlemez", "Grafikus kártya", "Optikai meghajtó", "WiFi",
+    "USB", "Kártyaolvasó", "HDMI", "VGA", "Webkamera", "e-SATA", "Express Card", "BlueTooth", "LAN", "TV", "3G",
+    "Ujjlenyomat olvasó", "Különlegességek", "Kiegészítők", "Akkumulátor", "Operációs rendszer", "Garancia",
+    "Státusz", "Nettó darabár", "Új nettó darabár", "Többletnyereségek", "Kedvezmények", "Published",
+    "OnSpecial", "Billentyűzet", "Extra mező a termék neve mellett", "A betűvel megjelölt gépek",
+    "Raktáron van a típusból", "Kategóriák"};
+
+// The column a list is loaded from, by the names GetFieldList knows.
+QString loadName(int index)
+{
+    if (index == aMarkerFacet)
+        return u"a_betu"_s;
+    if (index == stockFacet)
+        return u"raktaron"_s;
+    return GetFieldName(index);
+}
+
+bool isFlag(const QString& column)
+{
+    return column == u"published"_s || column == u"special"_s;
+}
+
+} // namespace
+
+bool ValueList::add(const QString& value)
+{
+    const QString key = value.toCaseFolded();
+    if (m_keys.contains(key))
+        return false;
+    m_keys.insert(key);
+    if (m_sorted)
+        m_values.insert(std::upper_bound(m_values.begin(), m_values.end(), value, lessIgnoringCase), value);
+    else
+        m_values.append(value);
+    return true;
+}
+
+bool ValueList::contains(const QString& value) const
+{
+    return m_keys.contains(value.toCaseFolded());
+}
+
+void ValueList::clear()
+{
+    m_values.clear();
+    m_keys.clear();
+    m_sorted = false;
+}
+
+void ValueList::markSorted()
+{
+    std::stable_sort(m_values.begin(), m_values.end(), lessIgnoringCase);
+    m_sorted = true;
+}
+
+void InitializeLists(ValueLists& lists)
+{
+    for (int i = 0; i < valueListCount; ++i)
+        lists.list(i).clear();
+}
+
+void UnInitializeLists(ValueLists& lists)
+{
+    InitializeLists(lists);
+}
+
+const QStringList& GetList(const ValueLists& lists, int index)
+{
+    if (index >= 1 && index <= aMarkerFacet)
+        return lists.list(index).values();
+    return lists.list(0).values();
+}
+
+QString facetCaption(int index)
+{
+    if (index < 0 || index >= facetCount)
+        return {};
+    return QString::fromUtf8(captions.at(std::size_t(index)));
+}
+
+QString groupCaption(int index)
+{
+    switch (index) {
+    case 34: return u"Nettó darabűr"_s;
+    case 41: return u"Extra mező a termék neve mellett:"_s;
+    case 43: return u"Raktáron van a készülék"_s;
+    default: return facetCaption(index);
+    }
+}
+
+QString loadingStepName(int index)
+{
+    switch (index) {
+    case wholesalerFacet: return u"Nagyraktár lista"_s;
+    case 38: return u"Publishing Options"_s;
+    case 39: return u"Special Options"_s;
+    default: return facetCaption(index);
+    }
+}
+
+bool GetFieldList(shell::Query& query, const QString& column, ValueList& list, const LoadGauge& gauge)
+{
+    const auto report = [&](int percent) {
+        if (gauge)
+            gauge({}, percent);
+    };
+    report(0);
+    if (column == u"nagyraktar"_s) {
+        list.clear();
+        if (!query.exec(u"SELECT id, megnevezes FROM nagyraktarak ORDER BY id DESC;"_s))
+            return false;
+        while (query.next())
+            list.add(query.text(1) + u'|' + query.text(0));
+        return true;
+    }
+    QString sql;
+    if (column == u"a_betu"_s)
+        sql = u"SELECT a_product_id FROM a_betu ORDER BY a_id ASC;"_s;
+    else if (column == u"raktaron"_s)
+        sql = u"SELECT prod_rak_product_id FROM product_raktaron WHERE prod_rak_product_type_id='0'  ORDER BY prod_rak_id ASC;"_s;
+    else
+        sql = u"SELECT "_s + column + u" FROM laptop_adatbazis ORDER BY id ASC;"_s;
+    if (!query.exec(sql))
+        return false;
+    const bool flag = isFlag(column);
+    const int rows = std::max(query.size(), 1);
+    int row = 0;
+    int shown = -1;
+    while (query.next()) {
+        list.add(flag ? (query.value(0).toInt() != 0 ? u"1"_s : u"0"_s) : query.text(0));
+        // The gauge moves in whole percents; telling it more often only costs time.
+        const int percent = int(qint64(++row) * 100 / rows);
+        if (percent != shown) {
+            shown = percent;
+            report(percent);
+        }
+    }
+    list.markSorted();
+    return true;
+}
+
+bool GetFieldLists(shell::Connection& working, shell::Interaction& io, ValueLists& lists, const LoadGauge& gauge)
+{
+    shell::Query query(working);
+    for (int index = 0; index < valueListCount; ++index) {
+        const QString label = u"Lista letöltése: "_s + loadingStepName(index);
+        const LoadGauge step = [&](const QString&, int percent) {
+            if (gauge)
+                gauge(label, percent);
+        };
+        if (!GetFieldList(query, loadName(index), lists.list(index), step)) {
+            shell::Exception_Found(io, query.lastSql(), query.errorText());
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList SearchInList(const QString& text, const QStringList& list)
+{
+    if (text.isEmpty())
+        return list;
+    QStringList shown;
+    for (const QString& value : list) {
+        if (value.contains(text, Qt::CaseInsensitive))
+            shown.append(value);
+    }
+    return shown;
+}
+
+QString topUpPageSql(int offset)
+{
+    return u"SELECT "_s + u"*"_s + u" "_s + u"FROM laptop_adatbazis "_s + u"ORDER BY id DESC LIMIT "_s
+        + QString::number(offset) + u", "_s + QString::number(topUpPageSize) + u";"_s;
+}
+
+int topUpPage(shell::Query& query, int offset, ValueLists& lists)
+{
+    if (!query.exec(topUpPageSql(offset)))
+        return -1;
+    // Result columns by name, so the table's own column order does not matter.
+    std::array<int, model::productColumnCount> at{};
+    const QSqlRecord record = query.sqlQuery().record();
+    for (int i = 0; i < model::productColumnCount; ++i)
+        at[std::size_t(i)] = record.indexOf(model::productColumnName(i));
+    int rows = 0;
+    while (query.next()) {
+        ++rows;
+        for (int i = 0; i < model::productColumnCount; ++i) {
+            if (at[std::size_t(i)] < 0 || isFlag(model::productColumnName(i)))
+                continue; // the flags' lists hold "1" and "0" only
+            lists.list(i).add(query.text(at[std::size_t(i)]));
+        }
+    }
+    return rows;
+}
+
+void topUpMarkersAndStock(shell::Query& query, ValueLists& lists)
+{
+    if (query.exec(u"SELECT a_product_id FROM a_betu ORDER BY a_id DESC;"_s)) {
+        while (query.next())
+            lists.list(aMarkerFacet).add(query.text(0));
+    }
+    if (query.exec(u"SELECT prod_rak_product_id FROM product_raktaron ORDER BY prod_rak_id DESC;"_s)) {
+        while (query.next())
+            lists.stock().add(query.text(0));
+    }
+}
+
+QString topUpPanelText(int offset)
+{
+    return u"Currently updating items: "_s + QString::number(offset + 1) + u" - "_s
+        + QString::number(offset + topUpPageSize);
+}
+
+} // namespace productlist

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace shell {
+class Connection;
+class Interaction;
+class Query;
+} // namespace shell
+
+// The distinct values of every facet column, held in memory for the filter panel and
+// the record window's drop-down lists, and the in-stock product ids.
+namespace productlist {
+
+inline constexpr int facetCount = 45;      // 42 columns, A marker, stock, categories
+inline constexpr int valueListCount = 44;  // every facet but the category tree has one
+inline constexpr int wholesalerFacet = 2;
+inline constexpr int aMarkerFacet = 42;
+inline constexpr int stockFacet = 43;
+inline constexpr int categoryFacet = 44;
+
+// A list without duplicates, values compared ignoring case (the first spelling met
+// stays). Once marked sorted it sorts itself and keeps new values in place.
+class ValueList {
+public:
+    // False when the list already holds the value in some letter case.
+    bool add(const QString& value);
+    bool contains(const QString& value) const;
+    void clear();
+    void markSorted();
+    bool isSorted() const { return m_sorted; }
+    const QStringList& values() const { return m_values; }
+    int size() const { return int(m_values.size()); }
+
+private:
+    QStringList m_values;
+    QSet<QString> m_keys; // case-folded values
+    bool m_sorted = false;
+};
+
+// The 44 value lists: 0..41 the product columns in table order (0 the ids, 2 the
+// wholesalers), 42 the A-marked ids, 43 the in-stock ids.
+class ValueLists {
+public:
+    ValueList& list(int index) { return m_lists.at(std::size_t(index)); }
+    const ValueList& list(int index) const { return m_lists.at(std::size_t(index)); }
+    ValueList& stock() { return list(stockFacet); }
+    const ValueList& stock() const { return list(stockFacet); }
+
+private:
+    std::array<ValueList, valueListCount> m_lists;
+};
+
+// Creates (empties) the lists; frees them at shutdown.
+void InitializeLists(ValueLists& lists);
+void UnInitializeLists(ValueLists& lists);
+
+// What a check list offers for a facet: 1..42 its own list, every other index the ids.
+const QStringList& GetList(const ValueLists& lists, int index);
+
+// Facet selector captions, and the group box captions where they differ.
+QString facetCaption(int index);
+QString groupCaption(int index);
+// The step's name in the loading window: "Lista letöltése: " + this.
+QString loadingStepName(int index);
+
+// Told the step's label and the gauge (0..100); may let pending messages be processed.
+using LoadGauge = std::function<void(const QString& label, int percent)>;
+
+// Loads one list: column "a_betu" the A-marked ids, "raktaron" the in-stock ids,
+// "nagyraktar" the wholesalers (megnevezes|id, newest first, not sorted), any other
+// name that column of the products in id order. False when the statement failed.
+bool GetFieldList(shell::Query& query, const QString& column, ValueList& list, const LoadGauge& gauge = {});
+
+// Loads every list in facet order, reporting each step to gauge; a failed statement is
+// reported and ends the loading (later lists stay empty).
+bool GetFieldLists(shell::Connection& working, shell::Interaction& io, ValueLists& lists,
+                   const LoadGauge& gauge = {});
+
+// The values of list that contain text ignoring case (all when text is empty), in
+// list order.
+QStringList SearchInList(const QString& text, const QStringList& list);
+
+// One page of the background top-up: the values of 100 products, newest first, from
+// offset. Returns the rows read, or -1 when the page could not be read.
+inline constexpr int topUpPageSize = 100;
+QString topUpPageSql(int offset);
+int topUpPage(shell::Query& query, int offset, ValueLists& lists);
+// After each page: new A-marked and in-stock ids (errors ignored).
+void topUpMarkersAndStock(shell::Query& query, ValueLists& lists);
+// "Currently updating items: a - b" for the page at offset.
+QString topUpPanelText(int offset);
+
+} // namespace productlist
