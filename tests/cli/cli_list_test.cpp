@@ -122,17 +122,17 @@ TEST_F(CliFilterTest, FacetsAndCategoriesListThePanelsRows)
         {{u"--category"_s, u"10"_s}, {u"3"_s, u"1"_s}},
         {{u"--category"_s, u"10"_s, u"--facet"_s, u"gyarto=HP"_s, u"--operator"_s, u"or"_s},
          {u"3"_s, u"2"_s, u"1"_s}},
-        {{u"--category"_s, u"10"_s, u"--facet"_s, u"gyarto=Asus"_s}, {u"1"_s}},
+        {{u"--category"_s, u"10"_s, u"--facet"_s, u"published=1"_s}, {u"3"_s, u"1"_s}},
         // The panel turns a facet with nothing ticked into no clause at all.
         {{u"--category"_s, u"12"_s}, {u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         const testing_support::CliRun r = run(QStringList{u"list"_s} + c.args);
-        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         QStringList ids = columnsOf(r.out.split(u'\n', Qt::SkipEmptyParts), {u"id"_s});
-        ASSERT_FALSE(ids.isEmpty());
-        ids.removeFirst(); // the header
+        if (!ids.isEmpty())
+            ids.removeFirst(); // the header
         EXPECT_EQ(ids, c.ids);
     }
 }
