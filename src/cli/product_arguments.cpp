@@ -8,12 +8,12 @@ using namespace Qt::StringLiterals;
 
 namespace cli {
 
-QString parseProductId(const QString& what, const QString& arg, QString& id)
+QString parseProductId(const QString& what, const QString& arg, QString& id, const QString& kind)
 {
     // The server would read "12abc" as 12: only plain whole numbers name a product.
     const std::optional<qint64> value = common::strictToInt64(arg);
     if (!value)
-        return what + u" needs a product id (a whole number), not \""_s + arg + u"\""_s;
+        return what + u" needs a "_s + kind + u" (a whole number), not \""_s + arg + u"\""_s;
     id = QString::number(*value);
     return {};
 }

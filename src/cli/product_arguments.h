@@ -18,9 +18,10 @@ struct ProductArguments {
     QStringList switches; // those of the command's switches that were given
 };
 
-// The one product id parser of every command: a plain whole number, written as the
-// statements take it; otherwise the error text, naming `what` (the command or option).
-QString parseProductId(const QString& what, const QString& arg, QString& id);
+// The one id parser of every command: a plain whole number, written as the statements
+// take it; otherwise the error text, naming `what` (the command or option) and `kind`.
+QString parseProductId(const QString& what, const QString& arg, QString& id,
+                       const QString& kind = QStringLiteral("product id"));
 
 // Reads args in any order; an error text, or empty when they are complete.
 QString parseProductArguments(const QString& command, bool needsSite, const QStringList& switches,

@@ -63,4 +63,114 @@ TEST(CliListTest, SelectorsPickAndOrderTheRows)
     }
 }
 
+// A small catalogue for the filter options and the status panels.
+class CliFilterTest : public testing_support::DatabaseSuite<CliFilterTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        DatabaseSuite::SetUpTestSuite();
+        db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto, published, special) VALUES "
+                 u"(1, 'Asus', 1, 0), (2, 'HP', 0, 0), (3, 'O\\'Neil', 1, 0), (4, 'Lenovo', 1, 1), "
+                 u"(5, 'Dell', 0, 0);"_s);
+        db->exec(u"INSERT INTO categories VALUES (10, 'Laptop', 0, -1), (11, 'Minden egyben PC', 0, -1), "
+                 u"(12, 'Empty', 0, -1);"_s);
+        // Type 1 is an accessory's assignment; product 99 does not exist.
+        db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 1, 10), (NULL, 0, 3, 10), (NULL, 1, 2, 10), "
+                 u"(NULL, 0, 99, 10);"_s);
+        db->exec(u"INSERT INTO a_betu VALUES (NULL, 4);"_s);
+        db->exec(u"INSERT INTO product_raktaron VALUES (NULL, 0, 4);"_s);
+        conf = new QString(testing_support::writeServerConf(dir()->filePath(u"server.conf"_s), db->settings()));
+    }
+    static void TearDownTestSuite()
+    {
+        delete conf;
+        conf = nullptr;
+        DatabaseSuite::TearDownTestSuite();
+    }
+    static QTemporaryDir* dir()
+    {
+        static QTemporaryDir d;
+        return &d;
+    }
+    static testing_support::CliRun run(const QStringList& args)
+    {
+        return testing_support::runCli(QStringList{u"--config"_s, *conf} + args);
+    }
+    static inline QString* conf = nullptr;
+};
+
+// The rows the filter panel would list for the same checks, in the window's order.
+TEST_F(CliFilterTest, FacetsAndCategoriesListThePanelsRows)
+{
+    struct Case {
+        QStringList args;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {{u"--facet"_s, u"gyarto=O'Neil"_s}, {u"3"_s}},
+        {{u"--facet"_s, u"gyarto=Asus"_s, u"--facet=gyarto=HP"_s}, {u"2"_s, u"1"_s}},
+        {{u"--facet"_s, u"gyarto=Asus"_s, u"--facet"_s, u"gyarto=HP"_s, u"--facet"_s, u"published=0"_s},
+         {u"2"_s}},
+        {{u"--facet"_s, u"gyarto=Asus"_s, u"--facet"_s, u"gyarto=HP"_s, u"--facet"_s, u"published=0"_s,
+          u"--operator"_s, u"or"_s},
+         {u"5"_s, u"2"_s, u"1"_s}},
+        {{u"--facet"_s, u"published=1"_s, u"--sort"_s, u"4"_s, u"--order"_s, u"0"_s},
+         {u"1"_s, u"4"_s, u"3"_s}},
+        {{u"--facet"_s, u"a_product_id=4"_s}, {u"4"_s}},
+        {{u"--facet"_s, u"prod_rak_product_id=4"_s, u"--facet"_s, u"gyarto=Dell"_s, u"--operator=OR"_s},
+         {u"5"_s, u"4"_s}},
+        {{u"--category"_s, u"10"_s}, {u"3"_s, u"1"_s}},
+        {{u"--category"_s, u"10"_s, u"--facet"_s, u"gyarto=HP"_s, u"--operator"_s, u"or"_s},
+         {u"3"_s, u"2"_s, u"1"_s}},
+        {{u"--category"_s, u"10"_s, u"--facet"_s, u"published=1"_s}, {u"3"_s, u"1"_s}},
+        // The panel turns a facet with nothing ticked into no clause at all.
+        {{u"--category"_s, u"12"_s}, {u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const testing_support::CliRun r = run(QStringList{u"list"_s} + c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QStringList ids = columnsOf(r.out.split(u'\n', Qt::SkipEmptyParts), {u"id"_s});
+        if (!ids.isEmpty())
+            ids.removeFirst(); // the header
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
+TEST_F(CliFilterTest, BadFilterOptionsAreUsageErrors)
+{
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const Case cases[] = {
+        {{u"--facet"_s, u"colour=red"_s}, u"\"colour\" is not a facet column"_s},
+        {{u"--facet"_s, u"gyarto"_s}, u"--facet needs COLUMN=VALUE"_s},
+        {{u"--facet"_s, u"id=12abc"_s}, u"--facet id needs a product id (a whole number), not \"12abc\""_s},
+        {{u"--operator"_s, u"xor"_s}, u"--operator needs and or or, not \"xor\""_s},
+        {{u"--category"_s, u"1x"_s}, u"--category needs a category id (a whole number), not \"1x\""_s},
+        {{u"--category"_s, u"777"_s}, u"no category with id 777"_s},
+        {{u"--search"_s, u"Asus"_s, u"--facet"_s, u"gyarto=HP"_s}, u"--search cannot be combined"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const testing_support::CliRun r = run(QStringList{u"list"_s} + c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
+TEST_F(CliFilterTest, StatusPrintsTheTenPanelsWithAnEmptyLineForAKeptOne)
+{
+    const testing_support::CliRun r = run({u"status"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // No top-level "Tablet": the window would keep that panel's text.
+    EXPECT_EQ(r.out.split(u'\n'),
+              (QStringList{u"Termékek: 5db"_s, u"Publ: 3db"_s, u"Not publ: 2db"_s, u"Spec: 1db"_s,
+                           u"Not Spec: 4db"_s, u"Laptop: 3db"_s, u"AiO: 0db"_s, QString(), u"Raktáron: 1db"_s,
+                           u"A betû: 1db"_s, QString()}));
+    EXPECT_EQ(run({u"status"_s, u"extra"_s}).exitCode, 1);
+}
+
 } // namespace

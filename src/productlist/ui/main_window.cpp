@@ -87,6 +87,10 @@ MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
     m_filterUpdateTimer->setObjectName(u"filterUpdateTimer"_s);
     m_filterUpdateTimer->setInterval(600000);
     connect(m_filterUpdateTimer, &QTimer::timeout, this, &MainWindow::filterUpdateTick);
+    m_deleteButtonsTimer = new QTimer(this);
+    m_deleteButtonsTimer->setObjectName(u"deleteButtonsTimer"_s);
+    m_deleteButtonsTimer->setInterval(100);
+    connect(m_deleteButtonsTimer, &QTimer::timeout, this, &MainWindow::deleteButtonsTick);
     InitializeLists(m_lists);
     buildLayout();
     wireCommands();
@@ -636,6 +640,30 @@ void MainWindow::stockTick()
         m_lists.stock() = stock;
         m_grid->viewport()->update();
     }
+}
+
+void MainWindow::deleteButtonsTick()
+{
+    m_deleteButtonsTimer->stop();
+    const bool rows = m_model->rowCount() > 0;
+    for (const char* name : {"deleteButton", "deleteAllButton"}) {
+        QAction* button = m_toolBar->findChild<QAction*>(QString::fromLatin1(name));
+        if (button->isEnabled() != rows)
+            button->setEnabled(rows);
+    }
+    m_deleteButtonsTimer->start();
+}
+
+void MainWindow::startDeleteButtonsTimer()
+{
+    m_exportFinished = true;
+    m_deleteButtonsTimer->start();
+}
+
+void MainWindow::resumeDeleteButtonsTimer()
+{
+    if (m_exportFinished)
+        m_deleteButtonsTimer->start();
 }
 
 void MainWindow::setStatusPanelText(QLabel* panel, const QString& text)

@@ -86,6 +86,11 @@ public:
     QTimer* statusTimer() const { return m_statusTimer; }
     QTimer* stockTimer() const { return m_stockTimer; }
     QTimer* filterUpdateTimer() const { return m_filterUpdateTimer; }
+    // "Delete" and "Delete All" follow whether the listing has rows. Off until the
+    // first export ends; from then on the long commands restart it with the others.
+    void deleteButtonsTick();
+    void startDeleteButtonsTimer();
+    QTimer* deleteButtonsTimer() const { return m_deleteButtonsTimer; }
 
     // The filter panel and its toolbar toggle.
     FilterPanel* filterPanel() const { return m_filterPanel; }
@@ -131,6 +136,7 @@ private:
     void updateCaption();
     void loadValueLists();
     void setStatusPanelText(QLabel* panel, const QString& text);
+    void resumeDeleteButtonsTimer(); // only once an export has started it
 
     shell::Interaction& m_io;
     std::unique_ptr<shell::Connection> m_connection;
@@ -156,6 +162,8 @@ private:
     QTimer* m_stockTimer = nullptr;
     QTimer* m_filterUpdateTimer = nullptr;
     bool m_filterUpdating = false;
+    QTimer* m_deleteButtonsTimer = nullptr;
+    bool m_exportFinished = false;
     shell::BackgroundSession::Limits m_backgroundLimits;
     std::unique_ptr<shell::BackgroundSession> m_statusJob; // one connection each, kept
     std::unique_ptr<shell::BackgroundSession> m_stockJob;

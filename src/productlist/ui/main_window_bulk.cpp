@@ -41,6 +41,7 @@ void MainWindow::resumeBackgroundWork()
     m_stockTimer->start();
     if (!m_filterUpdating) // a running update restarts its timer when it ends
         m_filterUpdateTimer->start();
+    resumeDeleteButtonsTimer();
 }
 
 void MainWindow::wireBulkCommands()

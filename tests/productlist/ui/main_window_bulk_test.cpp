@@ -1,5 +1,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,37 @@ TEST_F(MainWindowBulkTest, ArchiveWithoutMultiSelect_ArchivesExactlyTheCurrentPr
     EXPECT_TRUE(window->statusTimer()->isActive());
     EXPECT_TRUE(window->stockTimer()->isActive());
     EXPECT_TRUE(window->filterUpdateTimer()->isActive());
+}
+
+TEST_F(MainWindowBulkTest, DeleteButtonsFollowTheListingOnlyOnceAnExportStartedTheirTimer)
+{
+    QTimer* timer = window->deleteButtonsTimer();
+    EXPECT_EQ(timer->interval(), 100);
+    EXPECT_FALSE(timer->isActive());
+    // Long commands restart the background work, but not this timer before an export.
+    window->pauseBackgroundWork();
+    window->resumeBackgroundWork();
+    EXPECT_FALSE(timer->isActive());
+    window->startDeleteButtonsTimer();
+    EXPECT_TRUE(timer->isActive());
+    timer->stop();
+    window->resumeBackgroundWork();
+    EXPECT_TRUE(timer->isActive());
+
+    db->truncate({u"laptop_adatbazis"_s});
+    window->RefreshGrid();
+    ASSERT_EQ(window->model()->rowCount(), 0);
+    window->deleteButtonsTick();
+    EXPECT_FALSE(toolButton("deleteButton")->isEnabled());
+    EXPECT_FALSE(toolButton("deleteAllButton")->isEnabled());
+    EXPECT_TRUE(timer->isActive());
+
+    db->exec(u"INSERT INTO laptop_adatbazis (id, nev) VALUES (7, 'G');"_s);
+    window->RefreshGrid();
+    window->deleteButtonsTick();
+    EXPECT_TRUE(toolButton("deleteButton")->isEnabled());
+    EXPECT_TRUE(toolButton("deleteAllButton")->isEnabled());
+    EXPECT_TRUE(timer->isActive());
 }
 
 TEST_F(MainWindowBulkTest, CommandsOnProductsAreLive)

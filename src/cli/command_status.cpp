@@ -1,0 +1,37 @@
+#include "cli/command.h"
+#include "productlist/status_counts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cli {
+
+namespace {
+
+struct NoOptions {};
+
+QString parseStatus(const QStringList& args, NoOptions&)
+{
+    if (!args.isEmpty())
+        return u"status takes no arguments, not \""_s + args.first() + u"\""_s;
+    return {};
+}
+
+const CommandRegistration status(Command{
+    u"status"_s,
+    u"status               print the main window's status bar panels 1 to 10, one per line\n"
+    u"                       (an empty line where the window would keep the panel's old text)"_s,
+    true,
+    parseThenRun<NoOptions>(parseStatus, [](const NoOptions&, CommandContext& context) {
+        const auto texts = productlist::statusPanelTexts(*context.connection);
+        // Lost half-way, the placeholders would only say that the server went away.
+        if (!context.connection->isConnected())
+            return fail(DatabaseError, context.connection->errorText());
+        for (const std::optional<QString>& text : texts)
+            printLine(stdout, text.value_or(QString()));
+        return int(Success);
+    }),
+});
+
+} // namespace
+
+} // namespace cli
