@@ -48,8 +48,12 @@ int usage(const QString& reason)
 int commandUsage(const Command& command, const QString& reason)
 {
     printLine(stderr, u"varnoka-cli: "_s + reason);
-    // The synopsis: the first help line up to the gap before its description.
-    const QString synopsis = command.usage.section(u'\n', 0, 0).section(u"  "_s, 0, 0);
+    // The synopsis: the help lines before the description (which is indented far),
+    // the first one up to the gap before its description.
+    const QStringList lines = command.usage.split(u'\n');
+    QString synopsis = lines.first().section(u"  "_s, 0, 0);
+    for (qsizetype i = 1; i < lines.size() && !lines.at(i).startsWith(QString(10, u' ')); ++i)
+        synopsis += u' ' + lines.at(i).trimmed();
     printLine(stderr, u"usage: varnoka-cli "_s + synopsis);
     printLine(stderr, u"(varnoka-cli --help lists every command)"_s);
     return UsageError;
