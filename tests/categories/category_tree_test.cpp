@@ -6,6 +6,7 @@
 #include "categories/category_operations.h"
 #include "categories/category_reader.h"
 #include "categories/category_tree.h"
+#include "support/readers.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
@@ -59,9 +60,7 @@ TEST(CategoryTree, PathOrWhyThereIsNone)
                                             u"message: Nincs kijelölve elem!"_s}));
 }
 
-enum class Source { Live, Cached };
-
-class LoadCategoriesTest : public testing_support::DatabaseSuite<LoadCategoriesTest, ::testing::TestWithParam<Source>> {
+class LoadCategoriesTest : public testing_support::DatabaseSuite<LoadCategoriesTest, ::testing::TestWithParam<testing_support::ReaderKind>> {
 protected:
     static void SetUpTestSuite()
     {
@@ -82,11 +81,7 @@ protected:
     }
     std::unique_ptr<categories::CategoryReader> reader()
     {
-        if (GetParam() == Source::Live)
-            return std::make_unique<categories::LiveCategoryReader>(db->connection(), io);
-        auto cached = std::make_unique<categories::CachedCategoryReader>(db->connection(), io);
-        EXPECT_TRUE(cached->load());
-        return cached;
+        return testing_support::makeCategoryReader(GetParam(), db->connection(), io);
     }
 
     testing_support::ScriptedInteraction io;
@@ -123,7 +118,7 @@ TEST_P(LoadCategoriesTest, AccessoryTree)
     EXPECT_EQ(dump(tree), (QStringList{u"1 0 Táska"_s, u"2 1 Táska~HP"_s, u"3 0 Egér"_s}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, LoadCategoriesTest, ::testing::Values(Source::Live, Source::Cached),
-                         [](const auto& info) { return info.param == Source::Live ? "Live" : "Cached"; });
+INSTANTIATE_TEST_SUITE_P(Readers, LoadCategoriesTest, ::testing::Values(testing_support::ReaderKind::Live, testing_support::ReaderKind::Caching),
+                         testing_support::readerName);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "categories/main_category.h"
 #include "model/catalogue_reader.h"
 #include "shell/connection.h"
+#include "support/readers.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
@@ -40,9 +41,7 @@ TEST(CategoryUrl, MakersAndRoots)
             << c.prefix << " / " << c.category;
 }
 
-enum class Source { Live, Cached };
-
-class MainCategoryTest : public testing_support::DatabaseSuite<MainCategoryTest, ::testing::TestWithParam<Source>> {
+class MainCategoryTest : public testing_support::DatabaseSuite<MainCategoryTest, ::testing::TestWithParam<testing_support::ReaderKind>> {
 protected:
     static void SetUpTestSuite()
     {
@@ -63,11 +62,7 @@ protected:
     }
     std::unique_ptr<categories::CategoryReader> reader()
     {
-        if (GetParam() == Source::Live)
-            return std::make_unique<categories::LiveCategoryReader>(db->connection(), io);
-        auto cached = std::make_unique<categories::CachedCategoryReader>(db->connection(), io);
-        EXPECT_TRUE(cached->load());
-        return cached;
+        return testing_support::makeCategoryReader(GetParam(), db->connection(), io);
     }
 
     testing_support::ScriptedInteraction io;
@@ -105,8 +100,8 @@ TEST_P(MainCategoryTest, ThirdCategoryIsTheProductsOwnSeries)
     EXPECT_EQ(categories::GetThirdCategory(*categories, catalogue, u"4"_s), QString()) << "no manufacturer";
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, MainCategoryTest, ::testing::Values(Source::Live, Source::Cached),
-                         [](const auto& info) { return info.param == Source::Live ? "Live" : "Cached"; });
+INSTANTIATE_TEST_SUITE_P(Readers, MainCategoryTest, ::testing::Values(testing_support::ReaderKind::Live, testing_support::ReaderKind::Caching),
+                         testing_support::readerName);
 
 class CategoryIdTest : public testing_support::DatabaseSuite<CategoryIdTest> {
 protected:

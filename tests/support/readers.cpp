@@ -19,4 +19,14 @@ std::unique_ptr<model::CatalogueReader> makeReader(ReaderKind kind, shell::Conne
     return caching;
 }
 
+std::unique_ptr<categories::CategoryReader> makeCategoryReader(ReaderKind kind, shell::Connection& connection,
+                                                               shell::Interaction& io)
+{
+    if (kind == ReaderKind::Live)
+        return std::make_unique<categories::LiveCategoryReader>(connection, io);
+    auto cached = std::make_unique<categories::CachedCategoryReader>(connection, io);
+    EXPECT_TRUE(cached->load());
+    return cached;
+}
+
 } // namespace testing_support

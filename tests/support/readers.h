@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "categories/category_reader.h"
 #include "model/catalogue_reader.h"
 
 namespace testing_support {
@@ -19,5 +20,9 @@ std::string readerName(const ::testing::TestParamInfo<ReaderKind>& info);
 // memory (a failed load fails the test).
 std::unique_ptr<model::CatalogueReader> makeReader(ReaderKind kind, shell::Connection& connection,
                                                    shell::Interaction& io);
+
+// The same for the category lookups: live, or categories and assignments loaded.
+std::unique_ptr<categories::CategoryReader> makeCategoryReader(ReaderKind kind, shell::Connection& connection,
+                                                               shell::Interaction& io);
 
 } // namespace testing_support
