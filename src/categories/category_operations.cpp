@@ -36,6 +36,25 @@ std::optional<QString> firstValue(shell::Interaction& io, shell::Query& query, c
     return query.next() ? query.text(0) : u"-1"_s;
 }
 
+// One row into the tree: a root, or a child of the first node of its parent's name one
+// level up; a row whose parent is not in the tree is left out.
+void placeRow(CategoryTree& tree, const CategoryRow& row, int level, const std::optional<QString>& parentName,
+              shell::Interaction& io, const LoadProgress& progress)
+{
+    if (progress)
+        progress(u"Getting Category: "_s + row.name);
+    io.pump();
+    if (level == 0) {
+        tree.addRoot(row.name, row.id);
+        return;
+    }
+    if (!parentName)
+        return;
+    const NodeId parent = tree.find(*parentName, level - 1);
+    if (parent != CategoryTree::noNode)
+        tree.addChild(parent, row.name, row.id);
+}
+
 void addRows(CategoryTree& tree, const QList<CategoryRow>& rows, CategoryReader& reader,
              const LoadProgress& progress)
 {
@@ -54,19 +73,10 @@ void addRows(CategoryTree& tree, const QList<CategoryRow>& rows, CategoryReader&
     for (int level = 0; level <= deepestLevel; ++level) {
         for (qsizetype i : byLevel[level]) {
             const CategoryRow& row = rows.at(i);
-            if (progress)
-                progress(u"Getting Category: "_s + row.name);
-            io.pump();
-            if (level == 0) {
-                tree.addRoot(row.name, row.id);
-                continue;
-            }
-            const auto parentRow = byId.constFind(row.parentId);
-            if (parentRow == byId.constEnd())
-                continue;
-            const NodeId parent = tree.find(rows.at(*parentRow).name, level - 1);
-            if (parent != CategoryTree::noNode)
-                tree.addChild(parent, row.name, row.id);
+            std::optional<QString> parentName;
+            if (const auto parentRow = byId.constFind(row.parentId); level > 0 && parentRow != byId.constEnd())
+                parentName = rows.at(*parentRow).name;
+            placeRow(tree, row, level, parentName, io, progress);
         }
     }
 }
@@ -97,19 +107,12 @@ bool LoadCategories(CategoryTree& tree, int mode, const QString& productId, Cate
             continue;
         }
         for (const CategoryRow& row : *rows) {
-            if (progress)
-                progress(u"Getting Category: "_s + row.name);
-            io.pump();
-            if (level == 0) {
-                tree.addRoot(row.name, row.id);
-                continue;
+            std::optional<QString> parentName;
+            if (level > 0) {
+                if (const std::optional<CategoryRow> parentRow = reader.row(row.parentId))
+                    parentName = parentRow->name;
             }
-            const std::optional<CategoryRow> parentRow = reader.row(row.parentId);
-            if (!parentRow)
-                continue;
-            const NodeId parent = tree.find(parentRow->name, level - 1);
-            if (parent != CategoryTree::noNode)
-                tree.addChild(parent, row.name, row.id);
+            placeRow(tree, row, level, parentName, io, progress);
         }
     }
     return ok;

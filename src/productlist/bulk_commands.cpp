@@ -32,18 +32,26 @@ bool runNested(shell::Interaction& io, shell::Query& query, const QList<Step>& s
     return true;
 }
 
+// Says why there is nothing to act on: no rows listed, or no current row.
+bool hasCurrentRow(shell::Interaction& io, const GridState& grid, const QString& noRows, const QString& noCurrent)
+{
+    if (grid.rowCount == 0) {
+        io.message(noRows);
+        return false;
+    }
+    if (grid.currentRow < 0) {
+        io.message(noCurrent);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void addSelectedToA(shell::Interaction& io, shell::Connection& connection, const GridState& grid)
 {
-    if (grid.rowCount == 0) {
-        io.message(texts::noItemsListed);
+    if (!hasCurrentRow(io, grid, texts::noItemsListed, texts::noItemSelected))
         return;
-    }
-    if (grid.currentRow < 0) {
-        io.message(texts::noItemSelected);
-        return;
-    }
     const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
     shell::Query query(*own);
     AddToABetu(io, query, grid.currentId);
@@ -52,14 +60,8 @@ void addSelectedToA(shell::Interaction& io, shell::Connection& connection, const
 void addListedToA(shell::Interaction& io, shell::Connection& connection, const GridState& grid,
                   const QStringList& listedIds, const std::function<void(int row)>& moveTo)
 {
-    if (grid.rowCount == 0) {
-        io.message(texts::noRecordsListed);
+    if (!hasCurrentRow(io, grid, texts::noRecordsListed, texts::noRecordSelected))
         return;
-    }
-    if (grid.currentRow < 0) {
-        io.message(texts::noRecordSelected);
-        return;
-    }
     const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
     shell::Query query(*own);
     int errors = 0;
@@ -79,14 +81,8 @@ bool deleteProduct(shell::Interaction& io, shell::Connection& connection, const 
         io.message(texts::notConnected);
         return false;
     }
-    if (grid.rowCount == 0) {
-        io.message(texts::noRecordsInDatabase);
+    if (!hasCurrentRow(io, grid, texts::noRecordsInDatabase, texts::noRecordIsSelected))
         return false;
-    }
-    if (grid.currentRow < 0) {
-        io.message(texts::noRecordIsSelected);
-        return false;
-    }
     if (!io.confirm(texts::confirmDelete))
         return false;
     const QString id = sqlQuote(grid.currentId);
