@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <utility>
+
 #include <cstdio>
 
 #include "productlist/product_table_model.h"
@@ -58,12 +60,23 @@ int main(int argc, char* argv[])
     std::printf("apply a three-facet filter:         %6lld ms to the first screen (%d rows)\n", t.elapsed(),
                 window.model()->rowCount());
 
-    t.restart();
-    window.statusBarTick();
-    std::printf("status tick:                        %6lld ms\n", t.elapsed());
-    t.restart();
-    window.stockTick();
-    std::printf("stock tick:                         %6lld ms\n", t.elapsed());
+    // The ticks hand their statements to the jobs' threads: what the interface thread
+    // spends is the tick itself plus applying the result when it arrives.
+    for (const auto& [name, tick] : {std::pair{"status tick", &productlist::MainWindow::statusBarTick},
+                                     std::pair{"stock tick", &productlist::MainWindow::stockTick}}) {
+        QElapsedTimer turn;
+        turn.start();
+        t.restart();
+        (window.*tick)();
+        const qint64 handOver = t.elapsed();
+        longestPause = 0;
+        beat.restart();
+        heart.start();
+        window.waitForBackgroundTurns();
+        heart.stop();
+        std::printf("%-11s interface thread:     %6lld ms to hand over, longest pause %lld ms; result after %lld ms\n",
+                    name, handOver, longestPause, turn.elapsed());
+    }
     t.restart();
     window.filterUpdateTick();
     std::printf("value-list top-up (every page):     %6lld ms\n", t.elapsed());

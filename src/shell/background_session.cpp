@@ -44,6 +44,47 @@ void BackgroundSession::markLost(const QString& error)
     m_lastAttempt.start();
 }
 
+BackgroundJob::BackgroundJob(const ConnectionSettings& settings, const BackgroundSession::Limits& limits)
+    : m_session(settings, limits), m_receiver(new QObject)
+{
+    m_thread.setObjectName(u"backgroundJob"_s);
+    m_receiver->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+BackgroundJob::~BackgroundJob()
+{
+    // The session's database handle belongs to the job's thread: it is closed there.
+    QMetaObject::invokeMethod(m_receiver, [this] { m_session.close(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_receiver;
+}
+
+bool BackgroundJob::start(std::function<void(Connection&)> work, QObject* context,
+                          std::function<void(const Outcome&)> done)
+{
+    if (m_busy)
+        return false;
+    m_busy = true;
+    QMetaObject::invokeMethod(m_receiver, [this, work = std::move(work), context, done = std::move(done)] {
+        Outcome outcome;
+        if (Connection* session = m_session.session()) {
+            work(*session);
+            if (session->isConnected())
+                outcome.ran = true;
+            else
+                m_session.markLost(session->errorText()); // lost half-way: the results say nothing
+        }
+        outcome.error = m_session.errorText();
+        QMetaObject::invokeMethod(context, [this, done, outcome] {
+            m_busy = false;
+            done(outcome);
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+    return true;
+}
+
 QString serverAwayMessage(const QString& error)
 {
     return u"The database server cannot be reached; the status bar and the stock list are not updated "

@@ -1,6 +1,8 @@
 #include "productlist/ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -595,29 +597,45 @@ void MainWindow::updateCaption()
                                             shell::FileVersion(), m_outage.isAway()));
 }
 
+shell::BackgroundJob& MainWindow::threadedJob(std::unique_ptr<shell::BackgroundJob>& job)
+{
+    if (!job)
+        job = std::make_unique<shell::BackgroundJob>(m_connection->settings(), m_backgroundLimits);
+    return *job;
+}
+
+bool MainWindow::noteBackgroundOutcome(const shell::BackgroundJob::Outcome& outcome)
+{
+    if (!outcome.error.isEmpty()) {
+        noteServerAway(outcome.error);
+        return false;
+    }
+    if (m_outage.noteSuccess())
+        updateCaption();
+    return outcome.ran;
+}
+
 void MainWindow::statusBarTick()
 {
     if (!m_connection->wasOpened())
         return; // started without a connection: nothing to count
     m_statusTimer->stop();
-    const auto restart = qScopeGuard([this] { m_statusTimer->start(); });
-    shell::Connection* session = backgroundTurn(m_statusJob);
-    if (!session)
-        return; // the server is away: this turn is skipped
-    // Keeps the main session alive; the server has just answered, so this is quick.
-    m_connection->ping();
-    const auto texts = statusPanelTexts(*session);
-    if (!session->isConnected()) {
-        // Lost half-way: the placeholders would only say that the server went away.
-        m_statusJob->markLost(session->errorText());
-        noteServerAway(m_statusJob->errorText());
-        return;
-    }
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (!texts[i])
-            continue;
-        setStatusPanelText(m_statusPanels.at(static_cast<int>(i)), *texts[i]);
-    }
+    auto texts = std::make_shared<std::array<std::optional<QString>, 10>>();
+    // While the last turn is still counting this one is dropped: that turn restarts the timer.
+    threadedJob(m_statusJob).start(
+        [texts](shell::Connection& session) { *texts = statusPanelTexts(session); }, this,
+        [this, texts](const shell::BackgroundJob::Outcome& outcome) {
+            if (!m_backgroundPaused && !m_shutDown)
+                m_statusTimer->start();
+            if (!noteBackgroundOutcome(outcome))
+                return; // the server is away: the panels keep their texts
+            // Keeps the main session alive; the server has just answered, so this is quick.
+            m_connection->ping();
+            for (size_t i = 0; i < texts->size(); ++i) {
+                if ((*texts)[i])
+                    setStatusPanelText(m_statusPanels.at(static_cast<int>(i)), *(*texts)[i]);
+            }
+        });
 }
 
 void MainWindow::stockTick()
@@ -625,21 +643,30 @@ void MainWindow::stockTick()
     if (!m_connection->wasOpened())
         return;
     m_stockTimer->stop();
-    const auto restart = qScopeGuard([this] { m_stockTimer->start(); });
-    shell::Connection* session = backgroundTurn(m_stockJob);
-    if (!session)
-        return;
-    ValueList stock = m_lists.stock();
-    const bool changed = refreshStockList(*session, stock);
-    if (!session->isConnected()) {
-        m_stockJob->markLost(session->errorText());
-        noteServerAway(m_stockJob->errorText());
-        return; // an unreachable server says nothing about the stock
-    }
-    if (changed) {
-        m_lists.stock() = stock;
-        m_grid->viewport()->update();
-    }
+    auto stock = std::make_shared<ValueList>(m_lists.stock());
+    auto changed = std::make_shared<bool>(false);
+    threadedJob(m_stockJob).start(
+        [stock, changed](shell::Connection& session) { *changed = refreshStockList(session, *stock); }, this,
+        [this, stock, changed](const shell::BackgroundJob::Outcome& outcome) {
+            if (!m_backgroundPaused && !m_shutDown)
+                m_stockTimer->start();
+            // An unreachable server says nothing about the stock.
+            if (!noteBackgroundOutcome(outcome) || !*changed)
+                return;
+            m_lists.stock() = *stock;
+            m_grid->viewport()->update();
+        });
+}
+
+bool MainWindow::waitForBackgroundTurns(int timeoutMs)
+{
+    const auto idle = [this] {
+        return (!m_statusJob || !m_statusJob->busy()) && (!m_stockJob || !m_stockJob->busy());
+    };
+    QDeadlineTimer deadline(timeoutMs);
+    while (!idle() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return idle();
 }
 
 void MainWindow::deleteButtonsTick()

@@ -79,9 +79,14 @@ public:
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
     // Background work between user actions: status bar counts, the in-stock ids, the
-    // ten-minute top-up of the value lists (also the RUN command).
+    // ten-minute top-up of the value lists (also the RUN command). The counts and the
+    // stock list are read on the jobs' own threads; their results arrive through the
+    // event loop.
     void statusBarTick();
     void stockTick();
+    // Lets events through until the status and stock turns in progress have delivered
+    // their results (tests, benchmarks); false when they did not within the time.
+    bool waitForBackgroundTurns(int timeoutMs = 20000);
     void filterUpdateTick();
     QTimer* statusTimer() const { return m_statusTimer; }
     QTimer* stockTimer() const { return m_stockTimer; }
@@ -133,6 +138,11 @@ private:
     // the user once when the server goes away and updates the caption both ways.
     shell::Connection* backgroundTurn(std::unique_ptr<shell::BackgroundSession>& job);
     void noteServerAway(const QString& error);
+    // After a turn on a job's thread: the outage rule as for backgroundTurn. True when
+    // the turn's results may be used.
+    bool noteBackgroundOutcome(const shell::BackgroundJob::Outcome& outcome);
+    // The status or stock job, made on first use with the current limits.
+    shell::BackgroundJob& threadedJob(std::unique_ptr<shell::BackgroundJob>& job);
     void updateCaption();
     void loadValueLists();
     void setStatusPanelText(QLabel* panel, const QString& text);
@@ -165,8 +175,9 @@ private:
     QTimer* m_deleteButtonsTimer = nullptr;
     bool m_exportFinished = false;
     shell::BackgroundSession::Limits m_backgroundLimits;
-    std::unique_ptr<shell::BackgroundSession> m_statusJob; // one connection each, kept
-    std::unique_ptr<shell::BackgroundSession> m_stockJob;
+    std::unique_ptr<shell::BackgroundJob> m_statusJob; // one connection and thread each, kept
+    std::unique_ptr<shell::BackgroundJob> m_stockJob;
+    bool m_backgroundPaused = false; // a long command runs: finished turns leave their timers stopped
     std::unique_ptr<shell::BackgroundSession> m_filterUpdateJob;
     shell::OutageState m_outage;
 

@@ -28,6 +28,7 @@ GridState MainWindow::gridState() const
 
 void MainWindow::pauseBackgroundWork()
 {
+    m_backgroundPaused = true;
     m_statusTimer->stop();
     m_stockTimer->stop();
     m_filterUpdateTimer->stop();
@@ -35,6 +36,7 @@ void MainWindow::pauseBackgroundWork()
 
 void MainWindow::resumeBackgroundWork()
 {
+    m_backgroundPaused = false;
     if (!m_startUpCompleted)
         return; // not started yet: start-up starts them
     m_statusTimer->start();

@@ -326,6 +326,8 @@ TEST_F(MainWindowGridTest, TimersRefreshStatusBarAndStock)
     EXPECT_EQ(w->statusTimer()->interval(), 2000);
     EXPECT_EQ(w->stockTimer()->interval(), 15000);
     w->statusBarTick();
+    EXPECT_FALSE(w->statusTimer()->isActive()); // stopped while the turn counts
+    ASSERT_TRUE(w->waitForBackgroundTurns());
     QLabel* products = w->statusPanel(0);
     EXPECT_EQ(products->text(), u"Termékek: 4db"_s);
     EXPECT_EQ(products->width(), products->fontMetrics().horizontalAdvance(products->text()) + 30);
@@ -336,7 +338,9 @@ TEST_F(MainWindowGridTest, TimersRefreshStatusBarAndStock)
     EXPECT_FALSE(w->CheckForRaktaron(u"3"_s));
     db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '3');"_s);
     w->stockTick();
+    ASSERT_TRUE(w->waitForBackgroundTurns());
     EXPECT_TRUE(w->CheckForRaktaron(u"3"_s));
+    EXPECT_TRUE(w->stockTimer()->isActive());
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 

@@ -67,6 +67,7 @@ TEST_F(MainWindowOutageTest, TicksSkipQuietlyTellOnceAndResumeWhenTheServerIsBac
     const QString connectedCaption = w.windowTitle();
     w.statusBarTick();
     w.stockTick();
+    ASSERT_TRUE(w.waitForBackgroundTurns());
     ASSERT_EQ(w.statusPanel(0)->text(), u"Termékek: 0db"_s);
     ASSERT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 
@@ -74,6 +75,7 @@ TEST_F(MainWindowOutageTest, TicksSkipQuietlyTellOnceAndResumeWhenTheServerIsBac
     for (int turn = 0; turn < 3; ++turn) {
         w.statusBarTick();
         w.stockTick();
+        ASSERT_TRUE(w.waitForBackgroundTurns());
         w.filterUpdateTick();
     }
     ASSERT_EQ(io.transcript().size(), 1) << io.transcript().join(u'\n').toStdString();
@@ -87,6 +89,7 @@ TEST_F(MainWindowOutageTest, TicksSkipQuietlyTellOnceAndResumeWhenTheServerIsBac
     db->exec(u"INSERT INTO laptop_adatbazis (id, nev) VALUES (NULL, 'New');"_s);
     serverBack();
     w.statusBarTick();
+    ASSERT_TRUE(w.waitForBackgroundTurns());
     EXPECT_EQ(w.statusPanel(0)->text(), u"Termékek: 1db"_s);
     w.filterUpdateTick();
     EXPECT_TRUE(w.valueLists().list(7).contains(u"New"_s));
