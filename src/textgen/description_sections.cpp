@@ -156,7 +156,7 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
     const QString title = T(reader, u"Egyéb jellemzõk"_s, languageCode);
     QStringList badges;
     QStringList lines;
-    const auto featureLine = [&](const QString& label, const QString& value) {
+    const auto featureLine = [&](const QString& label, const QString& value) -> QString {
         QString line = HTML_AddTrueOrFalseImage(true, reader, languageCode) + u' ';
         line += HTML_Strong(T(reader, label, languageCode) + u": "_s);
         return line + value;
