@@ -1,5 +1,7 @@
 #include "textgen/description.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 #include "common/text_ci.h"
 #include "model/catalogue_reader.h"
@@ -354,9 +356,30 @@ QString Generate_product_desc(model::CatalogueReader& reader, const QString& pro
         {u"<td "_s + HTML_AddTDStyling_bottom2() + u'>', uR"(<td align="left" id="table_td_custom4">)"_s},
         {toggleScript(), QString()},
     };
+    // Each inline text begins with "<" and ends its tag, so no two of them overlap and no
+    // replacement makes a new one: a single pass over the page does the ten in order.
+    QList<std::pair<QString, QString>> folded;
     for (const auto& [inline_, storefront] : storefrontStyles)
-        html = common::replaceAllCI(html, inline_, storefront);
-    return html;
+        folded.append({common::asciiUpper(inline_), storefront});
+    const QString upper = common::asciiUpper(html);
+    QString result;
+    result.reserve(html.size());
+    qsizetype done = 0;
+    for (qsizetype at = upper.indexOf(u'<'); at >= 0; at = upper.indexOf(u'<', at)) {
+        const auto match = std::find_if(folded.cbegin(), folded.cend(), [&](const auto& pair) {
+            return QStringView(upper).mid(at).startsWith(pair.first);
+        });
+        if (match == folded.cend()) {
+            ++at;
+            continue;
+        }
+        result += QStringView(html).mid(done, at - done);
+        result += match->second;
+        at += match->first.size();
+        done = at;
+    }
+    result += QStringView(html).mid(done);
+    return result;
 }
 
 } // namespace textgen
