@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
+#include "cli/missing_translations.h"
 #include "common/text.h"
 #include "model/catalogue_reader.h"
 #include "shell/terminal_interaction.h"
@@ -40,8 +41,7 @@ QString parseTranslate(const QStringList& args, TranslateArguments& parsed)
 
 int missing(const QString& phrase, const QString& language)
 {
-    // Exactly this line, so scripts can collect the phrases still to translate.
-    printLine(stderr, u"missing translation: "_s + phrase + u" ("_s + language + u")"_s);
+    printMissingTranslation(phrase, language);
     return MissingTranslation;
 }
 

@@ -323,3 +323,137 @@ Lookup CachingCatalogueReader::profitMargin(const QString& from, const QString& 
 }
 
 } // namespace model
+
+namespace model {
+
+RowsLookup LiveCatalogueReader::rows(const QString& sql, int columns)
+{
+    shell::Query query(m_connection);
+    if (!shell::RunQuery(m_io, query, sql))
+        return {Lookup::Status::Failed, {}};
+    RowsLookup result{Lookup::Status::Found, {}};
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < columns; ++i)
+            row.append(query.text(i));
+        result.rows.append(std::move(row));
+    }
+    return result;
+}
+
+RowsLookup LiveCatalogueReader::parameters(const QString& id)
+{
+    return rows(catalogue_sql::selectParameters(id), 2);
+}
+
+RowsLookup LiveCatalogueReader::extraTexts(const QString& id, const QString& site)
+{
+    return rows(catalogue_sql::selectExtraTexts(id, site), 1);
+}
+
+RowsLookup LiveCatalogueReader::modules(const QString& id, const QString& site, const QString& position)
+{
+    // Only the three sites have module tables.
+    const std::optional<QString> sql = catalogue_sql::selectModules(id, site, position);
+    if (!sql)
+        return {Lookup::Status::Found, {}};
+    return rows(*sql, 3);
+}
+
+RowsLookup LiveCatalogueReader::productBlogIds(const QString& id)
+{
+    return rows(catalogue_sql::selectProductBlogIds(id), 1);
+}
+
+RowsLookup LiveCatalogueReader::blog(const QString& blogId, const QString& site)
+{
+    RowsLookup found = rows(catalogue_sql::selectBlog(blogId, site), 3);
+    // The key is unique: one row at most, as the newest-first order would give it.
+    if (found.rows.size() > 1)
+        found.rows.resize(1);
+    return found;
+}
+
+bool CachingCatalogueReader::loadGroups(const QString& sql, const QList<bool>& keyFolded, int columns,
+                                        std::optional<RowGroups>& groups)
+{
+    shell::Query query(m_connection);
+    if (!shell::RunQuery(m_live.interaction(), query, sql))
+        return false;
+    RowGroups loaded;
+    const int keyColumns = int(keyFolded.size());
+    while (query.next()) {
+        QString key;
+        for (int k = 0; k < keyColumns; ++k) {
+            if (k > 0)
+                key += u'\n';
+            key += keyFolded.at(k) ? folded(query.text(k)) : query.text(k);
+        }
+        QStringList row;
+        for (int i = keyColumns; i < keyColumns + columns; ++i)
+            row.append(query.text(i));
+        loaded[key].append(std::move(row));
+    }
+    groups = std::move(loaded);
+    return true;
+}
+
+bool CachingCatalogueReader::loadDescriptionTables()
+{
+    bool ok = loadGroups(catalogue_sql::selectAllParameters(), {false}, 2, m_parameters);
+    ok = loadGroups(catalogue_sql::selectAllExtraTexts(), {false, true}, 1, m_extraTexts) && ok;
+    const QString sites[] = {u"hu"_s, u"sk"_s, u"cz"_s};
+    for (int i = 0; i < 3; ++i)
+        ok = loadGroups(*catalogue_sql::selectAllModules(sites[i]), {false, true}, 3, m_modules[i]) && ok;
+    ok = loadGroups(catalogue_sql::selectAllProductBlogIds(), {false}, 1, m_productBlogs) && ok;
+    ok = loadGroups(catalogue_sql::selectAllBlogs(), {false, true}, 3, m_blogs) && ok;
+    return ok;
+}
+
+RowsLookup CachingCatalogueReader::fromGroups(const RowGroups& groups, const QString& key)
+{
+    return {Lookup::Status::Found, groups.value(key)};
+}
+
+RowsLookup CachingCatalogueReader::parameters(const QString& id)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_parameters || !key)
+        return m_live.parameters(id);
+    return fromGroups(*m_parameters, QString::number(*key));
+}
+
+RowsLookup CachingCatalogueReader::extraTexts(const QString& id, const QString& site)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_extraTexts || !key)
+        return m_live.extraTexts(id, site);
+    return fromGroups(*m_extraTexts, QString::number(*key) + u'\n' + folded(site));
+}
+
+RowsLookup CachingCatalogueReader::modules(const QString& id, const QString& site, const QString& position)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    const int index = site == u"hu"_s ? 0 : site == u"sk"_s ? 1 : site == u"cz"_s ? 2 : -1;
+    if (index < 0 || !m_modules[index] || !key)
+        return m_live.modules(id, site, position);
+    return fromGroups(*m_modules[index], QString::number(*key) + u'\n' + folded(position));
+}
+
+RowsLookup CachingCatalogueReader::productBlogIds(const QString& id)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_productBlogs || !key)
+        return m_live.productBlogIds(id);
+    return fromGroups(*m_productBlogs, QString::number(*key));
+}
+
+RowsLookup CachingCatalogueReader::blog(const QString& blogId, const QString& site)
+{
+    const std::optional<qint64> key = canonicalId(blogId);
+    if (!m_blogs || !key)
+        return m_live.blog(blogId, site);
+    return fromGroups(*m_blogs, QString::number(*key) + u'\n' + folded(site));
+}
+
+} // namespace model

@@ -42,6 +42,15 @@ struct FieldsLookup {
     QString value(int index) const { return values.value(index); }
 };
 
+// Several rows of a side table, each with its columns in the order asked for. A failed
+// statement (reported) gives no rows.
+struct RowsLookup {
+    Lookup::Status status = Lookup::Status::Missing;
+    QList<QStringList> rows;
+
+    bool failed() const { return status == Lookup::Status::Failed; }
+};
+
 class CatalogueReader {
 public:
     virtual ~CatalogueReader() = default;
@@ -73,6 +82,19 @@ public:
 
 private:
     QSet<QString> m_reported;
+
+public:
+    // A laptop's description rows (product type 0). site: the lower-case code.
+    // Parameters: key, value, newest first.
+    virtual RowsLookup parameters(const QString& id) = 0;
+    // Extra texts of the site (ex_text), oldest first.
+    virtual RowsLookup extraTexts(const QString& id, const QString& site) = 0;
+    // Modules of the site (hu, sk, cz) at a position: caption, caption visible, text.
+    virtual RowsLookup modules(const QString& id, const QString& site, const QString& position) = 0;
+    // The blog ids linked to the product, in linking order.
+    virtual RowsLookup productBlogIds(const QString& id) = 0;
+    // The blog of the site: title, url, text (at most one row).
+    virtual RowsLookup blog(const QString& blogId, const QString& site) = 0;
 };
 
 class LiveCatalogueReader final : public CatalogueReader {
@@ -96,6 +118,16 @@ private:
 
     shell::Connection& m_connection;
     shell::Interaction& m_io;
+
+public:
+    RowsLookup parameters(const QString& id) override;
+    RowsLookup extraTexts(const QString& id, const QString& site) override;
+    RowsLookup modules(const QString& id, const QString& site, const QString& position) override;
+    RowsLookup productBlogIds(const QString& id) override;
+    RowsLookup blog(const QString& blogId, const QString& site) override;
+
+private:
+    RowsLookup rows(const QString& sql, int columns);
 };
 
 // For one export run: the dictionary is read once; a phrase added during the run is
@@ -146,6 +178,29 @@ private:
     std::optional<Table> m_currencies;
     std::optional<Table> m_exchangeRates; // key: from + '\n' + to
     std::optional<Table> m_profitMargins;
+
+public:
+    // Parameters, extra texts, the three sites' modules, blog links and blogs, one
+    // statement each; false when one failed (reported; that table is then read live).
+    bool loadDescriptionTables();
+
+    RowsLookup parameters(const QString& id) override;
+    RowsLookup extraTexts(const QString& id, const QString& site) override;
+    RowsLookup modules(const QString& id, const QString& site, const QString& position) override;
+    RowsLookup productBlogIds(const QString& id) override;
+    RowsLookup blog(const QString& blogId, const QString& site) override;
+
+private:
+    // Rows grouped by a key made of leading columns; the remaining columns are the row.
+    using RowGroups = QHash<QString, QList<QStringList>>;
+    bool loadGroups(const QString& sql, const QList<bool>& keyFolded, int columns, std::optional<RowGroups>& groups);
+    static RowsLookup fromGroups(const RowGroups& groups, const QString& key);
+
+    std::optional<RowGroups> m_parameters;             // product id
+    std::optional<RowGroups> m_extraTexts;             // product id, site
+    std::optional<RowGroups> m_modules[3];             // hu, sk, cz: product id, position
+    std::optional<RowGroups> m_productBlogs;           // product id
+    std::optional<RowGroups> m_blogs;                  // blog id, site
 };
 
 } // namespace model

@@ -79,4 +79,83 @@ QString selectAllProfitMargins()
     return u"SELECT profit_from, profit_to, profit_value FROM profit_margins ORDER BY profit_id ASC;"_s;
 }
 
+std::optional<QString> modulesTable(const QString& site)
+{
+    // Table names are case-sensitive on the server and may not come from a value.
+    if (site == u"hu"_s)
+        return u"modules_hu"_s;
+    if (site == u"sk"_s)
+        return u"modules_sk"_s;
+    if (site == u"cz"_s)
+        return u"modules_cz"_s;
+    return std::nullopt;
+}
+
+QString selectParameters(const QString& id)
+{
+    return u"SELECT param_key, param_value FROM parameters WHERE param_product_type_id='0' AND param_product_id='"_s
+        + sqlEscape(id) + u"' ORDER BY param_id DESC;"_s;
+}
+
+QString selectExtraTexts(const QString& id, const QString& site)
+{
+    return u"SELECT ex_text FROM extra_jellemzo WHERE ex_product_type_id='0' AND ex_product_id='"_s + sqlEscape(id)
+        + u"' AND ex_site='"_s + sqlEscape(site) + u"' ORDER BY ex_id;"_s;
+}
+
+std::optional<QString> selectModules(const QString& id, const QString& site, const QString& position)
+{
+    const std::optional<QString> table = modulesTable(site);
+    if (!table)
+        return std::nullopt;
+    return u"SELECT mod_box_caption, mod_box_caption_visible, mod_text FROM "_s + *table
+        + u" WHERE mod_product_type_id='0' AND mod_position='"_s + sqlEscape(position) + u"' AND mod_product_id='"_s
+        + sqlEscape(id) + u"' ORDER BY mod_id;"_s;
+}
+
+QString selectProductBlogIds(const QString& id)
+{
+    return u"SELECT prod_blog_blog_id FROM product_blogs WHERE prod_blog_product_type_id='0' AND "
+           u"prod_blog_product_id='"_s
+        + sqlEscape(id) + u"' ORDER BY prod_blog_id;"_s;
+}
+
+QString selectBlog(const QString& blogId, const QString& site)
+{
+    return u"SELECT blog_title, blog_url, blog_text FROM blogs WHERE blog_id='"_s + sqlEscape(blogId)
+        + u"' AND blog_site='"_s + sqlEscape(site) + u"' ORDER BY blog_id DESC;"_s;
+}
+
+QString selectAllParameters()
+{
+    return u"SELECT param_product_id, param_key, param_value FROM parameters WHERE param_product_type_id='0' "
+           u"ORDER BY param_id DESC;"_s;
+}
+
+QString selectAllExtraTexts()
+{
+    return u"SELECT ex_product_id, ex_site, ex_text FROM extra_jellemzo WHERE ex_product_type_id='0' "
+           u"ORDER BY ex_id;"_s;
+}
+
+std::optional<QString> selectAllModules(const QString& site)
+{
+    const std::optional<QString> table = modulesTable(site);
+    if (!table)
+        return std::nullopt;
+    return u"SELECT mod_product_id, mod_position, mod_box_caption, mod_box_caption_visible, mod_text FROM "_s
+        + *table + u" WHERE mod_product_type_id='0' ORDER BY mod_id;"_s;
+}
+
+QString selectAllProductBlogIds()
+{
+    return u"SELECT prod_blog_product_id, prod_blog_blog_id FROM product_blogs "
+           u"WHERE prod_blog_product_type_id='0' ORDER BY prod_blog_id;"_s;
+}
+
+QString selectAllBlogs()
+{
+    return u"SELECT blog_id, blog_site, blog_title, blog_url, blog_text FROM blogs ORDER BY blog_id;"_s;
+}
+
 } // namespace model::catalogue_sql

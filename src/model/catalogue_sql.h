@@ -28,4 +28,21 @@ QString selectAllCurrencies();
 QString selectAllExchangeRates();
 QString selectAllProfitMargins();
 
+// Side rows of a product's description (product type 0). The table names are built
+// from the site codes hu, sk and cz only: anything else gives nullopt. Rows of one
+// product keep their insertion order (ex_id, mod_id), the same for every reader.
+QString selectParameters(const QString& id);
+QString selectExtraTexts(const QString& id, const QString& site);
+std::optional<QString> selectModules(const QString& id, const QString& site, const QString& position);
+QString selectProductBlogIds(const QString& id);
+QString selectBlog(const QString& blogId, const QString& site);
+// The same tables whole, for readers that answer from memory.
+QString selectAllParameters();
+QString selectAllExtraTexts();
+std::optional<QString> selectAllModules(const QString& site);
+QString selectAllProductBlogIds();
+QString selectAllBlogs();
+// The table of a site's modules ("modules_hu"); nullopt for any other code.
+std::optional<QString> modulesTable(const QString& site);
+
 } // namespace model::catalogue_sql

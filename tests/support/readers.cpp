@@ -16,6 +16,7 @@ std::unique_ptr<model::CatalogueReader> makeReader(ReaderKind kind, shell::Conne
     EXPECT_TRUE(caching->loadDictionary());
     EXPECT_TRUE(caching->loadProducts());
     EXPECT_TRUE(caching->loadPricing());
+    EXPECT_TRUE(caching->loadDescriptionTables());
     return caching;
 }
 

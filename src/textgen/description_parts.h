@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "editing/component_records.h"
+
+namespace model {
+class CatalogueReader;
+}
+
+// Shared by the description's block files only.
+namespace textgen::description_parts {
+
+// The fields of one record ("|"), and of every entry of a multi-entry record ("^").
+QStringList items(const QString& record);
+QList<QStringList> entries(const QString& record);
+
+// What a builder makes of a stored record. A legacy value that is not a record of the
+// column's layout is shown as stored rather than dropped: the shopper still sees it.
+QString readable(editing::BuildResult (*build)(const QString&), const QString& stored);
+
+// T(phrase) for the site.
+QString T(model::CatalogueReader& reader, const QString& phrase, const QString& languageCode);
+
+} // namespace textgen::description_parts

@@ -1,0 +1,194 @@
+#include "textgen/html_helpers.h"
+
+#include "common/text.h"
+#include "common/text_ci.h"
+#include "shell/site_addresses.h"
+#include "textgen/dictionary.h"
+
+using namespace Qt::StringLiterals;
+
+namespace textgen {
+
+namespace {
+
+const QString badgeTemplate =
+    uR"(<br /><a target="_self" href="/component/virtuemart/search?limitstart=0&option=com_virtuemart&view=category&keyword=[item2]"><img alt="Kattints ha keresni akarsz erre a típusra" src="[item]" /></a>)"_s;
+const QString badgeHead =
+    uR"(<a target="_self" href="/component/virtuemart/search?limitstart=0&option=com_virtuemart&view=category&keyword=)"_s;
+const QString badgeMiddle = uR"("><img alt="Kattints ha keresni akarsz erre a típusra" src=")"_s;
+const QString imageTail = uR"(" />)"_s;
+
+QString border(int left, int bottom)
+{
+    return uR"(align="left" style="border-style: solid; border-color: black; border-top-width: 0px; border-left-width: %1px; border-right-width: 0px; border-bottom-width: %2px;")"_s
+        .arg(left)
+        .arg(bottom);
+}
+
+} // namespace
+
+QString GetVar(const QString& fragment, const QString& languageCode)
+{
+    const QString language = common::asciiLower(languageCode);
+    const bool hu = language == u"hu"_s;
+    if (!hu && language != u"sk"_s && language != u"cz"_s)
+        return {};
+    if (fragment == u"megnevezes_szoveg"_s)
+        return hu ? uR"(<div id="sor"><div id="megnevezes"><p id="megnevezes_szoveg"><strong>)"_s
+                  : uR"(<div id="linia"><div id="oznacenie"><p id="oznacenie_text"><strong>)"_s;
+    if (fragment == u"megnevezes_leiras"_s)
+        return hu ? uR"(</strong></p></div><div id="leiras"><p id="leiras_szoveg" itemprop="ingredients">)"_s
+                  : uR"(</strong></p></div><div id="popis"><p id="popis_text" itemprop="ingredients">)"_s;
+    if (fragment == u"megnevezes_leiras_1"_s)
+        return hu ? uR"(</strong></p></div><div id="leiras">)"_s : uR"(</strong></p></div><div id="popis">)"_s;
+    if (fragment == u"megnevezes_leiras_2"_s)
+        return hu ? uR"(<p id="leiras_szoveg" itemprop="ingredients">)"_s
+                  : uR"(<p id="popis_text" itemprop="ingredients">)"_s;
+    if (fragment == u"leiras_szoveg"_s)
+        return u"</p></div></div>"_s;
+    return {};
+}
+
+QString HTML_AddPStyling1()
+{
+    return uR"(style="font-size: 12px; line-height: 15px; margin-left: 5px; font-family: 'Federo', Arial, sans-serif;")"_s;
+}
+
+QString HTML_AddPStyling2()
+{
+    return uR"(style="font-size: 14px; text-align: justify; margin-left: 15px; font-family: 'Federo', Arial, sans-serif; line-height: 16px;")"_s;
+}
+
+QString HTML_AddTHStyling1() { return border(0, 1); }
+QString HTML_AddTHStyling2() { return border(1, 1); }
+QString HTML_AddTDStyling_all() { return border(1, 0); }
+QString HTML_AddTDStyling_empty() { return border(0, 0); }
+QString HTML_AddTDStyling_bottom1() { return border(0, 1); }
+QString HTML_AddTDStyling_bottom2() { return border(1, 1); }
+
+QString detailsTableId(int kind)
+{
+    switch (kind) {
+    case 1:
+        return u"display"_s;
+    case 2:
+        return u"memory"_s;
+    case 3:
+        return u"hdd"_s;
+    case 4:
+        return u"gcard"_s;
+    default:
+        return u"cpu"_s;
+    }
+}
+
+QString HTML_AddTableStyling(int kind)
+{
+    return uR"(align="left" cellpadding="5" cellspacing="0" style="width: 100%; border-style: solid; border-color: black; border-top-width: 2px; border-left-width: 2px; border-right-width: 1px; border-bottom-width: 0px; display: none;" id=")"_s
+        + detailsTableId(kind) + u'"';
+}
+
+QString HTML_Strong(const QString& text)
+{
+    return u"<strong>"_s + text + u"</strong>"_s;
+}
+
+QString HTML_AddTrueOrFalseImage(bool flag, model::CatalogueReader& reader, const QString& languageCode)
+{
+    const QString alt = GetTranslation(reader,
+                                       flag ? u"A készülék rendelkezik ezzel az elemmel"_s
+                                            : u"A készülék nem rendelkezik ezzel az elemmel"_s,
+                                       languageCode);
+    const QString head = common::replaceAllCI(uR"(<img style="vertical-align: middle;" alt="<item>" src=")"_s,
+                                              u"<item>", alt);
+    return head + (flag ? u"images/leiras/true.png"_s : u"images/leiras/false.png"_s) + imageTail;
+}
+
+QString toggleScript()
+{
+    return QStringList{
+        uR"(<script type="text/javascript">)"_s,
+        u"<!--"_s,
+        u"  function show_item(id) {"_s,
+        u"    var e = document.getElementById(id);"_s,
+        u"    if (e.style.display == 'block')"_s,
+        u"      e.style.display = 'none';"_s,
+        u"    else"_s,
+        u"      e.style.display = 'block';"_s,
+        u"  }"_s,
+        u"//-->"_s,
+        u"</script>"_s,
+    }.join(u'\r');
+}
+
+QString badge(const QString& image, const QString& keyword)
+{
+    QString text = badgeTemplate;
+    // [item] is not part of [item2]: "[item2" differs at its sixth character.
+    text = common::replaceAllCI(text, u"[item]", image);
+    return common::replaceAllCI(text, u"[item2]", keyword);
+}
+
+QString openBadge(const QString& keyword, const QString& image)
+{
+    return badgeHead + keyword + badgeMiddle + image + imageTail + u"</a>"_s;
+}
+
+QString AddLink(const QString& paragraph, const QString& languageCode)
+{
+    return common::sameTextCI(languageCode, u"hu"_s) ? paragraph : QString();
+}
+
+QString articleParagraph(ArticleLink link)
+{
+    struct Article {
+        QString sentence;
+        QString path;
+        QString text;
+    };
+    const QString site = shell::GetSiteName(u"hu"_s);
+    Article a;
+    switch (link) {
+    case ArticleLink::Processor:
+        a = {u"A "_s + site + u" laptop processzorok teljesítményét összefoglaló cikkünket itt tekintheti meg:"_s,
+             u"/laptop-processzor"_s, u"MERIDANT - laptop processzor"_s};
+        break;
+    case ArticleLink::HardDisks:
+        a = {u"A "_s + site + u" laptop winchester-rõl szóló összefoglaló leírását itt tekintheti meg:"_s,
+             u"/laptop-winchester"_s, u"MERIDANT - laptop winchester"_s};
+        break;
+    case ArticleLink::GraphicsCards:
+        a = {u"A "_s + site + u" laptop grafikus kártyák összehasonlító elemzését itt tekintheti meg:"_s,
+             u"/grafikus-kartyak"_s, u"MERIDANT - laptop grafikus kártya"_s};
+        break;
+    case ArticleLink::Windows:
+        a = {u"Amennyiben szeretne többet megtudni a Windows 8 -ról, úgy tekintse meg tesztünket:"_s,
+             u"/blog/77-10-ok-windows-8"_s, u"MERIDANT Windows 8 leírás"_s};
+        break;
+    case ArticleLink::Linux:
+        a = {u"Bõvebb információt a Linux operációs rendszerrõl itt olvashat:"_s, u"/linux-operacios-rendszer"_s,
+             u"Linux operációs rendszer"_s};
+        break;
+    case ArticleLink::Android:
+        a = {u"Bõvebb információt az Android operációs rendszerrõl itt olvashat:"_s,
+             u"/android-operacios-rendszer"_s, u"Android operációs rendszer"_s};
+        break;
+    }
+    return u"<br /><br />"_s + a.sentence + u"<a href=\""_s + shell::GetSiteURL(u"hu"_s) + a.path
+        + u"\" target=\"_self\">"_s + a.text + u"</a>"_s;
+}
+
+QString RemoveVan(const QString& text)
+{
+    return common::removeCI(text, u"van");
+}
+
+QString descriptionBlock(const QString& languageCode, const QString& anchor, const QString& title,
+                         const QString& badges, const QString& body, const QString& details)
+{
+    return anchor + GetVar(u"megnevezes_szoveg"_s, languageCode) + title + badges
+        + GetVar(u"megnevezes_leiras"_s, languageCode) + body + (details.isEmpty() ? QString() : u"<br />"_s + details)
+        + GetVar(u"leiras_szoveg"_s, languageCode);
+}
+
+} // namespace textgen
