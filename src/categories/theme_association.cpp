@@ -198,7 +198,7 @@ private:
             const model::FieldsLookup row = fields(id, {u"processzor"_s});
             if (!row.found())
                 return failedRead(row);
-            const QString family = u"i"_s + QString::number(m_theme - 2); // i3, i5, i7
+            const QString family = m_theme == 5 ? u"i3"_s : m_theme == 6 ? u"i5"_s : u"i7"_s;
             if (auto stop = require(u"processzor"_s, row.value(0),
                                     [&](const QString& v) { return Check_CPU_i(family, v); }))
                 return *stop;
