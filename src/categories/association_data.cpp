@@ -145,6 +145,12 @@ bool LoadedAssociationData::load()
     while (query.next())
         m_triggers[query.value(0).toLongLong()].insert(query.value(1).toLongLong());
 
+    if (!shell::RunQuery(m_io, query, association_sql::selectMarkedProducts()))
+        return false;
+    m_marked.clear();
+    while (query.next())
+        m_marked.insert(query.text(0));
+
     if (!shell::RunQuery(m_io, query, association_sql::selectProductIds()))
         return false;
     m_productIds.clear();

@@ -41,6 +41,9 @@ public:
     virtual std::optional<bool> hasImpliedCategory(const QString& implicatedId, const QString& productId) = 0;
     // The run wrote (or, in a dry run, would have written) this assignment change.
     virtual void noteAssignment(const QString& productId, const QString& categoryId, bool assigned) = 0;
+    // The product is known to carry an A marker already (so marking it needs no statement).
+    virtual bool knownMarked(const QString& productId) const = 0;
+    virtual void noteMarked(const QString& productId) = 0;
 
     // Told every statement that is about to run, for the "Running Query:" label.
     void setStatementShown(std::function<void(const QString&)> shown) { m_shown = std::move(shown); }
@@ -73,6 +76,8 @@ public:
     std::optional<bool> isAssigned(const QString& productId, const QString& categoryId) override;
     std::optional<bool> hasImpliedCategory(const QString& implicatedId, const QString& productId) override;
     void noteAssignment(const QString&, const QString&, bool) override {}
+    bool knownMarked(const QString&) const override { return false; }
+    void noteMarked(const QString&) override {}
 
 private:
     shell::Connection& m_connection;
@@ -86,8 +91,8 @@ public:
     LoadedAssociationData(shell::Connection& connection, shell::Interaction& io);
     ~LoadedAssociationData() override;
 
-    // Products, prices, categories, laptop assignments, implications and the product
-    // list, one statement each. False when one failed (reported): do not use it then.
+    // Products, prices, categories, laptop assignments, implications, A markers and the
+    // product list, one statement each. False when one failed (reported): do not use it then.
     bool load();
 
     shell::Interaction& interaction() override { return m_io; }
@@ -97,6 +102,8 @@ public:
     std::optional<bool> isAssigned(const QString& productId, const QString& categoryId) override;
     std::optional<bool> hasImpliedCategory(const QString& implicatedId, const QString& productId) override;
     void noteAssignment(const QString& productId, const QString& categoryId, bool assigned) override;
+    bool knownMarked(const QString& productId) const override { return m_marked.contains(productId); }
+    void noteMarked(const QString& productId) override { m_marked.insert(productId); }
 
     // Answers the category questions (main category) from the loaded rows.
     class Categories;
@@ -111,6 +118,7 @@ private:
     QHash<qint64, qsizetype> m_rowIndex;        // cat_id -> position in m_rows
     QHash<qint64, QList<qint64>> m_assigned;    // product -> laptop categories, as assigned
     QHash<qint64, QSet<qint64>> m_triggers;     // implicated category -> trigger categories
+    QSet<QString> m_marked;                     // products with an A marker
 };
 
 } // namespace categories

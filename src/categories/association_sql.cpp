@@ -42,4 +42,9 @@ QString selectAllImplications()
     return u"SELECT impl_parent_category_id, impl_child_category_id FROM category_implications;"_s;
 }
 
+QString selectMarkedProducts()
+{
+    return u"SELECT a_product_id FROM a_betu;"_s;
+}
+
 } // namespace categories::association_sql

@@ -12,5 +12,6 @@ QString selectProductCategoryId(const QString& categoryId, const QString& produc
 QString selectImplicationChildren(const QString& categoryId);
 QString selectProductCategoryIds(const QString& productId);
 QString selectAllImplications();
+QString selectMarkedProducts();
 
 } // namespace categories::association_sql

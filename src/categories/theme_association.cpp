@@ -314,10 +314,11 @@ private:
 
     void addToA(const QString& id)
     {
-        if (!m_options.dryRun) {
+        if (!m_options.dryRun && !m_data.knownMarked(id)) {
             shell::Query query(m_connection);
             QString label;
-            productlist::AddToABetu(m_io, query, id, true, &label);
+            if (productlist::AddToABetu(m_io, query, id, true, &label))
+                m_data.noteMarked(id);
             if (!label.isEmpty())
                 showQuery(label);
         }
