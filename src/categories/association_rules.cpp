@@ -145,10 +145,15 @@ bool Check_GraphicsMemory(const QString& grafikus_kartya)
     return result;
 }
 
-bool Check_DisplaySize(const QString& kijelzo)
+Check Check_DisplaySize(const QString& kijelzo)
 {
-    const std::optional<double> size = number(displaySizeText(kijelzo));
-    return size && *size >= 15;
+    const QString text = displaySizeText(kijelzo);
+    if (text.isEmpty())
+        return false;
+    const std::optional<double> size = number(text);
+    if (!size)
+        return std::nullopt;
+    return *size >= 15;
 }
 
 Check Check_DisplaySize_Between(double low, double high, const QString& kijelzo)

@@ -47,8 +47,9 @@ Check Check_CPU(const QString& processzor);
 // The running result over the "^"-separated cards: an entry of fewer than four fields
 // makes it false, one of at least 2 GB true; any other leaves it. MB are MB.
 bool Check_GraphicsMemory(const QString& grafikus_kartya);
-// At least 15 inches; false when the size cannot be read.
-bool Check_DisplaySize(const QString& kijelzo);
+// At least 15 inches; false without a size, nullopt for a size that does not read
+// as a number.
+Check Check_DisplaySize(const QString& kijelzo);
 // low <= size < high; false without a size.
 Check Check_DisplaySize_Between(double low, double high, const QString& kijelzo);
 // Contains "alienware", ignoring case.

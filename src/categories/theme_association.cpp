@@ -178,8 +178,13 @@ private:
                 return failedRead(row);
             if (!Check_GraphicsMemory(row.value(1)))
                 return yesNo(false);
-            if (!Check_DisplaySize(row.value(2)) && !Check_TipusMegnevezes(row.value(3)))
+            // A size that cannot be read decides nothing unless the type designation does.
+            const Check large = Check_DisplaySize(row.value(2));
+            if (!(large && *large) && !Check_TipusMegnevezes(row.value(3))) {
+                if (!large)
+                    return unreadable(u"kijelzo"_s, row.value(2));
                 return yesNo(false);
+            }
             if (auto stop = require(u"processzor"_s, row.value(0), Check_CPU))
                 return *stop;
             return mainCategoryIs(id, laptop);

@@ -93,25 +93,25 @@ TEST(AssociationRules, DisplaySizes)
 {
     struct Case {
         const char* record;
-        bool atLeast15;
+        const char* atLeast15;
         const char* between11And19;
         const char* sizeCategory;
     };
     const Case cases[] = {
-        {"15.6\"|HD|1366x768|1|0|0|", true, "yes", "15 laptop kijelző"},
-        {"14\"|FULL HD|1920x1080|1|1|0|IPS", false, "yes", "14 laptop kijelző"},
-        {"15,0\"|HD", true, "yes", "15 laptop kijelző"},
-        {"18.9|HD", true, "yes", "18 laptop kijelző"},
-        {"19.0\"|HD", true, "no", ""},
-        {"11|HD", false, "yes", "11 laptop kijelző"},
-        {"10.1\"|HD", false, "no", ""},
-        {"nagy|HD", false, "error", ""},
-        {"|HD", false, "no", ""},
-        {"", false, "no", ""},
+        {"15.6\"|HD|1366x768|1|0|0|", "yes", "yes", "15 laptop kijelző"},
+        {"14\"|FULL HD|1920x1080|1|1|0|IPS", "no", "yes", "14 laptop kijelző"},
+        {"15,0\"|HD", "yes", "yes", "15 laptop kijelző"},
+        {"18.9|HD", "yes", "yes", "18 laptop kijelző"},
+        {"19.0\"|HD", "yes", "no", ""},
+        {"11|HD", "no", "yes", "11 laptop kijelző"},
+        {"10.1\"|HD", "no", "no", ""},
+        {"nagy|HD", "error", "error", ""},
+        {"|HD", "no", "no", ""},
+        {"", "no", "no", ""},
     };
     for (const Case& c : cases) {
         const QString record = QString::fromUtf8(c.record);
-        EXPECT_EQ(categories::Check_DisplaySize(record), c.atLeast15) << c.record;
+        EXPECT_EQ(verdict(categories::Check_DisplaySize(record)), c.atLeast15) << c.record;
         EXPECT_EQ(verdict(categories::Check_DisplaySize_Between(11, 19, record)), c.between11And19) << c.record;
         EXPECT_EQ(categories::Get_CategoryNameByDisplaySize(record), QString::fromUtf8(c.sizeCategory)) << c.record;
     }

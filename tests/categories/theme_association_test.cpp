@@ -188,6 +188,26 @@ TEST_P(ThemeAssociationTest, FixAll_ImpliedUltrabookThenTouchScreenUltrabook)
     EXPECT_EQ(io.transcript().filter(u"Cant find ID for category: "_s).size(), 13);
 }
 
+TEST_P(ThemeAssociationTest, GamerTheme_AlienwareStandsInForALargeDisplay)
+{
+    db->exec(u"INSERT INTO categories VALUES (1, 'Laptop', 0, -1), (2, 'Gamer laptop', 0, -1);"_s);
+    const QString card = u"1|nVidia|GTX 860M|2GB|GDDR5||1"_s;
+    db->exec(u"INSERT INTO laptop_adatbazis (id, sorszam, gyarto, tipusmegnevezes, processzor, kijelzo, grafikus_kartya) "
+             u"VALUES (1, '1', 'Dell', 'Alienware 14', 'Intel|Core i7|2.4GHz', '14\"|FULL HD', '"_s + card + u"'), "
+             u"(2, '2', 'Dell', 'Alienware 14', 'Intel|Core i7|1.4GHz', '14\"|FULL HD', '"_s + card + u"'), "
+             u"(3, '3', 'Dell', 'Alienware 14', 'Intel|Core i7|2.4GHz', 'tizennégy|FULL HD', '"_s + card + u"'), "
+             u"(4, '4', 'Dell', 'Inspiron 14', 'Intel|Core i7|2.4GHz', 'tizennégy|FULL HD', '"_s + card + u"');"_s);
+    // 2 and 4 are in the theme already.
+    db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 1, 1), (NULL, 0, 2, 1), (NULL, 0, 2, 2), "
+             u"(NULL, 0, 3, 1), (NULL, 0, 4, 1), (NULL, 0, 4, 2);"_s);
+    RecordingObserver::Log log;
+    run({3}, log);
+    // 2's clock is too slow; 4's size cannot be read and nothing else decides: left alone.
+    EXPECT_EQ(log.changes, (QStringList{u"+3 2"_s, u"-2 2"_s, u"+1 2"_s}));
+    EXPECT_EQ(log.rows[categories::UnreadableRow], u"1"_s);
+    EXPECT_EQ(db->count(u"product_categories"_s, u"prod_cat_product_id=4 AND prod_cat_category_id=2"_s), 1);
+}
+
 TEST_P(ThemeAssociationTest, DryRun_TellsTheChangesAndWritesNothing)
 {
     db->exec(u"INSERT INTO categories VALUES (1, 'Laptop', 0, -1), (2, 'Női laptopok', 0, -1), "
