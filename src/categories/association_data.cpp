@@ -4,6 +4,7 @@
 
 #include "categories/association_sql.h"
 #include "categories/category_sql.h"
+#include "categories/main_category.h"
 #include "common/numbers.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
@@ -24,6 +25,58 @@ std::optional<QString> GetCategoryId(shell::Connection& connection, shell::Inter
     return query.next() ? query.text(0) : u"-1"_s;
 }
 
+std::optional<QString> GetProductCategoryId(shell::Connection& connection, shell::Interaction& io,
+                                            const QString& categoryId, const QString& productId,
+                                            const std::function<void(const QString&)>& shown)
+{
+    const QString sql = association_sql::selectProductCategoryId(categoryId, productId);
+    if (shown)
+        shown(sql);
+    shell::Query query(connection);
+    if (!shell::RunQuery(io, query, sql))
+        return std::nullopt;
+    return query.next() ? query.text(0) : u"-1"_s;
+}
+
+namespace {
+
+bool write(shell::Connection& connection, shell::Interaction& io, const QString& sql,
+           const std::function<void(const QString&)>& shown)
+{
+    if (shown)
+        shown(sql);
+    shell::Query query(connection);
+    return shell::RunQuery(io, query, sql);
+}
+
+} // namespace
+
+bool CreateAssociation(shell::Connection& connection, shell::Interaction& io, const QString& categoryId,
+                       const QString& productId, const std::function<void(const QString&)>& shown)
+{
+    return write(connection, io, category_sql::insertAssignment(productId, categoryId), shown);
+}
+
+bool DeleteAssociation(shell::Connection& connection, shell::Interaction& io, const QString& categoryId,
+                       const QString& productId, const std::function<void(const QString&)>& shown)
+{
+    return write(connection, io, category_sql::deleteAssignment(categoryId, productId), shown);
+}
+
+std::optional<bool> Check_MainCategory(CategoryReader& reader, const QString& productId, const QString& name)
+{
+    const auto roots = reader.productRows(productId, 0);
+    if (!roots)
+        return std::nullopt;
+    QString main;
+    for (const CategoryRow& row : *roots) {
+        main = RecognisedMainCategory(row.name);
+        if (!main.isEmpty())
+            break;
+    }
+    return main.toUpper() == name.toUpper();
+}
+
 LiveAssociationData::LiveAssociationData(shell::Connection& connection, shell::Interaction& io)
     : m_connection(connection), m_io(io), m_catalogue(connection, io), m_categories(connection, io)
 {
@@ -42,12 +95,11 @@ std::optional<QStringList> LiveAssociationData::productIds()
 
 std::optional<bool> LiveAssociationData::isAssigned(const QString& productId, const QString& categoryId)
 {
-    const QString sql = association_sql::selectProductCategoryId(categoryId, productId);
-    show(sql);
-    shell::Query query(m_connection);
-    if (!shell::RunQuery(m_io, query, sql))
+    const std::optional<QString> row =
+        GetProductCategoryId(m_connection, m_io, categoryId, productId, [this](const QString& sql) { show(sql); });
+    if (!row)
         return std::nullopt;
-    return query.next();
+    return *row != u"-1"_s;
 }
 
 std::optional<bool> LiveAssociationData::hasImpliedCategory(const QString& implicatedId, const QString& productId)

@@ -65,6 +65,21 @@ private:
 std::optional<QString> GetCategoryId(shell::Connection& connection, shell::Interaction& io, const QString& name,
                                      const std::function<void(const QString&)>& shown = {});
 
+// GetProductCategoryId: the product's laptop (type '0') row for the category, "-1" when
+// there is none; nullopt when the statement failed (reported).
+std::optional<QString> GetProductCategoryId(shell::Connection& connection, shell::Interaction& io,
+                                            const QString& categoryId, const QString& productId,
+                                            const std::function<void(const QString&)>& shown = {});
+// Insert and delete one laptop assignment; false when the statement failed (reported).
+bool CreateAssociation(shell::Connection& connection, shell::Interaction& io, const QString& categoryId,
+                       const QString& productId, const std::function<void(const QString&)>& shown = {});
+bool DeleteAssociation(shell::Connection& connection, shell::Interaction& io, const QString& categoryId,
+                       const QString& productId, const std::function<void(const QString&)>& shown = {});
+
+// The product's main category is name (ignoring case); nullopt when its categories
+// could not be read (reported).
+std::optional<bool> Check_MainCategory(CategoryReader& reader, const QString& productId, const QString& name);
+
 class LiveAssociationData final : public AssociationData {
 public:
     LiveAssociationData(shell::Connection& connection, shell::Interaction& io);

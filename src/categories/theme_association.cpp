@@ -4,8 +4,6 @@
 
 #include "categories/association_data.h"
 #include "categories/association_rules.h"
-#include "categories/category_sql.h"
-#include "categories/main_category.h"
 #include "export/product_sku.h"
 #include "model/catalogue_reader.h"
 #include "pricing/price_calculation.h"
@@ -111,25 +109,12 @@ private:
         return m_data.catalogue().productFields(id, columns);
     }
 
-    // The product's main category; nullopt when it cannot be read (reported).
-    std::optional<QString> mainCategory(const QString& id)
-    {
-        const auto roots = m_data.categoryReader().productRows(id, 0);
-        if (!roots)
-            return std::nullopt;
-        for (const CategoryRow& row : *roots) {
-            if (const QString main = RecognisedMainCategory(row.name); !main.isEmpty())
-                return main;
-        }
-        return QString();
-    }
-
     Decision mainCategoryIs(const QString& id, const QString& name)
     {
-        const std::optional<QString> main = mainCategory(id);
+        const std::optional<bool> main = Check_MainCategory(m_data.categoryReader(), id, name);
         if (!main)
             return {Verdict::Unreadable, u"its categories could not be read"_s};
-        return yesNo(main->toUpper() == name.toUpper());
+        return yesNo(*main);
     }
 
     static Decision unreadable(const QString& column, const QString& value)
@@ -233,7 +218,7 @@ private:
             if (!Check_Erintokepernyo(display))
                 return yesNo(false);
             if (m_theme == 12) {
-                const std::optional<bool> ultrabook = hasCategory(u"Ultrabook"_s, id);
+                const std::optional<bool> ultrabook = Check_IfHasCategory(u"Ultrabook"_s, id);
                 if (!ultrabook)
                     return {Verdict::Unreadable, u"its categories could not be read"_s};
                 if (!*ultrabook)
@@ -262,7 +247,7 @@ private:
     }
 
     // Check_IfHasCategory; nullopt when a statement failed.
-    std::optional<bool> hasCategory(const QString& name, const QString& id)
+    std::optional<bool> Check_IfHasCategory(const QString& name, const QString& id)
     {
         if (name.isEmpty() || id == u"-1"_s)
             return false;
@@ -274,20 +259,15 @@ private:
         return m_data.isAssigned(id, *category);
     }
 
-    bool write(const QString& sql)
-    {
-        showQuery(sql);
-        shell::Query query(m_connection);
-        return shell::RunQuery(m_io, query, sql);
-    }
-
     // Adds or removes one assignment; a dry run only tells.
     void change(const QString& id, const QString& category, bool add)
     {
         bool done = true;
-        if (!m_options.dryRun)
-            done = write(add ? category_sql::insertAssignment(id, category)
-                             : category_sql::deleteAssignment(category, id));
+        if (!m_options.dryRun) {
+            const auto shown = [this](const QString& sql) { showQuery(sql); };
+            done = add ? CreateAssociation(m_connection, m_io, category, id, shown)
+                       : DeleteAssociation(m_connection, m_io, category, id, shown);
+        }
         if (!done)
             return;
         m_data.noteAssignment(id, category, add);
