@@ -6,6 +6,7 @@
 #include "categories/category_sql.h"
 #include "categories/main_category.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 
@@ -74,7 +75,7 @@ std::optional<bool> Check_MainCategory(CategoryReader& reader, const QString& pr
         if (!main.isEmpty())
             break;
     }
-    return main.toUpper() == name.toUpper();
+    return common::sameTextCI(main, name);
 }
 
 LiveAssociationData::LiveAssociationData(shell::Connection& connection, shell::Interaction& io)
