@@ -343,6 +343,7 @@ void MainWindow::wireCommands()
     convert->setEnabled(true);
     connect(convert, &QAction::toggled, this, [](bool on) { shell::appState().do_parameter_convert = on; });
     wireBulkCommands();
+    wireFixCommands();
 }
 
 void MainWindow::connectSelectors()

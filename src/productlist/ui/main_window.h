@@ -125,6 +125,7 @@ private:
     void buildBottomPanel();
     void wireCommands();
     void wireBulkCommands(); // main_window_bulk.cpp
+    void wireFixCommands(); // main_window_fix.cpp
     void connectSelectors();
     void shutDown();
     void askColumnWidth(int column);

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace shell {
+class Connection;
+class Interaction;
+} // namespace shell
+
+// The category FIX: makes every product's theme-category assignments (and the
+// matching sub-category) agree with its specification and price, and puts every
+// product it changes on the A marker list.
+namespace categories {
+
+class AssociationData;
+
+// The rows of the progress window, in order; the last one counts the products whose
+// records could not be read (they are left as they are).
+enum AssociationRow {
+    TotalRow = 0,
+    ProcessedRow,
+    OkRow,
+    BadRow,
+    FixedRow,
+    AddedToARow,
+    AddedRow,
+    DeletedRow,
+    CurrentProductRow,
+    UnreadableRow,
+};
+const QStringList& associationRowCaptions();
+
+struct AssociationCounters {
+    int total = 0;
+    int processed = 0;
+    int ok = 0;
+    int bad = 0;
+    int fixed = 0;
+    int addedToA = 0;
+    int added = 0;
+    int deleted = 0;
+    int unreadable = 0;
+    QString currentProduct; // the last product's SKU
+};
+
+// The value of a row for these counters.
+QString associationRowValue(const AssociationCounters& counters, int row);
+
+// Where a theme run shows its progress: the progress window, the command line, tests.
+class AssociationObserver {
+public:
+    virtual ~AssociationObserver() = default;
+    virtual void setCaption(const QString& caption) = 0;
+    virtual void setStatus(const QString& status) = 0;
+    virtual void setGauge(int percent) = 0;
+    virtual void setValue(int row, const QString& value) = 0;
+    virtual void setQuery(const QString& sql) = 0;
+    // An assignment the run adds or removes (theme or sub-category); in a dry run,
+    // one it would add or remove.
+    virtual void changed(const QString& productId, const QString& categoryId, bool added) = 0;
+};
+
+// One observer per theme run (each theme gets a window of its own).
+using ObserverFactory = std::function<std::unique_ptr<AssociationObserver>()>;
+
+struct AssociationOptions {
+    bool dryRun = false; // decide and report, write nothing (no assignment, no A marker)
+};
+
+struct ThemeOutcome {
+    int theme = 0;
+    bool ran = false; // false when the theme's category was not found
+    AssociationCounters counters;
+};
+
+struct AssociationOutcome {
+    bool connected = false;
+    QList<ThemeOutcome> themes;
+    QStringList problems; // "<id>: why its record could not be read"
+};
+
+// One theme over the products, on data and a connection the caller provides. The
+// problems found are appended to problems.
+ThemeOutcome runAssociationTheme(int theme, const QStringList& productIds, AssociationData& data,
+                                 shell::Connection& connection, AssociationObserver& observer,
+                                 const AssociationOptions& options, QStringList& problems);
+
+// FIXASSOC_Main: asks first when ask; with single only productId, otherwise every
+// product. Runs on a connection of its own.
+AssociationOutcome FIXASSOC_Main(int theme, bool ask, bool single, const QString& productId,
+                                 shell::Connection& mainConnection, shell::Interaction& io,
+                                 const ObserverFactory& observers, const AssociationOptions& options = {});
+
+// Several themes in turn without asking: for the given products, or for every product
+// when productIds is empty (everything is then read once and decided from memory).
+AssociationOutcome fixAssociations(const QList<int>& themes, const QStringList& productIds,
+                                   shell::Connection& mainConnection, shell::Interaction& io,
+                                   const ObserverFactory& observers, const AssociationOptions& options = {});
+
+// The menu commands' "FIX ALL": asks, then every theme for every product, or for one.
+AssociationOutcome fixAllForAllProducts(shell::Connection& mainConnection, shell::Interaction& io,
+                                        const ObserverFactory& observers);
+AssociationOutcome fixAllForProduct(const QString& productId, shell::Connection& mainConnection,
+                                    shell::Interaction& io, const ObserverFactory& observers);
+
+// Every theme number, 0 to 14.
+QList<int> allAssociationThemes();
+
+} // namespace categories
