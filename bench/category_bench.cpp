@@ -11,6 +11,7 @@
 #include "categories/category_operations.h"
 #include "categories/category_reader.h"
 #include "categories/main_category.h"
+#include "bench_support.h"
 #include "shell/app_state.h"
 #include "shell/connection.h"
 #include "shell/sql_text.h"
@@ -109,17 +110,9 @@ bool generate(shell::Connection& connection)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: category_bench SERVER_CONF\n");
-        return 1;
-    }
     shell::Connection connection;
-    const shell::ConnectOutcome outcome =
-        shell::connectWithConfig(QString::fromLocal8Bit(argv[1]), shell::appState(), connection);
-    if (outcome.kind != shell::ConnectOutcome::Kind::Connected) {
-        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(outcome.error));
-        return 2;
-    }
+    if (const int failed = bench::connectToArgument(argc, argv, "category_bench SERVER_CONF", connection))
+        return failed;
     shell::TerminalInteraction io;
     {
         shell::Query query(connection);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "model/catalogue_reader.h"
+#include "bench_support.h"
 #include "shell/app_state.h"
 #include "shell/connection.h"
 #include "shell/startup.h"
@@ -29,32 +30,15 @@ public:
     int questions = 0;
 };
 
-// Statements this session has sent so far (the status query itself included).
-qint64 statements(shell::Connection& connection)
-{
-    shell::Query q(connection);
-    if (!q.exec(u"SHOW SESSION STATUS LIKE 'Questions';"_s) || !q.next())
-        return -1;
-    return q.value(1).toLongLong();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: describe_bench SERVER_CONF [LIVE_SAMPLE]\n");
-        return 1;
-    }
-    const int liveSample = argc > 2 ? atoi(argv[2]) : 100;
     shell::Connection connection;
-    const shell::ConnectOutcome outcome =
-        shell::connectWithConfig(QString::fromLocal8Bit(argv[1]), shell::appState(), connection);
-    if (outcome.kind != shell::ConnectOutcome::Kind::Connected) {
-        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(outcome.error));
-        return 2;
-    }
+    if (const int failed = bench::connectToArgument(argc, argv, "describe_bench SERVER_CONF [LIVE_SAMPLE]", connection))
+        return failed;
+    const int liveSample = argc > 2 ? atoi(argv[2]) : 100;
     DecliningInteraction io;
     QStringList ids;
     {
@@ -67,7 +51,7 @@ int main(int argc, char* argv[])
     const textgen::DescriptionOptions options; // the export menu's defaults
     const textgen::DescriptionOptions everything{true, true, true};
 
-    qint64 before = statements(connection);
+    qint64 before = bench::sessionStatements(connection);
     QElapsedTimer t;
     t.start();
     model::CachingCatalogueReader cached(connection, io);
@@ -80,21 +64,21 @@ int main(int argc, char* argv[])
         for (const QString& site : sites)
             bytes += textgen::Generate_product_desc(cached, id, site, options).size();
     const qint64 memoryMs = t.elapsed();
-    const qint64 memoryStatements = statements(connection) - before - 1;
+    const qint64 memoryStatements = bench::sessionStatements(connection) - before - 1;
     std::printf("from memory: %lld products x 3 sites in %lld ms (loading %lld ms), %lld statements, "
                 "%lld characters, %d questions declined\n",
                 static_cast<long long>(ids.size()), memoryMs, load, memoryStatements, bytes, io.questions);
 
     model::LiveCatalogueReader live(connection, io);
     const int n = std::min<int>(liveSample, ids.size());
-    before = statements(connection);
+    before = bench::sessionStatements(connection);
     t.restart();
     QList<QString> fromServer;
     for (int i = 0; i < n; ++i)
         for (const QString& site : sites)
             fromServer.append(textgen::Generate_product_desc(live, ids.at(i), site, everything));
     const qint64 liveMs = t.elapsed();
-    const qint64 liveStatements = statements(connection) - before - 1;
+    const qint64 liveStatements = bench::sessionStatements(connection) - before - 1;
     int differ = 0;
     int k = 0;
     for (int i = 0; i < n; ++i)

@@ -2,7 +2,8 @@
 //   facet_bench SERVER_CONF
 // Prints the start-up with the value-list load (and the longest pause of the event
 // loop while it runs), applying a three-facet filter up to the first screen drawn,
-// a status tick, a stock tick and a whole value-list top-up.
+// and for a status tick, a stock tick and a whole value-list top-up the time the
+// interface thread spends and the longest pause of its event loop.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -61,9 +62,10 @@ int main(int argc, char* argv[])
                 window.model()->rowCount());
 
     // The ticks hand their statements to the jobs' threads: what the interface thread
-    // spends is the tick itself plus applying the result when it arrives.
+    // spends is the tick itself plus applying the results as they arrive.
     for (const auto& [name, tick] : {std::pair{"status tick", &productlist::MainWindow::statusBarTick},
-                                     std::pair{"stock tick", &productlist::MainWindow::stockTick}}) {
+                                     std::pair{"stock tick", &productlist::MainWindow::stockTick},
+                                     std::pair{"value-list top-up", &productlist::MainWindow::filterUpdateTick}}) {
         QElapsedTimer turn;
         turn.start();
         t.restart();
@@ -72,13 +74,10 @@ int main(int argc, char* argv[])
         longestPause = 0;
         beat.restart();
         heart.start();
-        window.waitForBackgroundTurns();
+        window.waitForBackgroundTurns(3600 * 1000);
         heart.stop();
-        std::printf("%-11s interface thread:     %6lld ms to hand over, longest pause %lld ms; result after %lld ms\n",
-                    name, handOver, longestPause, turn.elapsed());
+        std::printf("%-18s %4lld ms to hand over, longest event-loop pause %3lld ms; done after %6lld ms\n", name,
+                    handOver, longestPause, turn.elapsed());
     }
-    t.restart();
-    window.filterUpdateTick();
-    std::printf("value-list top-up (every page):     %6lld ms\n", t.elapsed());
     return 0;
 }

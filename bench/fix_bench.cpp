@@ -13,6 +13,7 @@
 #include "categories/theme_association.h"
 #include "model/demo_catalogue.h"
 #include "model/sql_script.h"
+#include "bench_support.h"
 #include "shell/app_state.h"
 #include "shell/connection.h"
 #include "shell/sql_text.h"
@@ -104,18 +105,10 @@ void timedRun(const char* what, shell::Connection& connection, shell::Interactio
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: fix_bench SERVER_CONF [PRODUCTS]\n");
-        return 1;
-    }
-    const int products = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
     shell::Connection connection;
-    const shell::ConnectOutcome outcome =
-        shell::connectWithConfig(QString::fromLocal8Bit(argv[1]), shell::appState(), connection);
-    if (outcome.kind != shell::ConnectOutcome::Kind::Connected) {
-        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(outcome.error));
-        return 2;
-    }
+    if (const int failed = bench::connectToArgument(argc, argv, "fix_bench SERVER_CONF [PRODUCTS]", connection))
+        return failed;
+    const int products = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
     shell::TerminalInteraction io;
 
     if (number(connection, u"SELECT COUNT(*) FROM categories;"_s) == 0) {

@@ -7,6 +7,7 @@
 
 #include "model/catalogue_reader.h"
 #include "pricing/price_calculation.h"
+#include "bench_support.h"
 #include "shell/app_state.h"
 #include "shell/connection.h"
 #include "shell/startup.h"
@@ -17,18 +18,10 @@ using namespace Qt::StringLiterals;
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: price_bench SERVER_CONF [LIVE_LIMIT]\n");
-        return 1;
-    }
-    const int liveLimit = argc > 2 ? atoi(argv[2]) : 500;
     shell::Connection connection;
-    const shell::ConnectOutcome outcome =
-        shell::connectWithConfig(QString::fromLocal8Bit(argv[1]), shell::appState(), connection);
-    if (outcome.kind != shell::ConnectOutcome::Kind::Connected) {
-        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(outcome.error));
-        return 2;
-    }
+    if (const int failed = bench::connectToArgument(argc, argv, "price_bench SERVER_CONF [LIVE_LIMIT]", connection))
+        return failed;
+    const int liveLimit = argc > 2 ? atoi(argv[2]) : 500;
     shell::TerminalInteraction io;
     QStringList ids;
     {

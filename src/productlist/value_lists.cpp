@@ -163,7 +163,25 @@ bool GetFieldList(shell::Query& query, const QString& column, ValueList& list, c
     return true;
 }
 
+void ValueLists::addFrom(const ValueLists& other, ValueLists* added)
+{
+    for (int index = 0; index < valueListCount; ++index) {
+        for (const QString& value : other.list(index).values()) {
+            if (list(index).add(value) && added)
+                added->list(index).add(value);
+        }
+    }
+}
+
 bool GetFieldLists(shell::Connection& working, shell::Interaction& io, ValueLists& lists, const LoadGauge& gauge)
+{
+    const std::optional<FailedStatement> failed = loadFieldLists(working, lists, gauge);
+    if (failed)
+        shell::Exception_Found(io, failed->sql, failed->error);
+    return !failed;
+}
+
+std::optional<FailedStatement> loadFieldLists(shell::Connection& working, ValueLists& lists, const LoadGauge& gauge)
 {
     shell::Query query(working);
     for (int index = 0; index < valueListCount; ++index) {
@@ -172,12 +190,10 @@ bool GetFieldLists(shell::Connection& working, shell::Interaction& io, ValueList
             if (gauge)
                 gauge(label, percent);
         };
-        if (!GetFieldList(query, loadName(index), lists.list(index), step)) {
-            shell::Exception_Found(io, query.lastSql(), query.errorText());
-            return false;
-        }
+        if (!GetFieldList(query, loadName(index), lists.list(index), step))
+            return FailedStatement{query.lastSql(), query.errorText()};
     }
-    return true;
+    return std::nullopt;
 }
 
 QStringList SearchInList(const QString& text, const QStringList& list)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include <QHash>
 #include <QSet>
@@ -52,6 +53,9 @@ public:
     const ValueList& list(int index) const { return m_lists.at(std::size_t(index)); }
     ValueList& stock() { return list(stockFacet); }
     const ValueList& stock() const { return list(stockFacet); }
+    // Adds every value of other's lists to the same lists here, in their order; with
+    // added, also to that the values that were new here.
+    void addFrom(const ValueLists& other, ValueLists* added = nullptr);
 
 private:
     std::array<ValueList, valueListCount> m_lists;
@@ -82,6 +86,14 @@ bool GetFieldList(shell::Query& query, const QString& column, ValueList& list, c
 // reported and ends the loading (later lists stay empty).
 bool GetFieldLists(shell::Connection& working, shell::Interaction& io, ValueLists& lists,
                    const LoadGauge& gauge = {});
+// The same without telling anyone (for a thread that cannot): the failed statement and
+// the server's message, or nullopt when every list loaded.
+struct FailedStatement {
+    QString sql;
+    QString error;
+};
+std::optional<FailedStatement> loadFieldLists(shell::Connection& working, ValueLists& lists,
+                                              const LoadGauge& gauge = {});
 
 // The values of list that contain text ignoring case (all when text is empty), in
 // list order.

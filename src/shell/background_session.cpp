@@ -54,6 +54,7 @@ BackgroundJob::BackgroundJob(const ConnectionSettings& settings, const Backgroun
 
 BackgroundJob::~BackgroundJob()
 {
+    m_stopping = true;
     // The session's database handle belongs to the job's thread: it is closed there.
     QMetaObject::invokeMethod(m_receiver, [this] { m_session.close(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -68,8 +69,11 @@ public:
     bool start(std::function<void(Connection&)> work, QObject* context,
                std::function<void(const Outcome&)> done);
     bool busy() const { return m_busy; }
+    // Set when the job is being destroyed: long work checks it between steps and stops.
+    bool stopRequested() const { return m_stopping; }
 
 private:
+    std::atomic_bool m_stopping = false;
     BackgroundSession m_session; // used on m_thread only
     QThread m_thread;
     QObject* m_receiver = nullptr; // lives on m_thread

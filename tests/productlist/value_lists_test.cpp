@@ -120,6 +120,26 @@ TEST_F(ValueListsLoadTest, TopUpPagesNewestFirstAddsOnlyNewValues)
     EXPECT_EQ(lists.stock().values(), (QStringList{u"1"_s, u"3"_s}));
 }
 
+// The top-up hands each page's values to the window once: only what is new.
+TEST(ValueListsMergeTest, AddFromKeepsTheFirstSpellingAndTellsWhatWasNew)
+{
+    ValueLists held;
+    held.list(4).add(u"HP"_s);
+    held.stock().add(u"7"_s);
+    ValueLists page;
+    for (const QString& maker : {u"hp"_s, u"Dell"_s, u"DELL"_s, u"Acer"_s})
+        page.list(4).add(maker);
+    page.stock().add(u"7"_s);
+    page.stock().add(u"8"_s);
+    ValueLists added;
+    held.addFrom(page, &added);
+    EXPECT_EQ(held.list(4).values(), (QStringList{u"HP"_s, u"Dell"_s, u"Acer"_s}));
+    EXPECT_EQ(added.list(4).values(), (QStringList{u"Dell"_s, u"Acer"_s}));
+    EXPECT_EQ(added.stock().values(), (QStringList{u"8"_s}));
+    held.addFrom(page, &added);
+    EXPECT_EQ(added.list(4).size(), 2); // nothing new the second time
+}
+
 TEST(ValueListsFailureTest, AFailedStatementIsReportedAndEndsTheLoading)
 {
     testing_support::TestDatabase empty(false);

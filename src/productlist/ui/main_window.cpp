@@ -9,8 +9,9 @@
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QEventLoop>
 #include <QProgressBar>
-#include <QScopeGuard>
+#include <QThread>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -569,20 +570,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-shell::Connection* MainWindow::backgroundTurn(std::unique_ptr<shell::BackgroundSession>& job)
-{
-    if (!job)
-        job = std::make_unique<shell::BackgroundSession>(m_connection->settings(), m_backgroundLimits);
-    shell::Connection* session = job->session();
-    if (!session) {
-        noteServerAway(job->errorText());
-        return nullptr;
-    }
-    if (m_outage.noteSuccess())
-        updateCaption();
-    return session;
-}
-
 void MainWindow::noteServerAway(const QString& error)
 {
     if (error.isEmpty() || !m_outage.noteFailure())
@@ -662,7 +649,11 @@ void MainWindow::stockTick()
 bool MainWindow::waitForBackgroundTurns(int timeoutMs)
 {
     const auto idle = [this] {
-        return (!m_statusJob || !m_statusJob->busy()) && (!m_stockJob || !m_stockJob->busy());
+        for (const auto* job : {&m_statusJob, &m_stockJob, &m_filterUpdateJob}) {
+            if (*job && (*job)->busy())
+                return false;
+        }
+        return true;
     };
     QDeadlineTimer deadline(timeoutMs);
     while (!idle() && !deadline.hasExpired())
@@ -702,11 +693,6 @@ void MainWindow::setStatusPanelText(QLabel* panel, const QString& text)
 
 void MainWindow::loadValueLists()
 {
-    auto working = m_connection->openWorkingConnection();
-    if (!working->isConnected()) {
-        m_io.message(working->errorText());
-        return;
-    }
     // A small tool window at the screen's corner, its label over the gauge.
     QWidget window(this, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window.setObjectName(u"initializeProgress"_s);
@@ -725,11 +711,37 @@ void MainWindow::loadValueLists()
     label->setFont(font);
     label->setStyleSheet(u"color: red;"_s);
     window.show();
-    GetFieldLists(*working, m_io, m_lists, [&](const QString& text, int percent) {
-        label->setText(text);
-        gauge->setValue(percent);
-        m_io.pump();
-    });
+
+    // The lists are read on a thread of their own, so the window keeps answering
+    // while the biggest of them arrives; the gauge follows through posted events.
+    ValueLists loaded;
+    std::optional<FailedStatement> failed;
+    QString notConnected;
+    std::unique_ptr<QThread> loader(QThread::create([&] {
+        auto working = m_connection->openWorkingConnection();
+        if (!working->isConnected()) {
+            notConnected = working->errorText();
+            return;
+        }
+        failed = loadFieldLists(*working, loaded, [&window, label, gauge](const QString& text, int percent) {
+            QMetaObject::invokeMethod(&window, [label, gauge, text, percent] {
+                label->setText(text);
+                gauge->setValue(percent);
+            }, Qt::QueuedConnection);
+        });
+    }));
+    QEventLoop waiting;
+    connect(loader.get(), &QThread::finished, &waiting, &QEventLoop::quit);
+    loader->start();
+    waiting.exec();
+    loader->wait();
+    if (!notConnected.isEmpty()) {
+        m_io.message(notConnected);
+        return;
+    }
+    m_lists = std::move(loaded); // up to a failed statement, as far as it got
+    if (failed)
+        shell::Exception_Found(m_io, failed->sql, failed->error);
 }
 
 void MainWindow::toggleFilterPanel()
@@ -763,7 +775,6 @@ void MainWindow::deactivateFilters()
 
 void MainWindow::filterUpdateTick()
 {
-    // The update lets events through per page, so a command may try to start it again.
     if (!m_connection->wasOpened() || m_filterUpdating)
         return;
     m_filterUpdating = true;
@@ -777,29 +788,39 @@ void MainWindow::filterUpdateTick()
     panel->setFrameShadow(QFrame::Sunken);
     panel->setMinimumWidth(50);
     m_statusStrip->addPanel(panel);
-    const auto restore = qScopeGuard([this, command, panel] {
-        m_statusStrip->removePanel(panel);
-        m_filterUpdating = false;
-        m_filterUpdateTimer->start();
-        command->setEnabled(true);
-    });
-    shell::Connection* session = backgroundTurn(m_filterUpdateJob);
-    if (!session)
-        return;
-    shell::Query query(*session);
-    for (int offset = 0;; offset += topUpPageSize) {
-        setStatusPanelText(panel, topUpPanelText(offset));
-        // A page that cannot be read ends the update; it is not tried again.
-        if (topUpPage(query, offset, m_lists) <= 0)
-            break;
-        topUpMarkersAndStock(query, m_lists);
-        m_io.pump();
-    }
-    if (!session->isConnected()) {
-        m_filterUpdateJob->markLost(session->errorText());
-        noteServerAway(m_filterUpdateJob->errorText());
-    }
-    m_grid->viewport()->update();
+    shell::BackgroundJob& job = threadedJob(m_filterUpdateJob);
+    // Pages are read on the job's thread; each page's values come back here to be
+    // added, so the window never waits for a page.
+    job.start(
+        [this, panel, &job](shell::Connection& session) {
+            shell::Query query(session);
+            // Values are only ever added: each is handed over once per update, so a
+            // page costs the window only what is new in it.
+            ValueLists handedOver;
+            for (int offset = 0; !job.stopRequested(); offset += topUpPageSize) {
+                QMetaObject::invokeMethod(this, [this, panel, offset] {
+                    setStatusPanelText(panel, topUpPanelText(offset));
+                }, Qt::QueuedConnection);
+                ValueLists page;
+                // A page that cannot be read ends the update; it is not tried again.
+                if (topUpPage(query, offset, page) <= 0)
+                    break;
+                topUpMarkersAndStock(query, page);
+                auto fresh = std::make_shared<ValueLists>();
+                handedOver.addFrom(page, fresh.get());
+                QMetaObject::invokeMethod(this, [this, fresh] { m_lists.addFrom(*fresh); }, Qt::QueuedConnection);
+            }
+        },
+        this,
+        [this, command, panel](const shell::BackgroundJob::Outcome& outcome) {
+            m_statusStrip->removePanel(panel);
+            m_filterUpdating = false;
+            if (!m_backgroundPaused && !m_shutDown)
+                m_filterUpdateTimer->start();
+            command->setEnabled(true);
+            noteBackgroundOutcome(outcome);
+            m_grid->viewport()->update();
+        });
 }
 
 void MainWindow::bringToFront()

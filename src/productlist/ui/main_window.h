@@ -79,13 +79,13 @@ public:
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
     // Background work between user actions: status bar counts, the in-stock ids, the
-    // ten-minute top-up of the value lists (also the RUN command). The counts and the
-    // stock list are read on the jobs' own threads; their results arrive through the
-    // event loop.
+    // ten-minute top-up of the value lists (also the RUN command). Each job reads on a
+    // thread of its own; the results arrive through the event loop.
     void statusBarTick();
     void stockTick();
-    // Lets events through until the status and stock turns in progress have delivered
-    // their results (tests, benchmarks); false when they did not within the time.
+    // Lets events through until the turns in progress (status, stock, value-list
+    // top-up) have delivered their results (tests, benchmarks); false when they did
+    // not within the time.
     bool waitForBackgroundTurns(int timeoutMs = 20000);
     void filterUpdateTick();
     QTimer* statusTimer() const { return m_statusTimer; }
@@ -135,12 +135,10 @@ private:
     void setMultiSelect(bool on);
     int currentRow() const;
     bool runListing(const QString& sql);
-    // The session of a background job for this turn; nullptr skips the turn. Tells
-    // the user once when the server goes away and updates the caption both ways.
-    shell::Connection* backgroundTurn(std::unique_ptr<shell::BackgroundSession>& job);
+    // Tells the user once when the server goes away and updates the caption.
     void noteServerAway(const QString& error);
-    // After a turn on a job's thread: the outage rule as for backgroundTurn. True when
-    // the turn's results may be used.
+    // After a turn on a job's thread: tells the user once when the server goes away,
+    // updates the caption both ways. True when the turn's results may be used.
     bool noteBackgroundOutcome(const shell::BackgroundJob::Outcome& outcome);
     // The status or stock job, made on first use with the current limits.
     shell::BackgroundJob& threadedJob(std::unique_ptr<shell::BackgroundJob>& job);
@@ -179,7 +177,7 @@ private:
     std::unique_ptr<shell::BackgroundJob> m_statusJob; // one connection and thread each, kept
     std::unique_ptr<shell::BackgroundJob> m_stockJob;
     bool m_backgroundPaused = false; // a long command runs: finished turns leave their timers stopped
-    std::unique_ptr<shell::BackgroundSession> m_filterUpdateJob;
+    std::unique_ptr<shell::BackgroundJob> m_filterUpdateJob;
     shell::OutageState m_outage;
 
     QToolBar* m_toolBar = nullptr;

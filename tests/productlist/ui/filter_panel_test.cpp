@@ -190,6 +190,9 @@ TEST_F(FilterPanelTest, FilterUpdateTopsUpTheListsAndEndsOnAPageItCannotRead)
     db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '6');"_s);
     EXPECT_FALSE(w->valueLists().list(4).contains(u"Dell"_s));
     run->trigger();
+    EXPECT_FALSE(run->isEnabled()); // while the pages are read
+    EXPECT_NE(w->findChild<QLabel*>(u"statusPanel12"_s), nullptr);
+    ASSERT_TRUE(w->waitForBackgroundTurns());
     EXPECT_TRUE(w->valueLists().list(4).contains(u"Dell"_s));
     EXPECT_TRUE(w->CheckForRaktaron(u"6"_s));
     EXPECT_EQ(w->findChild<QLabel*>(u"statusPanel12"_s), nullptr); // the temporary panel is gone
@@ -199,6 +202,7 @@ TEST_F(FilterPanelTest, FilterUpdateTopsUpTheListsAndEndsOnAPageItCannotRead)
     // An unreadable page ends the update (a loop would never return here).
     db->exec(u"RENAME TABLE laptop_adatbazis TO laptop_adatbazis_away;"_s);
     w->filterUpdateTick();
+    ASSERT_TRUE(w->waitForBackgroundTurns());
     db->exec(u"RENAME TABLE laptop_adatbazis_away TO laptop_adatbazis;"_s);
     db->exec(u"DELETE FROM laptop_adatbazis WHERE id=6;"_s);
     db->exec(u"DELETE FROM product_raktaron;"_s);

@@ -75,8 +75,8 @@ TEST_F(MainWindowOutageTest, TicksSkipQuietlyTellOnceAndResumeWhenTheServerIsBac
     for (int turn = 0; turn < 3; ++turn) {
         w.statusBarTick();
         w.stockTick();
-        ASSERT_TRUE(w.waitForBackgroundTurns());
         w.filterUpdateTick();
+        ASSERT_TRUE(w.waitForBackgroundTurns());
     }
     ASSERT_EQ(io.transcript().size(), 1) << io.transcript().join(u'\n').toStdString();
     EXPECT_TRUE(io.transcript().first().startsWith(u"message: "_s + shell::serverAwayMessage(QString())));
@@ -92,6 +92,7 @@ TEST_F(MainWindowOutageTest, TicksSkipQuietlyTellOnceAndResumeWhenTheServerIsBac
     ASSERT_TRUE(w.waitForBackgroundTurns());
     EXPECT_EQ(w.statusPanel(0)->text(), u"Termékek: 1db"_s);
     w.filterUpdateTick();
+    ASSERT_TRUE(w.waitForBackgroundTurns());
     EXPECT_TRUE(w.valueLists().list(7).contains(u"New"_s));
     EXPECT_EQ(w.windowTitle(), connectedCaption);
     EXPECT_EQ(io.transcript().size(), 1);
