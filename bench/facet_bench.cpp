@@ -2,21 +2,37 @@
 //   facet_bench SERVER_CONF
 // Prints the start-up with the value-list load (and the longest pause of the event
 // loop while it runs), applying a three-facet filter up to the first screen drawn,
-// and for a status tick, a stock tick and a whole value-list top-up the time the
-// interface thread spends and the longest pause of its event loop.
+// and for a status tick, a stock tick and a whole value-list top-up the processor time
+// the interface thread spends (the heartbeat's own included) and the longest pause of
+// its event loop (which a busy machine lengthens).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 
 #include <utility>
 
 #include <cstdio>
+#include <ctime>
 
 #include "productlist/product_table_model.h"
 #include "productlist/ui/filter_panel.h"
 #include "productlist/ui/main_window.h"
 #include "shell/ui/qt_interaction.h"
+
+namespace {
+
+// Processor time of the calling thread: what the interface thread itself spent, however
+// busy the machine was.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -61,6 +77,13 @@ int main(int argc, char* argv[])
     std::printf("apply a three-facet filter:         %6lld ms to the first screen (%d rows)\n", t.elapsed(),
                 window.model()->rowCount());
 
+    // Lets the window's first paint happen before the ticks are measured.
+    {
+        QEventLoop settle;
+        QTimer::singleShot(500, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
+
     // The ticks hand their statements to the jobs' threads: what the interface thread
     // spends is the tick itself plus applying the results as they arrive.
     for (const auto& [name, tick] : {std::pair{"status tick", &productlist::MainWindow::statusBarTick},
@@ -74,10 +97,13 @@ int main(int argc, char* argv[])
         longestPause = 0;
         beat.restart();
         heart.start();
+        const double cpuBefore = threadCpuMs();
         window.waitForBackgroundTurns(3600 * 1000);
+        const double cpu = threadCpuMs() - cpuBefore;
         heart.stop();
-        std::printf("%-18s %4lld ms to hand over, longest event-loop pause %3lld ms; done after %6lld ms\n", name,
-                    handOver, longestPause, turn.elapsed());
+        std::printf("%-18s %4lld ms to hand over; until done (%6lld ms) the interface thread computed %6.1f ms, "
+                    "its longest pause %3lld ms\n",
+                    name, handOver, turn.elapsed(), cpu, longestPause);
     }
     return 0;
 }

@@ -655,9 +655,17 @@ bool MainWindow::waitForBackgroundTurns(int timeoutMs)
         }
         return true;
     };
+    // An event loop that sleeps between events, looking every few milliseconds.
     QDeadlineTimer deadline(timeoutMs);
-    while (!idle() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    QEventLoop waiting;
+    QTimer look;
+    connect(&look, &QTimer::timeout, &waiting, [&] {
+        if (idle() || deadline.hasExpired())
+            waiting.quit();
+    });
+    look.start(5);
+    if (!idle())
+        waiting.exec();
     return idle();
 }
 
@@ -723,7 +731,16 @@ void MainWindow::loadValueLists()
             notConnected = working->errorText();
             return;
         }
-        failed = loadFieldLists(*working, loaded, [&window, label, gauge](const QString& text, int percent) {
+        // The gauge is told a new list at once and progress within one every few
+        // milliseconds: a flood of posted updates would keep the window as busy as
+        // loading on its own thread would.
+        QElapsedTimer sinceShown;
+        QString shownLabel;
+        failed = loadFieldLists(*working, loaded, [&](const QString& text, int percent) {
+            if (text == shownLabel && percent < 100 && sinceShown.isValid() && sinceShown.elapsed() < 25)
+                return;
+            shownLabel = text;
+            sinceShown.start();
             QMetaObject::invokeMethod(&window, [label, gauge, text, percent] {
                 label->setText(text);
                 gauge->setValue(percent);
@@ -792,11 +809,10 @@ void MainWindow::filterUpdateTick()
     // Pages are read on the job's thread; each page's values come back here to be
     // added, so the window never waits for a page.
     job.start(
-        [this, panel, &job](shell::Connection& session) {
+        // Values are only ever added: the job starts from the lists as they are (a
+        // cheap shared copy) and hands over only what is new to them.
+        [this, panel, &job, handedOver = m_lists](shell::Connection& session) mutable {
             shell::Query query(session);
-            // Values are only ever added: each is handed over once per update, so a
-            // page costs the window only what is new in it.
-            ValueLists handedOver;
             for (int offset = 0; !job.stopRequested(); offset += topUpPageSize) {
                 QMetaObject::invokeMethod(this, [this, panel, offset] {
                     setStatusPanelText(panel, topUpPanelText(offset));
