@@ -76,8 +76,8 @@ QString metaPhrase()
 {
     return QString::fromUtf8("Laptop üzletünkben megvásárolható. Ingyenes kiszállítás az ország egész területén. "
                              "További kedvezmények a ")
-        + QString::fromUtf8(shell::deployment::siteDomainHuWritten.data(),
-                            qsizetype(shell::deployment::siteDomainHuWritten.size()))
+        + QString::fromUtf8(shell::deployment::siteDomainHu.data(),
+                            qsizetype(shell::deployment::siteDomainHu.size()))
         + u" oldalon."_s;
 }
 
