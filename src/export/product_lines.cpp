@@ -132,18 +132,21 @@ QString Generate_product_s_desc(model::CatalogueReader& reader, const QString& i
              u"optikai_meghajto"_s, u"kiegeszitok"_s, u"operacios_rendszer"_s});
     if (!row.found())
         return {};
-    // A stored value that is not a record of its column gives no part.
-    const auto built = [](const editing::BuildResult& result) { return result.ok() ? result.text : QString(); };
-    const QString parts[] = {
-        built(editing::Build_Kijelzo(row.value(1))),
-        built(editing::Build_Memory(row.value(2))),
-        built(editing::Build_Merevlemez(row.value(3))),
-        built(editing::build_GCard(row.value(4))),
-        built(editing::Build(row.value(5))),
-        textgen::GetTranslation(reader, row.value(6), language),
-        built(editing::Build_Numbered(row.value(7))),
+    // A legacy free text that is no record of its column is shown as written, as the
+    // description shows it.
+    const auto built = [&row](editing::BuildResult (*build)(const QString&), int column) {
+        return build(row.value(column)).textOr(row.value(column));
     };
-    QString result = built(editing::Build_Processzor(row.value(0)));
+    const QString parts[] = {
+        built(editing::Build_Kijelzo, 1),
+        built(editing::Build_Memory, 2),
+        built(editing::Build_Merevlemez, 3),
+        built(editing::build_GCard, 4),
+        built(editing::Build, 5),
+        textgen::GetTranslation(reader, row.value(6), language),
+        built(editing::Build_Numbered, 7),
+    };
+    QString result = built(editing::Build_Processzor, 0);
     for (const QString& part : parts) {
         if (!part.isEmpty())
             result = AddPontVesszo(result, part);
