@@ -172,7 +172,14 @@ TEST_F(ExportDriverTest, ExportAllWritesEveryPieceIntoOneFileWithOneHeader)
     mark(u"a_betu"_s, u"1"_s);
     exporting::ExportRequest all;
     all.command = ExportCommand::All;
+    const auto statements = [] {
+        return db->scalar(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                          u"WHERE VARIABLE_NAME = 'QUESTIONS';"_s).toInt();
+    };
+    const int before = statements();
     const exporting::ExportOutcome outcome = run(all, huOnly());
+    // The catalogue is read once for the run, not per product.
+    EXPECT_LT(statements() - before, 40);
     db->exec(u"DELETE FROM laptop_adatbazis WHERE id > 1000;"_s);
     db->exec(u"DELETE FROM fix_arak WHERE fix_product_id > 1000;"_s);
 
