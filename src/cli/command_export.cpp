@@ -43,6 +43,7 @@ QString parseExport(const QStringList& args, ExportArguments& parsed)
     else
         return u"export needs marked, listed or all, not \""_s + what + u"\""_s;
     QStringList rest;
+    bool sheetGiven = false;
     for (int i = 1; i < args.size(); ++i) {
         QString value;
         if (takeValue(args, i, u"--sites"_s, &value)) {
@@ -60,6 +61,7 @@ QString parseExport(const QStringList& args, ExportArguments& parsed)
                 return u"--sheet needs yes, no or both, not \""_s + value + u"\""_s;
             parsed.withSheet = value != u"no"_s;
             parsed.withoutSheet = value != u"yes"_s;
+            sheetGiven = true;
         } else if (takeValue(args, i, u"--out"_s, &value)) {
             if (value.isEmpty())
                 return u"--out needs a directory"_s;
@@ -76,7 +78,8 @@ QString parseExport(const QStringList& args, ExportArguments& parsed)
         if (QString error = parseListing(rest, parsed.listing); !error.isEmpty())
             return error;
     }
-    if (parsed.command == exporting::ExportCommand::Listed && !parsed.withSheet)
+    // Only the marked export splits by data sheet.
+    if (sheetGiven && parsed.command != exporting::ExportCommand::Marked)
         return u"--sheet goes with marked only"_s;
     return {};
 }

@@ -1,5 +1,7 @@
 #include "export/export_format.h"
 
+#include "shell/interaction.h"
+
 using namespace Qt::StringLiterals;
 
 namespace exporting {
@@ -43,6 +45,11 @@ QString elapsedText(qint64 milliseconds)
         .arg(minutes, 2, 10, QChar(u'0'))
         .arg(seconds, 2, 10, QChar(u'0'))
         .arg(milliseconds % 1000);
+}
+
+QString GetFileNameForExport(shell::Interaction& io, const QString& filter, const QString& initialDirectory)
+{
+    return io.chooseSaveFile(filter, initialDirectory);
 }
 
 } // namespace exporting

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace shell {
+class Interaction;
+}
+
 // Quoting and text conventions shared by every file the exports write.
 namespace exporting {
 
@@ -19,5 +23,9 @@ QString GenerateOutputMessageFromList(const QStringList& list);
 // An elapsed time as "hh:nn:ss.zz": two-digit hours, minutes and seconds, then the
 // milliseconds without leading zeros.
 QString elapsedText(qint64 milliseconds);
+
+// Asks for the file an exporter writes (filter and directory when not empty); empty
+// when cancelled.
+QString GetFileNameForExport(shell::Interaction& io, const QString& filter, const QString& initialDirectory);
 
 } // namespace exporting

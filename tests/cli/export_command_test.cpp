@@ -114,6 +114,7 @@ TEST_F(ExportCommandTest, BadArguments)
         {{u"some"_s}, "varnoka-cli: export needs marked, listed or all, not \"some\""},
         {{u"marked"_s, u"--sites"_s, u"hu,de"_s}, "varnoka-cli: --sites takes hu, sk and cz, not \"de\""},
         {{u"all"_s, u"--sheet"_s, u"maybe"_s}, "varnoka-cli: --sheet needs yes, no or both, not \"maybe\""},
+        {{u"all"_s, u"--sheet"_s, u"yes"_s}, "varnoka-cli: --sheet goes with marked only"},
         {{u"marked"_s, u"--search"_s, u"HP"_s}, "varnoka-cli: unknown export argument \"--search\" (list options go with listed)"},
         {{u"listed"_s, u"--limit"_s, u"9"_s}, "varnoka-cli: --limit needs an index from 0 to 7, not \"9\""},
     };

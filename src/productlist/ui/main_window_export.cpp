@@ -107,7 +107,14 @@ void MainWindow::runExport(exporting::ExportCommand command)
     // of the first export on, the delete buttons follow the listing.
     pauseBackgroundWork();
     m_deleteButtonsTimer->stop();
-    const auto restart = qScopeGuard([this] {
+    // Messages are let through during the run: no second export may start meanwhile.
+    const QStringList commands{u"Export only products selected With \"A\""_s, u"Export Only Listed Items"_s,
+                               u"Export All Items"_s};
+    for (const QString& caption : commands)
+        m_menus->option(exportMenu + caption)->setEnabled(false);
+    const auto restart = qScopeGuard([this, commands] {
+        for (const QString& caption : commands)
+            m_menus->option(exportMenu + caption)->setEnabled(true);
         resumeBackgroundWork();
         startDeleteButtonsTimer();
     });

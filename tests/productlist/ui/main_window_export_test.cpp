@@ -28,9 +28,13 @@ public:
     void pump() override
     {
         ++pumps;
-        if (window)
+        if (window) {
             timersRanDuringExport = timersRanDuringExport || window->statusTimer()->isActive()
                 || window->stockTimer()->isActive() || window->deleteButtonsTimer()->isActive();
+            // Messages get through during a run: another export must not start.
+            commandsOpenDuringExport = commandsOpenDuringExport
+                || window->menus().option(u"EXPORT/Export All Items"_s)->isEnabled();
+        }
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<exporting::ExportProgressWindow*>(w);
             if (!progress || !progress->isVisible() || progress->lines().size() < 4 || !shot.isNull())
@@ -46,6 +50,7 @@ public:
     MainWindow* window = nullptr;
     int pumps = 0;
     bool timersRanDuringExport = false;
+    bool commandsOpenDuringExport = false;
     QString caption;
     QStringList lines;
     int gauge = -1;
@@ -134,6 +139,8 @@ TEST_F(MainWindowExportTest, ListedExportShowsItsProgressAndRestartsTheTimers)
     EXPECT_EQ(written, grid);
 
     EXPECT_FALSE(io.timersRanDuringExport);
+    EXPECT_FALSE(io.commandsOpenDuringExport);
+    EXPECT_TRUE(option(u"Export All Items"_s)->isEnabled());
     EXPECT_TRUE(window->statusTimer()->isActive());
     EXPECT_TRUE(window->stockTimer()->isActive());
     EXPECT_TRUE(window->deleteButtonsTimer()->isActive());
