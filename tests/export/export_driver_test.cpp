@@ -6,6 +6,7 @@
 
 #include "export/export_driver.h"
 #include "export/export_texts.h"
+#include "model/catalogue_reader.h"
 #include "shell/connection.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
@@ -128,6 +129,26 @@ TEST_F(ExportDriverTest, EachCommandTakesItsOwnList)
     EXPECT_TRUE(run(all, huOnly()).filesOk);
     EXPECT_EQ(serials(huFile(u"products.csv"_s)),
               (QStringList{u"11300AKC"_s, u"11200"_s, u"11129"_s, u"11130"_s, u"11001"_s}));
+}
+
+TEST_F(ExportDriverTest, DataSheetSplitTakesTheOtherSideOnlyWithBothStoredTexts)
+{
+    // 2 has a sheet and both HU texts; 1 a sheet only; 3 both texts only; 4 neither.
+    db->exec(u"INSERT INTO laptop_description (lt_id, lt_laptop_id, lt_site, lt_description, lt_description_type) "
+             u"VALUES (100, 2, 'HU', 'r', 'SD'), (101, 2, 'HU', 'h', 'LD');"_s);
+    model::LiveCatalogueReader reader(db->connection(), io);
+    const QStringList ids{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+    QString report;
+    EXPECT_EQ(exporting::FilterIDList(reader, ids, u"hu"_s, &report), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(report, u"3|4|"_s);
+    EXPECT_EQ(exporting::FilterIDList2(reader, ids, u"hu"_s, &report), (QStringList{u"2"_s, u"3"_s, u"4"_s}));
+    EXPECT_EQ(report, u"1|2|"_s);
+    // The stored texts are the site's own: none of them is SK.
+    EXPECT_EQ(exporting::FilterIDList(reader, ids, u"sk"_s, &report), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(exporting::FilterIDList2(reader, ids, u"sk"_s, &report), (QStringList{u"3"_s, u"4"_s}));
+    EXPECT_EQ(io.transcript(), (QStringList{u"message: 3|4|"_s, u"message: 1|2|"_s, u"message: 3|4|"_s,
+                                            u"message: 1|2|"_s}));
+    db->exec(u"DELETE FROM laptop_description WHERE lt_id >= 100;"_s);
 }
 
 TEST_F(ExportDriverTest, NothingMarkedOrListedWritesNothing)
