@@ -19,8 +19,6 @@ inline constexpr std::array<std::string_view, 3> localServers{"127.0.0.1", "loca
 inline constexpr std::string_view siteDomainHu = "meridant.hu";
 inline constexpr std::string_view siteDomainSk = "solvaris.sk";
 inline constexpr std::string_view siteDomainCz = "tarvenik.cz";
-// The HU domain as the shop writes it in its texts (the product files' meta sentence).
-inline constexpr std::string_view siteDomainHuWritten = "Meridant.hu";
 
 // Supplier names of the German online retailers we buy from (their .de domains):
 // a supplier whose name contains one of them is a German supplier.
