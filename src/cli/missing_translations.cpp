@@ -117,4 +117,15 @@ model::RowsLookup MissingTranslationCollector::blog(const QString& blogId, const
     return m_inner.blog(blogId, site);
 }
 
+model::Lookup MissingTranslationCollector::dataSheet(const QString& id)
+{
+    return m_inner.dataSheet(id);
+}
+
+model::Lookup MissingTranslationCollector::storedDescription(const QString& id, const QString& type,
+                                                             const QString& site)
+{
+    return m_inner.storedDescription(id, type, site);
+}
+
 } // namespace cli

@@ -47,6 +47,8 @@ public:
     model::RowsLookup modules(const QString& id, const QString& site, const QString& position) override;
     model::RowsLookup productBlogIds(const QString& id) override;
     model::RowsLookup blog(const QString& blogId, const QString& site) override;
+    model::Lookup dataSheet(const QString& id) override;
+    model::Lookup storedDescription(const QString& id, const QString& type, const QString& site) override;
 
 private:
     model::CatalogueReader& m_inner;

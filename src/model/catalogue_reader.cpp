@@ -457,3 +457,40 @@ RowsLookup CachingCatalogueReader::blog(const QString& blogId, const QString& si
 }
 
 } // namespace model
+
+namespace model {
+
+Lookup LiveCatalogueReader::dataSheet(const QString& id)
+{
+    return single(catalogue_sql::selectDataSheet(id));
+}
+
+Lookup LiveCatalogueReader::storedDescription(const QString& id, const QString& type, const QString& site)
+{
+    return single(catalogue_sql::selectStoredDescription(id, type, site));
+}
+
+bool CachingCatalogueReader::loadExportTables()
+{
+    bool ok = loadTable(catalogue_sql::selectAllDataSheets(), 1, m_dataSheets);
+    ok = loadTable(catalogue_sql::selectAllStoredDescriptions(), 3, m_storedDescriptions) && ok;
+    return ok;
+}
+
+Lookup CachingCatalogueReader::dataSheet(const QString& id)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_dataSheets || !key)
+        return m_live.dataSheet(id);
+    return fromTable(m_dataSheets, QString::number(*key));
+}
+
+Lookup CachingCatalogueReader::storedDescription(const QString& id, const QString& type, const QString& site)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_storedDescriptions || !key)
+        return m_live.storedDescription(id, type, site);
+    return fromTable(m_storedDescriptions, QString::number(*key) + u'\n' + folded(type) + u'\n' + folded(site));
+}
+
+} // namespace model

@@ -95,6 +95,12 @@ public:
     virtual RowsLookup productBlogIds(const QString& id) = 0;
     // The blog of the site: title, url, text (at most one row).
     virtual RowsLookup blog(const QString& blogId, const QString& site) = 0;
+
+    // The newest data-sheet flag of a laptop (pa_adatlap as stored: "1" or "0").
+    virtual Lookup dataSheet(const QString& id) = 0;
+    // The oldest stored description of a type ("SD" short, "LD" long) for a site
+    // code as stored (upper case).
+    virtual Lookup storedDescription(const QString& id, const QString& type, const QString& site) = 0;
 };
 
 class LiveCatalogueReader final : public CatalogueReader {
@@ -125,6 +131,8 @@ public:
     RowsLookup modules(const QString& id, const QString& site, const QString& position) override;
     RowsLookup productBlogIds(const QString& id) override;
     RowsLookup blog(const QString& blogId, const QString& site) override;
+    Lookup dataSheet(const QString& id) override;
+    Lookup storedDescription(const QString& id, const QString& type, const QString& site) override;
 
 private:
     RowsLookup rows(const QString& sql, int columns);
@@ -190,7 +198,16 @@ public:
     RowsLookup productBlogIds(const QString& id) override;
     RowsLookup blog(const QString& blogId, const QString& site) override;
 
+    // The data-sheet flags and the stored descriptions, one statement each; false when
+    // one failed (reported; that table is then read live).
+    bool loadExportTables();
+    Lookup dataSheet(const QString& id) override;
+    Lookup storedDescription(const QString& id, const QString& type, const QString& site) override;
+
 private:
+    std::optional<Table> m_dataSheets;         // product id
+    std::optional<Table> m_storedDescriptions; // product id, type, site
+
     // Rows grouped by a key made of leading columns; the remaining columns are the row.
     using RowGroups = QHash<QString, QList<QStringList>>;
     bool loadGroups(const QString& sql, const QList<bool>& keyFolded, int columns, std::optional<RowGroups>& groups);

@@ -158,4 +158,29 @@ QString selectAllBlogs()
     return u"SELECT blog_id, blog_site, blog_title, blog_url, blog_text FROM blogs ORDER BY blog_id;"_s;
 }
 
+QString selectDataSheet(const QString& id)
+{
+    return u"SELECT pa_adatlap FROM product_adatlap WHERE pa_product_type_id='0' AND pa_product_id='"_s + sqlEscape(id)
+        + u"' ORDER BY pa_id DESC LIMIT 1;"_s;
+}
+
+QString selectStoredDescription(const QString& id, const QString& type, const QString& site)
+{
+    return u"SELECT lt_description FROM laptop_description WHERE lt_description_type='"_s + sqlEscape(type)
+        + u"' AND lt_laptop_id='"_s + sqlEscape(id) + u"' AND lt_site='"_s + sqlEscape(site)
+        + u"' ORDER BY lt_id ASC LIMIT 1;"_s;
+}
+
+QString selectAllDataSheets()
+{
+    return u"SELECT pa_product_id, pa_adatlap FROM product_adatlap WHERE pa_product_type_id='0' ORDER BY pa_id ASC;"_s;
+}
+
+QString selectAllStoredDescriptions()
+{
+    // Newest first: the oldest row of a key is the one that stays.
+    return u"SELECT lt_laptop_id, lt_description_type, lt_site, lt_description FROM laptop_description "
+           u"ORDER BY lt_id DESC;"_s;
+}
+
 } // namespace model::catalogue_sql

@@ -42,6 +42,13 @@ QString selectAllExtraTexts();
 std::optional<QString> selectAllModules(const QString& site);
 QString selectAllProductBlogIds();
 QString selectAllBlogs();
+// The newest data-sheet row of a laptop, and its oldest stored description of a type
+// and site; then the same tables whole (in the order that lets the right row win).
+QString selectDataSheet(const QString& id);
+QString selectStoredDescription(const QString& id, const QString& type, const QString& site);
+QString selectAllDataSheets();
+QString selectAllStoredDescriptions();
+
 // The table of a site's modules ("modules_hu"); nullopt for any other code.
 std::optional<QString> modulesTable(const QString& site);
 

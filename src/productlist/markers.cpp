@@ -97,10 +97,14 @@ void copyAToB(shell::Interaction& io, shell::Connection& connection)
                           : texts::withErrors(texts::finishedCopying, 1) + u" The \"A\" markers were kept."_s);
 }
 
-int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringList& ids, const QString& site)
+int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringList& ids, const QString& site,
+                     const QString& note)
 {
     Q_UNUSED(site); // the markers are not per site
-    if (ids.isEmpty() || !io.confirm(texts::confirmDeleteAMarkersAfterExport))
+    if (ids.isEmpty())
+        return 0;
+    if (!io.confirm(note.isEmpty() ? texts::confirmDeleteAMarkersAfterExport
+                                   : texts::confirmDeleteAMarkersAfterExport + u"\r\r"_s + note))
         return 0;
     int errors = 0;
     for (const QString& id : ids) {

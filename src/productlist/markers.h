@@ -34,8 +34,9 @@ CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection);
 void copyAToB(shell::Interaction& io, shell::Connection& connection);
 
 // After an export: removes these products from A when the user agrees. Returns the
-// number of failed statements.
-int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringList& ids, const QString& site);
+// number of failed statements. A note (which markers stay, and why) follows the question.
+int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringList& ids, const QString& site,
+                     const QString& note = {});
 // "Delete "A" Markers": confirm, then empty A.
 void deleteAllAMarkers(shell::Interaction& io, shell::Connection& connection);
 

@@ -361,14 +361,27 @@ QString Generate_product_desc(model::CatalogueReader& reader, const QString& pro
     QList<std::pair<QString, QString>> folded;
     for (const auto& [inline_, storefront] : storefrontStyles)
         folded.append({common::asciiUpper(inline_), storefront});
-    const QString upper = common::asciiUpper(html);
+    // Compared in place, A-Z folded, so the page (some 15,000 characters in an export of
+    // thousands) is neither copied nor upper-cased as a whole.
+    const auto upperAt = [&html](qsizetype i) {
+        const char16_t c = html.at(i).unicode();
+        return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    };
+    const auto matchesAt = [&](qsizetype at, const QString& pattern) {
+        if (at + pattern.size() > html.size())
+            return false;
+        for (qsizetype i = 1; i < pattern.size(); ++i) {
+            if (upperAt(at + i) != pattern.at(i).unicode())
+                return false;
+        }
+        return true;
+    };
     QString result;
     result.reserve(html.size());
     qsizetype done = 0;
-    for (qsizetype at = upper.indexOf(u'<'); at >= 0; at = upper.indexOf(u'<', at)) {
-        const auto match = std::find_if(folded.cbegin(), folded.cend(), [&](const auto& pair) {
-            return QStringView(upper).mid(at).startsWith(pair.first);
-        });
+    for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at)) {
+        const auto match = std::find_if(folded.cbegin(), folded.cend(),
+                                        [&](const auto& pair) { return matchesAt(at, pair.first); });
         if (match == folded.cend()) {
             ++at;
             continue;

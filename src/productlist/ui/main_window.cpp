@@ -345,6 +345,7 @@ void MainWindow::wireCommands()
     connect(convert, &QAction::toggled, this, [](bool on) { shell::appState().do_parameter_convert = on; });
     wireBulkCommands();
     wireFixCommands();
+    wireExportCommands();
 }
 
 void MainWindow::connectSelectors()

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVector>
 
+#include "export/export_driver.h"
 #include "model/catalogue_reader.h"
 #include "productlist/bulk_commands.h"
 #include "productlist/field_captions.h"
@@ -109,6 +110,10 @@ public:
     // Brings the window to the front when another start was attempted.
     void bringToFront();
 
+    // The export menu's ticks as a run reads them, and the three export commands.
+    exporting::ExportOptions exportOptions() const;
+    void runExport(exporting::ExportCommand command);
+
     // Long commands stop the background timers for their duration.
     void pauseBackgroundWork();
     void resumeBackgroundWork();
@@ -126,6 +131,7 @@ private:
     void wireCommands();
     void wireBulkCommands(); // main_window_bulk.cpp
     void wireFixCommands(); // main_window_fix.cpp
+    void wireExportCommands(); // main_window_export.cpp
     void connectSelectors();
     void shutDown();
     void askColumnWidth(int column);

@@ -1,0 +1,455 @@
+#include "export/export_driver.h"
+
+#include <QDir>
+
+#include "categories/category_reader.h"
+#include "export/export_files.h"
+#include "export/export_format.h"
+#include "export/export_texts.h"
+#include "export/product_exporter.h"
+#include "model/catalogue_reader.h"
+#include "productlist/markers.h"
+#include "shell/app_state.h"
+#include "shell/connection.h"
+#include "shell/interaction.h"
+#include "tools/offline_copy.h"
+
+using namespace Qt::StringLiterals;
+
+namespace exporting {
+
+namespace {
+
+// Passes everything on and counts the failed statements, so that a product whose
+// generation met one keeps its A marker.
+class CountingInteraction final : public shell::Interaction {
+public:
+    explicit CountingInteraction(shell::Interaction& inner) : m_inner(inner) {}
+    int failures() const { return m_failures; }
+
+    void message(const QString& text) override { m_inner.message(text); }
+    bool confirm(const QString& text) override { return m_inner.confirm(text); }
+    std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial) override
+    {
+        return m_inner.askText(title, prompt, initial);
+    }
+    void queryError(const QString& sql, const QString& serverMessage) override
+    {
+        ++m_failures;
+        m_inner.queryError(sql, serverMessage);
+    }
+    QString chooseOpenFile(const QString& filter, const QString& dir) override
+    {
+        return m_inner.chooseOpenFile(filter, dir);
+    }
+    QString chooseSaveFile(const QString& filter, const QString& dir) override
+    {
+        return m_inner.chooseSaveFile(filter, dir);
+    }
+    std::unique_ptr<shell::Progress> progress(const QString& caption) override { return m_inner.progress(caption); }
+    void pump() override { m_inner.pump(); }
+
+private:
+    shell::Interaction& m_inner;
+    int m_failures = 0;
+};
+
+QStringList readIds(shell::Interaction& io, shell::Connection& connection, const QString& sql)
+{
+    shell::Query query(connection);
+    QStringList ids;
+    // A failed statement is reported; the run goes on with what was read.
+    if (!shell::RunQuery(io, query, sql))
+        return ids;
+    while (query.next())
+        ids.append(query.text(0));
+    return ids;
+}
+
+QStringList splitBySheet(model::CatalogueReader& reader, const QStringList& ids, const QString& language,
+                         bool wantSheet, QString* report)
+{
+    QStringList result;
+    QString text;
+    for (const QString& id : ids) {
+        reader.interaction().pump();
+        if (HasAdatlap(reader, id) == wantSheet) {
+            result.append(id);
+            continue;
+        }
+        text += id + u'|';
+        if (!GetShort(reader, id, language).isEmpty() && !GetLong(reader, id, language).isEmpty())
+            result.append(id);
+    }
+    reader.interaction().message(text);
+    if (report)
+        *report = text;
+    return result;
+}
+
+} // namespace
+
+QStringList ExportOptions::sites() const
+{
+    QStringList result;
+    if (hu)
+        result.append(u"hu"_s);
+    if (sk)
+        result.append(u"sk"_s);
+    if (cz)
+        result.append(u"cz"_s);
+    return result;
+}
+
+bool ExportOptions::anyHuFeed() const
+{
+    for (const FileKind kind : {FileKind::Arukereso, FileKind::Argep, FileKind::ShopMania, FileKind::Olcsobbat,
+                                FileKind::Grando, FileKind::Vatera}) {
+        if (feeds.contains(kind))
+            return true;
+    }
+    return false;
+}
+
+std::optional<ExportRequest> askExportQuestions(shell::Interaction& io, ExportCommand command)
+{
+    ExportRequest request;
+    request.command = command;
+    switch (command) {
+    case ExportCommand::Marked:
+        if (!io.confirm(texts::askExportProducts))
+            return std::nullopt;
+        request.withSheet = io.confirm(texts::askWithSheet);
+        request.withoutSheet = io.confirm(texts::askWithoutSheet);
+        break;
+    case ExportCommand::Listed:
+        if (!io.confirm(texts::askListed))
+            return std::nullopt;
+        break;
+    case ExportCommand::All:
+        if (!io.confirm(texts::askAll))
+            return std::nullopt;
+        break;
+    }
+    return request;
+}
+
+std::unique_ptr<shell::Connection> openExportConnection(shell::Interaction& io, const shell::Connection& main)
+{
+    std::unique_ptr<shell::Connection> connection = main.openWorkingConnection();
+    if (!connection->isConnected()) {
+        io.message(connection->errorText());
+        return nullptr;
+    }
+    if (!main.isRemote() || !io.confirm(texts::askOffline))
+        return connection;
+    connection.reset();
+    tools::OfflineCopyPaths paths;
+    paths.dumpFile = shell::appState().applicationpath + u"database_to_import.sql"_s;
+    const shell::ConnectionSettings local = tools::offlineCopySettings();
+    // A copy that did not complete must not be exported from.
+    if (!tools::MakeOfflineBackup(io, main.settings(), local, paths))
+        return nullptr;
+    auto offline = std::make_unique<shell::Connection>();
+    if (!offline->open(local)) {
+        io.message(offline->errorText());
+        return nullptr;
+    }
+    return offline;
+}
+
+QStringList FilterIDList(model::CatalogueReader& reader, const QStringList& ids, const QString& language,
+                         QString* report)
+{
+    return splitBySheet(reader, ids, language, true, report);
+}
+
+QStringList FilterIDList2(model::CatalogueReader& reader, const QStringList& ids, const QString& language,
+                          QString* report)
+{
+    return splitBySheet(reader, ids, language, false, report);
+}
+
+QStringList distinctIds(const QStringList& ids)
+{
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString& id : ids) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            result.append(id);
+        }
+    }
+    return result;
+}
+
+QList<QStringList> pieces(const QStringList& ids, int size)
+{
+    QList<QStringList> result;
+    const qsizetype q = ids.size() / size;
+    for (qsizetype i = 0; i <= q + 1; ++i)
+        result.append(ids.mid(i * size, size));
+    return result;
+}
+
+ExportDriver::ExportDriver(shell::Connection& connection, shell::Interaction& io, ExportOptions options,
+                           QString exportRoot, const ExporterRegistry& registry)
+    : m_connection(connection), m_io(io), m_options(std::move(options)), m_root(std::move(exportRoot)),
+      m_registry(registry)
+{
+}
+
+// One run's state; nothing of it outlives the run.
+class ExportDriver::Run {
+public:
+    Run(ExportDriver& driver, CountingInteraction& io, model::CatalogueReader& reader,
+        categories::CategoryReader& categories, ExportOutcome& outcome)
+        : m_driver(driver), m_io(io), m_reader(reader),
+          m_sources{reader, categories, driver.m_options.description,
+                    driver.m_options.sk || driver.m_options.cz},
+          m_files(driver.m_root), m_outcome(outcome)
+    {
+    }
+
+    // The lists of the command; false when there is nothing to export (told).
+    bool collect(const ExportRequest& request);
+    void exportSites(const ExportRequest& request);
+    bool commit();
+    void deleteMarkers();
+
+private:
+    const ExportOptions& options() const { return m_driver.m_options; }
+    QStringList withoutGrandoOnly(const QStringList& ids);
+    void runExporter(FileKind kind, const QString& language, const QStringList& ids, bool adatlap = true);
+    bool enabled(FileKind kind) const;
+
+    ExportDriver& m_driver;
+    CountingInteraction& m_io;
+    model::CatalogueReader& m_reader;
+    LineSources m_sources;
+    ExportFiles m_files;
+    ExportOutcome& m_outcome;
+
+    QStringList m_marked;    // Marked: the B set; All: the A set (for the markers and CZ filters)
+    QStringList m_full;      // every product, newest first (feeds; All)
+    QStringList m_listed;
+    QStringList m_published;
+};
+
+QStringList ExportDriver::Run::withoutGrandoOnly(const QStringList& ids)
+{
+    QStringList result;
+    for (const QString& id : ids) {
+        if (!IsOnlyForGrando(m_reader, id))
+            result.append(id);
+    }
+    return result;
+}
+
+bool ExportDriver::Run::enabled(FileKind kind) const
+{
+    switch (kind) {
+    case FileKind::Products:
+        return true;
+    case FileKind::RelatedProducts:
+        return options().relatedProducts;
+    case FileKind::CustomFields:
+        return options().customFields;
+    case FileKind::Filters:
+        return options().filters;
+    default:
+        return options().feeds.contains(kind);
+    }
+}
+
+void ExportDriver::Run::runExporter(FileKind kind, const QString& language, const QStringList& ids, bool adatlap)
+{
+    if (!enabled(kind))
+        return;
+    Exporter* exporter = m_driver.m_registry.find(kind);
+    if (!exporter)
+        return; // not offered: its option cannot be ticked
+    ExportJob job{language, ids, adatlap, m_sources, m_files, m_outcome.report, m_io,
+                  m_driver.m_connection.settings().server, [this] { return m_io.failures(); }};
+    exporter->run(job);
+}
+
+bool ExportDriver::Run::collect(const ExportRequest& request)
+{
+    shell::Connection& connection = m_driver.m_connection;
+    const QString allIds = u"SELECT id FROM laptop_adatbazis ORDER BY id DESC;"_s;
+    switch (request.command) {
+    case ExportCommand::Marked:
+        if (options().anyFeed())
+            m_full = readIds(m_io, connection, allIds);
+        m_marked = withoutGrandoOnly(
+            distinctIds(readIds(m_io, connection, u"SELECT a_product_id FROM b_betu ORDER BY a_id ASC;"_s)));
+        if (m_marked.isEmpty()) {
+            m_io.message(texts::noMarkedProduct);
+            return false;
+        }
+        return true;
+    case ExportCommand::Listed:
+        m_listed = withoutGrandoOnly(request.listedIds);
+        if (options().anyHuFeed())
+            m_published =
+                readIds(m_io, connection, u"SELECT id FROM laptop_adatbazis WHERE published='1' ORDER BY id DESC;"_s);
+        if (m_listed.isEmpty()) {
+            m_io.message(texts::nothingToExport);
+            return false;
+        }
+        return true;
+    case ExportCommand::All:
+        m_full = readIds(m_io, connection, allIds);
+        m_marked = withoutGrandoOnly(
+            distinctIds(readIds(m_io, connection, u"SELECT a_product_id FROM a_betu ORDER BY a_id ASC;"_s)));
+        if (m_marked.isEmpty()) {
+            m_io.message(texts::noMarkedProduct);
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void ExportDriver::Run::exportSites(const ExportRequest& request)
+{
+    const FileKind huFeeds[] = {FileKind::Arukereso, FileKind::Argep, FileKind::ShopMania,
+                                FileKind::Olcsobbat, FileKind::Grando, FileKind::Vatera};
+    for (const QString& site : options().sites()) {
+        m_files.makeDirectory(site);
+        switch (request.command) {
+        case ExportCommand::Marked: {
+            QString report;
+            const QStringList sheet = FilterIDList(m_reader, m_marked, site, &report);
+            m_outcome.report.sheetReports.append(report);
+            const QStringList fullSheet = FilterIDList(m_reader, m_full, site, &report);
+            m_outcome.report.sheetReports.append(report);
+            const QStringList noSheet = FilterIDList2(m_reader, m_marked, site, &report);
+            m_outcome.report.sheetReports.append(report);
+            m_io.message(u"Original List (lista): "_s + QString::number(m_marked.size())
+                         + u"\rFiltered List (lista): "_s + QString::number(sheet.size())
+                         + u"\r\rFiltered List (No Adatlap): "_s + QString::number(noSheet.size())
+                         + u"\r\rOriginal List (full_list): "_s + QString::number(m_full.size())
+                         + u"\rFiltered List (full_list): "_s + QString::number(fullSheet.size()));
+            if (request.withSheet)
+                runExporter(FileKind::Products, site, sheet, true);
+            if (request.withoutSheet)
+                runExporter(FileKind::Products, site, noSheet, false);
+            runExporter(FileKind::RelatedProducts, site, sheet);
+            if (site == u"hu"_s) {
+                runExporter(FileKind::CustomFields, site, sheet);
+                runExporter(FileKind::Filters, site, sheet);
+                for (const FileKind feed : huFeeds)
+                    runExporter(feed, site, fullSheet);
+            } else {
+                runExporter(FileKind::Filters, site, sheet);
+                if (site == u"sk"_s)
+                    runExporter(FileKind::Heureka, site, fullSheet);
+            }
+            break;
+        }
+        case ExportCommand::Listed: {
+            runExporter(FileKind::Products, site, m_listed, true);
+            runExporter(FileKind::CustomFields, site, m_listed);
+            runExporter(FileKind::Filters, site, m_listed);
+            if (site == u"hu"_s) {
+                // The feeds set the description's toggle script for themselves.
+                const std::optional<bool> toggle[] = {true, true, false, false, true, std::nullopt};
+                for (int i = 0; i < 6; ++i) {
+                    if (toggle[i] && enabled(huFeeds[i]))
+                        m_sources.description.toggleScript = *toggle[i];
+                    runExporter(huFeeds[i], site, m_published);
+                }
+                m_sources.description.toggleScript = options().description.toggleScript;
+            } else if (site == u"sk"_s) {
+                runExporter(FileKind::Heureka, site, m_listed);
+            }
+            break;
+        }
+        case ExportCommand::All: {
+            // Pieces of 1000 go one after the other into the same files.
+            if (site == u"cz"_s) {
+                runExporter(FileKind::Products, site, m_full, true);
+                runExporter(FileKind::Filters, site, m_marked);
+                break;
+            }
+            for (const QStringList& piece : pieces(m_full))
+                runExporter(FileKind::Products, site, piece, true);
+            if (site == u"hu"_s) {
+                runExporter(FileKind::CustomFields, site, m_full);
+                runExporter(FileKind::Filters, site, m_full);
+                for (const FileKind feed : huFeeds)
+                    runExporter(feed, site, m_full);
+            } else {
+                runExporter(FileKind::Filters, site, m_full);
+                runExporter(FileKind::Heureka, site, m_full);
+            }
+            break;
+        }
+        }
+    }
+}
+
+bool ExportDriver::Run::commit()
+{
+    if (m_driver.m_beforeCommit && !m_driver.m_beforeCommit()) {
+        m_files.discard();
+        m_outcome.stopped = true;
+        return false;
+    }
+    m_outcome.filesOk = m_files.commit();
+    m_outcome.written = m_files.written();
+    m_outcome.fileErrors = m_files.errors();
+    if (!m_outcome.fileErrors.isEmpty())
+        m_io.message(u"The export files were not written; the previous ones are kept:\r"_s
+                     + GenerateOutputMessageFromList(m_outcome.fileErrors));
+    return m_outcome.filesOk;
+}
+
+void ExportDriver::Run::deleteMarkers()
+{
+    if (!options().deleteMarkers || m_marked.isEmpty())
+        return;
+    QStringList exported;
+    QStringList kept;
+    for (const QString& id : m_marked)
+        (m_outcome.report.failedIds.contains(id) ? kept : exported).append(id);
+    QString note;
+    if (!kept.isEmpty())
+        note = QString::number(kept.size()) + u" marker(s) are kept, their products were not exported without "
+                                              u"an error: "_s + kept.join(u", "_s);
+    if (exported.isEmpty()) {
+        m_io.message(note);
+        return;
+    }
+    shell::Query query(m_driver.m_connection);
+    m_outcome.markerErrors = productlist::Delete_A_Markers(m_io, query, exported, QString(), note);
+}
+
+ExportOutcome ExportDriver::run(const ExportRequest& request)
+{
+    ExportOutcome outcome;
+    CountingInteraction io(m_io);
+    // Everything the generators ask is read here, a statement or two per table.
+    model::CachingCatalogueReader caching(m_connection, io);
+    caching.loadDictionary();
+    caching.loadProducts();
+    caching.loadPricing();
+    caching.loadDescriptionTables();
+    caching.loadExportTables();
+    categories::CachedCategoryReader categories(m_connection, io);
+    categories.load();
+    model::CatalogueReader& reader = m_wrap ? m_wrap(caching) : caching;
+
+    Run run(*this, io, reader, categories, outcome);
+    if (!run.collect(request))
+        return outcome;
+    outcome.started = true;
+    run.exportSites(request);
+    if (run.commit())
+        run.deleteMarkers();
+    return outcome;
+}
+
+} // namespace exporting

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "export/product_lines.h"
+
+namespace shell {
+class Interaction;
+}
+
+// Every file kind of an export run is an exporter behind one interface; the driver
+// decides which run, with which list, in which order.
+namespace exporting {
+
+class ExportFiles;
+
+enum class FileKind {
+    Products, // products.csv and pictures01..04.csv (or the no_adatlap_ set)
+    RelatedProducts,
+    CustomFields,
+    Filters,
+    Arukereso,
+    Argep,
+    ShopMania,
+    Olcsobbat,
+    Grando,
+    Vatera,
+    Heureka,
+};
+
+// What went wrong in a run, for the closing report and the marker removal.
+struct ExportReport {
+    QStringList problems;     // one line each, in the order met
+    QSet<QString> failedIds;  // products not exported cleanly: their A markers stay
+    QStringList sheetReports; // the data-sheet split's reports, as shown
+
+    void fail(const QString& id, const QString& problem)
+    {
+        failedIds.insert(id);
+        problems.append(problem);
+    }
+};
+
+// One exporter's work: a list of one site.
+struct ExportJob {
+    QString language; // hu, sk, cz
+    QStringList ids;
+    bool adatlap = true; // the data-sheet set; false: the no_adatlap_ files
+    LineSources& sources;
+    ExportFiles& files;
+    ExportReport& report;
+    shell::Interaction& io;
+    QString server; // shown in the progress log
+    // Statements that failed (and were reported) so far in the run.
+    std::function<int()> failedStatements;
+};
+
+class Exporter {
+public:
+    virtual ~Exporter() = default;
+    virtual FileKind kind() const = 0;
+    virtual void run(ExportJob& job) = 0;
+};
+
+// The exporters a run may use. A kind without one is not offered: its option stays
+// present but disabled, and the driver skips it.
+class ExporterRegistry {
+public:
+    void add(std::unique_ptr<Exporter> exporter);
+    Exporter* find(FileKind kind) const;
+    bool offers(FileKind kind) const { return find(kind) != nullptr; }
+
+    // Every exporter the program has.
+    static const ExporterRegistry& standard();
+
+private:
+    std::map<FileKind, std::shared_ptr<Exporter>> m_exporters;
+};
+
+} // namespace exporting

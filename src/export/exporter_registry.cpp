@@ -1,0 +1,29 @@
+#include "export/exporter.h"
+
+#include "export/product_exporter.h"
+
+namespace exporting {
+
+void ExporterRegistry::add(std::unique_ptr<Exporter> exporter)
+{
+    const FileKind kind = exporter->kind();
+    m_exporters[kind] = std::shared_ptr<Exporter>(std::move(exporter));
+}
+
+Exporter* ExporterRegistry::find(FileKind kind) const
+{
+    const auto found = m_exporters.find(kind);
+    return found == m_exporters.end() ? nullptr : found->second.get();
+}
+
+const ExporterRegistry& ExporterRegistry::standard()
+{
+    static const ExporterRegistry registry = [] {
+        ExporterRegistry r;
+        r.add(std::make_unique<ProductFilesExporter>());
+        return r;
+    }();
+    return registry;
+}
+
+} // namespace exporting

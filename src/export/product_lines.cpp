@@ -1,0 +1,280 @@
+#include "export/product_lines.h"
+
+#include "categories/category_operations.h"
+#include "categories/category_tree.h"
+#include "categories/main_category.h"
+#include "common/numbers.h"
+#include "common/numeric.h"
+#include "common/text.h"
+#include "common/text_ci.h"
+#include "editing/component_records.h"
+#include "export/export_format.h"
+#include "export/product_sku.h"
+#include "model/catalogue_reader.h"
+#include "model/catalogue_sql.h"
+#include "pricing/price_calculation.h"
+#include "shell/deployment.h"
+#include "shell/interaction.h"
+#include "shell/site_addresses.h"
+#include "textgen/dictionary.h"
+#include "textgen/naming.h"
+
+using namespace Qt::StringLiterals;
+
+namespace exporting {
+
+namespace {
+
+QString T(LineSources& sources, const QString& phrase, const QString& language)
+{
+    return textgen::GetTranslation(sources.reader, phrase, language);
+}
+
+QString yesNo(model::CatalogueReader& reader, const QString& id, const QString& column)
+{
+    const model::FieldsLookup row = reader.productFields(id, {column});
+    return row.found() && common::StrToBool(row.value(0)) ? u"Y"_s : u"N"_s;
+}
+
+QString imageName(model::CatalogueReader& reader, const QString& id, const QString& language, int number,
+                  const QString& ending)
+{
+    const model::FieldsLookup row = reader.productFields(id, {u"gyarto"_s, u"tipus"_s});
+    if (!row.found())
+        return {};
+    return common::asciiUpper(row.value(0)) + u'-' + common::asciiUpper(row.value(1)) + u"-0"_s
+        + QString::number(number) + u'-' + shell::GetSiteName(language) + ending;
+}
+
+// Case is ignored for the accented letters too: "Á" goes as "á" does.
+void replaceLetter(QString& text, QChar letter, QChar by)
+{
+    text.replace(letter, by);
+    text.replace(letter.toUpper(), by);
+}
+
+} // namespace
+
+const QStringList& productHeader()
+{
+    static const QStringList header{
+        u"product_sku"_s, u"category_path"_s, u"name"_s, u"product_s_desc"_s, u"product_desc"_s,
+        u"price_with_tax"_s, u"product_tax"_s, u"product_full_image"_s, u"product_thumb_image"_s,
+        u"product_publish"_s, u"product_special"_s, u"slug"_s, u"metadesc"_s, u"customtitle"_s,
+        u"product_discount_id"_s, u"shopper_group_name_price"_s};
+    return header;
+}
+
+const QStringList& pictureHeader()
+{
+    static const QStringList header{u"product_sku"_s, u"file_url"_s, u"file_title"_s,
+                                    u"published"_s, u"file_description"_s, u"file_meta"_s};
+    return header;
+}
+
+QString metaPhrase()
+{
+    return QString::fromUtf8("Laptop üzletünkben megvásárolható. Ingyenes kiszállítás az ország egész területén. "
+                             "További kedvezmények a ")
+        + QString::fromUtf8(shell::deployment::siteDomainHu.data(),
+                            qsizetype(shell::deployment::siteDomainHu.size()))
+        + u" oldalon."_s;
+}
+
+QString titlePhrase()
+{
+    return QString::fromUtf8("MERIDANT laptop bolt és webáruház");
+}
+
+QString ProductLine::text() const
+{
+    return storefrontLine(values);
+}
+
+bool HasAdatlap(model::CatalogueReader& reader, const QString& id)
+{
+    const model::Lookup flag = reader.dataSheet(id);
+    return flag.found() && common::StrToBool(flag.text);
+}
+
+QString GetShort(model::CatalogueReader& reader, const QString& id, const QString& language)
+{
+    const model::Lookup text = reader.storedDescription(id, u"SD"_s, common::asciiUpper(language));
+    return text.found() ? text.text : QString();
+}
+
+QString GetLong(model::CatalogueReader& reader, const QString& id, const QString& language)
+{
+    const model::Lookup text = reader.storedDescription(id, u"LD"_s, common::asciiUpper(language));
+    return text.found() ? text.text : QString();
+}
+
+bool IsOnlyForGrando(model::CatalogueReader& reader, const QString& id)
+{
+    const model::FieldsLookup row = reader.productFields(id, {u"sorszam"_s});
+    return row.found() && common::containsCI(row.value(0), u"akc"_s);
+}
+
+QString AddPontVesszo(const QString& text, const QString& part)
+{
+    QString result = text;
+    result.remove(u';');
+    if (!result.isEmpty())
+        result += u", "_s;
+    return result + part;
+}
+
+QString Generate_product_s_desc(model::CatalogueReader& reader, const QString& id, const QString& language)
+{
+    reader.interaction().pump();
+    const model::FieldsLookup row = reader.productFields(
+        id, {u"processzor"_s, u"kijelzo"_s, u"memoria"_s, u"merevlemez"_s, u"grafikus_kartya"_s,
+             u"optikai_meghajto"_s, u"kiegeszitok"_s, u"operacios_rendszer"_s});
+    if (!row.found())
+        return {};
+    // A legacy free text that is no record of its column is shown as written, as the
+    // description shows it.
+    const auto built = [&row](editing::BuildResult (*build)(const QString&), int column) {
+        return build(row.value(column)).textOr(row.value(column));
+    };
+    const QString parts[] = {
+        built(editing::Build_Kijelzo, 1),
+        built(editing::Build_Memory, 2),
+        built(editing::Build_Merevlemez, 3),
+        built(editing::build_GCard, 4),
+        built(editing::Build, 5),
+        textgen::GetTranslation(reader, row.value(6), language),
+        built(editing::Build_Numbered, 7),
+    };
+    QString result = built(editing::Build_Processzor, 0);
+    for (const QString& part : parts) {
+        if (!part.isEmpty())
+            result = AddPontVesszo(result, part);
+    }
+    return result;
+}
+
+QString Generate_category_path(LineSources& sources, const QString& id, const QString& language)
+{
+    sources.reader.interaction().pump();
+    categories::CategoryTree tree;
+    categories::LoadCategories(tree, categories::ProductCategories, id, sources.categories);
+    QStringList paths;
+    for (const categories::CategoryTree::NodeId node : tree.displayOrder()) {
+        QString path = tree.path(node, u'/');
+        if (sources.translateCategoryPaths) {
+            QStringList levels = path.split(u'/');
+            for (int level = 0; level < 2 && level < levels.size(); ++level)
+                levels[level] = T(sources, levels.at(level), language);
+            path = levels.join(u'/');
+        }
+        paths.append(path);
+    }
+    return paths.join(u'|');
+}
+
+QString slugText(const QString& base)
+{
+    QString text = common::asciiLower(base);
+    text.replace(u"  "_s, u" "_s);
+    const std::pair<QChar, QChar> letters[] = {{u'õ', u'o'}, {u'ú', u'u'}, {u'é', u'e'}, {u'á', u'a'},
+                                               {u'ű', u'u'}, {u'í', u'i'}, {u'ó', u'o'}, {u'ü', u'u'},
+                                               {u'ö', u'o'}};
+    for (const auto& [letter, by] : letters)
+        replaceLetter(text, letter, by);
+    for (const QChar c : u"'\"+!§%/=()?,.:-_"_s)
+        text.replace(c, u' ');
+    text.replace(u' ', u'-');
+    return text;
+}
+
+QString Generate_slug(model::CatalogueReader& reader, const QString& id, const QString& language)
+{
+    reader.interaction().pump();
+    const QStringList columns{u"sorszam"_s, u"gyarto"_s, u"nev"_s, u"tipusmegnevezes"_s};
+    const model::FieldsLookup row = reader.productFields(id, columns);
+    if (!row.found())
+        return {};
+    const QString serial = row.value(0);
+    if (common::containsCI(serial, u"akc"_s))
+        return shell::GetSiteURL(language);
+    const std::optional<qint64> number = common::strictToInt64(common::trim(serial));
+    if (!number) {
+        reader.interaction().queryError(
+            model::catalogue_sql::selectProductFields(u"laptop_adatbazis"_s, columns, id),
+            u"'"_s + serial + u"' is not a valid integer value"_s);
+        return {};
+    }
+    const QString middle = *number < 11130 ? row.value(3) : row.value(2);
+    return slugText(row.value(1) + u' ' + middle + u' ' + serial);
+}
+
+ProductLine Generate_line(LineSources& sources, const QString& id, const QString& language)
+{
+    model::CatalogueReader& reader = sources.reader;
+    reader.interaction().pump();
+    QString shortText;
+    QString longText;
+    if (HasAdatlap(reader, id)) {
+        shortText = Generate_product_s_desc(reader, id, language);
+        longText = textgen::Generate_product_desc(reader, id, language, sources.description);
+    } else {
+        shortText = GetShort(reader, id, language);
+        longText = GetLong(reader, id, language);
+    }
+    const QString name = textgen::Generate_name(reader, id, language);
+    const pricing::PriceResult price = pricing::Generate_price_with_tax(reader, id, language, true, false);
+    const QString fullImage = imageName(reader, id, language, 1, u".jpg"_s);
+    const QString thumbImage = imageName(reader, id, language, 1, u"_thumb.jpg"_s);
+    ProductLine line;
+    line.priceError = price.error;
+    line.values = QStringList{
+        Generate_product_sku(reader, id, language),
+        Generate_category_path(sources, id, language),
+        name,
+        shortText,
+        longText,
+        price.text,
+        pricing::Generate_product_tax(reader, id, language),
+        fullImage,
+        thumbImage,
+        yesNo(reader, id, u"published"_s),
+        yesNo(reader, id, u"special"_s),
+        Generate_slug(reader, id, language),
+        name + u' ' + T(sources, metaPhrase(), language),
+        name + u" | "_s + T(sources, titlePhrase(), language),
+        u"43"_s,
+        u"*"_s,
+    };
+    return line;
+}
+
+QStringList pictureValues(LineSources& sources, const QString& id, const QString& language, int number)
+{
+    model::CatalogueReader& reader = sources.reader;
+    reader.interaction().pump();
+    const QString k = u'0' + QString::number(number);
+    QStringList values{Generate_product_sku(reader, id, language), QString(), QString(), u"Y"_s, QString(),
+                       QString()};
+    const model::FieldsLookup row = reader.productFields(id, {u"gyarto"_s, u"tipus"_s});
+    if (!row.found())
+        return values;
+    const QString maker = row.value(0);
+    const QString type = QString(row.value(1)).replace(u'-', u' ');
+    const QString site = shell::GetSiteName(language);
+    const QString main = categories::GetMainCategory(sources.categories, id);
+    values[1] = imageName(reader, id, language, number, u".jpg"_s);
+    values[2] = maker + u' ' + type + u' ' + k + u' ' + site;
+    values[4] = maker + u' ' + type + u" - "_s + shell::GetSiteURL(language) + u'/'
+        + common::asciiLower(T(sources, categories::GetCategoryURL(QString(), main), language)) + u'/'
+        + common::asciiLower(T(sources, categories::GetCategoryURL(maker, main), language));
+    values[5] = maker + u' ' + type + u" - "_s + site;
+    return values;
+}
+
+QString Generate_line_media(LineSources& sources, const QString& id, const QString& language, int number)
+{
+    return storefrontLine(pictureValues(sources, id, language, number));
+}
+
+} // namespace exporting

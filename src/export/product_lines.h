@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "textgen/description.h"
+
+namespace model {
+class CatalogueReader;
+}
+namespace categories {
+class CategoryReader;
+}
+
+// The storefront's product file and picture files, one line per product: each column
+// built from the catalogue for one site (language code hu, sk or cz).
+namespace exporting {
+
+// Where a line's columns come from, and the export options that change them.
+struct LineSources {
+    model::CatalogueReader& reader;
+    categories::CategoryReader& categories;
+    textgen::DescriptionOptions description;
+    // The SK or the CZ site is ticked in the run: category levels 0 and 1 are
+    // translated, whatever the site being written.
+    bool translateCategoryPaths = false;
+};
+
+// The 16 column names of the product file and the 6 of the picture files.
+const QStringList& productHeader();
+const QStringList& pictureHeader();
+
+struct ProductLine {
+    QStringList values; // the 16 columns in header order
+    QString priceError; // not empty: the price could not be calculated
+
+    QString text() const;
+};
+
+// One product line. The descriptions are generated when the product has a data sheet,
+// otherwise the stored SD and LD texts are used.
+ProductLine Generate_line(LineSources& sources, const QString& id, const QString& language);
+// One picture line (number 1 to 4), also when the picture does not exist.
+QStringList pictureValues(LineSources& sources, const QString& id, const QString& language, int number);
+QString Generate_line_media(LineSources& sources, const QString& id, const QString& language, int number);
+
+// The product's category paths: every node of its category tree (the assigned
+// categories with their ancestors), names joined by "/", paths joined by "|".
+QString Generate_category_path(LineSources& sources, const QString& id, const QString& language);
+// The short description: the main components' readable texts joined by AddPontVesszo.
+QString Generate_product_s_desc(model::CatalogueReader& reader, const QString& id, const QString& language);
+// Removes every ";" from text, then appends ", " (when text is not empty) and part.
+QString AddPontVesszo(const QString& text, const QString& part);
+// The product's URL slug; the site's address for a Grando-only product; empty (and
+// reported) when the serial is not a whole number.
+QString Generate_slug(model::CatalogueReader& reader, const QString& id, const QString& language);
+// The slug's text rules alone, for a base text ("HP ProBook 450 11130").
+QString slugText(const QString& base);
+
+// The newest data-sheet flag of the laptop; false without a row or on error.
+bool HasAdatlap(model::CatalogueReader& reader, const QString& id);
+// The oldest stored short (SD) and long (LD) description of the site; empty if none.
+QString GetShort(model::CatalogueReader& reader, const QString& id, const QString& language);
+QString GetLong(model::CatalogueReader& reader, const QString& id, const QString& language);
+// The serial number contains "akc" in any case: the product is kept for the Grando feed.
+bool IsOnlyForGrando(model::CatalogueReader& reader, const QString& id);
+
+// The Hungarian meta sentence (one dictionary key) and the shop-title phrase.
+QString metaPhrase();
+QString titlePhrase();
+
+} // namespace exporting

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "shell/interaction.h"
+
+class QPlainTextEdit;
+class QProgressBar;
+
+namespace exporting {
+
+// An exporter's progress: a gauge in a 40-pixel top panel over a log whose newest line
+// is on top. A tool window, maximised over the main window, that does not block it.
+class ExportProgressWindow : public QWidget {
+    Q_OBJECT
+public:
+    ExportProgressWindow(QWidget* parent, const QString& caption);
+
+    QProgressBar* gauge() const { return m_gauge; }
+    QPlainTextEdit* logView() const { return m_log; }
+    QStringList lines() const { return m_lines; }
+
+    void addLine(const QString& line);
+
+private:
+    QProgressBar* m_gauge;
+    QPlainTextEdit* m_log;
+    QStringList m_lines;
+};
+
+// Everything goes to the inner interaction except progress, which gets an export
+// progress window on the parent; the window closes when the exporter ends.
+class ExportWindowInteraction final : public shell::Interaction {
+public:
+    ExportWindowInteraction(shell::Interaction& inner, QWidget* parent) : m_inner(inner), m_parent(parent) {}
+
+    // The window of the exporter running now (nullptr between exporters).
+    ExportProgressWindow* currentWindow() const { return m_current; }
+
+    void message(const QString& text) override { m_inner.message(text); }
+    bool confirm(const QString& text) override { return m_inner.confirm(text); }
+    std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial) override
+    {
+        return m_inner.askText(title, prompt, initial);
+    }
+    void queryError(const QString& sql, const QString& serverMessage) override
+    {
+        m_inner.queryError(sql, serverMessage);
+    }
+    QString chooseOpenFile(const QString& filter, const QString& dir) override
+    {
+        return m_inner.chooseOpenFile(filter, dir);
+    }
+    QString chooseSaveFile(const QString& filter, const QString& dir) override
+    {
+        return m_inner.chooseSaveFile(filter, dir);
+    }
+    std::unique_ptr<shell::Progress> progress(const QString& caption) override;
+    void pump() override { m_inner.pump(); }
+
+private:
+    shell::Interaction& m_inner;
+    QWidget* m_parent;
+    QPointer<ExportProgressWindow> m_current;
+};
+
+} // namespace exporting

@@ -1,0 +1,128 @@
+// The main window's export commands and options. What goes into which file is the
+// export driver's (export/); this file reads the menu's ticks and keeps the timers.
+#include "productlist/ui/main_window.h"
+
+#include <QScopeGuard>
+
+#include "export/export_driver.h"
+#include "export/export_format.h"
+#include "export/ui/export_progress_window.h"
+#include "productlist/product_table_model.h"
+#include "productlist/ui/main_menus.h"
+#include "shell/app_state.h"
+
+using namespace Qt::StringLiterals;
+
+namespace productlist {
+
+namespace {
+
+const QString exportMenu = u"EXPORT/"_s;
+const QString optionsMenu = u"EXPORT/Export Options/"_s;
+const QString sitesMenu = u"EXPORT/Export To Sites/"_s;
+const QString feedsMenu = u"EXPORT/Export Search Sites/"_s;
+
+struct FileOption {
+    QString path;
+    exporting::FileKind kind;
+};
+
+// Options that write a file kind: offered only when its exporter exists.
+const QList<FileOption>& fileOptions()
+{
+    static const QList<FileOption> options{
+        {optionsMenu + u"Export Filters"_s, exporting::FileKind::Filters},
+        {optionsMenu + u"Export Related Products & Categories"_s, exporting::FileKind::RelatedProducts},
+        {optionsMenu + u"Add Custom Fields"_s, exporting::FileKind::CustomFields},
+        {feedsMenu + u"Arukereső"_s, exporting::FileKind::Arukereso},
+        {feedsMenu + u"Árgép"_s, exporting::FileKind::Argep},
+        {feedsMenu + u"Olcsóbbat"_s, exporting::FileKind::Olcsobbat},
+        {feedsMenu + u"Grando"_s, exporting::FileKind::Grando},
+        {feedsMenu + u"Vatera"_s, exporting::FileKind::Vatera},
+        {feedsMenu + u"Heureka"_s, exporting::FileKind::Heureka},
+    };
+    return options;
+}
+
+} // namespace
+
+void MainWindow::wireExportCommands()
+{
+    const exporting::ExporterRegistry& registry = exporting::ExporterRegistry::standard();
+    const QStringList switches{sitesMenu + u"MERIDANT"_s, sitesMenu + u"SOLVARIS"_s, sitesMenu + u"TARVENIK"_s,
+                               optionsMenu + u"After Succesfully Export Delete \"A\" Marker"_s,
+                               optionsMenu + u"Append Toggle Script"_s, optionsMenu + u"Add Modules"_s};
+    for (const QString& path : switches)
+        m_menus->option(path)->setEnabled(true);
+    for (const FileOption& option : fileOptions())
+        m_menus->option(option.path)->setEnabled(registry.offers(option.kind));
+
+    const auto command = [this](const QString& caption, exporting::ExportCommand which) {
+        QAction* action = m_menus->option(exportMenu + caption);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [this, which] { runExport(which); });
+    };
+    command(u"Export only products selected With \"A\""_s, exporting::ExportCommand::Marked);
+    command(u"Export Only Listed Items"_s, exporting::ExportCommand::Listed);
+    command(u"Export All Items"_s, exporting::ExportCommand::All);
+}
+
+exporting::ExportOptions MainWindow::exportOptions() const
+{
+    const auto ticked = [this](const QString& path) { return m_menus->option(path)->isChecked(); };
+    exporting::ExportOptions options;
+    options.hu = ticked(sitesMenu + u"MERIDANT"_s);
+    options.sk = ticked(sitesMenu + u"SOLVARIS"_s);
+    options.cz = ticked(sitesMenu + u"TARVENIK"_s);
+    options.deleteMarkers = ticked(optionsMenu + u"After Succesfully Export Delete \"A\" Marker"_s);
+    options.filters = ticked(optionsMenu + u"Export Filters"_s);
+    options.relatedProducts = ticked(optionsMenu + u"Export Related Products & Categories"_s);
+    options.customFields = ticked(optionsMenu + u"Add Custom Fields"_s);
+    options.description.toggleScript = ticked(optionsMenu + u"Append Toggle Script"_s);
+    options.description.modules = ticked(optionsMenu + u"Add Modules"_s);
+    options.description.blogs = ticked(optionsMenu + u"Add Blogs"_s);
+    for (const FileOption& option : fileOptions()) {
+        if (option.path.startsWith(feedsMenu) && ticked(option.path))
+            options.feeds.insert(option.kind);
+    }
+    if (ticked(feedsMenu + u"ShopMania"_s))
+        options.feeds.insert(exporting::FileKind::ShopMania);
+    return options;
+}
+
+void MainWindow::runExport(exporting::ExportCommand command)
+{
+    std::optional<exporting::ExportRequest> request = exporting::askExportQuestions(m_io, command);
+    if (!request)
+        return;
+    if (command == exporting::ExportCommand::Listed) {
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            request->listedIds.append(m_model->text(row, u"id"_s));
+    }
+    exporting::ExportWindowInteraction io(m_io, this);
+    const std::unique_ptr<shell::Connection> connection = exporting::openExportConnection(io, *m_connection);
+    if (!connection)
+        return;
+    // The four timers rest for the run and start again however it ends; from the end
+    // of the first export on, the delete buttons follow the listing.
+    pauseBackgroundWork();
+    m_deleteButtonsTimer->stop();
+    // Messages are let through during the run: no second export may start meanwhile.
+    const QStringList commands{u"Export only products selected With \"A\""_s, u"Export Only Listed Items"_s,
+                               u"Export All Items"_s};
+    for (const QString& caption : commands)
+        m_menus->option(exportMenu + caption)->setEnabled(false);
+    const auto restart = qScopeGuard([this, commands] {
+        for (const QString& caption : commands)
+            m_menus->option(exportMenu + caption)->setEnabled(true);
+        resumeBackgroundWork();
+        startDeleteButtonsTimer();
+    });
+    exporting::ExportDriver driver(*connection, io, exportOptions(),
+                                   shell::appState().applicationpath + u"export"_s);
+    const exporting::ExportOutcome outcome = driver.run(*request);
+    if (!outcome.report.problems.isEmpty())
+        m_io.message(exporting::GenerateOutputMessageFromList(outcome.report.problems));
+}
+
+} // namespace productlist

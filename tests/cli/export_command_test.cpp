@@ -1,0 +1,129 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/cli_run.h"
+#include "support/test_db.h"
+#include "textgen/description_golden.h"
+
+using namespace Qt::StringLiterals;
+using testing_support::CliRun;
+
+namespace {
+
+QStringList serials(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {u"<missing>"_s};
+    QStringList result;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        result.append(lines.at(i).mid(1, lines.at(i).indexOf(u'/') - 1));
+    return result;
+}
+
+class ExportCommandTest : public testing_support::DatabaseSuite<ExportCommandTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        DatabaseSuite::SetUpTestSuite();
+        if (!db->ok())
+            return;
+        description_golden::loadFixture(*db);
+        ASSERT_TRUE(db->loadFile(testing_support::sourcePath(u"tests/export/fixture/fixture.sql"_s)));
+        db->exec(u"INSERT INTO b_betu (a_product_id) VALUES (3), (1), (5), (4);"_s);
+        db->addTranslation(u"Lenovo Laptop"_s, u"SK"_s, u"Lenovo Notebook"_s);
+        db->addTranslation(u"lenovo-laptop"_s, u"SK"_s, u"lenovo-notebook"_s);
+    }
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
+    }
+    CliRun run(const QStringList& command) const
+    {
+        return testing_support::runCli(QStringList{u"--config"_s, dir.filePath(u"server.conf"_s), u"export"_s}
+                                       + command + QStringList{u"--out"_s, out.path()});
+    }
+    QString file(const QString& relative) const { return QDir(out.path()).filePath(relative); }
+
+    QTemporaryDir dir;
+    QTemporaryDir out;
+};
+
+TEST_F(ExportCommandTest, MarkedWritesBothSetsAndTellsTheCountsOnStandardError)
+{
+    const CliRun r = run({u"marked"_s, u"--sites"_s, u"hu"_s});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts).size(), 10);
+    EXPECT_TRUE(r.err.contains(u"Original List (lista): 3\nFiltered List (lista): 2\n"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"Product 3 (HU, products.csv): \"~\" in product_s_desc"_s));
+    EXPECT_EQ(serials(file(u"hu/products.csv"_s)), (QStringList{u"11129"_s, u"11001"_s}));
+    EXPECT_EQ(serials(file(u"hu/no_adatlap_pictures02.csv"_s)), (QStringList{u"11129"_s, u"11200"_s}));
+
+    const CliRun sheetOnly = run({u"marked"_s, u"--sites"_s, u"sk"_s, u"--sheet"_s, u"yes"_s});
+    EXPECT_EQ(sheetOnly.exitCode, 0) << sheetOnly.err.toStdString();
+    EXPECT_EQ(serials(file(u"sk/products.csv"_s)), (QStringList{u"11129"_s, u"11001"_s}));
+    EXPECT_FALSE(QFile::exists(file(u"sk/no_adatlap_products.csv"_s)));
+}
+
+TEST_F(ExportCommandTest, ListedTakesTheRowsListPrintsInTheirOrder)
+{
+    const QStringList options{u"--sort"_s, u"1"_s, u"--order"_s, u"0"_s};
+    const CliRun list = testing_support::runCli(QStringList{u"--config"_s, dir.filePath(u"server.conf"_s), u"list"_s}
+                                                + options);
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    QStringList listed;
+    for (const QString& line : list.out.split(u'\n', Qt::SkipEmptyParts).mid(1)) {
+        const QString serial = line.section(u'\t', 1, 1);
+        if (!serial.contains(u"AKC"_s))
+            listed.append(serial);
+    }
+    ASSERT_EQ(listed.size(), 4);
+
+    const CliRun r = run(QStringList{u"listed"_s, u"--sites"_s, u"hu"_s} + options);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(serials(file(u"hu/products.csv"_s)), listed);
+}
+
+TEST_F(ExportCommandTest, WithoutATerminalEveryMissingPhraseIsListedAndNothingIsWritten)
+{
+    const int rows = db->count(u"laptop_adatbazis_forditasok"_s);
+    const CliRun r = run({u"marked"_s, u"--sites"_s, u"hu,cz"_s});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out, QString());
+    QStringList missing = r.err.split(u'\n').filter(u"missing translation: "_s);
+    EXPECT_TRUE(missing.contains(u"missing translation: MERIDANT laptop bolt és webáruház (CZ)"_s)) << r.err.toStdString();
+    EXPECT_TRUE(missing.contains(u"missing translation: Laptop (CZ)"_s)); // the category levels too
+    EXPECT_GT(missing.size(), 10);
+    EXPECT_EQ(missing.removeDuplicates(), 0);
+    EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), rows);
+    EXPECT_FALSE(QFile::exists(file(u"hu/products.csv"_s))); // the HU files were complete, but not written
+}
+
+TEST_F(ExportCommandTest, BadArguments)
+{
+    struct Case {
+        QStringList args;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{u"some"_s}, "varnoka-cli: export needs marked, listed or all, not \"some\""},
+        {{u"marked"_s, u"--sites"_s, u"hu,de"_s}, "varnoka-cli: --sites takes hu, sk and cz, not \"de\""},
+        {{u"all"_s, u"--sheet"_s, u"maybe"_s}, "varnoka-cli: --sheet needs yes, no or both, not \"maybe\""},
+        {{u"all"_s, u"--sheet"_s, u"yes"_s}, "varnoka-cli: --sheet goes with marked only"},
+        {{u"marked"_s, u"--search"_s, u"HP"_s}, "varnoka-cli: unknown export argument \"--search\" (list options go with listed)"},
+        {{u"listed"_s, u"--limit"_s, u"9"_s}, "varnoka-cli: --limit needs an index from 0 to 7, not \"9\""},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.err))) << r.err.toStdString();
+        EXPECT_TRUE(QDir(out.path()).isEmpty());
+    }
+}
+
+} // namespace

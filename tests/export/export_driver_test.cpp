@@ -1,0 +1,316 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "export/export_driver.h"
+#include "export/export_texts.h"
+#include "model/catalogue_reader.h"
+#include "shell/connection.h"
+#include "support/scripted_interaction.h"
+#include "support/test_db.h"
+#include "textgen/description_golden.h"
+
+using namespace Qt::StringLiterals;
+using exporting::ExportCommand;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The product ids of a written products file, in line order (the SKU's serial part
+// identifies the product in the fixture).
+QStringList serials(const QString& path)
+{
+    QStringList result;
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty())
+            continue;
+        const QString line = QString::fromUtf8(lines.at(i));
+        result.append(line.mid(1, line.indexOf(u'/') - 1));
+    }
+    return result;
+}
+
+TEST(ExportPieces, ThousandsWithOneOrTwoEmptyPiecesAtTheEnd)
+{
+    struct Case {
+        int count;
+        QList<qsizetype> sizes;
+    };
+    const Case cases[] = {
+        {0, {0, 0}},
+        {999, {999, 0}},
+        {1000, {1000, 0, 0}},
+        {2500, {1000, 1000, 500, 0}},
+    };
+    for (const Case& c : cases) {
+        QStringList ids;
+        for (int i = 0; i < c.count; ++i)
+            ids.append(QString::number(i));
+        QList<qsizetype> sizes;
+        QStringList joined;
+        for (const QStringList& piece : exporting::pieces(ids)) {
+            sizes.append(piece.size());
+            joined += piece;
+        }
+        EXPECT_EQ(sizes, c.sizes) << c.count;
+        EXPECT_EQ(joined, ids);
+    }
+}
+
+// The golden fixture: 1 and 2 with a data sheet, 3 with stored texts, 4 with neither,
+// 5 an AKC serial.
+class ExportDriverTest : public testing_support::DatabaseSuite<ExportDriverTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        DatabaseSuite::SetUpTestSuite();
+        if (!db->ok())
+            return;
+        description_golden::loadFixture(*db);
+        ASSERT_TRUE(db->loadFile(testing_support::sourcePath(u"tests/export/fixture/fixture.sql"_s)));
+    }
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        db->truncate({u"a_betu"_s, u"b_betu"_s});
+        root = out.path();
+    }
+    void mark(const QString& table, const QString& ids)
+    {
+        for (const QString& id : ids.split(u' '))
+            db->exec(u"INSERT INTO "_s + table + u" (a_product_id) VALUES ("_s + id + u");"_s);
+    }
+    exporting::ExportOutcome run(const exporting::ExportRequest& request, const exporting::ExportOptions& options)
+    {
+        exporting::ExportDriver driver(db->connection(), io, options, root);
+        return driver.run(request);
+    }
+    static exporting::ExportOptions huOnly()
+    {
+        exporting::ExportOptions options;
+        options.sk = false;
+        return options;
+    }
+    QString huFile(const QString& name) const { return QDir(root).filePath(u"hu/"_s + name); }
+
+    testing_support::ScriptedInteraction io;
+    QTemporaryDir out;
+    QString root;
+};
+
+TEST_F(ExportDriverTest, EachCommandTakesItsOwnList)
+{
+    // The B set is the normal export's; the A set only decides whether "all" runs.
+    mark(u"b_betu"_s, u"4 3 3 5"_s);
+    mark(u"a_betu"_s, u"1"_s);
+    exporting::ExportRequest marked;
+    marked.withoutSheet = false;
+    EXPECT_TRUE(run(marked, huOnly()).filesOk);
+    EXPECT_EQ(serials(huFile(u"products.csv"_s)), QStringList{u"11129"_s}); // 4 has no sheet, 5 is AKC
+    EXPECT_FALSE(QFile::exists(huFile(u"no_adatlap_products.csv"_s)));
+
+    exporting::ExportRequest listed;
+    listed.command = ExportCommand::Listed;
+    listed.listedIds = {u"4"_s, u"5"_s, u"1"_s, u"3"_s};
+    EXPECT_TRUE(run(listed, huOnly()).filesOk);
+    EXPECT_EQ(serials(huFile(u"products.csv"_s)), (QStringList{u"11200"_s, u"11001"_s, u"11129"_s}));
+
+    // "All" is every product, newest first, AKC serials included.
+    exporting::ExportRequest all;
+    all.command = ExportCommand::All;
+    EXPECT_TRUE(run(all, huOnly()).filesOk);
+    EXPECT_EQ(serials(huFile(u"products.csv"_s)),
+              (QStringList{u"11300AKC"_s, u"11200"_s, u"11129"_s, u"11130"_s, u"11001"_s}));
+}
+
+TEST_F(ExportDriverTest, DataSheetSplitTakesTheOtherSideOnlyWithBothStoredTexts)
+{
+    // 2 has a sheet and both HU texts; 1 a sheet only; 3 both texts only; 4 neither.
+    db->exec(u"INSERT INTO laptop_description (lt_id, lt_laptop_id, lt_site, lt_description, lt_description_type) "
+             u"VALUES (100, 2, 'HU', 'r', 'SD'), (101, 2, 'HU', 'h', 'LD');"_s);
+    model::LiveCatalogueReader reader(db->connection(), io);
+    const QStringList ids{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+    QString report;
+    EXPECT_EQ(exporting::FilterIDList(reader, ids, u"hu"_s, &report), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(report, u"3|4|"_s);
+    EXPECT_EQ(exporting::FilterIDList2(reader, ids, u"hu"_s, &report), (QStringList{u"2"_s, u"3"_s, u"4"_s}));
+    EXPECT_EQ(report, u"1|2|"_s);
+    // The stored texts are the site's own: none of them is SK.
+    EXPECT_EQ(exporting::FilterIDList(reader, ids, u"sk"_s, &report), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(exporting::FilterIDList2(reader, ids, u"sk"_s, &report), (QStringList{u"3"_s, u"4"_s}));
+    EXPECT_EQ(io.transcript(), (QStringList{u"message: 3|4|"_s, u"message: 1|2|"_s, u"message: 3|4|"_s,
+                                            u"message: 1|2|"_s}));
+    db->exec(u"DELETE FROM laptop_description WHERE lt_id >= 100;"_s);
+}
+
+TEST_F(ExportDriverTest, NothingMarkedOrListedWritesNothing)
+{
+    struct Case {
+        ExportCommand command;
+        QString marks; // table and ids
+        QString message;
+    };
+    const Case cases[] = {
+        {ExportCommand::Marked, u"a_betu 1"_s, exporting::texts::noMarkedProduct}, // A is not B
+        {ExportCommand::Marked, u"b_betu 5"_s, exporting::texts::noMarkedProduct}, // only an AKC serial
+        {ExportCommand::All, u"b_betu 1"_s, exporting::texts::noMarkedProduct},
+        {ExportCommand::Listed, u"a_betu 1"_s, exporting::texts::nothingToExport},
+    };
+    for (const Case& c : cases) {
+        db->truncate({u"a_betu"_s, u"b_betu"_s});
+        const QStringList marks = c.marks.split(u' ');
+        mark(marks.at(0), marks.at(1));
+        exporting::ExportRequest request;
+        request.command = c.command;
+        request.listedIds = {u"5"_s};
+        io.clear();
+        const exporting::ExportOutcome outcome = run(request, huOnly());
+        EXPECT_FALSE(outcome.started);
+        EXPECT_EQ(io.transcript(), QStringList{u"message: "_s + c.message});
+        EXPECT_FALSE(QDir(root).exists(u"hu"_s));
+    }
+}
+
+TEST_F(ExportDriverTest, ExportAllWritesEveryPieceIntoOneFileWithOneHeader)
+{
+    // 1,200 more products: two pieces of the HU list.
+    QStringList rows;
+    QStringList prices;
+    for (int id = 1001; id <= 2200; ++id) {
+        rows.append(u"(%1, '%2', 'Acer', 'Aspire', 'A%1')"_s.arg(id).arg(20000 + id));
+        prices.append(u"(%1, 0, '1000', '10', '0')"_s.arg(id));
+    }
+    db->exec(u"INSERT INTO laptop_adatbazis (id, sorszam, gyarto, nev, tipus) VALUES "_s + rows.join(u", "_s) + u';');
+    db->exec(u"INSERT INTO fix_arak (fix_product_id, fix_product_type_id, fix_ar_hu, fix_ar_sk, fix_ar_cz) VALUES "_s
+             + prices.join(u", "_s) + u';');
+    mark(u"a_betu"_s, u"1"_s);
+    exporting::ExportRequest all;
+    all.command = ExportCommand::All;
+    const auto statements = [] {
+        return db->scalar(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                          u"WHERE VARIABLE_NAME = 'QUESTIONS';"_s).toInt();
+    };
+    const int before = statements();
+    const exporting::ExportOutcome outcome = run(all, huOnly());
+    // The catalogue is read once for the run, not per product.
+    EXPECT_LT(statements() - before, 40);
+    db->exec(u"DELETE FROM laptop_adatbazis WHERE id > 1000;"_s);
+    db->exec(u"DELETE FROM fix_arak WHERE fix_product_id > 1000;"_s);
+
+    EXPECT_TRUE(outcome.filesOk);
+    const QStringList lines = serials(huFile(u"products.csv"_s));
+    ASSERT_EQ(lines.size(), 1205);
+    EXPECT_EQ(lines.first(), u"22200"_s);
+    EXPECT_EQ(lines.at(999), u"21201"_s);
+    EXPECT_EQ(lines.at(1000), u"21200"_s); // the second piece follows the first
+    EXPECT_EQ(lines.last(), u"11001"_s);
+    EXPECT_EQ(readFile(huFile(u"pictures04.csv"_s)).count("~product_sku~"), 1);
+    EXPECT_EQ(readFile(huFile(u"pictures04.csv"_s)).count("\r\n"), 1206);
+}
+
+TEST_F(ExportDriverTest, AStoppedOrFailedRunLeavesThePreviousFilesAsTheyWere)
+{
+    mark(u"b_betu"_s, u"3 1"_s);
+    ASSERT_TRUE(QDir(root).mkpath(u"hu"_s));
+    const QStringList names{u"products.csv"_s, u"pictures01.csv"_s, u"no_adatlap_products.csv"_s};
+    for (const QString& name : names) {
+        QFile old(huFile(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous " + name.toUtf8());
+    }
+    const auto untouched = [&] {
+        for (const QString& name : names)
+            EXPECT_EQ(readFile(huFile(name)), "previous " + name.toUtf8()) << name.toStdString();
+        EXPECT_EQ(QDir(huFile({})).entryList(QDir::Files).size(), names.size()); // no temporary files left
+    };
+
+    // Stopped once everything was generated (a phrase was missing on the command line).
+    exporting::ExportDriver stopped(db->connection(), io, huOnly(), root);
+    stopped.setBeforeCommit([] { return false; });
+    const exporting::ExportOutcome first = stopped.run({});
+    EXPECT_TRUE(first.stopped);
+    EXPECT_TRUE(first.written.isEmpty());
+    untouched();
+
+    // One file cannot be written: none of the others replaces its previous version.
+    ASSERT_TRUE(QDir(root).mkpath(u"hu/pictures03.csv"_s));
+    io.clear();
+    const exporting::ExportOutcome second = run({}, huOnly());
+    EXPECT_FALSE(second.filesOk);
+    EXPECT_FALSE(second.fileErrors.isEmpty());
+    EXPECT_TRUE(io.transcript().last().startsWith(u"message: The export files were not written"_s));
+    QDir(root).rmdir(u"hu/pictures03.csv"_s);
+    untouched();
+}
+
+TEST_F(ExportDriverTest, MarkersOfProductsExportedWithAnErrorStay)
+{
+    // 4 has no fixed price and HU has no tax: its price cannot be calculated.
+    db->exec(u"DELETE FROM fix_arak WHERE fix_product_id = 4;"_s);
+    db->exec(u"DELETE FROM taxes WHERE tax_country = 'HU';"_s);
+    mark(u"b_betu"_s, u"3 1 4"_s);
+    mark(u"a_betu"_s, u"3 1 4 2"_s);
+    exporting::ExportOptions options = huOnly();
+    options.deleteMarkers = true;
+    io.answerConfirm(true);
+    const exporting::ExportOutcome outcome = run({}, options);
+    db->exec(u"INSERT INTO fix_arak (fix_product_id, fix_product_type_id, fix_ar_hu, fix_ar_sk, fix_ar_cz) "
+             u"VALUES (4, 0, '99990', '349.99', '0');"_s);
+    db->exec(u"INSERT INTO taxes (tax_country, tax_value) VALUES ('HU', '27');"_s);
+
+    EXPECT_TRUE(outcome.filesOk);
+    EXPECT_EQ(outcome.report.failedIds, QSet<QString>{u"4"_s});
+    ASSERT_FALSE(outcome.report.problems.isEmpty());
+    EXPECT_TRUE(outcome.report.problems.last().startsWith(u"Product 4 (HU) left out: "_s));
+    // Left out, never written with a price of 0.
+    EXPECT_EQ(serials(huFile(u"no_adatlap_products.csv"_s)), QStringList{u"11129"_s});
+    EXPECT_EQ(serials(huFile(u"no_adatlap_pictures01.csv"_s)), QStringList{u"11129"_s});
+    EXPECT_TRUE(io.transcript().contains(
+        u"confirm: Delete A Markers?\r\r1 marker(s) are kept, their products were not exported without an "
+        u"error: 4"_s))
+        << io.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(db->rows(u"SELECT a_product_id FROM a_betu ORDER BY a_id;"_s), u"4;2"_s);
+}
+
+} // namespace
+
+namespace {
+
+class ExportConnectionTest : public testing_support::DatabaseSuite<ExportConnectionTest> {};
+
+TEST_F(ExportConnectionTest, ARemoteServerOffersTheOfflineCopyAndAFailedCopyExportsNothing)
+{
+    // The test server reached under a name that is neither in-house nor local.
+    shell::ConnectionSettings remote = db->settings();
+    remote.server = u"::ffff:127.0.0.1"_s;
+    shell::Connection main;
+    if (!main.open(remote))
+        GTEST_SKIP() << "no IPv4-mapped address here: " << main.errorText().toStdString();
+    ASSERT_TRUE(main.isRemote());
+
+    testing_support::ScriptedInteraction io;
+    io.answerConfirm(false);
+    std::unique_ptr<shell::Connection> connection = exporting::openExportConnection(io, main);
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(connection->settings().server, remote.server);
+    EXPECT_EQ(io.transcript(), QStringList{u"confirm: "_s + exporting::texts::askOffline});
+
+    // The copy cannot be made (no copy server to restore into): no connection, nothing runs.
+    io.clear();
+    io.answerConfirm(true);
+    connection = exporting::openExportConnection(io, main);
+    EXPECT_FALSE(connection);
+    EXPECT_EQ(io.transcript().first(), u"confirm: "_s + exporting::texts::askOffline);
+    EXPECT_GE(io.transcript().size(), 2);
+    EXPECT_TRUE(io.transcript().last().startsWith(u"queryError: "_s)) << io.transcript().last().toStdString();
+}
+
+} // namespace

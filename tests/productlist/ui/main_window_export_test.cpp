@@ -1,0 +1,166 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "export/ui/export_progress_window.h"
+#include "productlist/product_table_model.h"
+#include "productlist/ui/main_menus.h"
+#include "productlist/ui/main_window.h"
+#include "shell/app_state.h"
+#include "support/scripted_interaction.h"
+#include "support/test_db.h"
+#include "textgen/description_golden.h"
+
+using namespace Qt::StringLiterals;
+using productlist::MainWindow;
+
+namespace {
+
+// Looks at the export window and the timers while a run lets messages through.
+class WatchingInteraction : public testing_support::ScriptedInteraction {
+public:
+    void pump() override
+    {
+        ++pumps;
+        if (window) {
+            timersRanDuringExport = timersRanDuringExport || window->statusTimer()->isActive()
+                || window->stockTimer()->isActive() || window->deleteButtonsTimer()->isActive();
+            // Messages get through during a run: another export must not start.
+            commandsOpenDuringExport = commandsOpenDuringExport
+                || window->menus().option(u"EXPORT/Export All Items"_s)->isEnabled();
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<exporting::ExportProgressWindow*>(w);
+            if (!progress || !progress->isVisible() || progress->lines().size() < 4 || !shot.isNull())
+                continue;
+            caption = progress->windowTitle();
+            lines = progress->lines();
+            gauge = progress->gauge()->value();
+            maximized = progress->isMaximized();
+            shot = progress->grab().toImage();
+        }
+    }
+
+    MainWindow* window = nullptr;
+    int pumps = 0;
+    bool timersRanDuringExport = false;
+    bool commandsOpenDuringExport = false;
+    QString caption;
+    QStringList lines;
+    int gauge = -1;
+    bool maximized = false;
+    QImage shot;
+};
+
+class MainWindowExportTest : public testing_support::DatabaseSuite<MainWindowExportTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        DatabaseSuite::SetUpTestSuite();
+        if (!db->ok())
+            return;
+        description_golden::loadFixture(*db);
+        ASSERT_TRUE(db->loadFile(testing_support::sourcePath(u"tests/export/fixture/fixture.sql"_s)));
+        db->addFieldCaptions();
+    }
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        shell::appState() = shell::AppState{};
+        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
+        window = std::make_unique<MainWindow>(io);
+        window->startUp({}, dir.filePath(u"varnoka"_s));
+        io.window = window.get();
+        io.clear();
+    }
+    QAction* option(const QString& path) { return window->menus().option(u"EXPORT/"_s + path); }
+
+    QTemporaryDir dir;
+    WatchingInteraction io;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsOptions)
+{
+    for (const QString& path : {u"Export All Items"_s, u"Export Only Listed Items"_s,
+                                u"Export only products selected With \"A\""_s, u"Export To Sites/TARVENIK"_s,
+                                u"Export Options/Append Toggle Script"_s})
+        EXPECT_TRUE(option(path)->isEnabled()) << path.toStdString();
+    // Files whose exporter is not there yet stay in the menu, disabled.
+    for (const QString& path : {u"Export Options/Export Filters"_s, u"Export Options/Add Custom Fields"_s,
+                                u"Export Options/Export Related Products & Categories"_s,
+                                u"Export Search Sites/Heureka"_s, u"Export Search Sites/Arukereső"_s})
+        EXPECT_FALSE(option(path)->isEnabled()) << path.toStdString();
+
+    exporting::ExportOptions options = window->exportOptions();
+    EXPECT_EQ(options.sites(), (QStringList{u"hu"_s, u"sk"_s}));
+    EXPECT_FALSE(options.deleteMarkers);
+    EXPECT_TRUE(options.description.toggleScript && options.description.modules);
+    EXPECT_FALSE(options.description.blogs);
+
+    option(u"Export To Sites/SOLVARIS"_s)->trigger();
+    option(u"Export To Sites/TARVENIK"_s)->trigger();
+    option(u"Export Options/After Succesfully Export Delete \"A\" Marker"_s)->trigger();
+    option(u"Export Options/Add Modules"_s)->trigger();
+    options = window->exportOptions();
+    EXPECT_EQ(options.sites(), (QStringList{u"hu"_s, u"cz"_s}));
+    EXPECT_TRUE(options.deleteMarkers);
+    EXPECT_FALSE(options.description.modules);
+}
+
+TEST_F(MainWindowExportTest, ListedExportShowsItsProgressAndRestartsTheTimers)
+{
+    option(u"Export To Sites/SOLVARIS"_s)->trigger(); // HU only
+    ASSERT_TRUE(window->statusTimer()->isActive());
+    EXPECT_FALSE(window->deleteButtonsTimer()->isActive()); // not before the first export
+    QStringList grid;
+    for (int row = 0; row < window->model()->rowCount(); ++row)
+        grid.append(window->model()->text(row, u"sorszam"_s));
+    grid.removeAll(u"11300AKC"_s);
+
+    io.answerConfirm(true);
+    option(u"Export Only Listed Items"_s)->trigger();
+
+    EXPECT_EQ(io.transcript().first(), u"confirm: Export only listed items?"_s);
+    EXPECT_TRUE(io.allAnswersUsed());
+    QFile products(dir.filePath(u"export/hu/products.csv"_s));
+    ASSERT_TRUE(products.open(QIODevice::ReadOnly));
+    QStringList written;
+    for (const QByteArray& line : products.readAll().split('\n').mid(1)) {
+        if (!line.isEmpty())
+            written.append(QString::fromUtf8(line.mid(1, line.indexOf('/') - 1)));
+    }
+    EXPECT_EQ(written, grid);
+
+    EXPECT_FALSE(io.timersRanDuringExport);
+    EXPECT_FALSE(io.commandsOpenDuringExport);
+    EXPECT_TRUE(option(u"Export All Items"_s)->isEnabled());
+    EXPECT_TRUE(window->statusTimer()->isActive());
+    EXPECT_TRUE(window->stockTimer()->isActive());
+    EXPECT_TRUE(window->deleteButtonsTimer()->isActive());
+
+    // The window as it looked at the fourth log line: the newest line first.
+    EXPECT_TRUE(io.caption.startsWith(u":: EXPORT :: Progress windows (Site HU | Adatlap: 1) :: 2 of 4 | Time elapsed: "_s))
+        << io.caption.toStdString();
+    EXPECT_TRUE(io.caption.contains(u" - ETA: "_s));
+    ASSERT_EQ(io.lines.size(), 4);
+    EXPECT_TRUE(io.lines.first().startsWith(u"Exporting product With ID: "_s));
+    EXPECT_TRUE(io.lines.at(2).startsWith(u"Connected to: "_s));
+    EXPECT_EQ(io.lines.last(), u"Export starting..."_s);
+    EXPECT_EQ(io.gauge, 50);
+    EXPECT_TRUE(io.maximized);
+    if (const QByteArray path = qgetenv("VARNOKA_EXPORT_SCREENSHOT"); !path.isEmpty())
+        io.shot.save(QString::fromLocal8Bit(path));
+    // Closed when the exporter ends.
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<exporting::ExportProgressWindow*>(w) && w->isVisible());
+}
+
+} // namespace
