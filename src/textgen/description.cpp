@@ -341,26 +341,30 @@ QString Generate_product_desc(model::CatalogueReader& reader, const QString& pro
     QString html = GenerateLeiras(reader, productId, languageCode, options);
     if (!options.toggleScript)
         return html;
-    // The table's attributes up to its id: the id attribute stays after the class.
-    QString tableStyle = HTML_AddTableStyling(0);
-    tableStyle.truncate(tableStyle.indexOf(u"id=\""_s));
-    const std::pair<QString, QString> storefrontStyles[] = {
-        {u"<p "_s + HTML_AddPStyling1() + u'>', uR"(<p id="item_detail_text">)"_s},
-        {u"<table "_s + tableStyle, uR"(<table align="left" cellpadding="5" cellspacing="0" class="table_main_custom" )"_s},
-        {u"<th "_s + HTML_AddTHStyling1() + u'>', uR"(<th align="left" id="table_th_custom1">)"_s},
-        {u"<th "_s + HTML_AddTHStyling2() + u'>', uR"(<th align="left" id="table_th_custom2">)"_s},
-        {u"<p "_s + HTML_AddPStyling2() + u'>', uR"(<p id="item_item_text">)"_s},
-        {u"<td "_s + HTML_AddTDStyling_empty() + u'>', uR"(<td align="left" id="table_td_custom1">)"_s},
-        {u"<td "_s + HTML_AddTDStyling_all() + u'>', uR"(<td align="left" id="table_td_custom2">)"_s},
-        {u"<td "_s + HTML_AddTDStyling_bottom1() + u'>', uR"(<td align="left" id="table_td_custom3">)"_s},
-        {u"<td "_s + HTML_AddTDStyling_bottom2() + u'>', uR"(<td align="left" id="table_td_custom4">)"_s},
-        {toggleScript(), QString()},
-    };
     // Each inline text begins with "<" and ends its tag, so no two of them overlap and no
     // replacement makes a new one: a single pass over the page does the ten in order.
-    QList<std::pair<QString, QString>> folded;
-    for (const auto& [inline_, storefront] : storefrontStyles)
-        folded.append({common::asciiUpper(inline_), storefront});
+    // The texts are the same for every page: folded once.
+    static const QList<std::pair<QString, QString>> folded = [] {
+        // The table's attributes up to its id: the id attribute stays after the class.
+        QString tableStyle = HTML_AddTableStyling(0);
+        tableStyle.truncate(tableStyle.indexOf(u"id=\""_s));
+        const std::pair<QString, QString> storefrontStyles[] = {
+            {u"<p "_s + HTML_AddPStyling1() + u'>', uR"(<p id="item_detail_text">)"_s},
+            {u"<table "_s + tableStyle, uR"(<table align="left" cellpadding="5" cellspacing="0" class="table_main_custom" )"_s},
+            {u"<th "_s + HTML_AddTHStyling1() + u'>', uR"(<th align="left" id="table_th_custom1">)"_s},
+            {u"<th "_s + HTML_AddTHStyling2() + u'>', uR"(<th align="left" id="table_th_custom2">)"_s},
+            {u"<p "_s + HTML_AddPStyling2() + u'>', uR"(<p id="item_item_text">)"_s},
+            {u"<td "_s + HTML_AddTDStyling_empty() + u'>', uR"(<td align="left" id="table_td_custom1">)"_s},
+            {u"<td "_s + HTML_AddTDStyling_all() + u'>', uR"(<td align="left" id="table_td_custom2">)"_s},
+            {u"<td "_s + HTML_AddTDStyling_bottom1() + u'>', uR"(<td align="left" id="table_td_custom3">)"_s},
+            {u"<td "_s + HTML_AddTDStyling_bottom2() + u'>', uR"(<td align="left" id="table_td_custom4">)"_s},
+            {toggleScript(), QString()},
+        };
+        QList<std::pair<QString, QString>> list;
+        for (const auto& [inline_, storefront] : storefrontStyles)
+            list.append({common::asciiUpper(inline_), storefront});
+        return list;
+    }();
     // Compared in place, A-Z folded, so the page (some 15,000 characters in an export of
     // thousands) is neither copied nor upper-cased as a whole.
     const auto upperAt = [&html](qsizetype i) {

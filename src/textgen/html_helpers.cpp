@@ -59,12 +59,13 @@ QString HTML_AddPStyling2()
     return uR"(style="font-size: 14px; text-align: justify; margin-left: 15px; font-family: 'Federo', Arial, sans-serif; line-height: 16px;")"_s;
 }
 
-QString HTML_AddTHStyling1() { return border(0, 1); }
-QString HTML_AddTHStyling2() { return border(1, 1); }
-QString HTML_AddTDStyling_all() { return border(1, 0); }
-QString HTML_AddTDStyling_empty() { return border(0, 0); }
-QString HTML_AddTDStyling_bottom1() { return border(0, 1); }
-QString HTML_AddTDStyling_bottom2() { return border(1, 1); }
+// Made once: a details table asks for them on every row of every page of an export.
+QString HTML_AddTHStyling1() { static const QString style = border(0, 1); return style; }
+QString HTML_AddTHStyling2() { static const QString style = border(1, 1); return style; }
+QString HTML_AddTDStyling_all() { static const QString style = border(1, 0); return style; }
+QString HTML_AddTDStyling_empty() { static const QString style = border(0, 0); return style; }
+QString HTML_AddTDStyling_bottom1() { static const QString style = border(0, 1); return style; }
+QString HTML_AddTDStyling_bottom2() { static const QString style = border(1, 1); return style; }
 
 QString detailsTableId(int kind)
 {
