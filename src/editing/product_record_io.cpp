@@ -326,6 +326,34 @@ QString recordCaption(const QString& key)
     return {};
 }
 
+QString numericOnExit(const QString& text, QChar separator)
+{
+    return text.isEmpty() ? u"0"_s : common::MakeValidNumericValue(text, separator);
+}
+
+categories::CatInfo categoryInfoOf(const ProductRecord& form, bool conversionOn)
+{
+    const auto stored = [conversionOn](const QString& column, const QString& text) {
+        const ComponentColumn* c = componentColumn(column);
+        return conversionOn && c && c->convert ? c->convert(text) : text;
+    };
+    categories::CatInfo info;
+    info.manufacturer = form.gyarto;
+    info.display = stored(u"kijelzo"_s, form.kijelzo);
+    info.graphicsCard = stored(u"grafikus_kartya"_s, form.grafikus_kartya);
+    info.operatingSystem = Template_Numbered(form.operacios_rendszer, 2);
+    info.keyboard = Template(form.billentyuzet, 12);
+    info.hardDisk = stored(u"merevlemez"_s, form.merevlemez);
+    info.processor = stored(u"processzor"_s, form.processzor);
+    info.currency = form.valuta;
+    info.newNetPrice = form.uj_netto_darabar;
+    info.discount = common::StringExtract(form.kedvezmenyek, u'|').value(0);
+    info.extraProfit = common::StringExtract(form.tobbletnyeresegek, u'|').value(0);
+    info.warehouse = form.nagyraktar;
+    info.productName = form.nev;
+    return info;
+}
+
 QStringList recordShowLines(const ProductRecord& shown, const CategoryChoice& categories)
 {
     const auto value = [&](const QString& key) -> QString {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "categories/category_inference.h"
 #include "editing/editing_state.h"
 
 namespace shell {
@@ -74,6 +75,14 @@ struct RecordCaption {
 };
 const QList<RecordCaption>& recordCaptions();
 QString recordCaption(const QString& key);
+
+// Leaving a price or margin edit: empty becomes "0", anything else the display form of
+// its number (separator: the start-up decimal separator).
+QString numericOnExit(const QString& text, QChar separator);
+
+// What the Category Manager is told about the product being edited: the window's texts,
+// the components it looks at in their stored form.
+categories::CatInfo categoryInfoOf(const ProductRecord& form, bool conversionOn);
 
 // "caption<TAB>value" lines of a product as the window shows it in Edit mode.
 QStringList recordShowLines(const ProductRecord& shown, const CategoryChoice& categories);

@@ -133,8 +133,9 @@ TEST_F(RecordSaveTest, Add_WritesTheRowAndEverySideRowAndMovesWhatWaitedUnderThe
         const QString table = QString::fromLatin1(t.table);
         const QString column = QString::fromLatin1(t.idColumn);
         EXPECT_EQ(rowsOf(table, column, temp), table == u"modules"_s ? 1 : 0) << t.table;
-        if (table != u"modules"_s && table != u"product_categories"_s)
+        if (table != u"modules"_s && table != u"product_categories"_s) {
             EXPECT_EQ(rowsOf(table, column, id), 1) << t.table;
+        }
     }
     EXPECT_TRUE(io.transcript().contains(u"message: Association FIX Completed"_s)) << io.transcript().join(u'\n').toStdString();
 }

@@ -344,6 +344,7 @@ void MainWindow::wireCommands()
     connect(convert, &QAction::toggled, this, [](bool on) { shell::appState().do_parameter_convert = on; });
     wireBulkCommands();
     wireFixCommands();
+    wireRecordCommands();
 }
 
 void MainWindow::connectSelectors()
