@@ -327,3 +327,24 @@ TEST(RecordRowValues, ConversionDecidesTheComponentsAndMagicQuotesOnlyTheFreeTex
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordSaveTest, SavingAsksForTheMissingTranslationsOfTheFreeTextsInHuAndSk)
+{
+    ProductRecord form;
+    form.kulonlegessegek = u" Háttérvilágítás "_s; // known in both languages
+    form.kiegeszitok = u"Táska"_s;
+    form.garancia = u"  "_s;
+    io.answerText(u"Táska"_s);
+    io.answerText(u"Taška"_s);
+    model::LiveCatalogueReader reader(db->connection(), io);
+    editing::checkFreeTextTranslations(reader, form);
+    EXPECT_EQ(io.transcript().size(), 2);
+    EXPECT_TRUE(io.allAnswersUsed());
+    EXPECT_EQ(db->rows(u"SELECT `language`, forditas FROM laptop_adatbazis_forditasok WHERE szocikk='Táska' "
+                       u"ORDER BY id;"_s),
+              u"HU|Táska;SK|Taška"_s);
+}
+
+} // namespace

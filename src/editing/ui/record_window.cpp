@@ -207,6 +207,7 @@ void RecordWindow::build()
     auto* left = new QVBoxLayout;
     left->addWidget(buildIdentity(this));
     left->addWidget(buildComponents(this));
+    left->addStretch();
     body->addLayout(left, 3);
     body->addWidget(buildRightSide(this), 2);
     layout->addLayout(body);
