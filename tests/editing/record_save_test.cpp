@@ -219,10 +219,16 @@ TEST_F(RecordSaveTest, Fix_ALevelThatCannotBeFoundKeepsTheProductsCategories)
         {{u"Laptop"_s, u"Nincs"_s, u"HP ProBook"_s, false}, "message: Can't find Second LEVEL Category ID"},
         {{u"Laptop"_s, u"HP Laptop"_s, u"Nincs"_s, false}, "message: Can't find Third LEVEL Category ID"},
     };
+    ProductRecord form = laptopForm();
+    form.id = u"1"_s;
     for (const auto& c : cases) {
+        // The save goes on without the FIX; the product keeps the categories it had.
+        io.clear();
+        EXPECT_TRUE(save(RecordMode::Edit, form, c.choice).saved);
+        EXPECT_EQ(io.transcript(), QStringList{QString::fromUtf8(c.told)});
+        EXPECT_EQ(db->rows(u"SELECT prod_cat_category_id FROM product_categories ORDER BY 1;"_s), u"1;5"_s);
         io.clear();
         EXPECT_FALSE(editing::FixCategoryAssociations(db->connection(), io, u"1"_s, c.choice, {}));
-        EXPECT_EQ(io.transcript(), QStringList{QString::fromUtf8(c.told)});
         EXPECT_EQ(db->rows(u"SELECT prod_cat_category_id FROM product_categories ORDER BY 1;"_s), u"1;5"_s);
     }
     io.clear();
