@@ -458,3 +458,43 @@ TEST_F(RecordWindowFieldsTest, TheCategoryLevelsOpenOneAfterTheOther)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordWindowFieldsTest, ListsAreReadableAndButtonsWithoutATextSaySo)
+{
+    // The component lists offer the readable form of the stored values.
+    const QString stored = db->scalar(u"SELECT processzor FROM laptop_adatbazis WHERE id=1;"_s);
+    EXPECT_GE(record->box(u"processzor"_s)->findText(editing::Build_Processzor(stored).text), 0);
+    EXPECT_LT(record->box(u"processzor"_s)->findText(stored), 0);
+
+    const struct {
+        const char* field;
+        const char* told;
+    } cases[] = {{"kulonlegessegek", "message: Enter Text First"},
+                 {"kiegeszitok", "message: Enter Text First"},
+                 {"garancia", "message: Enter Text First!"},
+                 {"extra_mezo", "message: Enter Text First!"}};
+    for (const auto& c : cases) {
+        io.clear();
+        record->box(QString::fromLatin1(c.field))->setEditText({});
+        record->translate(QString::fromLatin1(c.field));
+        EXPECT_EQ(io.transcript(), QStringList{QString::fromUtf8(c.told)});
+    }
+    io.clear();
+    record->showDescription();
+    EXPECT_EQ(io.transcript(), QStringList{u"message: Nem találtam ilyen leírást!"_s});
+    io.clear();
+    record->button(u"showLink"_s)->click();
+    EXPECT_EQ(io.transcript(), QStringList{u"message: Legalább írj be valamit mielõtt idekattintasz! :)"_s});
+}
+
+TEST_F(RecordWindowTest, EditAndCloneNeedACurrentRow)
+{
+    window->grid()->setCurrentIndex(QModelIndex());
+    for (const char* command : {"editButton", "cloneButton"})
+        toolButton(command)->trigger();
+    EXPECT_EQ(io.transcript(), QStringList(2, u"message: No records is selected"_s));
+}
+
+} // namespace
