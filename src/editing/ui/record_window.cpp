@@ -218,8 +218,11 @@ void RecordWindow::build()
     connect(status, &QComboBox::activated, this, [this] { m_state.modification_made = true; });
     for (const QString& field : {u"sorszam"_s, u"beszerzesi_link"_s})
         connect(m_edits.value(field), &QLineEdit::textEdited, this, [this] { m_state.modification_made = true; });
-    for (QComboBox* box : findChildren<QComboBox*>())
+    for (QComboBox* box : findChildren<QComboBox*>()) {
         box->setMaxVisibleItems(16);
+        if (box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
 }
 
 QWidget* RecordWindow::buildIdentity(QWidget* parent)
@@ -792,7 +795,12 @@ void RecordWindow::stockToggled(bool on)
 bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (auto* widget = qobject_cast<QWidget*>(watched))
+        // An editable box's focus may sit in its line edit: leaving that leaves the box.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (auto* box = widget ? qobject_cast<QComboBox*>(widget->parentWidget()) : nullptr;
+            box && box->lineEdit() == widget)
+            widget = box;
+        if (widget)
             fieldLeft(widget);
     } else if (event->type() == QEvent::MouseButtonRelease && watched == m_labels.value(u"plus"_s)) {
         addStatus();

@@ -498,3 +498,25 @@ TEST_F(RecordWindowTest, EditAndCloneNeedACurrentRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordWindowFieldsTest, MovingTheFocusOnRunsTheExitHandlers)
+{
+    record->show();
+    QApplication::setActiveWindow(record.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(record.get()));
+    QComboBox* maker = record->box(u"gyarto"_s);
+    QLineEdit* price = record->edit(u"netto_darabar"_s);
+    maker->setFocus();
+    maker->setEditText(u"LENOVO"_s);
+    price->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(maker->currentText(), u"Lenovo"_s);
+    price->setText(u"1 000,5"_s);
+    maker->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(price->text(), u"1000.5"_s);
+}
+
+} // namespace
