@@ -1,12 +1,11 @@
 #include "editing/record_save.h"
 
-#include <functional>
+#include <memory>
 
 #include "categories/category_operations.h"
 #include "common/numeric.h"
 #include "common/text.h"
 #include "common/text_ci.h"
-#include "editing/component_editors.h"
 #include "editing/component_records.h"
 #include "editing/serial_numbers.h"
 #include "model/catalogue_reader.h"
