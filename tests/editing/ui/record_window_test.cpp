@@ -173,12 +173,15 @@ TEST_F(RecordWindowTest, Add_FromScratchThroughTheEditorsSavesEveryRowAndTheGrid
     EXPECT_TRUE(io.transcript().contains(
         u"confirm: Nincs bepipálva az adatlap kapcsoló. Nem lehet, hogy csak elfelejtetted bekapcsolni... Bekapcsoljam?"_s));
     EXPECT_TRUE(io.transcript().contains(u"message: Association FIX Completed"_s)) << transcript().toStdString();
-    // Back in the grid, the new product is listed and carries a price.
+    // Back in the grid, the new product is listed; a click shows its price.
     const int row = rowOf(id);
     ASSERT_GE(row, 0);
-    window->grid()->selectRow(row);
+    const QRect cell = window->grid()->visualRect(window->model()->index(row, 1));
+    QTest::mouseClick(window->grid()->viewport(), Qt::LeftButton, {}, cell.center());
     model::LiveCatalogueReader reader(db->connection(), io);
-    EXPECT_NE(pricing::RowClicked(reader, id, u"hu"_s), u"NA"_s);
+    const QString price = pricing::RowClicked(reader, id, u"hu"_s);
+    EXPECT_TRUE(price.endsWith(u" / 279 990 Ft"_s)) << price.toStdString();
+    EXPECT_EQ(window->findChild<QLabel*>(u"priceLabel"_s)->text(), price);
 }
 
 TEST_F(RecordWindowTest, Edit_ShowsTheProductReadableAndSavesChangesWithAFixedPriceRowItDidNotHave)
