@@ -50,4 +50,11 @@ void StringExtract(const QString& text, QStringList& list, QChar separator)
     list = StringExtract(text, separator);
 }
 
+QString MagicQuotes(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', u'"');
+    return trim(quoted);
+}
+
 } // namespace common

@@ -20,4 +20,8 @@ QStringList StringExtract(const QString& text, QChar separator);
 // The same into a list the caller owns; the list is cleared first.
 void StringExtract(const QString& text, QStringList& list, QChar separator);
 
+// A free text as the shops' data keeps it: every single quote becomes a double quote,
+// then trimmed. It changes the stored value; statements still escape what they send.
+QString MagicQuotes(const QString& text);
+
 } // namespace common

@@ -51,3 +51,17 @@ TEST(TextTest, CaseFoldingTouchesAsciiLettersOnly)
 }
 
 } // namespace
+
+TEST(TextTest, MagicQuotesTurnsSingleQuotesIntoDoubleQuotesThenTrims)
+{
+    const struct {
+        QString in, out;
+    } cases[] = {
+        {u"17'' kijelző"_s, u"17\"\" kijelző"_s},
+        {u"  'x' \t"_s, u"\"x\""_s},
+        {u"no quote\u00a0"_s, u"no quote\u00a0"_s}, // only control characters and blanks go
+        {u""_s, u""_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::MagicQuotes(c.in), c.out) << c.in.toStdString();
+}

@@ -346,6 +346,7 @@ void MainWindow::wireCommands()
     wireBulkCommands();
     wireFixCommands();
     wireExportCommands();
+    wireRecordCommands();
 }
 
 void MainWindow::connectSelectors()

@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include "export/export_driver.h"
+#include "editing/editing_state.h"
 #include "model/catalogue_reader.h"
 #include "productlist/bulk_commands.h"
 #include "productlist/field_captions.h"
@@ -120,6 +121,13 @@ public:
     // The grid as the commands on listed and selected products see it.
     GridState gridState() const;
 
+    // Add, Edit and Clone: the record window on a new, the current or a copied product.
+    void addRecord();
+    void editRecord();
+    void cloneRecord();
+    // The record buffer the record window and the component editors share.
+    editing::EditingState& editingState() { return m_editing; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -132,6 +140,10 @@ private:
     void wireBulkCommands(); // main_window_bulk.cpp
     void wireFixCommands(); // main_window_fix.cpp
     void wireExportCommands(); // main_window_export.cpp
+    void wireRecordCommands(); // main_window_record.cpp
+    // Opens the record window on the buffer, then re-lists and puts the cursor back on
+    // the remembered row when it still exists and is above minimumRow.
+    void openRecordWindow(int mode, int row, int minimumRow);
     void connectSelectors();
     void shutDown();
     void askColumnWidth(int column);
@@ -185,6 +197,7 @@ private:
     bool m_backgroundPaused = false; // a long command runs: finished turns leave their timers stopped
     std::unique_ptr<shell::BackgroundJob> m_filterUpdateJob;
     shell::OutageState m_outage;
+    editing::EditingState m_editing;
 
     QToolBar* m_toolBar = nullptr;
     QAction* m_filterButton = nullptr;

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "model/product_columns.h"
+#include "editing/ui/record_window.h"
 #include "productlist/column_widths.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/grid_delegate.h"
@@ -19,6 +21,7 @@
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
 #include "shell/sql_text.h"
+#include "support/dialog_answer.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
@@ -344,30 +347,34 @@ TEST_F(MainWindowGridTest, TimersRefreshStatusBarAndStock)
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 
-TEST_F(MainWindowGridTest, CommandsWithoutTheirFeatureAreDisabledAndLookIt)
+TEST_F(MainWindowGridTest, RecordCommandsAreLiveAndADoubleClickOpensTheRowInEditMode)
 {
     auto w = start();
     w->show();
     auto* toolBar = w->findChild<QToolBar*>(u"toolBar"_s);
     ASSERT_NE(toolBar, nullptr);
-    // Delete and Delete All are live (see main_window_bulk_test.cpp), the filter toggle too.
     for (const QString& name : {u"addButton"_s, u"editButton"_s, u"cloneButton"_s}) {
         SCOPED_TRACE(name.toStdString());
         QAction* action = toolBar->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr);
-        EXPECT_FALSE(action->isEnabled());
-        auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
-        ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(button->isEnabled());
-        // Drawn in the style's disabled colour, not the toolbar's design colour.
-        EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
-                  QApplication::palette(button).color(QPalette::Disabled, QPalette::ButtonText));
+        EXPECT_TRUE(action->isEnabled());
     }
-    // A double click on a row opens nothing yet and changes nothing.
     const QRect cell = w->grid()->visualRect(w->model()->index(1, 1));
-    QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+    const QString id = w->model()->text(1, u"id"_s);
+    QString shownId;
+    QString caption;
+    {
+        testing_support::DialogAnswer<editing::RecordWindow> answer([&](editing::RecordWindow& record) {
+            shownId = record.idLabel()->text();
+            caption = record.windowTitle();
+            record.closeWithoutSaving();
+        });
+        // A double click as the mouse makes it: a press, then the double click.
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    EXPECT_EQ(shownId, id) << io.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(caption, u"Record Details [Edit]"_s);
 }
 
 TEST_F(MainWindowGridTest, LongIdsAndTitlesShowWholeAndOnlyWhatDoesNotFitIsCutAtTheEnd)

@@ -1,0 +1,427 @@
+#include "editing/record_save.h"
+
+#include <memory>
+
+#include "categories/category_operations.h"
+#include "common/numeric.h"
+#include "common/text.h"
+#include "common/text_ci.h"
+#include "editing/component_records.h"
+#include "editing/serial_numbers.h"
+#include "model/catalogue_reader.h"
+#include "shell/connection.h"
+#include "shell/interaction.h"
+#include "shell/sql_text.h"
+#include "shell/transaction.h"
+#include "textgen/dictionary.h"
+
+using namespace Qt::StringLiterals;
+
+namespace editing {
+
+namespace {
+
+const QString dataSheetQuestion = u"Nincs bepipálva az adatlap kapcsoló. Nem lehet, hogy csak elfelejtetted "
+                                  u"bekapcsolni... Bekapcsoljam?"_s;
+const QString notConnected = u"Not connected to server."_s;
+const QString fixCompleted = u"Association FIX Completed"_s;
+
+// Three HU|SK|CZ parts, each storable and trimmed.
+QString storableParts(const QString& joined)
+{
+    const QStringList parts = common::StringExtract(joined, u'|');
+    QStringList stored;
+    for (int i = 0; i < 3; ++i)
+        stored.append(common::trim(common::MakeValidNumericValue_save(parts.value(i))));
+    return stored.join(u'|');
+}
+
+QString storedComponent(const QString& column, const QString& text, bool conversionOn)
+{
+    // The operating system passes MagicQuotes whether converted or not.
+    const QString input = column == u"operacios_rendszer"_s ? common::MagicQuotes(text) : text;
+    if (!conversionOn)
+        return input;
+    const ComponentColumn* c = componentColumn(column);
+    return c && c->convert ? c->convert(input) : input;
+}
+
+class QuietObserver final : public categories::AssociationObserver {
+public:
+    void setCaption(const QString&) override {}
+    void setStatus(const QString&) override {}
+    void setGauge(int) override {}
+    void setValue(int, const QString&) override {}
+    void setQuery(const QString&) override {}
+    void changed(const QString&, const QString&, bool) override {}
+};
+
+categories::ObserverFactory observersOr(const categories::ObserverFactory& observers)
+{
+    if (observers)
+        return observers;
+    return [] { return std::make_unique<QuietObserver>(); };
+}
+
+// Runs a statement of a save; a failure is reported with the server message and, when
+// given, the save's own text behind it.
+class SaveStatements {
+public:
+    SaveStatements(shell::Connection& connection, shell::Interaction& io) : m_query(connection), m_io(io) {}
+
+    bool run(const QString& sql, const QString& note = {})
+    {
+        if (m_query.exec(sql))
+            return true;
+        QString message = m_query.errorText();
+        if (!note.isEmpty())
+            message += u"\r\r"_s + note;
+        shell::Exception_Found(m_io, sql, message);
+        return false;
+    }
+    // A read: whether it found a row; nullopt after a failure (reported).
+    std::optional<bool> exists(const QString& sql, const QString& note = {})
+    {
+        if (!run(sql, note))
+            return std::nullopt;
+        return m_query.next();
+    }
+    shell::Query& query() { return m_query; }
+
+private:
+    shell::Query m_query;
+    shell::Interaction& m_io;
+};
+
+// The re-keyed side tables: table, product-id column, and the type condition.
+struct TemporaryRows {
+    QString table;
+    QString idColumn;
+    QString typeColumn; // empty: the table's rows are matched by id alone
+};
+
+const QList<TemporaryRows>& rekeyedTables()
+{
+    static const QList<TemporaryRows> tables{
+        {u"extra_jellemzo"_s, u"ex_product_id"_s, {}},
+        {u"modules_hu"_s, u"mod_product_id"_s, {}},
+        {u"modules_sk"_s, u"mod_product_id"_s, {}},
+        {u"modules_cz"_s, u"mod_product_id"_s, {}},
+        {u"product_custom_fields"_s, u"pcf_product_id"_s, u"pcf_product_type_id"_s},
+        {u"product_blogs"_s, u"prod_blog_product_id"_s, u"prod_blog_product_type_id"_s},
+        {u"jellemzok"_s, u"jell_gep_id"_s, {}},
+        {u"related_products"_s, u"rel_product_id"_s, {}},
+        {u"parameters"_s, u"param_product_id"_s, {}},
+        {u"related_categories"_s, u"rel_product_id"_s, {}},
+    };
+    return tables;
+}
+
+QString typeCondition(const QString& typeColumn)
+{
+    return typeColumn.isEmpty() ? QString() : u" AND "_s + typeColumn + u"='0'"_s;
+}
+
+} // namespace
+
+QStringList productRowValues(const ProductRecord& form, const QString& serial, bool conversionOn)
+{
+    QStringList values;
+    for (const RecordColumn& c : recordColumns()) {
+        const QString& text = form.*c.field;
+        const QString& column = c.column;
+        if (column == u"sorszam"_s)
+            values.append(serial);
+        else if (componentColumn(column) && column != u"nagyraktar"_s)
+            values.append(storedComponent(column, text, conversionOn));
+        else if (column == u"kulonlegessegek"_s || column == u"kiegeszitok"_s || column == u"garancia"_s
+                 || column == u"status"_s || column == u"extra_mezo"_s)
+            values.append(common::MagicQuotes(text));
+        else if (column == u"netto_darabar"_s || column == u"uj_netto_darabar"_s)
+            values.append(common::MakeValidNumericValue_save(text));
+        else if (column == u"tobbletnyeresegek"_s || column == u"kedvezmenyek"_s)
+            values.append(storableParts(text));
+        else if (column == u"published"_s || column == u"special"_s)
+            values.append(common::BoolToStr(common::StrToBool(text)));
+        else
+            values.append(text);
+    }
+    return values;
+}
+
+bool confirmDataSheet(shell::Interaction& io, bool ticked)
+{
+    if (ticked)
+        return true;
+    return io.confirm(dataSheetQuestion);
+}
+
+void checkFreeTextTranslations(model::CatalogueReader& reader, const ProductRecord& form)
+{
+    for (const QString* text : {&form.kulonlegessegek, &form.kiegeszitok, &form.garancia, &form.extra_mezo}) {
+        const QString phrase = common::trim(*text);
+        if (phrase.isEmpty())
+            continue;
+        textgen::GetTranslation(reader, phrase, u"hu"_s);
+        textgen::GetTranslation(reader, phrase, u"sk"_s);
+    }
+}
+
+CategoryRows replaceProductCategories(shell::Query& query, shell::Interaction& io, const QString& id,
+                                      const CategoryChoice& choice)
+{
+    if (!choice.complete())
+        return CategoryRows::NotChosen;
+    // Every id first: a lookup that finds nothing must not cost the product its rows.
+    const QString firstId = categories::GetCategoryIDFromNameAndLevel(io, query, choice.first, 0);
+    if (firstId == u"-1"_s) {
+        io.message(u"Cant't find First LEVEL category ID"_s);
+        return CategoryRows::Unresolved;
+    }
+    const QString secondId = categories::GetCategoryIDFromNameAndLevel(io, query, choice.second, 1);
+    if (secondId == u"-1"_s) {
+        io.message(u"Can't find Second LEVEL Category ID"_s);
+        return CategoryRows::Unresolved;
+    }
+    const QString thirdId =
+        categories::GetCategoryIDFromNameAndLevelAndParentID(io, query, choice.third, 2, secondId);
+    if (thirdId == u"-1"_s) {
+        io.message(u"Can't find Third LEVEL Category ID"_s);
+        return CategoryRows::Unresolved;
+    }
+    QStringList ids{firstId, secondId, thirdId};
+    if (choice.sale) {
+        const QString saleId =
+            categories::GetCategoryIDFromNameAndLevel(io, query, saleCategoryName(choice.first), 0);
+        if (saleId != u"-1"_s)
+            ids.append(saleId);
+    }
+
+    const auto run = [&](const QString& sql) {
+        if (query.exec(sql))
+            return true;
+        shell::Exception_Found(io, sql, query.errorText());
+        return false;
+    };
+    if (!run(u"DELETE FROM product_categories WHERE prod_cat_product_id="_s + shell::sqlQuote(id)
+             + u" AND prod_cat_type_id='0';"_s))
+        return CategoryRows::Failed;
+    for (const QString& categoryId : ids) {
+        if (!run(u"INSERT INTO product_categories VALUES (NULL, "_s
+                 + shell::sqlQuoteList({u"0"_s, id, categoryId}) + u");"_s))
+            return CategoryRows::Failed;
+    }
+    return CategoryRows::Replaced;
+}
+
+namespace {
+
+void runThemes(shell::Connection& connection, shell::Interaction& io, const QString& id,
+               const categories::ObserverFactory& observers)
+{
+    categories::fixAssociations(categories::allAssociationThemes(), {id}, connection, io, observersOr(observers));
+    io.message(fixCompleted);
+}
+
+} // namespace
+
+bool FixCategoryAssociations(shell::Connection& connection, shell::Interaction& io, const QString& id,
+                             const CategoryChoice& choice, const categories::ObserverFactory& observers)
+{
+    if (!choice.complete())
+        return false;
+    shell::Transaction transaction(connection);
+    if (!transaction.isActive()) {
+        shell::Exception_Found(io, u"START TRANSACTION;"_s, transaction.errorText());
+        return false;
+    }
+    shell::Query query(connection);
+    if (replaceProductCategories(query, io, id, choice) != CategoryRows::Replaced)
+        return false;
+    if (!transaction.commit()) {
+        shell::Exception_Found(io, u"COMMIT;"_s, transaction.errorText());
+        return false;
+    }
+    runThemes(connection, io, id, observers);
+    return true;
+}
+
+SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction& io, const SaveRequest& request,
+                               const categories::ObserverFactory& observers)
+{
+    if (!connection.isConnected()) {
+        io.message(notConnected);
+        return {};
+    }
+    const ProductRecord& form = request.form;
+    const bool adding = request.mode == RecordMode::Add;
+
+    QString serial = form.sorszam;
+    if (adding && !common::containsCI(form.sorszam, u"AKC")) {
+        // The number shown may have been taken meanwhile: the serial is handed out now.
+        const std::optional<QString> next = GetNextSorszam(connection, io);
+        if (!next || next->isEmpty())
+            return {};
+        serial = *next;
+    }
+    const QStringList values = productRowValues(form, serial, request.conversionOn);
+
+    shell::Transaction transaction(connection);
+    if (!transaction.isActive()) {
+        shell::Exception_Found(io, u"START TRANSACTION;"_s, transaction.errorText());
+        return {};
+    }
+    SaveStatements s(connection, io);
+    // Edit mode adds its own notes to the server message; Add reports it plain.
+    const auto note = [adding](const QString& text) { return adding ? QString() : text; };
+
+    QString id = form.id;
+    if (adding) {
+        if (!s.run(u"INSERT INTO laptop_adatbazis VALUES (NULL, "_s + shell::sqlQuoteList(values) + u");"_s))
+            return {};
+        const qint64 newId = connection.lastInsertId();
+        if (newId <= 0) {
+            shell::Exception_Found(io, u"SELECT LAST_INSERT_ID();"_s, connection.errorText());
+            return {};
+        }
+        id = QString::number(newId);
+        if (!s.run(u"UPDATE product_categories SET prod_cat_product_id="_s + shell::sqlQuote(id)
+                   + u" WHERE prod_cat_product_id="_s + shell::sqlQuote(request.temporaryId)
+                   + u" AND prod_cat_type_id='0';"_s))
+            return {};
+    } else {
+        QStringList assignments;
+        for (qsizetype i = 0; i < recordColumns().size(); ++i)
+            assignments.append(recordColumns().at(i).column + u'=' + shell::sqlQuote(values.at(i)));
+        if (!s.run(u"UPDATE laptop_adatbazis SET "_s + assignments.join(u", "_s) + u" WHERE id="_s
+                       + shell::sqlQuote(id) + u";"_s,
+                   u"Error in updating record."_s))
+            return {};
+    }
+    const QString quotedId = shell::sqlQuote(id);
+
+    const CategoryRows categoryRows = replaceProductCategories(s.query(), io, id, request.categories);
+    if (categoryRows == CategoryRows::Failed)
+        return {};
+
+    // Fixed prices and currency: updated when the product has a row, inserted otherwise,
+    // so typed values are never dropped.
+    const QStringList fix = common::StringExtract(form.fix_ar, u'|');
+    QStringList prices;
+    for (int i = 0; i < 3; ++i)
+        prices.append(common::MakeValidNumericValue_save(fix.value(i)));
+    const std::optional<bool> hasFix =
+        s.exists(u"SELECT fix_id FROM fix_arak WHERE fix_product_id="_s + quotedId
+                     + u" AND fix_product_type_id='0';"_s,
+                 note(u"Fix arak error."_s));
+    if (!hasFix)
+        return {};
+    const bool fixWritten = *hasFix
+        ? s.run(u"UPDATE fix_arak SET fix_ar_hu="_s + shell::sqlQuote(prices.at(0)) + u", fix_ar_sk="_s
+                    + shell::sqlQuote(prices.at(1)) + u", fix_ar_cz="_s + shell::sqlQuote(prices.at(2))
+                    + u" WHERE fix_product_id="_s + quotedId + u" AND fix_product_type_id='0';"_s,
+                note(u"Fix arak error."_s))
+        : s.run(u"INSERT INTO fix_arak VALUES (NULL, "_s + shell::sqlQuoteList(QStringList{id, u"0"_s} + prices)
+                    + u");"_s,
+                note(u"Fix arak error."_s));
+    if (!fixWritten)
+        return {};
+
+    const QString currency = common::asciiUpper(common::trim(form.valuta));
+    const std::optional<bool> hasCurrency =
+        s.exists(u"SELECT prod_val_id FROM product_valuta WHERE prod_val_product_type_id='0' AND prod_val_product_id="_s
+                     + quotedId + u";"_s,
+                 note(u"Updating valuta error."_s));
+    if (!hasCurrency)
+        return {};
+    const bool currencyWritten = *hasCurrency
+        ? s.run(u"UPDATE product_valuta SET prod_val_valuta="_s + shell::sqlQuote(currency)
+                    + u" WHERE prod_val_product_type_id='0' AND prod_val_product_id="_s + quotedId + u";"_s,
+                note(u"Updating valuta error."_s))
+        : s.run(u"INSERT INTO product_valuta VALUES (NULL, "_s + shell::sqlQuoteList({u"0"_s, id, currency})
+                    + u");"_s,
+                note(u"Updating valuta error."_s));
+    if (!currencyWritten)
+        return {};
+
+    const QString sheet = common::BoolToStr(form.adatlap);
+    const std::optional<bool> hasSheet = s.exists(u"SELECT pa_id FROM product_adatlap WHERE pa_product_id="_s
+                                                  + quotedId + u" AND pa_product_type_id='0';"_s);
+    if (!hasSheet)
+        return {};
+    if (!(*hasSheet ? s.run(u"UPDATE product_adatlap SET pa_adatlap="_s + shell::sqlQuote(sheet)
+                                + u" WHERE pa_product_id="_s + quotedId + u" AND pa_product_type_id='0';"_s)
+                    : s.run(u"INSERT INTO product_adatlap VALUES (NULL, "_s
+                                + shell::sqlQuoteList({id, u"0"_s, sheet}) + u");"_s)))
+        return {};
+
+    const std::optional<bool> marked =
+        s.exists(u"SELECT a_id FROM a_betu WHERE a_product_id="_s + quotedId + u" ORDER BY a_id DESC LIMIT 1;"_s,
+                 note(u"Error checking existing entry"_s));
+    if (!marked)
+        return {};
+    if (!*marked && !s.run(u"INSERT INTO a_betu VALUES (NULL, "_s + quotedId + u");"_s, note(u"Inserting a_betu."_s)))
+        return {};
+
+    if (common::StrToBool(form.raktaron)) {
+        if (!s.run(u"UPDATE laptop_adatbazis SET published='1' WHERE id="_s + quotedId + u";"_s))
+            return {};
+        const std::optional<bool> inStock =
+            s.exists(u"SELECT prod_rak_id FROM product_raktaron WHERE prod_rak_product_id="_s + quotedId
+                     + u" AND prod_rak_product_type_id='0' ORDER BY prod_rak_id DESC LIMIT 1;"_s);
+        if (!inStock)
+            return {};
+        if (!*inStock && !s.run(u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + quotedId + u");"_s))
+            return {};
+    } else if (!s.run(u"DELETE FROM product_raktaron WHERE prod_rak_product_id="_s + quotedId
+                      + u" AND prod_rak_product_type_id='0';"_s)) {
+        return {};
+    }
+
+    if (adding) {
+        const QString temp = shell::sqlQuote(request.temporaryId);
+        for (const TemporaryRows& t : rekeyedTables()) {
+            if (!s.run(u"UPDATE "_s + t.table + u" SET "_s + t.idColumn + u'=' + quotedId + u" WHERE "_s + t.idColumn
+                       + u'=' + temp + typeCondition(t.typeColumn) + u';'))
+                return {};
+        }
+    }
+
+    if (!transaction.commit()) {
+        shell::Exception_Found(io, u"COMMIT;"_s, transaction.errorText());
+        return {};
+    }
+    if (categoryRows == CategoryRows::Replaced)
+        runThemes(connection, io, id, observers);
+    return {true, id};
+}
+
+bool DeleteWithId(shell::Connection& connection, shell::Interaction& io, const QString& temporaryId)
+{
+    shell::Transaction transaction(connection);
+    if (!transaction.isActive()) {
+        shell::Exception_Found(io, u"START TRANSACTION;"_s, transaction.errorText());
+        return false;
+    }
+    SaveStatements s(connection, io);
+    const QString temp = shell::sqlQuote(temporaryId);
+    QList<TemporaryRows> tables{{u"product_categories"_s, u"prod_cat_product_id"_s, u"prod_cat_type_id"_s},
+                                {u"modules"_s, u"mod_product_id"_s, u"mod_product_type_id"_s}};
+    for (TemporaryRows t : rekeyedTables()) {
+        if (t.table == u"extra_jellemzo"_s)
+            t.typeColumn = u"ex_product_type_id"_s;
+        tables.append(t);
+    }
+    for (const TemporaryRows& t : tables) {
+        if (!s.run(u"DELETE FROM "_s + t.table + u" WHERE "_s + t.idColumn + u'=' + temp + typeCondition(t.typeColumn)
+                   + u';'))
+            return false;
+    }
+    if (!transaction.commit()) {
+        shell::Exception_Found(io, u"COMMIT;"_s, transaction.errorText());
+        return false;
+    }
+    return true;
+}
+
+} // namespace editing

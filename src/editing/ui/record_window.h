@@ -1,0 +1,134 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QDialog>
+#include <QHash>
+#include <QUrl>
+
+#include "editing/editing_state.h"
+#include "editing/product_record_io.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace productlist {
+class ValueLists;
+}
+namespace shell {
+class Connection;
+class Interaction;
+} // namespace shell
+
+namespace editing {
+
+// The record window: one product with its prices, flags, components, free texts and
+// categories, opened to add, edit or clone it. Works on a connection of its own; the
+// product travels in and out through the editing state's record buffer.
+class RecordWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Add, Edit, Clone };
+
+    RecordWindow(shell::Connection& mainConnection, shell::Interaction& io, const productlist::ValueLists& lists,
+                 EditingState& state, Mode mode, QWidget* parent = nullptr);
+    ~RecordWindow() override;
+
+    Mode mode() const { return m_mode; }
+    // The window's own session (nullptr when it could not be opened).
+    shell::Connection* connection() const { return m_connection.get(); }
+    // Fills the controls from the record buffer as the mode asks.
+    void showRecord();
+    // The record as the controls hold it now.
+    ProductRecord form() const;
+    CategoryChoice categoryChoice() const;
+    QString productId() const;
+
+    // The handlers behind the controls (public so that tests and the main window can
+    // drive them as a user would).
+    void fieldLeft(QWidget* field);
+    void saveAndClose();
+    void closeWithoutSaving();
+    void fixCategoryAssociations();
+    void levelChanged(int level);
+    void siteChanged();
+    void addStatus();
+    void modify(const QString& field);
+    void translate(const QString& field);
+    void showDescription();
+    void editCategories();
+
+    // Named controls.
+    QLabel* idLabel() const { return m_idLabel; }
+    QLabel* priceLabel() const { return m_priceLabel; }
+    QComboBox* box(const QString& field) const { return m_boxes.value(field); }
+    QLineEdit* edit(const QString& field) const { return m_edits.value(field); }
+    QLineEdit* siteEdit(const QString& group, int site) const; // tobbletnyeresegek, kedvezmenyek, fix_ar
+    QCheckBox* check(const QString& field) const { return m_checks.value(field); }
+    QComboBox* levelBox(int level) const { return m_levelBoxes.at(std::size_t(level)); }
+    QRadioButton* saleRadio() const { return m_saleRadio; }
+    QRadioButton* noSaleRadio() const { return m_noSaleRadio; }
+    QPushButton* button(const QString& name) const { return m_buttons.value(name); }
+    QComboBox* priceSiteBox() const { return m_priceSiteBox; }
+    QTimer* pingTimer() const { return m_pingTimer; }
+    bool modified() const { return m_state.modification_made; }
+    // Opens addresses with the desktop's default handler; replaceable for tests.
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Escape is "Close without Saving": a new product's rows must not be left behind.
+    void reject() override { closeWithoutSaving(); }
+
+private:
+    void build();
+    QWidget* buildIdentity(QWidget* parent);
+    QWidget* buildComponents(QWidget* parent);
+    QWidget* buildRightSide(QWidget* parent);
+    void openConnection();
+    void AddItemsToCBOXs();
+    void fillControls(const ProductRecord& shown);
+    void setCounts(bool coloured, bool all);
+    void setCountCaption(const QString& name, const QString& caption, const QString& count, bool coloured);
+    void setTranslationCaptions();
+    void selectCategories(const QString& id);
+    void recalculatePrice();
+    void proposeCurrency();
+    void stockToggled(bool on);
+    bool isNew() const { return m_mode != Mode::Edit; }
+
+    shell::Interaction& m_io;
+    const productlist::ValueLists& m_lists;
+    EditingState& m_state;
+    Mode m_mode;
+    bool m_conversionOn = true;
+    std::unique_ptr<shell::Connection> m_connection;
+    QTimer* m_pingTimer = nullptr;
+    std::function<bool(const QUrl&)> m_openUrl;
+
+    QLabel* m_idLabel = nullptr;
+    QLabel* m_priceLabel = nullptr;
+    QComboBox* m_priceSiteBox = nullptr;
+    QLabel* m_priceSiteLabel = nullptr;
+    QHash<QString, QComboBox*> m_boxes;
+    QHash<QString, QLineEdit*> m_edits;
+    QHash<QString, QCheckBox*> m_checks;
+    QHash<QString, QPushButton*> m_buttons;
+    QHash<QString, QLabel*> m_labels;
+    std::array<QLineEdit*, 9> m_siteEdits{}; // profit HU SK CZ, discount …, fixed price …
+    std::array<QComboBox*, 3> m_levelBoxes{};
+    QRadioButton* m_noSaleRadio = nullptr;
+    QRadioButton* m_saleRadio = nullptr;
+    QComboBox* m_descriptionSiteBox = nullptr;
+    QComboBox* m_descriptionTypeBox = nullptr;
+};
+
+} // namespace editing

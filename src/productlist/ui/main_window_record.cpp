@@ -1,0 +1,123 @@
+// The main window's Add, Edit and Clone: the record window on a new product, the grid's
+// current one, or a copy of it. Loading and saving live in editing/.
+#include "productlist/ui/main_window.h"
+
+#include "editing/product_record_io.h"
+#include "editing/serial_numbers.h"
+#include "editing/side_records.h"
+#include "editing/ui/record_window.h"
+#include "productlist/product_table_model.h"
+#include "shell/app_state.h"
+
+using namespace Qt::StringLiterals;
+
+namespace productlist {
+
+namespace {
+
+using editing::RecordWindow;
+
+} // namespace
+
+void MainWindow::wireRecordCommands()
+{
+    const struct {
+        const char* name;
+        void (MainWindow::*command)();
+    } commands[] = {{"addButton", &MainWindow::addRecord},
+                    {"editButton", &MainWindow::editRecord},
+                    {"cloneButton", &MainWindow::cloneRecord}};
+    for (const auto& c : commands) {
+        QAction* action = m_toolBar->findChild<QAction*>(QString::fromLatin1(c.name));
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, c.command);
+    }
+    connect(m_grid, &QTableView::doubleClicked, this, &MainWindow::editRecord);
+}
+
+void MainWindow::openRecordWindow(int mode, int row, int minimumRow)
+{
+    {
+        RecordWindow window(*m_connection, m_io, m_lists, m_editing, RecordWindow::Mode(mode), this);
+        window.showRecord();
+        m_editing.modification_made = false;
+        window.exec();
+    }
+    RefreshGrid();
+    if (row >= minimumRow && row < m_model->rowCount())
+        m_grid->selectRow(row);
+}
+
+void MainWindow::addRecord()
+{
+    const int row = currentRow();
+    const std::optional<QString> serial = editing::GetNextSorszam(*m_connection, m_io);
+    if (!serial)
+        return; // told why no number can be handed out
+    m_editing.records = editing::NewRecord(*serial);
+    m_editing.records.id = QString::number(shell::appState().unique_id);
+    openRecordWindow(int(RecordWindow::Mode::Add), row, 1);
+}
+
+namespace {
+
+// Edit's and Clone's checks of the grid; the message when one fails.
+QString gridRefusal(const GridState& grid)
+{
+    if (!grid.connected)
+        return u"You are not connected to the server"_s;
+    if (grid.rowCount == 0)
+        return u"No data in query"_s;
+    if (grid.currentRow < 0)
+        return u"No records is selected"_s;
+    return {};
+}
+
+} // namespace
+
+void MainWindow::editRecord()
+{
+    const GridState grid = gridState();
+    if (const QString refusal = gridRefusal(grid); !refusal.isEmpty()) {
+        m_io.message(refusal);
+        return;
+    }
+    const std::unique_ptr<shell::Connection> working = m_connection->openWorkingConnection();
+    if (!working->isConnected())
+        return;
+    shell::Query query(*working);
+    const editing::RecordRead read = editing::EditRecord(query, m_io, grid.currentId, m_editing.records);
+    if (read != editing::RecordRead::Loaded) {
+        // Never open one product's window over another product's data.
+        m_io.message(editing::unreadableProductText(read, grid.currentId));
+        return;
+    }
+    openRecordWindow(int(RecordWindow::Mode::Edit), grid.currentRow, 0);
+}
+
+void MainWindow::cloneRecord()
+{
+    const GridState grid = gridState();
+    if (const QString refusal = gridRefusal(grid); !refusal.isEmpty()) {
+        m_io.message(refusal);
+        return;
+    }
+    const std::unique_ptr<shell::Connection> working = m_connection->openWorkingConnection();
+    if (!working->isConnected())
+        return;
+    const std::optional<QString> serial = editing::GetNextSorszam(*m_connection, m_io);
+    if (!serial)
+        return;
+    shell::Query query(*working);
+    const QString temporaryId = QString::number(shell::appState().unique_id);
+    const editing::RecordRead read =
+        editing::CloneRecord(query, m_io, grid.currentId, temporaryId, *serial, m_editing.records);
+    if (read != editing::RecordRead::Loaded) {
+        m_io.message(editing::unreadableProductText(read, grid.currentId));
+        return;
+    }
+    editing::copySideRecords(query, m_io, grid.currentId, temporaryId);
+    openRecordWindow(int(RecordWindow::Mode::Clone), grid.currentRow, 0);
+}
+
+} // namespace productlist

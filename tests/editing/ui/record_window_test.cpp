@@ -1,0 +1,525 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "editing/component_records.h"
+#include "editing/serial_numbers.h"
+#include "editing/ui/component_editor_dialog.h"
+#include "editing/ui/record_window.h"
+#include "model/catalogue_reader.h"
+#include "pricing/price_calculation.h"
+#include "productlist/product_table_model.h"
+#include "productlist/ui/main_window.h"
+#include "shell/app_state.h"
+#include "support/dialog_answer.h"
+#include "support/scripted_interaction.h"
+#include "support/test_db.h"
+
+using namespace Qt::StringLiterals;
+using editing::RecordWindow;
+using productlist::MainWindow;
+using testing_support::ScriptedInteraction;
+
+namespace {
+
+using WindowAnswer = testing_support::DialogAnswer<RecordWindow>;
+using EditorAnswer = testing_support::DialogAnswer<editing::ComponentEditorDialog>;
+
+// Tables a product's rows may wait in under the temporary id, with the id column.
+const QList<std::pair<QString, QString>> productTables{
+    {u"product_categories"_s, u"prod_cat_product_id"_s}, {u"extra_jellemzo"_s, u"ex_product_id"_s},
+    {u"modules"_s, u"mod_product_id"_s},                  {u"modules_hu"_s, u"mod_product_id"_s},
+    {u"modules_sk"_s, u"mod_product_id"_s},               {u"modules_cz"_s, u"mod_product_id"_s},
+    {u"product_custom_fields"_s, u"pcf_product_id"_s},    {u"product_blogs"_s, u"prod_blog_product_id"_s},
+    {u"jellemzok"_s, u"jell_gep_id"_s},                   {u"related_products"_s, u"rel_product_id"_s},
+    {u"parameters"_s, u"param_product_id"_s},             {u"related_categories"_s, u"rel_product_id"_s},
+};
+
+// The demo catalogue in the main window, as a user starts the program.
+class RecordWindowTest : public testing_support::DatabaseSuite<RecordWindowTest> {
+protected:
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        shell::appState() = shell::AppState{};
+        QStringList tables{u"laptop_adatbazis"_s, u"a_betu"_s, u"b_betu"_s, u"categories"_s,
+                           u"category_implications"_s, u"exchange_rates"_s, u"exclusion_warehouse"_s,
+                           u"fieldnames"_s, u"fix_arak"_s, u"laptop_adatbazis_forditasok"_s, u"laptop_description"_s,
+                           u"nagyraktarak"_s, u"product_adatlap"_s, u"product_raktaron"_s, u"product_valuta"_s,
+                           u"profit_margins"_s, u"taxes"_s};
+        for (const auto& [table, column] : productTables)
+            tables.append(table);
+        db->truncate(tables);
+        ASSERT_TRUE(db->loadFile(testing_support::sourcePath(u"db/demo/demo.sql"_s)));
+        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
+        window = std::make_unique<MainWindow>(io);
+        window->startUp({}, dir.filePath(u"varnoka"_s));
+        ASSERT_TRUE(window->startUpCompleted());
+        temp = QString::number(shell::appState().unique_id);
+        io.clear();
+    }
+
+    QAction* toolButton(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+    int rowOf(const QString& id)
+    {
+        for (int r = 0; r < window->model()->rowCount(); ++r) {
+            if (window->model()->text(r, u"id"_s) == id)
+                return r;
+        }
+        return -1;
+    }
+    void selectProduct(const QString& id) { window->grid()->selectRow(rowOf(id)); }
+    QString transcript() const { return io.transcript().join(u'\n'); }
+    // The serial a new product gets now.
+    QString nextSerial() { return editing::GetNextSorszam(db->connection(), io).value_or(u"?"_s); }
+    static QString lastId() { return db->scalar(u"SELECT MAX(id) FROM laptop_adatbazis;"_s); }
+
+    // Types into a box and leaves it, as a user does.
+    static void type(RecordWindow& w, const QString& field, const QString& text)
+    {
+        QComboBox* box = w.box(field);
+        box->setEditText(text);
+        w.fieldLeft(box);
+    }
+    static void typeEdit(RecordWindow& w, QLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        w.fieldLeft(edit);
+    }
+    static void chooseLevel(RecordWindow& w, int level, const QString& name)
+    {
+        QComboBox* box = w.levelBox(level);
+        box->setCurrentIndex(box->findText(name));
+        w.levelChanged(level);
+    }
+
+    QTemporaryDir dir;
+    ScriptedInteraction io;
+    std::unique_ptr<MainWindow> window;
+    QString temp;
+};
+
+TEST_F(RecordWindowTest, Add_FromScratchThroughTheEditorsSavesEveryRowAndTheGridShowsIt)
+{
+    const int before = db->count(u"laptop_adatbazis"_s);
+    // Rows a sub-record editor filed for the new product meanwhile.
+    db->exec(u"INSERT INTO modules_hu VALUES (NULL, 'top', 'c', 1, 't', 0, "_s + temp + u");"_s);
+    db->exec(u"INSERT INTO related_categories VALUES (NULL, "_s + temp + u", 0, 7, 0, 'Gamer laptop');"_s);
+    const QString serial = nextSerial();
+    bool shown = false;
+    {
+        WindowAnswer answer([&](RecordWindow& w) {
+            shown = true;
+            EXPECT_EQ(w.windowTitle(), u"Record Details [Add]"_s);
+            EXPECT_EQ(w.idLabel()->text(), temp);
+            EXPECT_EQ(w.edit(u"sorszam"_s)->text(), serial);
+            EXPECT_EQ(w.box(u"status"_s)->currentText(), u"elérhetõ"_s);
+            EXPECT_FALSE(w.check(u"adatlap"_s)->isChecked());
+            EXPECT_FALSE(w.button(u"fix"_s)->isEnabled());
+            EXPECT_FALSE(w.saleRadio()->isEnabled());
+            {
+                EditorAnswer editor([](editing::ComponentEditorDialog& d) {
+                    d.comboAt(0)->setEditText(u"Intel"_s);
+                    d.comboAt(1)->setEditText(u"Core i5-8250U"_s);
+                    d.saveRecord();
+                });
+                w.modify(u"processzor"_s);
+            }
+            EXPECT_TRUE(w.modified());
+            type(w, u"gyarto"_s, u"lenovo"_s); // snaps to the list's spelling
+            EXPECT_EQ(w.box(u"gyarto"_s)->currentText(), u"Lenovo"_s);
+            type(w, u"nev"_s, u"ThinkPad T480"_s);
+            type(w, u"nagyraktar"_s, u"ATC|3"_s);
+            type(w, u"kulonlegessegek"_s, u"Háttérvilágítású billentyűzet"_s);
+            typeEdit(w, w.edit(u"netto_darabar"_s), u"700"_s);
+            typeEdit(w, w.edit(u"uj_netto_darabar"_s), u"699,5"_s);
+            typeEdit(w, w.siteEdit(u"fix_ar"_s, 0), u"279 990"_s);
+            w.check(u"raktaron"_s)->click();
+            chooseLevel(w, 0, u"Laptop"_s);
+            chooseLevel(w, 1, u"Lenovo Laptop"_s);
+            chooseLevel(w, 2, u"Lenovo ThinkPad"_s);
+            io.answerConfirm(true); // tick the data-sheet flag
+            w.button(u"save"_s)->click();
+        });
+        toolButton("addButton")->trigger();
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), before + 1);
+    const QString id = lastId();
+    EXPECT_EQ(db->rows(u"SELECT sorszam, gyarto, nev, processzor, nagyraktar, netto_darabar, uj_netto_darabar, "
+                       u"published, `status` FROM laptop_adatbazis WHERE id="_s + id + u";"_s),
+              serial + u"|Lenovo|ThinkPad T480|Intel|Core i5-8250U|||1||ATC|3|700|699.5|1|elérhetõ"_s)
+        << transcript().toStdString();
+    EXPECT_EQ(db->rows(u"SELECT fix_ar_hu FROM fix_arak WHERE fix_product_id="_s + id + u";"_s), u"279990"_s);
+    EXPECT_EQ(db->rows(u"SELECT prod_val_valuta FROM product_valuta WHERE prod_val_product_id="_s + id + u";"_s),
+              u"EUR"_s);
+    EXPECT_EQ(db->rows(u"SELECT pa_adatlap FROM product_adatlap WHERE pa_product_id="_s + id + u";"_s), u"1"_s);
+    EXPECT_EQ(db->count(u"a_betu"_s, u"a_product_id="_s + id), 1);
+    EXPECT_EQ(db->count(u"product_raktaron"_s, u"prod_rak_product_id="_s + id), 1);
+    EXPECT_EQ(db->count(u"product_categories"_s, u"prod_cat_product_id="_s + id + u" AND prod_cat_category_id IN (1, 20, 39)"_s), 3);
+    EXPECT_EQ(db->count(u"modules_hu"_s, u"mod_product_id="_s + id), 1);
+    EXPECT_EQ(db->count(u"related_categories"_s, u"rel_product_id="_s + id), 1);
+    EXPECT_TRUE(io.transcript().contains(
+        u"confirm: Nincs bepipálva az adatlap kapcsoló. Nem lehet, hogy csak elfelejtetted bekapcsolni... Bekapcsoljam?"_s));
+    EXPECT_TRUE(io.transcript().contains(u"message: Association FIX Completed"_s)) << transcript().toStdString();
+    // Back in the grid, the new product is listed; a click shows its price.
+    const int row = rowOf(id);
+    ASSERT_GE(row, 0);
+    const QRect cell = window->grid()->visualRect(window->model()->index(row, 1));
+    QTest::mouseClick(window->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    model::LiveCatalogueReader reader(db->connection(), io);
+    const QString price = pricing::RowClicked(reader, id, u"hu"_s);
+    EXPECT_TRUE(price.endsWith(u" / 279 990 Ft"_s)) << price.toStdString();
+    EXPECT_EQ(window->findChild<QLabel*>(u"priceLabel"_s)->text(), price);
+}
+
+TEST_F(RecordWindowTest, Edit_ShowsTheProductReadableAndSavesChangesWithAFixedPriceRowItDidNotHave)
+{
+    ASSERT_EQ(db->count(u"fix_arak"_s, u"fix_product_id=1"_s), 0);
+    bool shown = false;
+    {
+        WindowAnswer answer([&](RecordWindow& w) {
+            shown = true;
+            EXPECT_EQ(w.windowTitle(), u"Record Details [Edit]"_s);
+            EXPECT_EQ(w.idLabel()->text(), u"1"_s);
+            const QString stored = db->scalar(u"SELECT processzor FROM laptop_adatbazis WHERE id=1;"_s);
+            EXPECT_EQ(w.box(u"processzor"_s)->currentText(), editing::Build_Processzor(stored).text);
+            // In stock: "Published" ticked and locked; the categories as assigned.
+            EXPECT_TRUE(w.check(u"publish"_s)->isChecked());
+            EXPECT_FALSE(w.check(u"publish"_s)->isEnabled());
+            EXPECT_EQ(w.levelBox(0)->currentText(), u"Laptop"_s);
+            EXPECT_EQ(w.levelBox(1)->currentText(), u"Lenovo Laptop"_s);
+            EXPECT_EQ(w.levelBox(2)->currentText(), u"Lenovo ThinkPad"_s);
+            EXPECT_TRUE(w.button(u"fix"_s)->isEnabled());
+            // Rows counted on the buttons; red from one row up.
+            EXPECT_EQ(w.button(u"modules"_s)->text(), u"Modules (3)"_s);
+            EXPECT_EQ(w.button(u"modules"_s)->palette().color(QPalette::Button), QColor(255, 0, 0));
+            EXPECT_EQ(w.button(u"blogs"_s)->text(), u"Blogs (0)"_s);
+            EXPECT_NE(w.button(u"blogs"_s)->palette().color(QPalette::Button), QColor(255, 0, 0));
+            EXPECT_FALSE(w.priceLabel()->text().isEmpty());
+            w.check(u"raktaron"_s)->click();
+            EXPECT_TRUE(w.check(u"publish"_s)->isEnabled());
+            typeEdit(w, w.siteEdit(u"fix_ar"_s, 2), u"9 999"_s);
+            w.button(u"save"_s)->click();
+        });
+        selectProduct(u"1"_s);
+        Q_EMIT window->grid()->doubleClicked(window->grid()->currentIndex());
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(db->rows(u"SELECT fix_ar_hu, fix_ar_sk, fix_ar_cz FROM fix_arak WHERE fix_product_id=1;"_s), u"0|0|9999"_s);
+    EXPECT_EQ(db->count(u"product_raktaron"_s, u"prod_rak_product_id=1"_s), 0);
+    EXPECT_EQ(db->count(u"a_betu"_s, u"a_product_id=1"_s), 1);
+    // The stored records come back unchanged through the readable form.
+    EXPECT_EQ(db->scalar(u"SELECT processzor FROM laptop_adatbazis WHERE id=1;"_s),
+              u"Intel|Core i5-4300U|1.9GHz|2.9GHz|2|3MB"_s);
+    EXPECT_EQ(window->grid()->currentIndex().row(), rowOf(u"1"_s));
+}
+
+TEST_F(RecordWindowTest, Clone_CopiesTheSideRowsUnderANewSerialWithoutColouringTheCounts)
+{
+    const QString serial = nextSerial();
+    bool shown = false;
+    {
+        WindowAnswer answer([&](RecordWindow& w) {
+            shown = true;
+            EXPECT_EQ(w.windowTitle(), u"Record Details [Add]"_s);
+            EXPECT_EQ(w.idLabel()->text(), temp);
+            EXPECT_EQ(w.edit(u"sorszam"_s)->text(), serial);
+            EXPECT_EQ(w.button(u"modules"_s)->text(), u"Modules (3)"_s);
+            EXPECT_NE(w.button(u"modules"_s)->palette().color(QPalette::Button), QColor(255, 0, 0));
+            EXPECT_EQ(w.button(u"parameters"_s)->text(), u"Parameters (0)"_s);
+            EXPECT_EQ(w.levelBox(2)->currentText(), u"Lenovo ThinkPad"_s);
+            EXPECT_FALSE(w.button(u"fix"_s)->isEnabled()); // no FIX for a product not saved yet
+            w.button(u"save"_s)->click();
+        });
+        selectProduct(u"1"_s);
+        toolButton("cloneButton")->trigger();
+    }
+    ASSERT_TRUE(shown);
+    const QString id = lastId();
+    EXPECT_EQ(db->rows(u"SELECT sorszam, nev FROM laptop_adatbazis WHERE id="_s + id + u";"_s), serial + u"|ThinkPad T440s"_s);
+    EXPECT_EQ(db->count(u"modules_hu"_s, u"mod_product_id="_s + id), 1);
+    EXPECT_EQ(db->count(u"modules_sk"_s, u"mod_product_id="_s + id), 1);
+    EXPECT_EQ(db->count(u"product_categories"_s, u"prod_cat_product_id="_s + id + u" AND prod_cat_category_id IN (1, 20, 39)"_s), 3);
+    EXPECT_EQ(db->count(u"modules_hu"_s, u"mod_product_id=1"_s), 1);
+    for (const auto& [table, column] : productTables)
+        EXPECT_EQ(db->count(table, column + u"<0"_s), 0) << table.toStdString();
+}
+
+TEST_F(RecordWindowTest, CloseWithoutSaving_ANewProductLeavesNothingUnderItsTemporaryId)
+{
+    const int before = db->count(u"laptop_adatbazis"_s);
+    const struct {
+        bool modify;
+        std::optional<bool> saveAnswer; // the "save them?" question
+    } cases[] = {{false, std::nullopt}, {true, false}};
+    for (const auto& c : cases) {
+        io.clear();
+        {
+            WindowAnswer answer([&](RecordWindow& w) {
+                // What the sub-record editors would file meanwhile.
+                db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, "_s + temp + u", 1);"_s);
+                db->exec(u"INSERT INTO modules_cz VALUES (NULL, 'top', 'c', 1, 't', 0, "_s + temp + u");"_s);
+                db->exec(u"INSERT INTO jellemzok VALUES (NULL, "_s + temp + u", 'all', 0, 0, 't', 'v');"_s);
+                db->exec(u"INSERT INTO parameters VALUES (NULL, "_s + temp + u", 0, 'k', 'v');"_s);
+                db->exec(u"INSERT INTO related_categories VALUES (NULL, "_s + temp + u", 0, 7, 0, 'n');"_s);
+                if (c.modify)
+                    w.check(u"publish"_s)->click();
+                if (c.saveAnswer)
+                    io.answerConfirm(*c.saveAnswer);
+                w.button(u"close"_s)->click();
+            });
+            toolButton("addButton")->trigger();
+        }
+        EXPECT_EQ(io.transcript().filter(u"confirm: You made mofifications, do you want to save them?"_s).size(),
+                  c.modify ? 1 : 0);
+        for (const auto& [table, column] : productTables)
+            EXPECT_EQ(db->count(table, column + u"="_s + temp), 0) << table.toStdString();
+    }
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), before);
+}
+
+TEST_F(RecordWindowTest, ARecordThatDoesNotBuildOpensWithItsRawText)
+{
+    const QString raw = u"15,6 col régi szöveg"_s; // a legacy free text
+    ASSERT_FALSE(editing::Build_Kijelzo(raw).ok());
+    db->exec(u"UPDATE laptop_adatbazis SET kijelzo='"_s + raw + u"', usb='^^' WHERE id=2;"_s);
+    bool shown = false;
+    {
+        WindowAnswer answer([&](RecordWindow& w) {
+            shown = true;
+            EXPECT_EQ(w.box(u"kijelzo"_s)->currentText(), raw);
+            w.button(u"close"_s)->click();
+        });
+        selectProduct(u"2"_s);
+        toolButton("editButton")->trigger();
+    }
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(RecordWindowTest, AProductGoneSinceTheListingIsNotOpenedOverTheLastOne)
+{
+    // The buffer holds product 1 from an earlier look.
+    selectProduct(u"1"_s);
+    {
+        WindowAnswer answer([](RecordWindow& w) { w.button(u"close"_s)->click(); });
+        toolButton("editButton")->trigger();
+    }
+    db->exec(u"DELETE FROM laptop_adatbazis WHERE id=2;"_s);
+    selectProduct(u"2"_s);
+    bool opened = false;
+    QTimer::singleShot(3000, [&opened] {
+        if (auto* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    io.clear();
+    for (const char* command : {"editButton", "cloneButton"})
+        toolButton(command)->trigger();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(io.transcript(), QStringList(2, u"message: The product 2 is not in the database any more."_s));
+    EXPECT_EQ(window->editingState().records, editing::ProductRecord{});
+}
+
+TEST_F(RecordWindowTest, SaveThatFailsHalfWayKeepsTheWindowOpenAndTheProductAsItWas)
+{
+    const QString before = db->rows(u"SELECT * FROM laptop_adatbazis WHERE id=1;"_s);
+    bool stayedOpen = false;
+    {
+        WindowAnswer answer([&](RecordWindow& w) {
+            type(w, u"nev"_s, u"Changed"_s);
+            db->exec(u"RENAME TABLE product_adatlap TO product_adatlap_away;"_s);
+            w.button(u"save"_s)->click();
+            db->exec(u"RENAME TABLE product_adatlap_away TO product_adatlap;"_s);
+            stayedOpen = w.isVisible();
+            w.box(u"nev"_s)->setEditText(u"ThinkPad T440s"_s);
+            w.button(u"close"_s)->click();
+        });
+        selectProduct(u"1"_s);
+        toolButton("editButton")->trigger();
+    }
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(db->rows(u"SELECT * FROM laptop_adatbazis WHERE id=1;"_s), before);
+    EXPECT_EQ(io.transcript().filter(u"queryError:"_s).size(), 1) << transcript().toStdString();
+}
+
+// The window on its own, as a new product, for the rules of leaving a field.
+class RecordWindowFieldsTest : public RecordWindowTest {
+protected:
+    void SetUp() override
+    {
+        RecordWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        window->editingState().records = editing::NewRecord(u"11141"_s);
+        window->editingState().records.id = temp;
+        record = std::make_unique<RecordWindow>(window->connection(), io, window->valueLists(),
+                                                window->editingState(), RecordWindow::Mode::Add);
+        record->showRecord();
+        io.clear();
+    }
+    void TearDown() override
+    {
+        record.reset();
+        RecordWindowTest::TearDown();
+    }
+    std::unique_ptr<RecordWindow> record;
+};
+
+TEST_F(RecordWindowFieldsTest, LeavingAPriceEditNormalisesItsNumber)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"", "0"}, {"1 234,5", "1234.5"}, {"12.345,6", "12345.6"}, {"kalkulálva", "0"}, {"99", "99"}};
+    QList<QLineEdit*> edits{record->edit(u"netto_darabar"_s), record->edit(u"uj_netto_darabar"_s)};
+    for (const QString& group : {u"tobbletnyeresegek"_s, u"kedvezmenyek"_s, u"fix_ar"_s})
+        for (int site = 0; site < 3; ++site)
+            edits.append(record->siteEdit(group, site));
+    for (QLineEdit* edit : edits) {
+        for (const auto& c : cases) {
+            typeEdit(*record, edit, QString::fromUtf8(c.typed));
+            EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown)) << edit->objectName().toStdString() << " " << c.typed;
+        }
+    }
+    // The serial is not a price: left as typed.
+    typeEdit(*record, record->edit(u"sorszam"_s), u"AKC 1"_s);
+    EXPECT_EQ(record->edit(u"sorszam"_s)->text(), u"AKC 1"_s);
+    EXPECT_EQ(record->pingTimer()->interval(), 30000);
+}
+
+TEST_F(RecordWindowFieldsTest, TheHuPriceLabelFollowsTheHuFieldsOnly)
+{
+    type(*record, u"nagyraktar"_s, u"ATC|3"_s);
+    ASSERT_EQ(record->edit(u"valuta"_s)->text(), u"EUR"_s);
+    typeEdit(*record, record->edit(u"uj_netto_darabar"_s), u"100"_s);
+    model::LiveCatalogueReader reader(db->connection(), io);
+    const auto expected = [&](const char* discount, const char* fix) {
+        return *pricing::CalculateNewItemsPrice(reader, u"ATC|3"_s, u"EUR"_s, u"100"_s, QString::fromUtf8(discount),
+                                                u"0"_s, QString::fromUtf8(fix));
+    };
+    EXPECT_EQ(record->priceLabel()->text(), expected("0", "0"));
+    typeEdit(*record, record->siteEdit(u"fix_ar"_s, 0), u"45000"_s);
+    EXPECT_EQ(record->priceLabel()->text(), expected("0", "45000"));
+    EXPECT_TRUE(record->priceLabel()->text().endsWith(u" / 45 000 Ft"_s));
+    typeEdit(*record, record->siteEdit(u"kedvezmenyek"_s, 0), u"1000"_s);
+    const QString withDiscount = expected("1000", "45000");
+    EXPECT_EQ(record->priceLabel()->text(), withDiscount);
+    EXPECT_NE(withDiscount, expected("0", "45000"));
+    // The other sites' fields leave it alone.
+    typeEdit(*record, record->siteEdit(u"kedvezmenyek"_s, 1), u"5000"_s);
+    typeEdit(*record, record->siteEdit(u"fix_ar"_s, 2), u"1"_s);
+    EXPECT_EQ(record->priceLabel()->text(), withDiscount);
+}
+
+TEST_F(RecordWindowFieldsTest, ASupplierOfAnotherCountryProposesItsCurrency)
+{
+    record->edit(u"valuta"_s)->setText(u"EUR"_s);
+    io.answerConfirm(false);
+    type(*record, u"nagyraktar"_s, u"CHS|9"_s);
+    EXPECT_EQ(record->edit(u"valuta"_s)->text(), u"EUR"_s);
+    io.answerConfirm(true);
+    type(*record, u"nagyraktar"_s, u"CHS|9"_s);
+    EXPECT_EQ(record->edit(u"valuta"_s)->text(), u"HUF"_s);
+    EXPECT_EQ(io.transcript().first(),
+              u"confirm: Valuta is not correct!\r\rCurrent: EUR\rNew: HUF\r\rDo you want to change to the new one?"_s);
+}
+
+TEST_F(RecordWindowFieldsTest, TheCategoryLevelsOpenOneAfterTheOther)
+{
+    EXPECT_FALSE(record->levelBox(1)->isEnabled());
+    chooseLevel(*record, 0, u"Laptop"_s);
+    EXPECT_TRUE(record->levelBox(1)->isEnabled());
+    EXPECT_FALSE(record->levelBox(2)->isEnabled());
+    EXPECT_TRUE(record->saleRadio()->isEnabled());
+    chooseLevel(*record, 1, u"Lenovo Laptop"_s);
+    chooseLevel(*record, 2, u"Lenovo ThinkPad"_s);
+    EXPECT_FALSE(record->button(u"fix"_s)->isEnabled()); // a temporary id has nothing to fix yet
+    const editing::CategoryChoice choice = record->categoryChoice();
+    EXPECT_EQ(choice.first + u'/' + choice.second + u'/' + choice.third, u"Laptop/Lenovo Laptop/Lenovo ThinkPad"_s);
+
+    db->exec(u"DELETE FROM categories WHERE cat_category_parent_id=3;"_s);
+    chooseLevel(*record, 0, u"Tablet"_s);
+    EXPECT_EQ(io.transcript(), QStringList{u"message: No Child categories for First LEVEL category: Tablet"_s});
+    EXPECT_FALSE(record->levelBox(1)->isEnabled());
+    EXPECT_FALSE(record->categoryChoice().complete());
+    chooseLevel(*record, 0, u"Select"_s);
+    EXPECT_FALSE(record->saleRadio()->isEnabled());
+    EXPECT_TRUE(record->noSaleRadio()->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RecordWindowFieldsTest, ListsAreReadableAndButtonsWithoutATextSaySo)
+{
+    // The component lists offer the readable form of the stored values.
+    const QString stored = db->scalar(u"SELECT processzor FROM laptop_adatbazis WHERE id=1;"_s);
+    EXPECT_GE(record->box(u"processzor"_s)->findText(editing::Build_Processzor(stored).text), 0);
+    EXPECT_LT(record->box(u"processzor"_s)->findText(stored), 0);
+
+    const struct {
+        const char* field;
+        const char* told;
+    } cases[] = {{"kulonlegessegek", "message: Enter Text First"},
+                 {"kiegeszitok", "message: Enter Text First"},
+                 {"garancia", "message: Enter Text First!"},
+                 {"extra_mezo", "message: Enter Text First!"}};
+    for (const auto& c : cases) {
+        io.clear();
+        record->box(QString::fromLatin1(c.field))->setEditText({});
+        record->translate(QString::fromLatin1(c.field));
+        EXPECT_EQ(io.transcript(), QStringList{QString::fromUtf8(c.told)});
+    }
+    io.clear();
+    record->showDescription();
+    EXPECT_EQ(io.transcript(), QStringList{u"message: Nem találtam ilyen leírást!"_s});
+    io.clear();
+    record->button(u"showLink"_s)->click();
+    EXPECT_EQ(io.transcript(), QStringList{u"message: Legalább írj be valamit mielõtt idekattintasz! :)"_s});
+}
+
+TEST_F(RecordWindowTest, EditAndCloneNeedACurrentRow)
+{
+    window->grid()->setCurrentIndex(QModelIndex());
+    for (const char* command : {"editButton", "cloneButton"})
+        toolButton(command)->trigger();
+    EXPECT_EQ(io.transcript(), QStringList(2, u"message: No records is selected"_s));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RecordWindowFieldsTest, MovingTheFocusOnRunsTheExitHandlers)
+{
+    record->show();
+    QApplication::setActiveWindow(record.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(record.get()));
+    QComboBox* maker = record->box(u"gyarto"_s);
+    QLineEdit* price = record->edit(u"netto_darabar"_s);
+    maker->setFocus();
+    maker->setEditText(u"LENOVO"_s);
+    price->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(maker->currentText(), u"Lenovo"_s);
+    price->setText(u"1 000,5"_s);
+    maker->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(price->text(), u"1000.5"_s);
+}
+
+} // namespace
