@@ -405,7 +405,14 @@ QString Template_Memory(const QString& text)
         return record({removeCI(s, u";"), {}, {}});
 
     const QString size = memorySize(s);
+    // DDR4 and DDR5 came after the original list; without them the type of a newer
+    // laptop typed in the record window would silently be lost. Checked first, so the
+    // older types keep their order and precedence.
     QString type;
+    if (containsCI(s, u"ddr4"))
+        type = u"DDR4"_s;
+    if (containsCI(s, u"ddr5"))
+        type = u"DDR5"_s;
     if (containsCI(s, u"ddr3"))
         type = u"DDR3"_s;
     if (containsCI(s, u"ddr2"))

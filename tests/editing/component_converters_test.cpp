@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Memory, ComponentConversion, ::testing::Values(
     Conversion{"memoria", "2GB DDR2 800 MHz;", "2GB|DDR2|800MHz"},
     Conversion{"memoria", "1GB DDR2 DDR3 667MHz", "1GB|DDR2|667MHz"},
     Conversion{"memoria", "4GB DDR3 MHz", "4GB|DDR3|MHz"},
+    Conversion{"memoria", "8GB DDR4 2400MHz", "8GB|DDR4|2400MHz"},
+    Conversion{"memoria", "16GB LPDDR5 4800MHz", "16GB|DDR5|4800MHz"},
     Conversion{"memoria", "8GB", "8GB||"},
     Conversion{"memoria", "", "||"},
     Conversion{"memoria", "nincs adat (N/A)", "||"}));
