@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace common {
 
 QString trim(const QString& text)
@@ -55,6 +57,15 @@ QString MagicQuotes(const QString& text)
     QString quoted = text;
     quoted.replace(u'\'', u'"');
     return trim(quoted);
+}
+
+std::optional<QUrl> webAddress(const QString& link)
+{
+    const QUrl url = QUrl::fromUserInput(link.trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http"_s && scheme != u"https"_s))
+        return std::nullopt;
+    return url;
 }
 
 } // namespace common

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 
 // Text rules shared by every subsystem. Case folding here touches the letters A-Z
@@ -23,5 +26,9 @@ void StringExtract(const QString& text, QStringList& list, QChar separator);
 // A free text as the shops' data keeps it: every single quote becomes a double quote,
 // then trimmed. It changes the stored value; statements still escape what they send.
 QString MagicQuotes(const QString& text);
+
+// A typed link as a web address to hand to the browser: a bare "www.…" becomes http;
+// anything but http or https with a host (file:, a program's path) gives nullopt.
+std::optional<QUrl> webAddress(const QString& link);
 
 } // namespace common

@@ -1,5 +1,6 @@
 #include "productlist/grid_commands.h"
 
+#include "common/text.h"
 #include "model/query_table_model.h"
 
 using namespace Qt::StringLiterals;
@@ -15,12 +16,10 @@ LinkTarget procurementLink(const model::QueryTableModel& listing, int row)
     const QString link = listing.text(row, u"beszerzesi_link"_s).trimmed();
     if (link.isEmpty())
         return {std::nullopt, u"This product has no procurement link (Beszerzési link)."_s, link};
-    // A bare "www.…" becomes http; anything but a web address (file:, a program) is refused.
-    const QUrl url = QUrl::fromUserInput(link);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http"_s && scheme != u"https"_s))
+    const std::optional<QUrl> url = common::webAddress(link);
+    if (!url)
         return {std::nullopt, cannotOpenLinkMessage(link), link};
-    return {url, {}, link};
+    return {*url, {}, link};
 }
 
 QString cannotOpenLinkMessage(const QString& link)

@@ -257,10 +257,14 @@ QWidget* RecordWindow::buildIdentity(QWidget* parent)
     grid->addWidget(showLink, row - 1, 2);
     connect(showLink, &QPushButton::clicked, this, [this] {
         const QString link = m_edits.value(u"beszerzesi_link"_s)->text();
-        if (link.isEmpty())
+        if (link.isEmpty()) {
             m_io.message(u"Legalább írj be valamit mielõtt idekattintasz! :)"_s);
-        else
-            m_openUrl(QUrl::fromUserInput(link));
+            return;
+        }
+        // Only web addresses go to the browser: a typed path would start a program.
+        const std::optional<QUrl> url = common::webAddress(link);
+        if (!url || !m_openUrl(*url))
+            m_io.message(u"Cannot open the procurement link: "_s + link);
     });
     for (const QString& field : identityFields())
         addBox(field);

@@ -490,6 +490,20 @@ TEST_F(RecordWindowFieldsTest, ListsAreReadableAndButtonsWithoutATextSaySo)
     io.clear();
     record->button(u"showLink"_s)->click();
     EXPECT_EQ(io.transcript(), QStringList{u"message: Legalább írj be valamit mielõtt idekattintasz! :)"_s});
+
+    // Only web addresses reach the browser; a typed path would start a program.
+    QList<QUrl> opened;
+    record->setUrlOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    io.clear();
+    record->edit(u"beszerzesi_link"_s)->setText(u"/usr/bin/xterm"_s);
+    record->button(u"showLink"_s)->click();
+    EXPECT_EQ(io.transcript(), QStringList{u"message: Cannot open the procurement link: /usr/bin/xterm"_s});
+    record->edit(u"beszerzesi_link"_s)->setText(u"www.example.com/item"_s);
+    record->button(u"showLink"_s)->click();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"http://www.example.com/item"_s)});
 }
 
 TEST_F(RecordWindowTest, EditAndCloneNeedACurrentRow)
