@@ -383,7 +383,18 @@ QString Generate_product_desc(model::CatalogueReader& reader, const QString& pro
     QString result;
     result.reserve(html.size());
     qsizetype done = 0;
+    // Every inline text opens a p, table, th, td or script tag.
+    const auto mayMatch = [&](qsizetype at) {
+        if (at + 1 >= html.size())
+            return false;
+        const char16_t c = upperAt(at + 1);
+        return c == u'P' || c == u'T' || c == u'S';
+    };
     for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at)) {
+        if (!mayMatch(at)) {
+            ++at;
+            continue;
+        }
         const auto match = std::find_if(folded.cbegin(), folded.cend(),
                                         [&](const auto& pair) { return matchesAt(at, pair.first); });
         if (match == folded.cend()) {

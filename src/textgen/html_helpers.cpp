@@ -100,9 +100,9 @@ QString HTML_AddTrueOrFalseImage(bool flag, model::CatalogueReader& reader, cons
                                        flag ? u"A készülék rendelkezik ezzel az elemmel"_s
                                             : u"A készülék nem rendelkezik ezzel az elemmel"_s,
                                        languageCode);
-    const QString head = common::replaceAllCI(uR"(<img style="vertical-align: middle;" alt="<item>" src=")"_s,
-                                              u"<item>", alt);
-    return head + (flag ? u"images/leiras/true.png"_s : u"images/leiras/false.png"_s) + imageTail;
+    // The alternative text takes the place of "<item>" in the tag.
+    return uR"(<img style="vertical-align: middle;" alt=")"_s + alt + uR"(" src=")"_s
+        + (flag ? u"images/leiras/true.png"_s : u"images/leiras/false.png"_s) + imageTail;
 }
 
 QString toggleScript()
