@@ -125,44 +125,24 @@ private:
 
 // The terminal, with the command line's own answers: the marker question is answered
 // by --delete-markers, and progress is a bar.
-class ExportTerminal final : public shell::Interaction {
+class ExportTerminal final : public shell::ForwardingInteraction {
 public:
-    explicit ExportTerminal(shell::TerminalInteraction& inner) : m_inner(inner) {}
+    using ForwardingInteraction::ForwardingInteraction;
 
-    void message(const QString& text) override { m_inner.message(text); }
     bool confirm(const QString& text) override
     {
         if (text.startsWith(productlist::texts::confirmDeleteAMarkersAfterExport)) {
             if (text.size() > productlist::texts::confirmDeleteAMarkersAfterExport.size())
-                m_inner.message(text.mid(productlist::texts::confirmDeleteAMarkersAfterExport.size()).trimmed());
+                inner().message(text.mid(productlist::texts::confirmDeleteAMarkersAfterExport.size()).trimmed());
             return true;
         }
-        return m_inner.confirm(text);
-    }
-    std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial) override
-    {
-        return m_inner.askText(title, prompt, initial);
-    }
-    void queryError(const QString& sql, const QString& serverMessage) override
-    {
-        m_inner.queryError(sql, serverMessage);
-    }
-    QString chooseOpenFile(const QString& filter, const QString& dir) override
-    {
-        return m_inner.chooseOpenFile(filter, dir);
-    }
-    QString chooseSaveFile(const QString& filter, const QString& dir) override
-    {
-        return m_inner.chooseSaveFile(filter, dir);
+        return inner().confirm(text);
     }
     std::unique_ptr<shell::Progress> progress(const QString&) override
     {
         return std::make_unique<TerminalBar>(isatty(fileno(stderr)) != 0);
     }
     void pump() override {}
-
-private:
-    shell::TerminalInteraction& m_inner;
 };
 
 int runExport(const ExportArguments& arguments, CommandContext& context)

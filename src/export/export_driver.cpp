@@ -22,35 +22,18 @@ namespace {
 
 // Passes everything on and counts the failed statements, so that a product whose
 // generation met one keeps its A marker.
-class CountingInteraction final : public shell::Interaction {
+class CountingInteraction final : public shell::ForwardingInteraction {
 public:
-    explicit CountingInteraction(shell::Interaction& inner) : m_inner(inner) {}
+    using ForwardingInteraction::ForwardingInteraction;
     int failures() const { return m_failures; }
 
-    void message(const QString& text) override { m_inner.message(text); }
-    bool confirm(const QString& text) override { return m_inner.confirm(text); }
-    std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial) override
-    {
-        return m_inner.askText(title, prompt, initial);
-    }
     void queryError(const QString& sql, const QString& serverMessage) override
     {
         ++m_failures;
-        m_inner.queryError(sql, serverMessage);
+        ForwardingInteraction::queryError(sql, serverMessage);
     }
-    QString chooseOpenFile(const QString& filter, const QString& dir) override
-    {
-        return m_inner.chooseOpenFile(filter, dir);
-    }
-    QString chooseSaveFile(const QString& filter, const QString& dir) override
-    {
-        return m_inner.chooseSaveFile(filter, dir);
-    }
-    std::unique_ptr<shell::Progress> progress(const QString& caption) override { return m_inner.progress(caption); }
-    void pump() override { m_inner.pump(); }
 
 private:
-    shell::Interaction& m_inner;
     int m_failures = 0;
 };
 

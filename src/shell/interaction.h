@@ -45,6 +45,39 @@ public:
     virtual void pump() = 0;                                         // process pending events
 };
 
+// Passes everything on to another interaction; a decorator overrides what it changes.
+class ForwardingInteraction : public Interaction {
+public:
+    explicit ForwardingInteraction(Interaction& inner) : m_inner(inner) {}
+
+    void message(const QString& text) override { m_inner.message(text); }
+    bool confirm(const QString& text) override { return m_inner.confirm(text); }
+    std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial) override
+    {
+        return m_inner.askText(title, prompt, initial);
+    }
+    void queryError(const QString& sql, const QString& serverMessage) override
+    {
+        m_inner.queryError(sql, serverMessage);
+    }
+    QString chooseOpenFile(const QString& filter, const QString& dir) override
+    {
+        return m_inner.chooseOpenFile(filter, dir);
+    }
+    QString chooseSaveFile(const QString& filter, const QString& dir) override
+    {
+        return m_inner.chooseSaveFile(filter, dir);
+    }
+    std::unique_ptr<Progress> progress(const QString& caption) override { return m_inner.progress(caption); }
+    void pump() override { m_inner.pump(); }
+
+protected:
+    Interaction& inner() { return m_inner; }
+
+private:
+    Interaction& m_inner;
+};
+
 // The old input box: Cancel returns the initial text.
 QString inputBox(Interaction& io, const QString& title, const QString& prompt,
                  const QString& initial);

@@ -33,36 +33,16 @@ private:
 
 // Everything goes to the inner interaction except progress, which gets an export
 // progress window on the parent; the window closes when the exporter ends.
-class ExportWindowInteraction final : public shell::Interaction {
+class ExportWindowInteraction final : public shell::ForwardingInteraction {
 public:
-    ExportWindowInteraction(shell::Interaction& inner, QWidget* parent) : m_inner(inner), m_parent(parent) {}
+    ExportWindowInteraction(shell::Interaction& inner, QWidget* parent) : ForwardingInteraction(inner), m_parent(parent) {}
 
     // The window of the exporter running now (nullptr between exporters).
     ExportProgressWindow* currentWindow() const { return m_current; }
 
-    void message(const QString& text) override { m_inner.message(text); }
-    bool confirm(const QString& text) override { return m_inner.confirm(text); }
-    std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial) override
-    {
-        return m_inner.askText(title, prompt, initial);
-    }
-    void queryError(const QString& sql, const QString& serverMessage) override
-    {
-        m_inner.queryError(sql, serverMessage);
-    }
-    QString chooseOpenFile(const QString& filter, const QString& dir) override
-    {
-        return m_inner.chooseOpenFile(filter, dir);
-    }
-    QString chooseSaveFile(const QString& filter, const QString& dir) override
-    {
-        return m_inner.chooseSaveFile(filter, dir);
-    }
     std::unique_ptr<shell::Progress> progress(const QString& caption) override;
-    void pump() override { m_inner.pump(); }
 
 private:
-    shell::Interaction& m_inner;
     QWidget* m_parent;
     QPointer<ExportProgressWindow> m_current;
 };
