@@ -13,7 +13,7 @@ class Interaction;
 } // namespace shell
 
 // The category FIX: makes every product's theme-category assignments (and the
-// matching sub-category) agree with its specification and price, and puts every
+// matching sub-category) agree with its components and price, and puts every
 // product it changes on the A marker list.
 namespace categories {
 

@@ -155,7 +155,7 @@ const CommandRegistration fix(Command{
     u"fix"_s,
     u"fix ID...|--all [--theme N]... [--dry-run]\n"
     u"                       make the theme-category assignments (0-14, default all) agree with the\n"
-    u"                       products' specification and price; prints \"+|-<TAB>id<TAB>category path\"\n"
+    u"                       products' components and price; prints \"+|-<TAB>id<TAB>category path\"\n"
     u"                       per change, then each theme's counters; --dry-run writes nothing"_s,
     true,
     parseThenRun<FixOptions>(parseFix, runFix),

@@ -122,7 +122,7 @@ QString countText(shell::Connection& connection, const QString& id, int index, b
 }
 
 // One kind of side row a clone copies.
-struct CopySpec {
+struct CopyRule {
     QString table;
     QString key;
     QString listSql;                      // up to the quoted source id
@@ -130,10 +130,10 @@ struct CopySpec {
     std::function<QStringList(shell::Query& row, const QString& temporaryId)> values;
 };
 
-void copyRows(shell::Query& query, shell::Interaction& io, const CopySpec& spec, const QString& sourceId,
+void copyRows(shell::Query& query, shell::Interaction& io, const CopyRule& rule, const QString& sourceId,
               const QString& temporaryId)
 {
-    const QString list = spec.listSql + quoted(sourceId) + u";"_s;
+    const QString list = rule.listSql + quoted(sourceId) + u";"_s;
     if (!query.exec(list)) {
         shell::Exception_Found(io, list, query.errorText());
         return;
@@ -142,8 +142,8 @@ void copyRows(shell::Query& query, shell::Interaction& io, const CopySpec& spec,
     while (query.next())
         keys.append(query.text(0));
     for (const QString& key : keys) {
-        const QString read = u"SELECT * FROM "_s + spec.table + u" WHERE "_s + spec.key + u"="_s + quoted(key)
-            + spec.readTail;
+        const QString read = u"SELECT * FROM "_s + rule.table + u" WHERE "_s + rule.key + u"="_s + quoted(key)
+            + rule.readTail;
         if (!query.exec(read)) {
             shell::Exception_Found(io, read, query.errorText());
             continue;
@@ -151,14 +151,14 @@ void copyRows(shell::Query& query, shell::Interaction& io, const CopySpec& spec,
         if (!query.next())
             continue; // gone since it was listed
         // Every value escaped: a quote in a caption or name must not cost the row.
-        const QString insert = u"INSERT INTO "_s + spec.table + u" VALUES (NULL, "_s
-            + shell::sqlQuoteList(spec.values(query, temporaryId)) + u");"_s;
+        const QString insert = u"INSERT INTO "_s + rule.table + u" VALUES (NULL, "_s
+            + shell::sqlQuoteList(rule.values(query, temporaryId)) + u");"_s;
         if (!query.exec(insert))
             shell::Exception_Found(io, insert, query.errorText());
     }
 }
 
-CopySpec moduleSpec(const QString& table)
+CopyRule moduleRule(const QString& table)
 {
     return {table, u"mod_id"_s,
             u"SELECT mod_id FROM "_s + table + u" WHERE mod_product_type_id='0' AND mod_product_id="_s, u";"_s,
@@ -222,7 +222,7 @@ void CreateDummyModules(shell::Query& query, shell::Interaction& io, const QStri
                         const QString& temporaryId)
 {
     for (const QString& table : {u"modules_hu"_s, u"modules_sk"_s, u"modules_cz"_s})
-        copyRows(query, io, moduleSpec(table), sourceId, temporaryId);
+        copyRows(query, io, moduleRule(table), sourceId, temporaryId);
 }
 
 void CreateDummyCustomFields(shell::Query& query, shell::Interaction& io, const QString& sourceId,
