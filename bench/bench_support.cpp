@@ -25,6 +25,16 @@ int connectToArgument(int argc, char* argv[], const char* usage, shell::Connecti
     return 0;
 }
 
+QStringList productIds(shell::Connection& connection)
+{
+    QStringList ids;
+    shell::Query q(connection);
+    q.exec(u"SELECT id FROM laptop_adatbazis ORDER BY id;"_s);
+    while (q.next())
+        ids.append(q.text(0));
+    return ids;
+}
+
 qint64 sessionStatements(shell::Connection& connection)
 {
     shell::Query q(connection);

@@ -40,13 +40,7 @@ int main(int argc, char* argv[])
         return failed;
     const int liveSample = argc > 2 ? atoi(argv[2]) : 100;
     DecliningInteraction io;
-    QStringList ids;
-    {
-        shell::Query q(connection);
-        q.exec(u"SELECT id FROM laptop_adatbazis ORDER BY id;"_s);
-        while (q.next())
-            ids.append(q.text(0));
-    }
+    const QStringList ids = bench::productIds(connection);
     const QStringList sites{u"hu"_s, u"sk"_s, u"cz"_s};
     const textgen::DescriptionOptions options; // the export menu's defaults
     const textgen::DescriptionOptions everything{true, true, true};

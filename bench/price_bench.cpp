@@ -23,13 +23,7 @@ int main(int argc, char* argv[])
         return failed;
     const int liveLimit = argc > 2 ? atoi(argv[2]) : 500;
     shell::TerminalInteraction io;
-    QStringList ids;
-    {
-        shell::Query q(connection);
-        q.exec(u"SELECT id FROM laptop_adatbazis ORDER BY id;"_s);
-        while (q.next())
-            ids.append(q.text(0));
-    }
+    const QStringList ids = bench::productIds(connection);
     const QStringList sites{u"hu"_s, u"sk"_s, u"cz"_s};
 
     QElapsedTimer t;
