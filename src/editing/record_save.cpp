@@ -98,12 +98,14 @@ struct TemporaryRows {
     QString table;
     QString idColumn;
     QString typeColumn; // empty: the table's rows are matched by id alone
+    // Discarding also matches the type where re-keying does not (empty: as typeColumn).
+    QString discardTypeColumn = {};
 };
 
 const QList<TemporaryRows>& rekeyedTables()
 {
     static const QList<TemporaryRows> tables{
-        {u"extra_jellemzo"_s, u"ex_product_id"_s, {}},
+        {u"extra_jellemzo"_s, u"ex_product_id"_s, {}, u"ex_product_type_id"_s},
         {u"modules_hu"_s, u"mod_product_id"_s, {}},
         {u"modules_sk"_s, u"mod_product_id"_s, {}},
         {u"modules_cz"_s, u"mod_product_id"_s, {}},
@@ -407,11 +409,8 @@ bool DeleteWithId(shell::Connection& connection, shell::Interaction& io, const Q
     const QString temp = shell::sqlQuote(temporaryId);
     QList<TemporaryRows> tables{{u"product_categories"_s, u"prod_cat_product_id"_s, u"prod_cat_type_id"_s},
                                 {u"modules"_s, u"mod_product_id"_s, u"mod_product_type_id"_s}};
-    for (TemporaryRows t : rekeyedTables()) {
-        if (t.table == u"extra_jellemzo"_s)
-            t.typeColumn = u"ex_product_type_id"_s;
-        tables.append(t);
-    }
+    for (const TemporaryRows& t : rekeyedTables())
+        tables.append({t.table, t.idColumn, t.discardTypeColumn.isEmpty() ? t.typeColumn : t.discardTypeColumn});
     for (const TemporaryRows& t : tables) {
         if (!s.run(u"DELETE FROM "_s + t.table + u" WHERE "_s + t.idColumn + u'=' + temp + typeCondition(t.typeColumn)
                    + u';'))
