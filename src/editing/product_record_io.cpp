@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "editing/component_editors.h"
 #include "editing/component_records.h"
+#include "model/dictionary_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/sql_text.h"
@@ -401,6 +402,48 @@ QStringList recordShowLines(const ProductRecord& shown, const CategoryChoice& ca
         lines.append(caption + u'\t' + value(c.key));
     }
     return lines;
+}
+
+std::optional<QStringList> childCategoryNames(shell::Query& query, shell::Interaction& io, const QString& parentId,
+                                              int level)
+{
+    const QString sql = level == 0
+        ? u"SELECT cat_category_name FROM categories WHERE cat_category_level='1' AND cat_category_parent_id="_s
+            + shell::sqlQuote(parentId) + u" ORDER BY cat_category_name ASC;"_s
+        : u"SELECT cat_category_name FROM categories WHERE cat_category_parent_id="_s + shell::sqlQuote(parentId)
+            + u" AND cat_category_level='2' ORDER BY cat_category_name ASC;"_s;
+    if (!shell::RunQuery(io, query, sql))
+        return std::nullopt;
+    QStringList children;
+    while (query.next())
+        children.append(query.text(0));
+    return children;
+}
+
+QStringList priceSites(shell::Query& query, shell::Interaction& io)
+{
+    QStringList sites;
+    if (!shell::RunQuery(io, query, model::dictionary_sql::selectLanguagesNewestFirst()))
+        return sites;
+    while (query.next()) {
+        const QString site = query.text(0);
+        if (!sites.contains(site, Qt::CaseInsensitive))
+            sites.append(site);
+    }
+    return sites;
+}
+
+model::Lookup storedDescription(shell::Query& query, shell::Interaction& io, const QString& productId,
+                                const QString& site, const QString& type)
+{
+    const QString sql = u"SELECT lt_description FROM laptop_description WHERE lt_site="_s + shell::sqlQuote(site)
+        + u" AND lt_description_type="_s + shell::sqlQuote(type) + u" AND lt_laptop_id="_s
+        + shell::sqlQuote(productId) + u";"_s;
+    if (!shell::RunQuery(io, query, sql))
+        return {model::Lookup::Status::Failed, {}};
+    if (!query.next())
+        return {model::Lookup::Status::Missing, {}};
+    return {model::Lookup::Status::Found, query.text(0)};
 }
 
 } // namespace editing

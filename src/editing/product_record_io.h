@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "categories/category_inference.h"
 #include "editing/editing_state.h"
+#include "model/catalogue_reader.h"
 
 namespace shell {
 class Connection;
@@ -66,6 +69,20 @@ QString saleCategoryName(const QString& firstLevel);
 // The levels the window selects for a product: its main category, then the level-1 and
 // level-2 categories it has under them, and whether it is in a sale category.
 CategoryChoice productCategoryChoice(shell::Connection& connection, shell::Interaction& io, const QString& id);
+
+// The names of the categories under a first-level (level 0) or second-level (level 1)
+// category id, by name; nullopt when the statement failed (reported).
+std::optional<QStringList> childCategoryNames(shell::Query& query, shell::Interaction& io, const QString& parentId,
+                                              int level);
+
+// The price label's sites: the dictionary's languages, newest first, each once
+// ignoring case; empty when the statement failed (reported).
+QStringList priceSites(shell::Query& query, shell::Interaction& io);
+
+// A product's stored description of a site and type: found, no row, or a failed
+// statement (reported).
+model::Lookup storedDescription(shell::Query& query, shell::Interaction& io, const QString& productId,
+                                         const QString& site, const QString& type);
 
 // A control of the record window: the buffer field (or a pseudo name for the split and
 // category fields) and the caption of its label.

@@ -461,21 +461,7 @@ QWidget* RecordWindow::buildRightSide(QWidget* parent)
 void RecordWindow::openConnection()
 {
     shell::Query query(*m_connection);
-    const QString sql = u"SELECT language FROM laptop_adatbazis_forditasok ORDER BY id DESC;"_s;
-    if (!query.exec(sql)) {
-        shell::Exception_Found(m_io, sql, query.errorText());
-    } else {
-        QStringList sites;
-        while (query.next()) {
-            const QString site = query.text(0);
-            bool known = false;
-            for (const QString& s : sites)
-                known = known || s.compare(site, Qt::CaseInsensitive) == 0;
-            if (!known)
-                sites.append(site);
-        }
-        m_priceSiteBox->addItems(sites);
-    }
+    m_priceSiteBox->addItems(priceSites(query, m_io));
     AddItemsToCBOXs();
 }
 
@@ -718,18 +704,10 @@ void RecordWindow::levelChanged(int level)
                                 : u"Can't find Second LEVEL category unique ID"_s);
         return;
     }
-    const QString sql = level == 0
-        ? u"SELECT cat_category_name FROM categories WHERE cat_category_level='1' AND cat_category_parent_id="_s
-            + shell::sqlQuote(id) + u" ORDER BY cat_category_name ASC;"_s
-        : u"SELECT cat_category_name FROM categories WHERE cat_category_parent_id="_s + shell::sqlQuote(id)
-            + u" AND cat_category_level='2' ORDER BY cat_category_name ASC;"_s;
-    QStringList children;
-    if (!query.exec(sql)) {
-        shell::Exception_Found(m_io, sql, query.errorText());
+    const std::optional<QStringList> read = childCategoryNames(query, m_io, id, level);
+    if (!read)
         return;
-    }
-    while (query.next())
-        children.append(query.text(0));
+    const QStringList& children = *read;
     reset(level + 1);
     if (children.isEmpty()) {
         m_io.message((level == 0 ? u"No Child categories for First LEVEL category: "_s
@@ -933,14 +911,10 @@ void RecordWindow::showDescription()
     const QString site = m_descriptionSiteBox->currentText();
     const QString type = m_descriptionTypeBox->currentText();
     shell::Query query(*m_connection);
-    const QString sql = u"SELECT lt_description FROM laptop_description WHERE lt_site="_s + shell::sqlQuote(site)
-        + u" AND lt_description_type="_s + shell::sqlQuote(type) + u" AND lt_laptop_id="_s
-        + shell::sqlQuote(productId()) + u";"_s;
-    if (!query.exec(sql)) {
-        shell::Exception_Found(m_io, sql, query.errorText());
+    const model::Lookup description = storedDescription(query, m_io, productId(), site, type);
+    if (description.status == model::Lookup::Status::Failed)
         return;
-    }
-    if (!query.next()) {
+    if (!description.found()) {
         m_io.message(u"Nem találtam ilyen leírást!"_s);
         return;
     }
@@ -951,7 +925,7 @@ void RecordWindow::showDescription()
     window->resize(400, 300);
     window->move(frameGeometry().right() + 5, frameGeometry().top());
     auto* layout = new QVBoxLayout(window);
-    auto* memo = new QPlainTextEdit(query.text(0), window);
+    auto* memo = new QPlainTextEdit(description.text, window);
     memo->setReadOnly(true);
     QFont font = memo->font();
     font.setPointSize(10);
