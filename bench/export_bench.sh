@@ -12,6 +12,10 @@ cli="$root/build/bin/varnoka-cli"
 [ $# -ge 4 ] || { echo "usage: bench/export_bench.sh HOST PORT USER PASSWORD [SIZES...]" >&2; exit 1; }
 host=$1; port=$2; user=$3; password=$4; shift 4
 sizes=("$@"); [ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000)
+[ -x /usr/bin/time ] || { echo "bench/export_bench.sh: needs /usr/bin/time for the peak memory (apt-get install time)" >&2; exit 1; }
+# Seconds since start (a date +%s.%N value), and a quotient, without bc.
+since() { awk -v a="$(date +%s.%N)" -v b="$1" 'BEGIN { print a - b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == 0 ? 0 : a / b) }'; }
 work=$(mktemp -d /tmp/export-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 printf '[client]\nhost=%s\nport=%s\nuser=%s\npassword=%s\n' "$host" "$port" "$user" "$password" >"$work/my.cnf"
@@ -44,19 +48,19 @@ for n in "${sizes[@]}"; do
 
   start=$(date +%s.%N)
   mariadb-dump --defaults-file="$work/my.cnf" --single-transaction "$db" >"$work/dump.sql"
-  dump=$(echo "$(date +%s.%N) - $start" | bc)
+  dump=$(since "$start")
 
   before=$(questions)
   start=$(date +%s.%N)
   /usr/bin/time -f '%M' -o "$work/mem" "$cli" --config "$work/server.conf" export all --sites hu,sk,cz \
     --out "$work/out" </dev/null >/dev/null 2>"$work/err" || { echo "export failed:"; tail -5 "$work/err"; exit 1; }
-  took=$(echo "$(date +%s.%N) - $start" | bc)
+  took=$(since "$start")
   after=$(questions)
   statements=$((after - before - 1))
   files=$(du -sk "$work/out" | cut -f1)
   printf '%s products: export all (3 sites) %.2f s, mariadb-dump %.2f s, ratio %.1f; %d statements (%.4f per product); peak memory %d MB, files %d MB\n' \
-    "$products" "$took" "$dump" "$(echo "$took / $dump" | bc -l)" "$statements" \
-    "$(echo "$statements / $products" | bc -l)" "$(( $(cat "$work/mem") / 1024 ))" "$((files / 1024))"
+    "$products" "$took" "$dump" "$(ratio "$took" "$dump")" "$statements" \
+    "$(ratio "$statements" "$products")" "$(( $(cat "$work/mem") / 1024 ))" "$((files / 1024))"
   rm -rf "$work/out" "$work/dump.sql"
   sql -e "DROP DATABASE $db"
 done
