@@ -4,17 +4,13 @@
 
 #include "support/cli_run.h"
 #include "support/test_db.h"
+#include "support/utf8.h"
 
 using namespace Qt::StringLiterals;
 using testing_support::CliRun;
 using testing_support::TestDatabase;
 
 namespace {
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 class NameCommandTest : public testing_support::DatabaseSuite<NameCommandTest> {
 protected:

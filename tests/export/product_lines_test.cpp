@@ -6,15 +6,11 @@
 #include "model/catalogue_reader.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
+#include "support/utf8.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 TEST(AddPontVesszo, DropsSemicolonsSoFarThenJoinsWithComma)
 {

@@ -9,6 +9,7 @@
 #include "support/test_db.h"
 #include "textgen/description.h"
 #include "textgen/description_golden.h"
+#include "support/utf8.h"
 
 using namespace Qt::StringLiterals;
 using description_golden::Form;
@@ -16,11 +17,6 @@ using testing_support::ReaderKind;
 using testing_support::ScriptedInteraction;
 
 namespace {
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The HU frame of a block without anchor, written out once for the small cases here.
 QString huBlock(const QString& title, const QString& badges, const QString& body)

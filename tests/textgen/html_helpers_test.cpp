@@ -2,15 +2,11 @@
 
 #include "support/qt_printers.h"
 #include "textgen/html_helpers.h"
+#include "support/utf8.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 TEST(DescriptionHelpers, SkeletonFragmentsPerLanguage)
 {

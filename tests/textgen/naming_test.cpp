@@ -9,17 +9,13 @@
 #include "support/test_db.h"
 #include "textgen/dictionary.h"
 #include "textgen/naming.h"
+#include "support/utf8.h"
 
 using namespace Qt::StringLiterals;
 using testing_support::ScriptedInteraction;
 using testing_support::TestDatabase;
 
 namespace {
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QString lastPos(const QString& text, const QString& search)
 {
