@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace common {
@@ -17,20 +19,27 @@ QString trim(const QString& text)
 
 QString asciiUpper(const QString& text)
 {
+    // Most texts are upper case already: those are shared, not copied.
+    const auto lower = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+    if (lower == text.cend())
+        return text;
     QString result = text;
-    for (QChar& c : result) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
+    for (auto c = result.begin() + (lower - text.cbegin()); c != result.end(); ++c) {
+        if (*c >= u'a' && *c <= u'z')
+            *c = QChar(c->unicode() - 32);
     }
     return result;
 }
 
 QString asciiLower(const QString& text)
 {
+    const auto upper = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    if (upper == text.cend())
+        return text;
     QString result = text;
-    for (QChar& c : result) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
+    for (auto c = result.begin() + (upper - text.cbegin()); c != result.end(); ++c) {
+        if (*c >= u'A' && *c <= u'Z')
+            *c = QChar(c->unicode() + 32);
     }
     return result;
 }

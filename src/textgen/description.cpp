@@ -1,6 +1,7 @@
 #include "textgen/description.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/text.h"
 #include "common/text_ci.h"
@@ -314,7 +315,10 @@ QString GenerateLeiras(model::CatalogueReader& reader, const QString& productId,
                        const DescriptionOptions& options)
 {
     reader.interaction().pump();
-    QString page = options.toggleScript ? toggleScript() : QString();
+    QString page;
+    page.reserve(1 << 15); // most pages are 10,000 to 20,000 characters
+    if (options.toggleScript)
+        page += toggleScript();
     page += GenerateLeiras_Processzor(reader, productId, languageCode, options);
     page += GenerateLeiras_Kijelzo(reader, productId, languageCode, options);
     page += GenerateLeiras_Memory(reader, productId, languageCode, options);
@@ -344,7 +348,12 @@ QString Generate_product_desc(model::CatalogueReader& reader, const QString& pro
     // Each inline text begins with "<" and ends its tag, so no two of them overlap and no
     // replacement makes a new one: a single pass over the page does the ten in order.
     // The texts are the same for every page: folded once.
-    static const QList<std::pair<QString, QString>> folded = [] {
+    struct Style {
+        QString inline_; // as the generator writes it
+        QString folded;  // A-Z folded, compared with the page folded the same way
+        QString storefront;
+    };
+    static const QList<Style> styles = [] {
         // The table's attributes up to its id: the id attribute stays after the class.
         QString tableStyle = HTML_AddTableStyling(0);
         tableStyle.truncate(tableStyle.indexOf(u"id=\""_s));
@@ -360,10 +369,22 @@ QString Generate_product_desc(model::CatalogueReader& reader, const QString& pro
             {u"<td "_s + HTML_AddTDStyling_bottom2() + u'>', uR"(<td align="left" id="table_td_custom4">)"_s},
             {toggleScript(), QString()},
         };
-        QList<std::pair<QString, QString>> list;
+        QList<Style> list;
         for (const auto& [inline_, storefront] : storefrontStyles)
-            list.append({common::asciiUpper(inline_), storefront});
+            list.append({inline_, common::asciiUpper(inline_), storefront});
         return list;
+    }();
+    // No folded text begins with another, so at most one of them matches at a place:
+    // the text as generated, found by a plain comparison, is the one the folded
+    // comparison would find first.
+    static const bool oneMatchAtMost = [] {
+        for (const Style& a : styles) {
+            for (const Style& b : styles) {
+                if (&a != &b && b.folded.startsWith(a.folded))
+                    return false;
+            }
+        }
+        return true;
     }();
     // Compared in place, A-Z folded, so the page (some 15,000 characters in an export of
     // thousands) is neither copied nor upper-cased as a whole.
@@ -380,6 +401,20 @@ QString Generate_product_desc(model::CatalogueReader& reader, const QString& pro
         }
         return true;
     };
+    const auto styleAt = [&](qsizetype at) {
+        if (oneMatchAtMost) {
+            const qsizetype left = html.size() - at;
+            const auto exact = std::find_if(styles.cbegin(), styles.cend(), [&](const Style& style) {
+                return style.inline_.size() <= left
+                    && std::memcmp(html.constData() + at, style.inline_.constData(),
+                                   size_t(style.inline_.size()) * sizeof(QChar)) == 0;
+            });
+            if (exact != styles.cend())
+                return exact;
+        }
+        return std::find_if(styles.cbegin(), styles.cend(),
+                            [&](const Style& style) { return matchesAt(at, style.folded); });
+    };
     QString result;
     result.reserve(html.size());
     qsizetype done = 0;
@@ -395,15 +430,14 @@ QString Generate_product_desc(model::CatalogueReader& reader, const QString& pro
             ++at;
             continue;
         }
-        const auto match = std::find_if(folded.cbegin(), folded.cend(),
-                                        [&](const auto& pair) { return matchesAt(at, pair.first); });
-        if (match == folded.cend()) {
+        const auto match = styleAt(at);
+        if (match == styles.cend()) {
             ++at;
             continue;
         }
         result += QStringView(html).mid(done, at - done);
-        result += match->second;
-        at += match->first.size();
+        result += match->storefront;
+        at += match->folded.size();
         done = at;
     }
     result += QStringView(html).mid(done);
