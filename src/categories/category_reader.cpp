@@ -68,17 +68,30 @@ std::optional<QList<CategoryRow>> LiveCategoryReader::productRows(const QString&
 }
 
 CachedCategoryReader::CachedCategoryReader(shell::Connection& connection, shell::Interaction& io)
-    : m_live(connection, io), m_connection(connection)
+    : m_live(std::make_unique<LiveCategoryReader>(connection, io)), m_connection(&connection), m_io(io)
 {
+}
+
+CachedCategoryReader::CachedCategoryReader(const CachedCategoryReader& loaded, shell::Interaction& io)
+    : m_io(io), m_loaded(loaded.m_loaded), m_rows(loaded.m_rows), m_rowIndex(loaded.m_rowIndex),
+      m_assigned(loaded.m_assigned)
+{
+}
+
+LiveCategoryReader& CachedCategoryReader::live()
+{
+    if (!m_live)
+        throw shell::NeedsOwnThread("the loaded categories do not answer this question");
+    return *m_live;
 }
 
 bool CachedCategoryReader::load()
 {
     m_loaded = false;
-    const std::optional<QList<CategoryRow>> rows = m_live.allRows(Table::Laptop);
+    const std::optional<QList<CategoryRow>> rows = live().allRows(Table::Laptop);
     if (!rows)
         return false;
-    shell::Query query(m_connection);
+    shell::Query query(*m_connection);
     if (!shell::RunQuery(interaction(), query, category_sql::selectAllAssignments()))
         return false;
     m_rows = *rows;
@@ -96,14 +109,14 @@ bool CachedCategoryReader::load()
 std::optional<QList<CategoryRow>> CachedCategoryReader::allRows(Table table)
 {
     if (!m_loaded || table != Table::Laptop)
-        return m_live.allRows(table);
+        return live().allRows(table);
     return m_rows;
 }
 
 std::optional<CategoryRow> CachedCategoryReader::row(qint64 id)
 {
     if (!m_loaded)
-        return m_live.row(id);
+        return live().row(id);
     const auto it = m_rowIndex.constFind(id);
     if (it == m_rowIndex.constEnd())
         return std::nullopt;
@@ -116,7 +129,7 @@ std::optional<QList<CategoryRow>> CachedCategoryReader::productRows(const QStrin
     // The server reads an id such as " 12" or "12abc" in its own way: leave those to it.
     const std::optional<qint64> id = common::strictToInt64(productId);
     if (!m_loaded || !id)
-        return m_live.productRows(productId, level, descending);
+        return live().productRows(productId, level, descending);
     QList<CategoryRow> result;
     for (qint64 categoryId : m_assigned.value(*id)) {
         const auto it = m_rowIndex.constFind(categoryId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QHash>
@@ -68,19 +69,26 @@ private:
 class CachedCategoryReader final : public CategoryReader {
 public:
     CachedCategoryReader(shell::Connection& connection, shell::Interaction& io);
+    // A copy for a helper thread: it shares what was loaded and answers from it only;
+    // anything else raises shell::NeedsOwnThread instead of being read live.
+    CachedCategoryReader(const CachedCategoryReader& loaded, shell::Interaction& io);
 
     // False when a statement failed (reported).
     bool load();
 
-    shell::Interaction& interaction() override { return m_live.interaction(); }
+    shell::Interaction& interaction() override { return m_io; }
     std::optional<QList<CategoryRow>> allRows(Table table) override;
     std::optional<CategoryRow> row(qint64 id) override;
     std::optional<QList<CategoryRow>> productRows(const QString& productId, int level,
                                                  bool descending = false) override;
 
 private:
-    LiveCategoryReader m_live;
-    shell::Connection& m_connection;
+    // The live reader; a helper's copy has none (NeedsOwnThread).
+    LiveCategoryReader& live();
+
+    std::unique_ptr<LiveCategoryReader> m_live;
+    shell::Connection* m_connection = nullptr;
+    shell::Interaction& m_io;
     bool m_loaded = false;
     QList<CategoryRow> m_rows;              // by cat_id ascending
     QHash<qint64, qsizetype> m_rowIndex;    // cat_id -> position in m_rows

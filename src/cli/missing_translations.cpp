@@ -14,7 +14,7 @@ void printMissingTranslation(const QString& phrase, const QString& language)
 
 MissingTranslationCollector::MissingTranslationCollector(model::CatalogueReader& inner,
                                                          shell::TerminalInteraction& io)
-    : m_inner(inner), m_io(io)
+    : ForwardingCatalogueReader(inner), m_io(io)
 {
 }
 
@@ -27,14 +27,9 @@ std::optional<int> MissingTranslationCollector::report() const
     return int(MissingTranslation);
 }
 
-shell::Interaction& MissingTranslationCollector::interaction()
-{
-    return m_inner.interaction();
-}
-
 model::TranslationLookup MissingTranslationCollector::translation(const QString& phrase, const QString& language)
 {
-    model::TranslationLookup found = m_inner.translation(phrase, language);
+    model::TranslationLookup found = inner().translation(phrase, language);
     // An empty phrase or language is never asked for: it just translates to nothing.
     if (found.status != model::TranslationLookup::Status::Missing || phrase.isEmpty() || language.isEmpty())
         return found;
@@ -49,83 +44,10 @@ model::TranslationLookup MissingTranslationCollector::translation(const QString&
 bool MissingTranslationCollector::addTranslation(const QString& phrase, const QString& language,
                                                  const QString& text)
 {
-    const bool stored = m_inner.addTranslation(phrase, language, text);
+    const bool stored = inner().addTranslation(phrase, language, text);
     if (stored)
         m_missing.removeAll(std::pair{phrase, language});
     return stored;
-}
-
-model::FieldsLookup MissingTranslationCollector::productFields(const QString& id, const QStringList& columns,
-                                                               bool newestFirst)
-{
-    return m_inner.productFields(id, columns, newestFirst);
-}
-
-model::FieldsLookup MissingTranslationCollector::stuffFields(const QString& id, const QStringList& columns)
-{
-    return m_inner.stuffFields(id, columns);
-}
-
-model::Lookup MissingTranslationCollector::fixPrice(const QString& id, const QString& language)
-{
-    return m_inner.fixPrice(id, language);
-}
-
-model::Lookup MissingTranslationCollector::tax(const QString& language)
-{
-    return m_inner.tax(language);
-}
-
-model::Lookup MissingTranslationCollector::currency(const QString& id)
-{
-    return m_inner.currency(id);
-}
-
-model::Lookup MissingTranslationCollector::exchangeRate(const QString& from, const QString& to)
-{
-    return m_inner.exchangeRate(from, to);
-}
-
-model::Lookup MissingTranslationCollector::profitMargin(const QString& from, const QString& to)
-{
-    return m_inner.profitMargin(from, to);
-}
-
-model::RowsLookup MissingTranslationCollector::parameters(const QString& id)
-{
-    return m_inner.parameters(id);
-}
-
-model::RowsLookup MissingTranslationCollector::extraTexts(const QString& id, const QString& site)
-{
-    return m_inner.extraTexts(id, site);
-}
-
-model::RowsLookup MissingTranslationCollector::modules(const QString& id, const QString& site,
-                                                       const QString& position)
-{
-    return m_inner.modules(id, site, position);
-}
-
-model::RowsLookup MissingTranslationCollector::productBlogIds(const QString& id)
-{
-    return m_inner.productBlogIds(id);
-}
-
-model::RowsLookup MissingTranslationCollector::blog(const QString& blogId, const QString& site)
-{
-    return m_inner.blog(blogId, site);
-}
-
-model::Lookup MissingTranslationCollector::dataSheet(const QString& id)
-{
-    return m_inner.dataSheet(id);
-}
-
-model::Lookup MissingTranslationCollector::storedDescription(const QString& id, const QString& type,
-                                                             const QString& site)
-{
-    return m_inner.storedDescription(id, type, site);
 }
 
 } // namespace cli

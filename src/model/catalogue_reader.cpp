@@ -127,8 +127,27 @@ Lookup LiveCatalogueReader::profitMargin(const QString& from, const QString& to)
 }
 
 CachingCatalogueReader::CachingCatalogueReader(shell::Connection& connection, shell::Interaction& io)
-    : m_live(connection, io), m_connection(connection)
+    : m_live(std::make_unique<LiveCatalogueReader>(connection, io)), m_connection(&connection), m_io(io)
 {
+}
+
+CachingCatalogueReader::CachingCatalogueReader(const CachingCatalogueReader& loaded, shell::Interaction& io)
+    : m_io(io), m_tables(loaded.m_tables)
+{
+}
+
+CatalogueReader& CachingCatalogueReader::live()
+{
+    if (!m_live)
+        throw shell::NeedsOwnThread("the loaded tables do not answer this question");
+    return *m_live;
+}
+
+shell::Connection& CachingCatalogueReader::session()
+{
+    if (!m_connection)
+        throw shell::NeedsOwnThread("a helper's copy has no database session");
+    return *m_connection;
 }
 
 CachingCatalogueReader::Key CachingCatalogueReader::keyOf(const QString& phrase, const QString& language)
@@ -143,8 +162,8 @@ CachingCatalogueReader::Key CachingCatalogueReader::keyOf(const QString& phrase,
 
 bool CachingCatalogueReader::loadDictionary()
 {
-    shell::Query query(m_connection);
-    if (!shell::RunQuery(m_live.interaction(), query, dictionary_sql::selectAllTranslations()))
+    shell::Query query(session());
+    if (!shell::RunQuery(m_io, query, dictionary_sql::selectAllTranslations()))
         return false;
     QHash<Key, QString> dictionary;
     if (query.size() > 0)
@@ -152,17 +171,17 @@ bool CachingCatalogueReader::loadDictionary()
     // Oldest first: a newer row of the same phrase and language replaces an older one.
     while (query.next())
         dictionary.insert(keyOf(query.text(0), query.text(1)), query.text(2));
-    m_dictionary = std::move(dictionary);
-    m_dictionaryLoaded = true;
+    m_tables.dictionary = std::move(dictionary);
+    m_tables.dictionaryLoaded = true;
     return true;
 }
 
 TranslationLookup CachingCatalogueReader::translation(const QString& phrase, const QString& language)
 {
-    if (!m_dictionaryLoaded)
-        return m_live.translation(phrase, language);
-    const auto found = m_dictionary.constFind(keyOf(phrase, language));
-    if (found == m_dictionary.cend())
+    if (!m_tables.dictionaryLoaded)
+        return live().translation(phrase, language);
+    const auto found = m_tables.dictionary.constFind(keyOf(phrase, language));
+    if (found == m_tables.dictionary.cend())
         return {TranslationLookup::Status::Missing, {}};
     return {TranslationLookup::Status::Found, *found};
 }
@@ -170,10 +189,10 @@ TranslationLookup CachingCatalogueReader::translation(const QString& phrase, con
 bool CachingCatalogueReader::addTranslation(const QString& phrase, const QString& language,
                                             const QString& text)
 {
-    if (!m_live.addTranslation(phrase, language, text))
+    if (!live().addTranslation(phrase, language, text))
         return false;
-    if (m_dictionaryLoaded)
-        m_dictionary.insert(keyOf(phrase, language), text);
+    if (m_tables.dictionaryLoaded)
+        m_tables.dictionary.insert(keyOf(phrase, language), text);
     return true;
 }
 
@@ -187,8 +206,8 @@ QString CachingCatalogueReader::folded(const QString& text)
 
 bool CachingCatalogueReader::loadTable(const QString& sql, int keyColumns, std::optional<Table>& table)
 {
-    shell::Query query(m_connection);
-    if (!shell::RunQuery(m_live.interaction(), query, sql))
+    shell::Query query(session());
+    if (!shell::RunQuery(m_io, query, sql))
         return false;
     Table loaded;
     // Oldest first: the newest row of a key is the one that stays.
@@ -204,8 +223,8 @@ bool CachingCatalogueReader::loadTable(const QString& sql, int keyColumns, std::
 
 bool CachingCatalogueReader::loadProducts()
 {
-    shell::Query query(m_connection);
-    if (!shell::RunQuery(m_live.interaction(), query, catalogue_sql::selectAllProducts(productTable)))
+    shell::Query query(session());
+    if (!shell::RunQuery(m_io, query, catalogue_sql::selectAllProducts(productTable)))
         return false;
     const QSqlRecord record = query.sqlQuery().record();
     QHash<QString, int> columns;
@@ -222,24 +241,24 @@ bool CachingCatalogueReader::loadProducts()
             values.append(query.text(i));
         products.insert(values.at(idColumn).toLongLong(), std::move(values));
     }
-    m_productColumns = std::move(columns);
-    m_products = std::move(products);
+    m_tables.productColumns = std::move(columns);
+    m_tables.products = std::move(products);
     return true;
 }
 
 bool CachingCatalogueReader::loadPricing()
 {
-    bool ok = loadTable(catalogue_sql::selectAllTaxes(), 1, m_taxes);
-    ok = loadTable(catalogue_sql::selectAllExchangeRates(), 2, m_exchangeRates) && ok;
-    ok = loadTable(catalogue_sql::selectAllProfitMargins(), 2, m_profitMargins) && ok;
-    ok = loadTable(catalogue_sql::selectAllCurrencies(), 1, m_currencies) && ok;
+    bool ok = loadTable(catalogue_sql::selectAllTaxes(), 1, m_tables.taxes);
+    ok = loadTable(catalogue_sql::selectAllExchangeRates(), 2, m_tables.exchangeRates) && ok;
+    ok = loadTable(catalogue_sql::selectAllProfitMargins(), 2, m_tables.profitMargins) && ok;
+    ok = loadTable(catalogue_sql::selectAllCurrencies(), 1, m_tables.currencies) && ok;
 
-    shell::Query query(m_connection);
-    if (shell::RunQuery(m_live.interaction(), query, catalogue_sql::selectAllFixPrices())) {
+    shell::Query query(session());
+    if (shell::RunQuery(m_io, query, catalogue_sql::selectAllFixPrices())) {
         QHash<qint64, QStringList> prices;
         while (query.next())
             prices.insert(query.value(0).toLongLong(), {query.text(1), query.text(2), query.text(3)});
-        m_fixPrices = std::move(prices);
+        m_tables.fixPrices = std::move(prices);
     } else {
         ok = false;
     }
@@ -249,35 +268,35 @@ bool CachingCatalogueReader::loadPricing()
 FieldsLookup CachingCatalogueReader::productFields(const QString& id, const QStringList& columns, bool newestFirst)
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (!m_products || !key)
-        return m_live.productFields(id, columns, newestFirst);
+    if (!m_tables.products || !key)
+        return live().productFields(id, columns, newestFirst);
     FieldsLookup result{Lookup::Status::Found, {}};
     for (const QString& column : columns) {
-        const auto index = m_productColumns.constFind(column);
-        if (index == m_productColumns.cend())
-            return m_live.productFields(id, columns, newestFirst);
+        const auto index = m_tables.productColumns.constFind(column);
+        if (index == m_tables.productColumns.cend())
+            return live().productFields(id, columns, newestFirst);
         result.values.append(QString());
     }
-    const auto row = m_products->constFind(*key);
-    if (row == m_products->cend())
+    const auto row = m_tables.products->constFind(*key);
+    if (row == m_tables.products->cend())
         return {Lookup::Status::Missing, {}};
     for (int i = 0; i < columns.size(); ++i)
-        result.values[i] = row->at(m_productColumns.value(columns.at(i)));
+        result.values[i] = row->at(m_tables.productColumns.value(columns.at(i)));
     return result;
 }
 
 FieldsLookup CachingCatalogueReader::stuffFields(const QString& id, const QStringList& columns)
 {
-    return m_live.stuffFields(id, columns);
+    return live().stuffFields(id, columns);
 }
 
 Lookup CachingCatalogueReader::fixPrice(const QString& id, const QString& language)
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (!m_fixPrices || !key || !isSiteLanguage(language))
-        return m_live.fixPrice(id, language);
-    const auto row = m_fixPrices->constFind(*key);
-    if (row == m_fixPrices->cend())
+    if (!m_tables.fixPrices || !key || !isSiteLanguage(language))
+        return live().fixPrice(id, language);
+    const auto row = m_tables.fixPrices->constFind(*key);
+    if (row == m_tables.fixPrices->cend())
         return {Lookup::Status::Missing, {}};
     const int site = language == u"hu"_s ? 0 : language == u"sk"_s ? 1 : 2;
     return {Lookup::Status::Found, row->at(site)};
@@ -297,29 +316,29 @@ Lookup fromTable(const std::optional<QHash<QString, QString>>& table, const QStr
 
 Lookup CachingCatalogueReader::tax(const QString& language)
 {
-    return m_taxes ? fromTable(m_taxes, folded(language)) : m_live.tax(language);
+    return m_tables.taxes ? fromTable(m_tables.taxes, folded(language)) : live().tax(language);
 }
 
 Lookup CachingCatalogueReader::currency(const QString& id)
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (!m_currencies || !key)
-        return m_live.currency(id);
-    return fromTable(m_currencies, QString::number(*key));
+    if (!m_tables.currencies || !key)
+        return live().currency(id);
+    return fromTable(m_tables.currencies, QString::number(*key));
 }
 
 Lookup CachingCatalogueReader::exchangeRate(const QString& from, const QString& to)
 {
-    if (!m_exchangeRates)
-        return m_live.exchangeRate(from, to);
-    return fromTable(m_exchangeRates, folded(from) + u'\n' + folded(to));
+    if (!m_tables.exchangeRates)
+        return live().exchangeRate(from, to);
+    return fromTable(m_tables.exchangeRates, folded(from) + u'\n' + folded(to));
 }
 
 Lookup CachingCatalogueReader::profitMargin(const QString& from, const QString& to)
 {
-    if (!m_profitMargins)
-        return m_live.profitMargin(from, to);
-    return fromTable(m_profitMargins, folded(from) + u'\n' + folded(to));
+    if (!m_tables.profitMargins)
+        return live().profitMargin(from, to);
+    return fromTable(m_tables.profitMargins, folded(from) + u'\n' + folded(to));
 }
 
 } // namespace model
@@ -377,8 +396,8 @@ RowsLookup LiveCatalogueReader::blog(const QString& blogId, const QString& site)
 bool CachingCatalogueReader::loadGroups(const QString& sql, const QList<bool>& keyFolded, int columns,
                                         std::optional<RowGroups>& groups)
 {
-    shell::Query query(m_connection);
-    if (!shell::RunQuery(m_live.interaction(), query, sql))
+    shell::Query query(session());
+    if (!shell::RunQuery(m_io, query, sql))
         return false;
     RowGroups loaded;
     const int keyColumns = int(keyFolded.size());
@@ -400,13 +419,13 @@ bool CachingCatalogueReader::loadGroups(const QString& sql, const QList<bool>& k
 
 bool CachingCatalogueReader::loadDescriptionTables()
 {
-    bool ok = loadGroups(catalogue_sql::selectAllParameters(), {false}, 2, m_parameters);
-    ok = loadGroups(catalogue_sql::selectAllExtraTexts(), {false, true}, 1, m_extraTexts) && ok;
+    bool ok = loadGroups(catalogue_sql::selectAllParameters(), {false}, 2, m_tables.parameters);
+    ok = loadGroups(catalogue_sql::selectAllExtraTexts(), {false, true}, 1, m_tables.extraTexts) && ok;
     const QString sites[] = {u"hu"_s, u"sk"_s, u"cz"_s};
     for (int i = 0; i < 3; ++i)
-        ok = loadGroups(*catalogue_sql::selectAllModules(sites[i]), {false, true}, 3, m_modules[i]) && ok;
-    ok = loadGroups(catalogue_sql::selectAllProductBlogIds(), {false}, 1, m_productBlogs) && ok;
-    ok = loadGroups(catalogue_sql::selectAllBlogs(), {false, true}, 3, m_blogs) && ok;
+        ok = loadGroups(*catalogue_sql::selectAllModules(sites[i]), {false, true}, 3, m_tables.modules[i]) && ok;
+    ok = loadGroups(catalogue_sql::selectAllProductBlogIds(), {false}, 1, m_tables.productBlogs) && ok;
+    ok = loadGroups(catalogue_sql::selectAllBlogs(), {false, true}, 3, m_tables.blogs) && ok;
     return ok;
 }
 
@@ -418,42 +437,42 @@ RowsLookup CachingCatalogueReader::fromGroups(const RowGroups& groups, const QSt
 RowsLookup CachingCatalogueReader::parameters(const QString& id)
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (!m_parameters || !key)
-        return m_live.parameters(id);
-    return fromGroups(*m_parameters, QString::number(*key));
+    if (!m_tables.parameters || !key)
+        return live().parameters(id);
+    return fromGroups(*m_tables.parameters, QString::number(*key));
 }
 
 RowsLookup CachingCatalogueReader::extraTexts(const QString& id, const QString& site)
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (!m_extraTexts || !key)
-        return m_live.extraTexts(id, site);
-    return fromGroups(*m_extraTexts, QString::number(*key) + u'\n' + folded(site));
+    if (!m_tables.extraTexts || !key)
+        return live().extraTexts(id, site);
+    return fromGroups(*m_tables.extraTexts, QString::number(*key) + u'\n' + folded(site));
 }
 
 RowsLookup CachingCatalogueReader::modules(const QString& id, const QString& site, const QString& position)
 {
     const std::optional<qint64> key = canonicalId(id);
     const int index = site == u"hu"_s ? 0 : site == u"sk"_s ? 1 : site == u"cz"_s ? 2 : -1;
-    if (index < 0 || !m_modules[index] || !key)
-        return m_live.modules(id, site, position);
-    return fromGroups(*m_modules[index], QString::number(*key) + u'\n' + folded(position));
+    if (index < 0 || !m_tables.modules[index] || !key)
+        return live().modules(id, site, position);
+    return fromGroups(*m_tables.modules[index], QString::number(*key) + u'\n' + folded(position));
 }
 
 RowsLookup CachingCatalogueReader::productBlogIds(const QString& id)
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (!m_productBlogs || !key)
-        return m_live.productBlogIds(id);
-    return fromGroups(*m_productBlogs, QString::number(*key));
+    if (!m_tables.productBlogs || !key)
+        return live().productBlogIds(id);
+    return fromGroups(*m_tables.productBlogs, QString::number(*key));
 }
 
 RowsLookup CachingCatalogueReader::blog(const QString& blogId, const QString& site)
 {
     const std::optional<qint64> key = canonicalId(blogId);
-    if (!m_blogs || !key)
-        return m_live.blog(blogId, site);
-    return fromGroups(*m_blogs, QString::number(*key) + u'\n' + folded(site));
+    if (!m_tables.blogs || !key)
+        return live().blog(blogId, site);
+    return fromGroups(*m_tables.blogs, QString::number(*key) + u'\n' + folded(site));
 }
 
 } // namespace model
@@ -472,25 +491,25 @@ Lookup LiveCatalogueReader::storedDescription(const QString& id, const QString& 
 
 bool CachingCatalogueReader::loadExportTables()
 {
-    bool ok = loadTable(catalogue_sql::selectAllDataSheets(), 1, m_dataSheets);
-    ok = loadTable(catalogue_sql::selectAllStoredDescriptions(), 3, m_storedDescriptions) && ok;
+    bool ok = loadTable(catalogue_sql::selectAllDataSheets(), 1, m_tables.dataSheets);
+    ok = loadTable(catalogue_sql::selectAllStoredDescriptions(), 3, m_tables.storedDescriptions) && ok;
     return ok;
 }
 
 Lookup CachingCatalogueReader::dataSheet(const QString& id)
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (!m_dataSheets || !key)
-        return m_live.dataSheet(id);
-    return fromTable(m_dataSheets, QString::number(*key));
+    if (!m_tables.dataSheets || !key)
+        return live().dataSheet(id);
+    return fromTable(m_tables.dataSheets, QString::number(*key));
 }
 
 Lookup CachingCatalogueReader::storedDescription(const QString& id, const QString& type, const QString& site)
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (!m_storedDescriptions || !key)
-        return m_live.storedDescription(id, type, site);
-    return fromTable(m_storedDescriptions, QString::number(*key) + u'\n' + folded(type) + u'\n' + folded(site));
+    if (!m_tables.storedDescriptions || !key)
+        return live().storedDescription(id, type, site);
+    return fromTable(m_tables.storedDescriptions, QString::number(*key) + u'\n' + folded(type) + u'\n' + folded(site));
 }
 
 } // namespace model

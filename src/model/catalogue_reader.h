@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -78,7 +79,7 @@ public:
 
     // Tells the user about a problem once in this reader's life (one run), however
     // many products run into it.
-    void reportOnce(const QString& message);
+    virtual void reportOnce(const QString& message);
 
 private:
     QSet<QString> m_reported;
@@ -101,6 +102,55 @@ public:
     // The oldest stored description of a type ("SD" short, "LD" long) for a site
     // code as stored (upper case).
     virtual Lookup storedDescription(const QString& id, const QString& type, const QString& site) = 0;
+};
+
+// Passes every question on to another reader; a decorator overrides what it changes.
+class ForwardingCatalogueReader : public CatalogueReader {
+public:
+    explicit ForwardingCatalogueReader(CatalogueReader& inner) : m_inner(inner) {}
+
+    shell::Interaction& interaction() override { return m_inner.interaction(); }
+    void reportOnce(const QString& message) override { m_inner.reportOnce(message); }
+    TranslationLookup translation(const QString& phrase, const QString& language) override
+    {
+        return m_inner.translation(phrase, language);
+    }
+    bool addTranslation(const QString& phrase, const QString& language, const QString& text) override
+    {
+        return m_inner.addTranslation(phrase, language, text);
+    }
+    FieldsLookup productFields(const QString& id, const QStringList& columns, bool newestFirst = false) override
+    {
+        return m_inner.productFields(id, columns, newestFirst);
+    }
+    FieldsLookup stuffFields(const QString& id, const QStringList& columns) override
+    {
+        return m_inner.stuffFields(id, columns);
+    }
+    Lookup fixPrice(const QString& id, const QString& language) override { return m_inner.fixPrice(id, language); }
+    Lookup tax(const QString& language) override { return m_inner.tax(language); }
+    Lookup currency(const QString& id) override { return m_inner.currency(id); }
+    Lookup exchangeRate(const QString& from, const QString& to) override { return m_inner.exchangeRate(from, to); }
+    Lookup profitMargin(const QString& from, const QString& to) override { return m_inner.profitMargin(from, to); }
+    RowsLookup parameters(const QString& id) override { return m_inner.parameters(id); }
+    RowsLookup extraTexts(const QString& id, const QString& site) override { return m_inner.extraTexts(id, site); }
+    RowsLookup modules(const QString& id, const QString& site, const QString& position) override
+    {
+        return m_inner.modules(id, site, position);
+    }
+    RowsLookup productBlogIds(const QString& id) override { return m_inner.productBlogIds(id); }
+    RowsLookup blog(const QString& blogId, const QString& site) override { return m_inner.blog(blogId, site); }
+    Lookup dataSheet(const QString& id) override { return m_inner.dataSheet(id); }
+    Lookup storedDescription(const QString& id, const QString& type, const QString& site) override
+    {
+        return m_inner.storedDescription(id, type, site);
+    }
+
+protected:
+    CatalogueReader& inner() { return m_inner; }
+
+private:
+    CatalogueReader& m_inner;
 };
 
 class LiveCatalogueReader final : public CatalogueReader {
@@ -144,18 +194,29 @@ private:
 class CachingCatalogueReader final : public CatalogueReader {
 public:
     CachingCatalogueReader(shell::Connection& connection, shell::Interaction& io);
+    // A copy for a helper thread: it shares the loaded tables (nothing is copied, and
+    // what the original stores later stays out of the copy) and answers from them
+    // only. A question they cannot answer raises shell::NeedsOwnThread instead of
+    // being read live; io is the helper's own (see shell::HelperThreadInteraction).
+    CachingCatalogueReader(const CachingCatalogueReader& loaded, shell::Interaction& io);
 
     // One statement for the whole dictionary; false when it failed (reported).
     bool loadDictionary();
-    bool dictionaryLoaded() const { return m_dictionaryLoaded; }
+    bool dictionaryLoaded() const { return m_tables.dictionaryLoaded; }
 
     // One statement for every laptop_adatbazis row; false when it failed (reported).
     bool loadProducts();
     // The fixed prices, currencies, taxes, exchange rates and margins, one statement
     // each; false when one failed (reported; that table is then read live).
     bool loadPricing();
+    // Parameters, extra texts, the three sites' modules, blog links and blogs, one
+    // statement each; false when one failed (reported; that table is then read live).
+    bool loadDescriptionTables();
+    // The data-sheet flags and the stored descriptions, one statement each; false when
+    // one failed (reported; that table is then read live).
+    bool loadExportTables();
 
-    shell::Interaction& interaction() override { return m_live.interaction(); }
+    shell::Interaction& interaction() override { return m_io; }
     TranslationLookup translation(const QString& phrase, const QString& language) override;
     bool addTranslation(const QString& phrase, const QString& language, const QString& text) override;
     FieldsLookup productFields(const QString& id, const QStringList& columns, bool newestFirst = false) override;
@@ -165,6 +226,13 @@ public:
     Lookup currency(const QString& id) override;
     Lookup exchangeRate(const QString& from, const QString& to) override;
     Lookup profitMargin(const QString& from, const QString& to) override;
+    RowsLookup parameters(const QString& id) override;
+    RowsLookup extraTexts(const QString& id, const QString& site) override;
+    RowsLookup modules(const QString& id, const QString& site, const QString& position) override;
+    RowsLookup productBlogIds(const QString& id) override;
+    RowsLookup blog(const QString& blogId, const QString& site) override;
+    Lookup dataSheet(const QString& id) override;
+    Lookup storedDescription(const QString& id, const QString& type, const QString& site) override;
 
 private:
     using Key = std::pair<QString, QString>; // phrase, language as the server matches it
@@ -172,52 +240,40 @@ private:
     // A text key as the catalogue's collation compares it: case and trailing blanks ignored.
     static QString folded(const QString& text);
     using Table = QHash<QString, QString>;
-    bool loadTable(const QString& sql, int keyColumns, std::optional<Table>& table);
-
-    LiveCatalogueReader m_live;
-    shell::Connection& m_connection;
-    bool m_dictionaryLoaded = false;
-    QHash<Key, QString> m_dictionary;
-
-    std::optional<QHash<qint64, QStringList>> m_products; // every column, by id
-    QHash<QString, int> m_productColumns;
-    std::optional<QHash<qint64, QStringList>> m_fixPrices; // hu, sk, cz by product id
-    std::optional<Table> m_taxes;
-    std::optional<Table> m_currencies;
-    std::optional<Table> m_exchangeRates; // key: from + '\n' + to
-    std::optional<Table> m_profitMargins;
-
-public:
-    // Parameters, extra texts, the three sites' modules, blog links and blogs, one
-    // statement each; false when one failed (reported; that table is then read live).
-    bool loadDescriptionTables();
-
-    RowsLookup parameters(const QString& id) override;
-    RowsLookup extraTexts(const QString& id, const QString& site) override;
-    RowsLookup modules(const QString& id, const QString& site, const QString& position) override;
-    RowsLookup productBlogIds(const QString& id) override;
-    RowsLookup blog(const QString& blogId, const QString& site) override;
-
-    // The data-sheet flags and the stored descriptions, one statement each; false when
-    // one failed (reported; that table is then read live).
-    bool loadExportTables();
-    Lookup dataSheet(const QString& id) override;
-    Lookup storedDescription(const QString& id, const QString& type, const QString& site) override;
-
-private:
-    std::optional<Table> m_dataSheets;         // product id
-    std::optional<Table> m_storedDescriptions; // product id, type, site
-
     // Rows grouped by a key made of leading columns; the remaining columns are the row.
     using RowGroups = QHash<QString, QList<QStringList>>;
+    bool loadTable(const QString& sql, int keyColumns, std::optional<Table>& table);
     bool loadGroups(const QString& sql, const QList<bool>& keyFolded, int columns, std::optional<RowGroups>& groups);
     static RowsLookup fromGroups(const RowGroups& groups, const QString& key);
+    // Where a question the tables cannot answer goes: the live reader, or, in a
+    // helper's copy, nowhere (NeedsOwnThread).
+    CatalogueReader& live();
+    shell::Connection& session();
 
-    std::optional<RowGroups> m_parameters;             // product id
-    std::optional<RowGroups> m_extraTexts;             // product id, site
-    std::optional<RowGroups> m_modules[3];             // hu, sk, cz: product id, position
-    std::optional<RowGroups> m_productBlogs;           // product id
-    std::optional<RowGroups> m_blogs;                  // blog id, site
+    // What the loads read. Each table is implicitly shared, so a copy costs nothing.
+    struct Tables {
+        bool dictionaryLoaded = false;
+        QHash<Key, QString> dictionary;
+        std::optional<QHash<qint64, QStringList>> products; // every column, by id
+        QHash<QString, int> productColumns;
+        std::optional<QHash<qint64, QStringList>> fixPrices; // hu, sk, cz by product id
+        std::optional<Table> taxes;
+        std::optional<Table> currencies;
+        std::optional<Table> exchangeRates; // key: from + '\n' + to
+        std::optional<Table> profitMargins;
+        std::optional<RowGroups> parameters;   // product id
+        std::optional<RowGroups> extraTexts;   // product id, site
+        std::optional<RowGroups> modules[3];   // hu, sk, cz: product id, position
+        std::optional<RowGroups> productBlogs; // product id
+        std::optional<RowGroups> blogs;        // blog id, site
+        std::optional<Table> dataSheets;         // product id
+        std::optional<Table> storedDescriptions; // product id, type, site
+    };
+
+    std::unique_ptr<LiveCatalogueReader> m_live; // none in a helper's copy
+    shell::Connection* m_connection = nullptr;   // likewise
+    shell::Interaction& m_io;
+    Tables m_tables;
 };
 
 } // namespace model

@@ -78,6 +78,27 @@ private:
     Interaction& m_inner;
 };
 
+// Raised on a helper thread by work that needs what only the thread running the
+// command has: the user, or the database session. That work is done again there.
+class NeedsOwnThread : public InteractionUnavailable {
+public:
+    using InteractionUnavailable::InteractionUnavailable;
+};
+
+// For work on a helper thread: pump() does nothing, and anything that would tell or
+// ask the user raises NeedsOwnThread.
+class HelperThreadInteraction final : public Interaction {
+public:
+    void message(const QString& text) override;
+    bool confirm(const QString& text) override;
+    std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial) override;
+    void queryError(const QString& sql, const QString& serverMessage) override;
+    QString chooseOpenFile(const QString& filter, const QString& dir) override;
+    QString chooseSaveFile(const QString& filter, const QString& dir) override;
+    std::unique_ptr<Progress> progress(const QString& caption) override;
+    void pump() override {}
+};
+
 // The old input box: Cancel returns the initial text.
 QString inputBox(Interaction& io, const QString& title, const QString& prompt,
                  const QString& initial);
