@@ -5,6 +5,7 @@
 #include "categories/category_reader.h"
 #include "export/export_files.h"
 #include "export/export_format.h"
+#include "export/generation_threads.h"
 #include "export/export_texts.h"
 #include "export/product_exporter.h"
 #include "model/catalogue_reader.h"
@@ -178,7 +179,7 @@ QList<QStringList> pieces(const QStringList& ids, int size)
 ExportDriver::ExportDriver(shell::Connection& connection, shell::Interaction& io, ExportOptions options,
                            QString exportRoot, const ExporterRegistry& registry)
     : m_connection(connection), m_io(io), m_options(std::move(options)), m_root(std::move(exportRoot)),
-      m_registry(registry)
+      m_registry(registry), m_helpers(GenerationThreads::defaultHelpers())
 {
 }
 
@@ -186,8 +187,8 @@ ExportDriver::ExportDriver(shell::Connection& connection, shell::Interaction& io
 class ExportDriver::Run {
 public:
     Run(ExportDriver& driver, CountingInteraction& io, model::CatalogueReader& reader,
-        categories::CategoryReader& categories, ExportOutcome& outcome)
-        : m_driver(driver), m_io(io), m_reader(reader),
+        categories::CategoryReader& categories, GenerationThreads& threads, ExportOutcome& outcome)
+        : m_driver(driver), m_io(io), m_reader(reader), m_threads(threads),
           m_sources{reader, categories, driver.m_options.description,
                     driver.m_options.sk || driver.m_options.cz},
           m_files(driver.m_root), m_outcome(outcome)
@@ -209,6 +210,7 @@ private:
     ExportDriver& m_driver;
     CountingInteraction& m_io;
     model::CatalogueReader& m_reader;
+    GenerationThreads& m_threads;
     LineSources m_sources;
     ExportFiles m_files;
     ExportOutcome& m_outcome;
@@ -253,7 +255,7 @@ void ExportDriver::Run::runExporter(FileKind kind, const QString& language, cons
     if (!exporter)
         return; // not offered: its option cannot be ticked
     ExportJob job{language, ids, adatlap, m_sources, m_files, m_outcome.report, m_io,
-                  m_driver.m_connection.settings().server, [this] { return m_io.failures(); }};
+                  m_driver.m_connection.settings().server, [this] { return m_io.failures(); }, &m_threads};
     exporter->run(job);
 }
 
@@ -424,8 +426,9 @@ ExportOutcome ExportDriver::run(const ExportRequest& request)
     categories::CachedCategoryReader categories(m_connection, io);
     categories.load();
     model::CatalogueReader& reader = m_wrap ? m_wrap(caching) : caching;
+    GenerationThreads threads(caching, categories, m_helpers);
 
-    Run run(*this, io, reader, categories, outcome);
+    Run run(*this, io, reader, categories, threads, outcome);
     if (!run.collect(request))
         return outcome;
     outcome.started = true;

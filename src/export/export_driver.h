@@ -100,6 +100,9 @@ public:
     // Asked once everything is generated, before any file replaces its previous
     // version; false keeps every previous file.
     void setBeforeCommit(std::function<bool()> check) { m_beforeCommit = std::move(check); }
+    // Threads that help generate the lines; 0 generates everything on the caller's
+    // thread. The files are the same either way.
+    void setHelperThreads(int helpers) { m_helpers = helpers; }
 
     ExportOutcome run(const ExportRequest& request);
 
@@ -113,6 +116,7 @@ private:
     const ExporterRegistry& m_registry;
     ReaderWrapper m_wrap;
     std::function<bool()> m_beforeCommit;
+    int m_helpers;
 };
 
 } // namespace exporting

@@ -38,11 +38,17 @@ bool ExportFiles::started(const QString& language, const QString& name) const
     return m_files.contains(QDir(directoryOf(language)).filePath(name));
 }
 
-void ExportFiles::write(File& file, const QString& line)
+QByteArray ExportFiles::encode(const QString& line)
+{
+    QByteArray bytes = line.toUtf8();
+    bytes += "\r\n";
+    return bytes;
+}
+
+void ExportFiles::write(File& file, const QByteArray& bytes)
 {
     if (file.failed)
         return;
-    const QByteArray bytes = line.toUtf8() + "\r\n";
     if (file.file->write(bytes) != bytes.size()) {
         file.failed = true;
         m_errors.append(file.file->fileName() + u": "_s + file.file->errorString());
@@ -61,13 +67,18 @@ void ExportFiles::start(const QString& language, const QString& name, const QStr
         m_errors.append(path + u": "_s + file.file->errorString());
         return;
     }
-    write(file, header);
+    write(file, encode(header));
 }
 
 void ExportFiles::append(const QString& language, const QString& name, const QString& line)
 {
+    appendEncoded(language, name, encode(line));
+}
+
+void ExportFiles::appendEncoded(const QString& language, const QString& name, const QByteArray& bytes)
+{
     if (File* file = find(language, name))
-        write(*file, line);
+        write(*file, bytes);
 }
 
 bool ExportFiles::commit()

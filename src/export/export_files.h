@@ -31,6 +31,9 @@ public:
     void start(const QString& language, const QString& name, const QString& header);
     // Appends one line (UTF-8, CR LF) to a started file.
     void append(const QString& language, const QString& name, const QString& line);
+    // A line as append() writes it, and the writing of such bytes.
+    static QByteArray encode(const QString& line);
+    void appendEncoded(const QString& language, const QString& name, const QByteArray& bytes);
 
     // Renames every file into place. False when any file failed to be written or
     // renamed; the failures are in errors().
@@ -49,7 +52,7 @@ private:
         bool failed = false;
     };
     File* find(const QString& language, const QString& name);
-    void write(File& file, const QString& line);
+    void write(File& file, const QByteArray& bytes);
 
     QString m_root;
     std::map<QString, File> m_files; // by path, in name order

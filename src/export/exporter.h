@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -18,6 +19,7 @@ class Interaction;
 namespace exporting {
 
 class ExportFiles;
+struct GenerationThreads;
 
 enum class FileKind {
     Products, // products.csv and pictures01..04.csv (or the no_adatlap_ set)
@@ -58,6 +60,8 @@ struct ExportJob {
     QString server; // shown in the progress log
     // Statements that failed (and were reported) so far in the run.
     std::function<int()> failedStatements;
+    // Helper threads for the lines; nullptr: all on this thread.
+    GenerationThreads* threads = nullptr;
 };
 
 class Exporter {

@@ -1,11 +1,15 @@
 #include "export/product_exporter.h"
 
+#include <utility>
+#include <vector>
+
 #include <QElapsedTimer>
 
 #include "common/numeric.h"
 #include "common/numbers.h"
 #include "export/export_files.h"
 #include "export/export_format.h"
+#include "export/generation_threads.h"
 #include "shell/interaction.h"
 
 using namespace Qt::StringLiterals;
@@ -20,7 +24,7 @@ QString siteCaption(const QString& language)
 }
 
 // The columns holding a "~": the importer would cut the value there.
-void reportTildes(ExportReport& report, const QString& id, const QString& language, const QString& file,
+void reportTildes(QStringList& problems, const QString& id, const QString& language, const QString& file,
                   const QStringList& header, const QStringList& values)
 {
     QStringList columns;
@@ -29,8 +33,35 @@ void reportTildes(ExportReport& report, const QString& id, const QString& langua
             columns.append(header.value(i));
     }
     if (!columns.isEmpty())
-        report.problems.append(u"Product "_s + id + u" ("_s + language.toUpper() + u", "_s + file
-                               + u"): \"~\" in "_s + columns.join(u", "_s));
+        problems.append(u"Product "_s + id + u" ("_s + language.toUpper() + u", "_s + file + u"): \"~\" in "_s
+                        + columns.join(u", "_s));
+}
+
+// A product's part of the five files, ready to be written.
+struct GeneratedProduct {
+    QString name;
+    QString priceError;    // not empty: the product is left out
+    QByteArray lines[5];   // the product line and the four picture lines, encoded
+    QStringList problems;  // the "~" reports
+};
+
+GeneratedProduct generateProduct(LineSources& sources, const QString& id, const QString& language,
+                                 const QStringList& names)
+{
+    GeneratedProduct product;
+    const ProductLine line = Generate_line(sources, id, language);
+    product.name = line.values.value(2);
+    product.priceError = line.priceError;
+    if (!product.priceError.isEmpty())
+        return product;
+    product.lines[0] = ExportFiles::encode(line.text());
+    reportTildes(product.problems, id, language, names.at(0), productHeader(), line.values);
+    for (int k = 1; k <= 4; ++k) {
+        const QStringList values = pictureValues(sources, id, language, k);
+        product.lines[k] = ExportFiles::encode(storefrontLine(values));
+        reportTildes(product.problems, id, language, names.at(k), pictureHeader(), values);
+    }
+    return product;
 }
 
 } // namespace
@@ -66,36 +97,42 @@ void Generate_EXPORT(ExportJob& job)
     progress->log(u"Export starting..."_s);
     progress->log(u"Connected to: "_s + job.server);
     const qsizetype count = job.ids.size();
-    for (qsizetype n = 1; n <= count; ++n) {
-        const QString& id = job.ids.at(n - 1);
+    // Each product is generated, and its lines encoded, where its strings were made:
+    // on a helper thread, the writing here only hands over bytes.
+    std::vector<GeneratedProduct> generated(static_cast<size_t>(count));
+    const auto generate = [&](LineSources& sources, qsizetype i) {
+        generated[size_t(i)] = generateProduct(sources, job.ids.at(i), language, names);
+    };
+    // A statement that fails does so on this thread, while the product is generated
+    // just before it is written.
+    int failedSoFar = job.failedStatements ? job.failedStatements() : 0;
+    const auto write = [&](qsizetype i) {
+        const qsizetype n = i + 1;
+        const QString& id = job.ids.at(i);
+        const GeneratedProduct product = std::exchange(generated[size_t(i)], {});
         const qint64 elapsed = clock.elapsed();
         const qint64 eta = qint64(double(count) * double(elapsed) / double(n)) - elapsed;
         progress->setValue(int(common::roundHalfEven(double(n) / double(count) * 100.0)));
         progress->setCaption(siteCaption(language) + u" | Adatlap: "_s + common::BoolToStr(job.adatlap)
                              + u") :: "_s + QString::number(n) + u" of "_s + QString::number(count)
                              + u" | Time elapsed: "_s + elapsedText(elapsed) + u" - ETA: "_s + elapsedText(eta));
-
-        const int failedBefore = job.failedStatements ? job.failedStatements() : 0;
-        const ProductLine line = Generate_line(job.sources, id, language);
-        progress->log(u"Exporting product With ID: "_s + id + u" - Name: "_s + line.values.value(2));
-        if (!line.priceError.isEmpty()) {
+        progress->log(u"Exporting product With ID: "_s + id + u" - Name: "_s + product.name);
+        const int failed = job.failedStatements ? job.failedStatements() : 0;
+        if (failed != failedSoFar)
+            job.report.failedIds.insert(id);
+        failedSoFar = failed;
+        if (!product.priceError.isEmpty()) {
             // A wrong price in a live shop is worse than a missing product.
             job.report.fail(id, u"Product "_s + id + u" ("_s + language.toUpper() + u") left out: "_s
-                                    + line.priceError);
-            job.io.pump();
-            continue;
+                                    + product.priceError);
+        } else {
+            for (int k = 0; k < 5; ++k)
+                job.files.appendEncoded(language, names.at(k), product.lines[k]);
+            job.report.problems.append(product.problems);
         }
-        job.files.append(language, names.at(0), line.text());
-        reportTildes(job.report, id, language, names.at(0), productHeader(), line.values);
-        for (int k = 1; k <= 4; ++k) {
-            const QStringList values = pictureValues(job.sources, id, language, k);
-            job.files.append(language, names.at(k), storefrontLine(values));
-            reportTildes(job.report, id, language, names.at(k), pictureHeader(), values);
-        }
-        if (job.failedStatements && job.failedStatements() != failedBefore)
-            job.report.failedIds.insert(id);
         job.io.pump();
-    }
+    };
+    generateInOrder(job.threads, job.sources, count, generate, write);
 }
 
 } // namespace exporting

@@ -1,0 +1,250 @@
+#include "export/generation_threads.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <QThread>
+
+#include "categories/category_reader.h"
+#include "model/catalogue_reader.h"
+#include "shell/interaction.h"
+
+namespace exporting {
+
+namespace {
+
+// A helper's dictionary: its copy, then what the run's thread settled since.
+class HelperReader final : public model::ForwardingCatalogueReader {
+public:
+    HelperReader(model::CatalogueReader& copy, const SettledPhrases& phrases)
+        : ForwardingCatalogueReader(copy), m_phrases(phrases)
+    {
+    }
+
+    model::TranslationLookup translation(const QString& phrase, const QString& language) override
+    {
+        model::TranslationLookup found = inner().translation(phrase, language);
+        if (found.status == model::TranslationLookup::Status::Missing) {
+            if (std::optional<QString> text = m_phrases.find(phrase, language))
+                return {model::TranslationLookup::Status::Found, *text};
+        }
+        return found;
+    }
+
+private:
+    const SettledPhrases& m_phrases;
+};
+
+// The run's own reader, telling the helpers each phrase it found or stored.
+class SettlingReader final : public model::ForwardingCatalogueReader {
+public:
+    SettlingReader(model::CatalogueReader& reader, SettledPhrases& phrases)
+        : ForwardingCatalogueReader(reader), m_phrases(phrases)
+    {
+    }
+
+    model::TranslationLookup translation(const QString& phrase, const QString& language) override
+    {
+        model::TranslationLookup found = inner().translation(phrase, language);
+        if (found.found())
+            m_phrases.settle(phrase, language, found.text);
+        return found;
+    }
+
+    bool addTranslation(const QString& phrase, const QString& language, const QString& text) override
+    {
+        const bool stored = inner().addTranslation(phrase, language, text);
+        if (stored)
+            m_phrases.settle(phrase, language, text);
+        return stored;
+    }
+
+private:
+    SettledPhrases& m_phrases;
+};
+
+// A helper's readers: copies of the run's loaded ones that never leave memory.
+struct HelperSources {
+    HelperSources(GenerationThreads& threads, const LineSources& own)
+        : catalogue(threads.catalogue(), io), reader(catalogue, threads.phrases()),
+          categories(threads.categories(), io),
+          sources{reader, categories, own.description, own.translateCategoryPaths}
+    {
+    }
+
+    shell::HelperThreadInteraction io;
+    model::CachingCatalogueReader catalogue;
+    HelperReader reader;
+    categories::CachedCategoryReader categories;
+    LineSources sources;
+};
+
+class Helpers {
+public:
+    Helpers(GenerationThreads& threads, const LineSources& own, qsizetype count,
+            const std::function<void(LineSources&, qsizetype)>& generate)
+        : m_count(count), m_aheadLimit(4 * blockSize * qsizetype(threads.helpers())), m_state(size_t(count), State::Waiting),
+          m_generate(generate)
+    {
+        // Each helper gets its copies here, on the run's thread, before any of them starts.
+        for (int i = 0; i < threads.helpers(); ++i)
+            m_sources.push_back(std::make_unique<HelperSources>(threads, own));
+        for (auto& sources : m_sources)
+            m_threads.emplace_back([this, helper = sources.get()] { work(*helper); });
+    }
+
+    ~Helpers()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_canTake.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    // Waits for item i; true when a helper generated it, false when it is left to the
+    // caller.
+    bool wait(qsizetype i, shell::Interaction& io)
+    {
+        std::unique_lock lock(m_mutex);
+        while (m_state[size_t(i)] == State::Waiting) {
+            if (m_done.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+                lock.unlock();
+                io.pump();
+                lock.lock();
+            }
+        }
+        return m_state[size_t(i)] == State::Generated;
+    }
+
+    // Item i is written: the helpers may go further ahead.
+    void consumed(qsizetype i)
+    {
+        bool wake = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_consumed = i + 1;
+            wake = m_waitingHelpers > 0;
+        }
+        if (wake)
+            m_canTake.notify_all();
+    }
+
+private:
+    enum class State : char { Waiting, Generated, LeftToCaller };
+    // Items are taken a few at a time, so that the threads wake each other seldom.
+    static constexpr qsizetype blockSize = 16;
+
+    void work(HelperSources& helper)
+    {
+        std::vector<State> states;
+        for (;;) {
+            qsizetype first = 0;
+            {
+                std::unique_lock lock(m_mutex);
+                // Not too far ahead of the writing: what waits to be written is kept in memory.
+                const auto canTake = [&] {
+                    return m_stop || m_next >= m_count || m_next < m_consumed + m_aheadLimit;
+                };
+                if (!canTake()) {
+                    ++m_waitingHelpers;
+                    m_canTake.wait(lock, canTake);
+                    --m_waitingHelpers;
+                }
+                if (m_stop || m_next >= m_count)
+                    return;
+                first = m_next;
+                m_next = std::min(m_count, first + blockSize);
+            }
+            const qsizetype end = std::min(m_count, first + blockSize);
+            states.assign(size_t(end - first), State::Generated);
+            for (qsizetype i = first; i < end; ++i) {
+                try {
+                    m_generate(helper.sources, i);
+                } catch (...) {
+                    // Whatever went wrong is met again, and handled, on the caller's thread.
+                    states[size_t(i - first)] = State::LeftToCaller;
+                }
+            }
+            {
+                const std::lock_guard lock(m_mutex);
+                std::copy(states.cbegin(), states.cend(), m_state.begin() + first);
+            }
+            m_done.notify_one(); // only the run's thread waits for items
+        }
+    }
+
+    const qsizetype m_count;
+    const qsizetype m_aheadLimit;
+    std::mutex m_mutex;
+    std::condition_variable m_canTake;
+    std::condition_variable m_done;
+    qsizetype m_next = 0;
+    qsizetype m_consumed = 0;
+    int m_waitingHelpers = 0;
+    bool m_stop = false;
+    std::vector<State> m_state;
+    const std::function<void(LineSources&, qsizetype)>& m_generate;
+    std::vector<std::unique_ptr<HelperSources>> m_sources;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace
+
+void SettledPhrases::settle(const QString& phrase, const QString& language, const QString& text)
+{
+    const std::lock_guard lock(m_mutex);
+    m_texts.insert({phrase, language}, text);
+}
+
+std::optional<QString> SettledPhrases::find(const QString& phrase, const QString& language) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_texts.constFind({phrase, language});
+    if (found == m_texts.cend())
+        return std::nullopt;
+    return *found;
+}
+
+GenerationThreads::GenerationThreads(const model::CachingCatalogueReader& catalogue,
+                                     const categories::CachedCategoryReader& categories, int helpers)
+    : m_catalogue(catalogue), m_categories(categories), m_helpers(helpers)
+{
+}
+
+int GenerationThreads::defaultHelpers()
+{
+    return QThread::idealThreadCount();
+}
+
+void generateInOrder(GenerationThreads* threads, LineSources& own, qsizetype count,
+                     const std::function<void(LineSources&, qsizetype)>& generate,
+                     const std::function<void(qsizetype)>& consume)
+{
+    if (!threads || threads->helpers() <= 0 || count < 2) {
+        for (qsizetype i = 0; i < count; ++i) {
+            generate(own, i);
+            consume(i);
+        }
+        return;
+    }
+    SettlingReader settling(own.reader, threads->phrases());
+    LineSources here{settling, own.categories, own.description, own.translateCategoryPaths};
+    shell::Interaction& io = own.reader.interaction();
+    Helpers helpers(*threads, own, count, generate);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!helpers.wait(i, io))
+            generate(here, i);
+        consume(i);
+        helpers.consumed(i);
+    }
+}
+
+} // namespace exporting
