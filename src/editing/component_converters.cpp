@@ -209,8 +209,9 @@ struct SizeMatch {
 // read whole, so "12GB" is twelve and not two; the largest size named wins.
 QString cardMemorySize(const QString& text, bool megabytes)
 {
-    static const QRegularExpression gbSize(u"(?<![0-9])([0-9]+(?:[.,][0-9]+)?) ?[gG][bB]"_s);
-    static const QRegularExpression mbSize(u"(?<![0-9])([0-9]+(?:[.,][0-9]+)?) ?[mM][bB]"_s);
+    // One per thread: a QRegularExpression is not to be used by two threads at once.
+    static thread_local const QRegularExpression gbSize(u"(?<![0-9])([0-9]+(?:[.,][0-9]+)?) ?[gG][bB]"_s);
+    static thread_local const QRegularExpression mbSize(u"(?<![0-9])([0-9]+(?:[.,][0-9]+)?) ?[mM][bB]"_s);
     SizeMatch best;
     auto it = (megabytes ? mbSize : gbSize).globalMatch(text);
     while (it.hasNext()) {

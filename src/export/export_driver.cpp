@@ -433,6 +433,7 @@ ExportOutcome ExportDriver::run(const ExportRequest& request)
         return outcome;
     outcome.started = true;
     run.exportSites(request);
+    outcome.regenerated = threads.regenerated();
     if (run.commit())
         run.deleteMarkers();
     return outcome;

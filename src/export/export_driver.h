@@ -71,6 +71,7 @@ struct ExportOutcome {
     ExportReport report;
     int markerErrors = 0;   // marker removals that failed
     bool stopped = false;   // the run was stopped before writing (see setBeforeCommit)
+    qsizetype regenerated = 0; // products the helper threads left to the run's own thread
 };
 
 // Splits a list by data sheet (`FilterIDList`: with a sheet; `FilterIDList2`: without);

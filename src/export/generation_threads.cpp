@@ -144,7 +144,6 @@ private:
 
     void work(HelperSources& helper)
     {
-        std::vector<State> states;
         for (;;) {
             qsizetype first = 0;
             {
@@ -164,18 +163,28 @@ private:
                 m_next = std::min(m_count, first + blockSize);
             }
             const qsizetype end = std::min(m_count, first + blockSize);
-            states.assign(size_t(end - first), State::Generated);
             for (qsizetype i = first; i < end; ++i) {
+                State state = State::Generated;
                 try {
                     m_generate(helper.sources, i);
                 } catch (...) {
                     // Whatever went wrong is met again, and handled, on the caller's thread.
-                    states[size_t(i - first)] = State::LeftToCaller;
+                    state = State::LeftToCaller;
                 }
-            }
-            {
-                const std::lock_guard lock(m_mutex);
-                std::copy(states.cbegin(), states.cend(), m_state.begin() + first);
+                std::unique_lock lock(m_mutex);
+                m_state[size_t(i)] = state;
+                if (state == State::LeftToCaller) {
+                    // The next products most likely need the same (a phrase to ask, say):
+                    // wait until the caller has settled this one.
+                    lock.unlock();
+                    m_done.notify_one();
+                    lock.lock();
+                    ++m_waitingHelpers;
+                    m_canTake.wait(lock, [&] { return m_stop || m_consumed > i; });
+                    --m_waitingHelpers;
+                    if (m_stop)
+                        return;
+                }
             }
             m_done.notify_one(); // only the run's thread waits for items
         }
@@ -240,8 +249,10 @@ void generateInOrder(GenerationThreads* threads, LineSources& own, qsizetype cou
     shell::Interaction& io = own.reader.interaction();
     Helpers helpers(*threads, own, count, generate);
     for (qsizetype i = 0; i < count; ++i) {
-        if (!helpers.wait(i, io))
+        if (!helpers.wait(i, io)) {
+            threads->noteRegenerated();
             generate(here, i);
+        }
         consume(i);
         helpers.consumed(i);
     }

@@ -49,12 +49,16 @@ public:
     const categories::CachedCategoryReader& categories() const { return m_categories; }
     int helpers() const { return m_helpers; }
     SettledPhrases& phrases() { return m_phrases; }
+    // Products the helpers left to the run's own thread, so far in the run.
+    qsizetype regenerated() const { return m_regenerated; }
+    void noteRegenerated() { ++m_regenerated; }
 
 private:
     const model::CachingCatalogueReader& m_catalogue;
     const categories::CachedCategoryReader& m_categories;
     const int m_helpers;
     SettledPhrases m_phrases;
+    qsizetype m_regenerated = 0;
 };
 
 // Calls generate(sources, i) for every i in [0, count) and then consume(i) on this

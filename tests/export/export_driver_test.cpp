@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -278,6 +280,75 @@ TEST_F(ExportDriverTest, MarkersOfProductsExportedWithAnErrorStay)
         u"error: 4"_s))
         << io.transcript().join(u'\n').toStdString();
     EXPECT_EQ(db->rows(u"SELECT a_product_id FROM a_betu ORDER BY a_id;"_s), u"4;2"_s);
+}
+
+TEST_F(ExportDriverTest, HelperThreadsWriteWhatOneThreadWritesAndAskEachMissingPhraseOnce)
+{
+    // 80 more products; 1040 has no fixed price and a net price that is no number (left
+    // out, with a report), and the HU shop-title phrase is missing: the first product
+    // that needs it asks for it.
+    QStringList rows;
+    QStringList prices;
+    for (int id = 1001; id <= 1080; ++id) {
+        rows.append(u"(%1, '%2', 'Acer', 'Aspire %1', 'A%1', '%3')"_s.arg(id).arg(20000 + id)
+                        .arg(id == 1040 ? u"sok"_s : u"100"_s));
+        if (id != 1040)
+            prices.append(u"(%1, 0, '%2', '10', '0')"_s.arg(id).arg(1000 + id));
+    }
+    db->exec(u"INSERT INTO laptop_adatbazis (id, sorszam, gyarto, nev, tipus, uj_netto_darabar) VALUES "_s
+             + rows.join(u", "_s) + u';');
+    db->exec(u"INSERT INTO fix_arak (fix_product_id, fix_product_type_id, fix_ar_hu, fix_ar_sk, fix_ar_cz) VALUES "_s
+             + prices.join(u", "_s) + u';');
+    mark(u"a_betu"_s, u"1"_s);
+    const QString title = u"SELECT forditas FROM laptop_adatbazis_forditasok WHERE language = 'HU' AND "_s
+                          u"szocikk = 'MERIDANT laptop bolt és webáruház';"_s;
+    const QString storedTitle = db->rows(title);
+    exporting::ExportRequest all;
+    all.command = ExportCommand::All;
+
+    struct Run {
+        exporting::ExportOutcome outcome;
+        QStringList transcript;
+        QMap<QString, QByteArray> files;
+    };
+    const auto exportWith = [&](int helpers) {
+        db->exec(u"DELETE FROM laptop_adatbazis_forditasok WHERE language = 'HU' AND "_s
+                 u"szocikk = 'MERIDANT laptop bolt és webáruház';"_s);
+        io.clear();
+        io.answerText(u"bolt"_s);
+        QTemporaryDir dir;
+        exporting::ExportDriver driver(db->connection(), io, huOnly(), dir.path());
+        driver.setHelperThreads(helpers);
+        // What the user saw, without the progress captions and their clock.
+        Run result{driver.run(all), io.transcript().filter(QRegularExpression(u"^(?!progress: )"_s)), {}};
+        for (const QString& name : QDir(dir.filePath(u"hu"_s)).entryList(QDir::Files))
+            result.files.insert(name, readFile(dir.filePath(u"hu/"_s + name)));
+        return result;
+    };
+    const Run one = exportWith(0);
+    const Run helped = exportWith(2);
+    db->exec(u"DELETE FROM laptop_adatbazis WHERE id > 1000;"_s);
+    db->exec(u"DELETE FROM fix_arak WHERE fix_product_id > 1000;"_s);
+    db->exec(u"DELETE FROM laptop_adatbazis_forditasok WHERE language = 'HU' AND "_s
+             u"szocikk = 'MERIDANT laptop bolt és webáruház';"_s);
+    db->exec(u"INSERT INTO laptop_adatbazis_forditasok (szocikk, language, forditas) VALUES "_s
+             u"('MERIDANT laptop bolt és webáruház', 'HU', '"_s + storedTitle + u"');"_s);
+
+    ASSERT_TRUE(one.outcome.filesOk);
+    ASSERT_TRUE(helped.outcome.filesOk);
+    EXPECT_EQ(one.files.keys(), helped.files.keys());
+    for (const QString& name : one.files.keys())
+        EXPECT_TRUE(one.files.value(name) == helped.files.value(name)) << name.toStdString();
+    EXPECT_TRUE(helped.files.value(u"products.csv"_s).contains(" | bolt~"));
+    EXPECT_TRUE(helped.transcript == one.transcript) << helped.transcript.join(u'\n').toStdString();
+    EXPECT_EQ(helped.transcript.filter(u"ask: AddNewTranslation"_s).size(), 1);
+    EXPECT_EQ(helped.outcome.report.problems, one.outcome.report.problems);
+    EXPECT_EQ(helped.outcome.report.failedIds, QSet<QString>{u"1040"_s});
+    // The phrase, once stored, reaches the helpers: each of them left at most the
+    // product that asked for it and the one without a price to this thread.
+    EXPECT_EQ(one.outcome.regenerated, 0);
+    EXPECT_GE(helped.outcome.regenerated, 2);
+    EXPECT_LE(helped.outcome.regenerated, 4);
 }
 
 } // namespace
