@@ -16,6 +16,22 @@ bool isWordChar(QChar c)
     return c.isLetter();
 }
 
+char16_t foldedChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+}
+
+// Two texts of the same length, A-Z folded, compared in place.
+bool sameFolded(QStringView a, QStringView b)
+{
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (foldedChar(a[i]) != foldedChar(b[i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 qsizetype posCS(QStringView text, QStringView needle, qsizetype from)
@@ -30,7 +46,13 @@ qsizetype posCI(QStringView text, QStringView needle, qsizetype from)
 {
     if (needle.isEmpty())
         return 0;
-    return posCS(upper(text), upper(needle), from);
+    // No upper-cased copies: these run for every product of an export.
+    const qsizetype last = text.size() - needle.size();
+    for (qsizetype i = qMax<qsizetype>(from, 1) - 1; i <= last; ++i) {
+        if (foldedChar(text[i]) == foldedChar(needle[0]) && sameFolded(text.sliced(i, needle.size()), needle))
+            return i + 1;
+    }
+    return 0;
 }
 
 qsizetype lastPosCI(QStringView text, QStringView needle)
@@ -48,8 +70,7 @@ bool containsCI(QStringView text, QStringView needle)
 
 bool startsWithCI(QStringView text, QStringView prefix)
 {
-    return !prefix.isEmpty() && text.size() >= prefix.size()
-           && asciiUpper(text.left(prefix.size()).toString()) == upper(prefix);
+    return !prefix.isEmpty() && text.size() >= prefix.size() && sameFolded(text.left(prefix.size()), prefix);
 }
 
 QString replaceAllCI(const QString& text, QStringView from, QStringView to)

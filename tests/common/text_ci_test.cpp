@@ -12,6 +12,9 @@ TEST(TextCiTest, PositionsAreOneBasedAndFoldAsciiOnly)
     EXPECT_EQ(common::posCI(u"abcABC", u"bc", 3), 5);
     EXPECT_EQ(common::posCI(u"abc", u"x"), 0);
     EXPECT_EQ(common::posCI(u"abc", u""), 0) << "an empty search text is never found";
+    EXPECT_EQ(common::posCI(u"abc", u"C", 3), 3) << "the match may end the text";
+    EXPECT_EQ(common::posCI(u"abc", u"c", 9), 0);
+    EXPECT_EQ(common::posCI(u"ab", u"abc"), 0);
     EXPECT_EQ(common::posCS(u"abcABC", u"BC"), 5);
     EXPECT_EQ(common::lastPosCI(u"abcab", u"AB"), 4);
     // ß must not become SS: that would shift every later position.
