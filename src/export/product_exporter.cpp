@@ -56,10 +56,10 @@ GeneratedProduct generateProduct(LineSources& sources, const QString& id, const 
         return product;
     product.lines[0] = ExportFiles::encode(line.text());
     reportTildes(product.problems, id, language, names.at(0), productHeader(), line.values);
+    const QList<QStringList> pictures = pictureValues(sources, id, language);
     for (int k = 1; k <= 4; ++k) {
-        const QStringList values = pictureValues(sources, id, language, k);
-        product.lines[k] = ExportFiles::encode(storefrontLine(values));
-        reportTildes(product.problems, id, language, names.at(k), pictureHeader(), values);
+        product.lines[k] = ExportFiles::encode(storefrontLine(pictures.at(k - 1)));
+        reportTildes(product.problems, id, language, names.at(k), pictureHeader(), pictures.at(k - 1));
     }
     return product;
 }

@@ -36,14 +36,20 @@ QString yesNo(model::CatalogueReader& reader, const QString& id, const QString& 
     return row.found() && common::StrToBool(row.value(0)) ? u"Y"_s : u"N"_s;
 }
 
+QString imageName(const QString& maker, const QString& type, const QString& language, int number,
+                  const QString& ending)
+{
+    return common::asciiUpper(maker) + u'-' + common::asciiUpper(type) + u"-0"_s + QString::number(number) + u'-'
+        + shell::GetSiteName(language) + ending;
+}
+
 QString imageName(model::CatalogueReader& reader, const QString& id, const QString& language, int number,
                   const QString& ending)
 {
     const model::FieldsLookup row = reader.productFields(id, {u"gyarto"_s, u"tipus"_s});
     if (!row.found())
         return {};
-    return common::asciiUpper(row.value(0)) + u'-' + common::asciiUpper(row.value(1)) + u"-0"_s
-        + QString::number(number) + u'-' + shell::GetSiteName(language) + ending;
+    return imageName(row.value(0), row.value(1), language, number, ending);
 }
 
 // Case is ignored for the accented letters too: "Á" goes as "á" does.
@@ -249,32 +255,38 @@ ProductLine Generate_line(LineSources& sources, const QString& id, const QString
     return line;
 }
 
-QStringList pictureValues(LineSources& sources, const QString& id, const QString& language, int number)
+QList<QStringList> pictureValues(LineSources& sources, const QString& id, const QString& language)
 {
     model::CatalogueReader& reader = sources.reader;
     reader.interaction().pump();
-    const QString k = u'0' + QString::number(number);
-    QStringList values{Generate_product_sku(reader, id, language), QString(), QString(), u"Y"_s, QString(),
-                       QString()};
+    const QStringList blank{Generate_product_sku(reader, id, language), QString(), QString(), u"Y"_s, QString(),
+                            QString()};
+    QList<QStringList> lines(4, blank);
     const model::FieldsLookup row = reader.productFields(id, {u"gyarto"_s, u"tipus"_s});
     if (!row.found())
-        return values;
+        return lines;
+    // Only the picture's number differs from line to line.
     const QString maker = row.value(0);
     const QString type = QString(row.value(1)).replace(u'-', u' ');
     const QString site = shell::GetSiteName(language);
     const QString main = categories::GetMainCategory(sources.categories, id);
-    values[1] = imageName(reader, id, language, number, u".jpg"_s);
-    values[2] = maker + u' ' + type + u' ' + k + u' ' + site;
-    values[4] = maker + u' ' + type + u" - "_s + shell::GetSiteURL(language) + u'/'
+    const QString description = maker + u' ' + type + u" - "_s + shell::GetSiteURL(language) + u'/'
         + common::asciiLower(T(sources, categories::GetCategoryURL(QString(), main), language)) + u'/'
         + common::asciiLower(T(sources, categories::GetCategoryURL(maker, main), language));
-    values[5] = maker + u' ' + type + u" - "_s + site;
-    return values;
+    const QString meta = maker + u' ' + type + u" - "_s + site;
+    for (int number = 1; number <= 4; ++number) {
+        QStringList& values = lines[number - 1];
+        values[1] = imageName(row.value(0), row.value(1), language, number, u".jpg"_s);
+        values[2] = maker + u' ' + type + u" 0"_s + QString::number(number) + u' ' + site;
+        values[4] = description;
+        values[5] = meta;
+    }
+    return lines;
 }
 
 QString Generate_line_media(LineSources& sources, const QString& id, const QString& language, int number)
 {
-    return storefrontLine(pictureValues(sources, id, language, number));
+    return storefrontLine(pictureValues(sources, id, language).value(number - 1));
 }
 
 } // namespace exporting

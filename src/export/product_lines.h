@@ -40,8 +40,9 @@ struct ProductLine {
 // One product line. The descriptions are generated when the product has a data sheet,
 // otherwise the stored SD and LD texts are used.
 ProductLine Generate_line(LineSources& sources, const QString& id, const QString& language);
-// One picture line (number 1 to 4), also when the picture does not exist.
-QStringList pictureValues(LineSources& sources, const QString& id, const QString& language, int number);
+// The four picture lines' columns, also for pictures that do not exist.
+QList<QStringList> pictureValues(LineSources& sources, const QString& id, const QString& language);
+// One picture line (number 1 to 4).
 QString Generate_line_media(LineSources& sources, const QString& id, const QString& language, int number);
 
 // The product's category paths: every node of its category tree (the assigned
