@@ -88,8 +88,8 @@ class Helpers {
 public:
     Helpers(GenerationThreads& threads, const LineSources& own, qsizetype count,
             const std::function<void(LineSources&, qsizetype)>& generate)
-        : m_count(count), m_aheadLimit(4 * blockSize * qsizetype(threads.helpers())), m_state(size_t(count), State::Waiting),
-          m_generate(generate)
+        : m_count(count), m_aheadLimit(4 * blockSize * qsizetype(threads.helpers())),
+          m_state(size_t(count), State::Waiting), m_generate(generate)
     {
         // Each helper gets its copies here, on the run's thread, before any of them starts.
         for (int i = 0; i < threads.helpers(); ++i)
