@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "export/export_texts.h"
 #include "export/ui/export_progress_window.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
+#include "shell/connection.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 #include "textgen/description_golden.h"
@@ -161,6 +163,49 @@ TEST_F(MainWindowExportTest, ListedExportShowsItsProgressAndRestartsTheTimers)
     QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<exporting::ExportProgressWindow*>(w) && w->isVisible());
+}
+
+TEST_F(MainWindowExportTest, OnARemoteServerTheOfflineCopyIsOfferedAndAFailedCopyTouchesNoFile)
+{
+    // The test server reached under a name that is neither in-house nor local.
+    shell::ConnectionSettings remote = db->settings();
+    remote.server = u"::ffff:127.0.0.1"_s;
+    QTemporaryDir remoteDir;
+    testing_support::writeServerConf(remoteDir.filePath(u"server.conf"_s), remote);
+    WatchingInteraction remoteIo;
+    MainWindow remoteWindow(remoteIo);
+    remoteWindow.startUp({}, remoteDir.filePath(u"varnoka"_s));
+    if (!remoteWindow.connection().isConnected())
+        GTEST_SKIP() << "no IPv4-mapped address here";
+    ASSERT_TRUE(remoteWindow.connection().isRemote());
+    remoteIo.window = &remoteWindow;
+    remoteWindow.menus().option(u"EXPORT/Export To Sites/SOLVARIS"_s)->trigger(); // HU only
+    QAction* all = remoteWindow.menus().option(u"EXPORT/Export All Items"_s);
+    const QString exportDir = remoteDir.filePath(u"export"_s);
+    db->exec(u"INSERT INTO a_betu (a_product_id) VALUES (1);"_s); // Export All needs an A marker
+
+    // Yes to the copy: it cannot be made here (no copy server), so nothing is exported.
+    remoteIo.clear();
+    remoteIo.answerConfirm(true);
+    remoteIo.answerConfirm(true);
+    all->trigger();
+    ASSERT_GE(remoteIo.transcript().size(), 3);
+    EXPECT_EQ(remoteIo.transcript().mid(0, 2),
+              (QStringList{u"confirm: "_s + exporting::texts::askAll, u"confirm: "_s + exporting::texts::askOffline}));
+    EXPECT_FALSE(QDir(exportDir).exists());
+    EXPECT_TRUE(remoteWindow.statusTimer()->isActive());
+    EXPECT_TRUE(all->isEnabled());
+
+    // No to the copy: the run reads the remote server itself.
+    remoteIo.clear();
+    remoteIo.answerConfirm(true);
+    remoteIo.answerConfirm(false);
+    all->trigger();
+    db->truncate({u"a_betu"_s});
+    EXPECT_EQ(remoteIo.transcript().mid(0, 2),
+              (QStringList{u"confirm: "_s + exporting::texts::askAll, u"confirm: "_s + exporting::texts::askOffline}));
+    EXPECT_TRUE(QFile::exists(exportDir + u"/hu/products.csv"_s)) << remoteIo.transcript().join(u'\n').toStdString();
+    EXPECT_TRUE(remoteIo.allAnswersUsed());
 }
 
 } // namespace
