@@ -70,15 +70,10 @@ void ExportFiles::start(const QString& language, const QString& name, const QStr
     write(file, encode(header));
 }
 
-void ExportFiles::append(const QString& language, const QString& name, const QString& line)
-{
-    appendEncoded(language, name, encode(line));
-}
-
-void ExportFiles::appendEncoded(const QString& language, const QString& name, const QByteArray& bytes)
+void ExportFiles::append(const QString& language, const QString& name, const QByteArray& line)
 {
     if (File* file = find(language, name))
-        write(*file, bytes);
+        write(*file, line);
 }
 
 bool ExportFiles::commit()

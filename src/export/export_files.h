@@ -29,11 +29,10 @@ public:
     bool started(const QString& language, const QString& name) const;
     // Starts the file with its header line unless it was started already.
     void start(const QString& language, const QString& name, const QString& header);
-    // Appends one line (UTF-8, CR LF) to a started file.
-    void append(const QString& language, const QString& name, const QString& line);
-    // A line as append() writes it, and the writing of such bytes.
+    // A line as the files hold it: UTF-8, ending in CR LF.
     static QByteArray encode(const QString& line);
-    void appendEncoded(const QString& language, const QString& name, const QByteArray& bytes);
+    // Appends one encoded line to a started file.
+    void append(const QString& language, const QString& name, const QByteArray& line);
 
     // Renames every file into place. False when any file failed to be written or
     // renamed; the failures are in errors().

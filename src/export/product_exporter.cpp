@@ -127,7 +127,7 @@ void Generate_EXPORT(ExportJob& job)
                                     + product.priceError);
         } else {
             for (int k = 0; k < 5; ++k)
-                job.files.appendEncoded(language, names.at(k), product.lines[k]);
+                job.files.append(language, names.at(k), product.lines[k]);
             job.report.problems.append(product.problems);
         }
         job.io.pump();
