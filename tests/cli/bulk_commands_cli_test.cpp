@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/connection.h"
-#include "support/cli_run.h"
+#include "support/command_suite.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -11,22 +11,15 @@ using testing_support::CliRun;
 
 namespace {
 
-class BulkCliTest : public testing_support::DatabaseSuite<BulkCliTest> {
+class BulkCliTest : public testing_support::CommandSuite<BulkCliTest> {
 protected:
     void SetUp() override
     {
-        DatabaseSuite::SetUp();
+        CommandSuite::SetUp();
         db->truncate({u"laptop_adatbazis"_s, u"a_betu"_s, u"b_betu"_s, u"categories"_s, u"product_categories"_s,
                       u"archive_laptop_adatbazis"_s, u"archive_categories"_s});
         db->exec(u"INSERT INTO laptop_adatbazis (id, nev) VALUES (1, 'One'), (2, 'Two'), (3, 'Three');"_s);
-        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
     }
-    CliRun run(const QStringList& command) const
-    {
-        return testing_support::runCli(QStringList{u"--config"_s, dir.filePath(u"server.conf"_s)} + command);
-    }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(BulkCliTest, Markers_AddCopyListClear)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/cli_run.h"
+#include "support/command_suite.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -11,7 +11,7 @@ namespace {
 
 using testing_support::CliRun;
 
-class CategoriesCommandTest : public testing_support::DatabaseSuite<CategoriesCommandTest> {
+class CategoriesCommandTest : public testing_support::CommandSuite<CategoriesCommandTest> {
 protected:
     static void SetUpTestSuite()
     {
@@ -25,17 +25,6 @@ protected:
         db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 1, 2), (NULL, 0, 1, 3), (NULL, 0, 1, 1), "
                  u"(NULL, 1, 2, 2);"_s);
     }
-    void SetUp() override
-    {
-        DatabaseSuite::SetUp();
-        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
-    }
-    CliRun run(const QStringList& command) const
-    {
-        return testing_support::runCli(QStringList{u"--config"_s, dir.filePath(u"server.conf"_s)} + command);
-    }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(CategoriesCommandTest, PrintsTreesDepthFirst)

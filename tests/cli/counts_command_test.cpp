@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/cli_run.h"
+#include "support/command_suite.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -10,7 +10,7 @@ using testing_support::CliRun;
 
 namespace {
 
-class CountsCommandTest : public testing_support::DatabaseSuite<CountsCommandTest> {
+class CountsCommandTest : public testing_support::CommandSuite<CountsCommandTest> {
 protected:
     static void SetUpTestSuite()
     {
@@ -22,17 +22,6 @@ protected:
         db->exec(u"INSERT INTO modules_sk VALUES (NULL, 'top', 'a', '1', 't', '0', '4');"_s);
         db->exec(u"INSERT INTO related_categories VALUES (NULL, '4', '0', '5', '0', 'Gamer');"_s);
     }
-    void SetUp() override
-    {
-        ASSERT_TRUE(db->ok());
-        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
-    }
-    CliRun run(const QStringList& command) const
-    {
-        return testing_support::runCli(QStringList{u"--config"_s, dir.filePath(u"server.conf"_s)} + command);
-    }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(CountsCommandTest, PrintsTheTenCountsOfAProduct)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/cli_run.h"
+#include "support/command_suite.h"
 #include "support/test_db.h"
 #include "textgen/description_golden.h"
 
@@ -12,7 +12,7 @@ using testing_support::CliRun;
 
 namespace {
 
-class DescribeCommandTest : public testing_support::DatabaseSuite<DescribeCommandTest> {
+class DescribeCommandTest : public testing_support::CommandSuite<DescribeCommandTest> {
 protected:
     static void SetUpTestSuite()
     {
@@ -20,17 +20,6 @@ protected:
         if (db->ok())
             description_golden::loadFixture(*db);
     }
-    void SetUp() override
-    {
-        DatabaseSuite::SetUp();
-        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
-    }
-    CliRun run(const QStringList& command) const
-    {
-        return testing_support::runCli(QStringList{u"--config"_s, dir.filePath(u"server.conf"_s)} + command);
-    }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(DescribeCommandTest, PrintsThePageOrTheStorefrontFormWithTheOptionsGiven)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/cli_run.h"
+#include "support/command_suite.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -12,22 +12,13 @@ namespace {
 using testing_support::CliRun;
 
 // On the demo catalogue, whose theme assignments follow the rules.
-class FixCommandTest : public testing_support::DatabaseSuite<FixCommandTest> {
+class FixCommandTest : public testing_support::CommandSuite<FixCommandTest> {
 protected:
     static void SetUpTestSuite()
     {
         DatabaseSuite::SetUpTestSuite();
         if (db->ok())
             db->loadFile(testing_support::sourcePath(u"db/demo/demo.sql"_s));
-    }
-    void SetUp() override
-    {
-        DatabaseSuite::SetUp();
-        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
-    }
-    CliRun run(const QStringList& command) const
-    {
-        return testing_support::runCli(QStringList{u"--config"_s, dir.filePath(u"server.conf"_s)} + command);
     }
     static QStringList changes(const QString& out)
     {
@@ -38,8 +29,6 @@ protected:
         }
         return lines;
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(FixCommandTest, DemoCatalogueAgreesWithEveryTheme)

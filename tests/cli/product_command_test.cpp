@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/cli_run.h"
+#include "support/command_suite.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -10,11 +10,11 @@ using testing_support::CliRun;
 
 namespace {
 
-class ProductCommandTest : public testing_support::DatabaseSuite<ProductCommandTest> {
+class ProductCommandTest : public testing_support::CommandSuite<ProductCommandTest> {
 protected:
     void SetUp() override
     {
-        DatabaseSuite::SetUp();
+        CommandSuite::SetUp();
         db->truncate({u"laptop_adatbazis"_s, u"categories"_s, u"product_categories"_s, u"fix_arak"_s,
                       u"product_valuta"_s, u"modules_hu"_s, u"a_betu"_s, u"laptop_adatbazis_forditasok"_s,
                       u"product_adatlap"_s, u"product_raktaron"_s});
@@ -25,14 +25,7 @@ protected:
         db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 4, 1), (NULL, 0, 4, 2), (NULL, 0, 4, 3);"_s);
         db->exec(u"INSERT INTO fix_arak VALUES (NULL, 4, 0, '199990', '0', '0');"_s);
         db->exec(u"INSERT INTO modules_hu VALUES (NULL, 'top', 'c', 1, 't', 0, 4);"_s);
-        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
     }
-    CliRun run(const QStringList& command) const
-    {
-        return testing_support::runCli(QStringList{u"--config"_s, dir.filePath(u"server.conf"_s)} + command);
-    }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(ProductCommandTest, Show_PrintsTheFieldsAsTheWindowShowsThem)
