@@ -5,7 +5,10 @@ build_dir="$root_dir/build"
 build_project() {
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
-  cmake -S "$root_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  local launcher=()
+  # A compiler cache, where the machine has one, makes rebuilds of other checkouts cheap.
+  if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  cmake -S "$root_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
   cmake --build "$build_dir" --parallel "$jobs"
 }
 
