@@ -116,6 +116,9 @@ int run(const QStringList& arguments, const QString& executablePath)
         } else if (takeValue(arguments, i, u"--config"_s, &value)) {
             config = value;
         } else if (takeValue(arguments, i, u"--override-db"_s, &value)) {
+            // An empty name would connect to no database at all.
+            if (value.trimmed().isEmpty())
+                return usage(u"--override-db needs a database name"_s);
             overrideDb = true;
             overrideName = value;
         } else if (arg.startsWith(u'-')) {

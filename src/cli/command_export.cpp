@@ -196,8 +196,10 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
         printLine(stderr, problem);
     for (const QString& path : outcome.written)
         printLine(stdout, path);
+    if (!outcome.failure.isEmpty())
+        return int(DatabaseError); // told: nothing was written
     if (!outcome.started)
-        return int(Success);
+        return fail(UsageError, u"nothing was exported"_s);
     if (!outcome.filesOk)
         return fail(SomeLinesFailed, u"the export files were not written"_s);
     if (context.io->statementFailed() || outcome.markerErrors > 0)

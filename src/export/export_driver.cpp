@@ -1,6 +1,11 @@
 #include "export/export_driver.h"
 
+#include <optional>
+#include <utility>
+
 #include <QDir>
+#include <QHash>
+#include <QSet>
 
 #include "categories/category_reader.h"
 #include "export/export_files.h"
@@ -22,7 +27,8 @@ namespace exporting {
 namespace {
 
 // Passes everything on and counts the failed statements, so that a product whose
-// generation met one keeps its A marker.
+// generation met one keeps its A marker. A statement that fails for every product is
+// shown once; the repeats of each kind are counted and told at the end of the run.
 class CountingInteraction final : public shell::ForwardingInteraction {
 public:
     using ForwardingInteraction::ForwardingInteraction;
@@ -31,20 +37,38 @@ public:
     void queryError(const QString& sql, const QString& serverMessage) override
     {
         ++m_failures;
-        ForwardingInteraction::queryError(sql, serverMessage);
+        const QString kind = statementKind(sql);
+        if (int& count = m_repeats[kind]; count++ == 0) {
+            m_kinds.append(kind);
+            ForwardingInteraction::queryError(sql, serverMessage);
+        }
+    }
+
+    // One line per kind of statement that failed more than once.
+    QStringList repeats() const
+    {
+        QStringList lines;
+        for (const QString& kind : m_kinds) {
+            const int count = m_repeats.value(kind);
+            if (count > 1)
+                lines.append(u"Failed "_s + QString::number(count) + u" times: "_s + kind);
+        }
+        return lines;
     }
 
 private:
     int m_failures = 0;
+    QStringList m_kinds; // in the order first met
+    QHash<QString, int> m_repeats;
 };
 
-QStringList readIds(shell::Interaction& io, shell::Connection& connection, const QString& sql)
+// The ids of a statement's first column; nullopt when it failed (reported).
+std::optional<QStringList> readIds(shell::Interaction& io, shell::Connection& connection, const QString& sql)
 {
     shell::Query query(connection);
-    QStringList ids;
-    // A failed statement is reported; the run goes on with what was read.
     if (!shell::RunQuery(io, query, sql))
-        return ids;
+        return std::nullopt;
+    QStringList ids;
     while (query.next())
         ids.append(query.text(0));
     return ids;
@@ -72,6 +96,33 @@ QStringList splitBySheet(model::CatalogueReader& reader, const QStringList& ids,
 }
 
 } // namespace
+
+QString statementKind(const QString& sql)
+{
+    QString kind;
+    kind.reserve(sql.size());
+    bool quoted = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quoted) {
+            kind.append(c);
+            if (c == u'\'') {
+                quoted = true;
+                kind.append(u"?'"_s);
+            }
+            continue;
+        }
+        if (c == u'\\') {
+            ++i; // the escaped character
+        } else if (c == u'\'') {
+            if (i + 1 < sql.size() && sql.at(i + 1) == u'\'')
+                ++i; // a doubled quote
+            else
+                quoted = false;
+        }
+    }
+    return kind;
+}
 
 QStringList ExportOptions::sites() const
 {
@@ -195,8 +246,10 @@ public:
     {
     }
 
-    // The lists of the command; false when there is nothing to export (told).
-    bool collect(const ExportRequest& request);
+    enum class Lists { Ready, Nothing, Failed };
+    // The lists of the command: Nothing when there is nothing to export (told), Failed
+    // when one could not be read (reported).
+    Lists collect(const ExportRequest& request);
     void exportSites(const ExportRequest& request);
     bool commit();
     void deleteMarkers();
@@ -216,6 +269,9 @@ private:
     ExportOutcome& m_outcome;
 
     QStringList m_marked;    // Marked: the B set; All: the A set (for the markers and CZ filters)
+    // The A markers as the run read them (a_id, product id): only these are removed
+    // after the run, never one set while it went on.
+    QList<std::pair<QString, QString>> m_aMarkers;
     QStringList m_full;      // every product, newest first (feeds; All)
     QStringList m_listed;
     QStringList m_published;
@@ -259,42 +315,67 @@ void ExportDriver::Run::runExporter(FileKind kind, const QString& language, cons
     exporter->run(job);
 }
 
-bool ExportDriver::Run::collect(const ExportRequest& request)
+ExportDriver::Run::Lists ExportDriver::Run::collect(const ExportRequest& request)
 {
     shell::Connection& connection = m_driver.m_connection;
+    const auto read = [&](const QString& sql, QStringList& into) {
+        std::optional<QStringList> ids = readIds(m_io, connection, sql);
+        if (ids)
+            into = std::move(*ids);
+        return ids.has_value();
+    };
     const QString allIds = u"SELECT id FROM laptop_adatbazis ORDER BY id DESC;"_s;
+    const bool needAMarkers = request.command == ExportCommand::All
+        || (request.command == ExportCommand::Marked && options().deleteMarkers);
+    if (needAMarkers) {
+        shell::Query query(connection);
+        if (!shell::RunQuery(m_io, query, u"SELECT a_id, a_product_id FROM a_betu ORDER BY a_id ASC;"_s))
+            return Lists::Failed;
+        while (query.next())
+            m_aMarkers.append({query.text(0), query.text(1)});
+    }
     switch (request.command) {
-    case ExportCommand::Marked:
-        if (options().anyFeed())
-            m_full = readIds(m_io, connection, allIds);
-        m_marked = withoutGrandoOnly(
-            distinctIds(readIds(m_io, connection, u"SELECT a_product_id FROM b_betu ORDER BY a_id ASC;"_s)));
+    case ExportCommand::Marked: {
+        if (options().anyFeed() && !read(allIds, m_full))
+            return Lists::Failed;
+        QStringList marked;
+        if (!read(u"SELECT a_product_id FROM b_betu ORDER BY a_id ASC;"_s, marked))
+            return Lists::Failed;
+        m_marked = withoutGrandoOnly(distinctIds(marked));
         if (m_marked.isEmpty()) {
             m_io.message(texts::noMarkedProduct);
-            return false;
+            return Lists::Nothing;
         }
-        return true;
+        return Lists::Ready;
+    }
     case ExportCommand::Listed:
         m_listed = withoutGrandoOnly(request.listedIds);
-        if (options().anyHuFeed())
-            m_published =
-                readIds(m_io, connection, u"SELECT id FROM laptop_adatbazis WHERE published='1' ORDER BY id DESC;"_s);
+        if (options().anyHuFeed()
+            && !read(u"SELECT id FROM laptop_adatbazis WHERE published='1' ORDER BY id DESC;"_s, m_published))
+            return Lists::Failed;
         if (m_listed.isEmpty()) {
             m_io.message(texts::nothingToExport);
-            return false;
+            return Lists::Nothing;
         }
-        return true;
-    case ExportCommand::All:
-        m_full = readIds(m_io, connection, allIds);
-        m_marked = withoutGrandoOnly(
-            distinctIds(readIds(m_io, connection, u"SELECT a_product_id FROM a_betu ORDER BY a_id ASC;"_s)));
-        if (m_marked.isEmpty()) {
-            m_io.message(texts::noMarkedProduct);
-            return false;
+        return Lists::Ready;
+    case ExportCommand::All: {
+        if (!read(allIds, m_full))
+            return Lists::Failed;
+        QStringList marked;
+        for (const auto& marker : std::as_const(m_aMarkers))
+            marked.append(marker.second);
+        m_marked = withoutGrandoOnly(distinctIds(marked));
+        if (m_full.isEmpty()) {
+            m_io.message(texts::nothingToExport);
+            return Lists::Nothing;
         }
-        return true;
+        // The A set only feeds the CZ filters and the marker removal.
+        if (m_marked.isEmpty() && ((options().cz && options().filters) || options().deleteMarkers))
+            m_io.message(texts::noAMarkerForAll);
+        return Lists::Ready;
     }
-    return false;
+    }
+    return Lists::Nothing;
 }
 
 void ExportDriver::Run::exportSites(const ExportRequest& request)
@@ -408,35 +489,69 @@ void ExportDriver::Run::deleteMarkers()
         m_io.message(note);
         return;
     }
+    const QSet<QString> done(exported.cbegin(), exported.cend());
+    QStringList markerIds;
+    for (const auto& [markerId, productId] : std::as_const(m_aMarkers)) {
+        if (done.contains(productId))
+            markerIds.append(markerId);
+    }
     shell::Query query(m_driver.m_connection);
-    m_outcome.markerErrors = productlist::Delete_A_Markers(m_io, query, exported, QString(), note);
+    m_outcome.markerErrors = productlist::Delete_A_Markers(m_io, query, markerIds, QString(), note);
 }
 
 ExportOutcome ExportDriver::run(const ExportRequest& request)
 {
     ExportOutcome outcome;
     CountingInteraction io(m_io);
-    // Everything the generators ask is read here, a statement or two per table.
-    model::CachingCatalogueReader caching(m_connection, io);
-    caching.loadDictionary();
-    caching.loadProducts();
-    caching.loadPricing();
-    caching.loadDescriptionTables();
-    caching.loadExportTables();
-    categories::CachedCategoryReader categories(m_connection, io);
-    categories.load();
-    model::CatalogueReader& reader = m_wrap ? m_wrap(caching) : caching;
-    GenerationThreads threads(caching, categories, m_helpers);
-
-    Run run(*this, io, reader, categories, threads, outcome);
-    if (!run.collect(request))
+    const auto stop = [&](const QString& why) {
+        const QStringList repeats = io.repeats();
+        outcome.failure = repeats.isEmpty() ? why : why + u"\r"_s + repeats.join(u"\r"_s);
+        io.message(outcome.failure);
         return outcome;
-    outcome.started = true;
-    run.exportSites(request);
-    outcome.regenerated = threads.regenerated();
-    if (run.commit())
-        run.deleteMarkers();
-    return outcome;
+    };
+    try {
+        // A run cut short while its files went into place is finished first.
+        QStringList recoveryErrors;
+        const QStringList placed = ExportFiles::recover(m_root, &recoveryErrors);
+        if (!placed.isEmpty())
+            io.message(texts::interruptedSetFinished + placed.join(u", "_s));
+        if (!recoveryErrors.isEmpty())
+            return stop(u"The export folder cannot be used: "_s + recoveryErrors.join(u"; "_s));
+
+        // Everything the generators ask is read here, a statement or two per table.
+        model::CachingCatalogueReader caching(m_connection, io);
+        categories::CachedCategoryReader categories(m_connection, io);
+        // Files made from a catalogue that could not be read would replace good ones
+        // with holes: nothing is generated then.
+        if (!caching.loadDictionary() || !caching.loadProducts() || !caching.loadPricing()
+            || !caching.loadDescriptionTables() || !caching.loadExportTables() || !categories.load()
+            || io.failures() > 0)
+            return stop(texts::readFailed);
+        model::CatalogueReader& reader = m_wrap ? m_wrap(caching) : caching;
+        GenerationThreads threads(caching, categories, m_helpers);
+
+        Run run(*this, io, reader, categories, threads, outcome);
+        switch (run.collect(request)) {
+        case Run::Lists::Failed:
+            return stop(texts::readFailed);
+        case Run::Lists::Nothing:
+            return outcome;
+        case Run::Lists::Ready:
+            break;
+        }
+        outcome.started = true;
+        run.exportSites(request);
+        outcome.regenerated = threads.regenerated();
+        if (io.failures() > 0)
+            return stop(texts::statementsFailed);
+        if (run.commit())
+            run.deleteMarkers();
+        return outcome;
+    } catch (const shell::InteractionUnavailable&) {
+        throw; // the caller's to handle: a question nobody can answer
+    } catch (const std::exception& error) {
+        return stop(texts::stoppedByError + QString::fromLocal8Bit(error.what()));
+    }
 }
 
 } // namespace exporting

@@ -65,6 +65,9 @@ std::unique_ptr<shell::Connection> openExportConnection(shell::Interaction& io, 
 
 struct ExportOutcome {
     bool started = false;   // lists were read and there was something to export
+    // Why the run stopped without writing anything although there was something to
+    // do (a failed read, a failed statement, an error); empty otherwise.
+    QString failure;
     bool filesOk = false;   // every file of the run was written
     QStringList written;    // paths, in name order
     QStringList fileErrors; // why files were not written
@@ -81,6 +84,9 @@ QStringList FilterIDList(model::CatalogueReader& reader, const QStringList& ids,
                          QString* report = nullptr);
 QStringList FilterIDList2(model::CatalogueReader& reader, const QStringList& ids, const QString& language,
                           QString* report = nullptr);
+
+// A statement with each quoted value as '?': failures of one kind are told once.
+QString statementKind(const QString& sql);
 
 // Ids in first-seen order, once each.
 QStringList distinctIds(const QStringList& ids);

@@ -9,8 +9,12 @@
 
 // The files of one export run. Lines go to a temporary file beside each target as they
 // are generated, so a run needs little memory; nothing replaces an existing file until
-// the whole run has been generated and commit() renames them all into place. A run
-// that fails or is abandoned leaves the previous files untouched.
+// the whole run has been generated. commit() then replaces the set as a whole: every
+// new file is first made complete under a staging name, a journal beside the site
+// folders names the set, and only then do the previous files step aside for the new
+// ones. A failure on the way puts every previous file back; a run killed during the
+// renames is finished by the next run (recover()). Files of the folder that the run
+// did not write are left alone.
 namespace exporting {
 
 class ExportFiles {
@@ -34,16 +38,27 @@ public:
     // Appends one encoded line to a started file.
     void append(const QString& language, const QString& name, const QByteArray& line);
 
-    // Renames every file into place. False when any file failed to be written or
-    // renamed; the failures are in errors().
+    // Puts every file into place, all or none. False when any file failed to be
+    // written or renamed (the failures are in errors()); every previous file is then
+    // where it was.
     bool commit();
     // Drops every temporary file; the previous files stay.
     void discard();
+
+    // Finishes a set whose renames were cut short (the journal says which), and drops
+    // the staging files of runs that never reached their journal. Returns the paths
+    // put into place; problems go to errors.
+    static QStringList recover(const QString& root, QStringList* errors = nullptr);
 
     QStringList errors() const { return m_errors; }
     // Paths of the files written by commit().
     QStringList written() const { return m_written; }
     bool failed() const { return !m_errors.isEmpty(); }
+
+    // The names beside a target during a commit.
+    static QString stagingPath(const QString& target);
+    static QString backupPath(const QString& target);
+    static QString journalPath(const QString& root);
 
 private:
     struct File {
@@ -52,9 +67,11 @@ private:
     };
     File* find(const QString& language, const QString& name);
     void write(File& file, const QByteArray& bytes);
+    bool replaceAll(const QStringList& targets);
+    static QStringList recoverLocked(const QString& root, QStringList& problems);
 
     QString m_root;
-    std::map<QString, File> m_files; // by path, in name order
+    std::map<QString, File> m_files; // by target path, in name order
     QStringList m_errors;
     QStringList m_written;
 };

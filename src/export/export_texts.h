@@ -15,5 +15,13 @@ inline const QString askAll = u"Export products? [ALL]"_s;
 inline const QString askOffline = u"Use offline database?"_s;
 inline const QString noMarkedProduct = u"No product selected with the marker \"A\""_s;
 inline const QString nothingToExport = u"Nothing to export"_s;
+inline const QString readFailed =
+    u"The export stopped: the catalogue could not be read. No file was written; the previous files are kept."_s;
+inline const QString statementsFailed =
+    u"Statements failed during the export. No file was written; the previous files are kept."_s;
+inline const QString stoppedByError = u"The export stopped on an error. No file was written; the previous files are kept: "_s;
+inline const QString noAMarkerForAll =
+    u"No product is marked \"A\": every product is exported; the CZ filters and the marker removal are skipped."_s;
+inline const QString interruptedSetFinished = u"The files of an interrupted export were put into place: "_s;
 
 } // namespace exporting::texts

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -94,23 +98,21 @@ public:
         // Each helper gets its copies here, on the run's thread, before any of them starts.
         for (int i = 0; i < threads.helpers(); ++i)
             m_sources.push_back(std::make_unique<HelperSources>(threads, own));
-        for (auto& sources : m_sources)
-            m_threads.emplace_back([this, helper = sources.get()] { work(*helper); });
+        try {
+            for (auto& sources : m_sources)
+                m_threads.emplace_back([this, helper = sources.get()] { work(*helper); });
+        } catch (...) {
+            // A thread that could not start: the ones running stop and are joined as
+            // m_threads goes.
+            stop();
+            throw;
+        }
     }
 
-    ~Helpers()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_canTake.notify_all();
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
+    ~Helpers() { stop(); } // m_threads joins them
 
     // Waits for item i; true when a helper generated it, false when it is left to the
-    // caller.
+    // caller. What a helper met that only the caller can settle is rethrown here.
     bool wait(qsizetype i, shell::Interaction& io)
     {
         std::unique_lock lock(m_mutex);
@@ -121,6 +123,8 @@ public:
                 lock.lock();
             }
         }
+        if (m_state[size_t(i)] == State::Failed)
+            std::rethrow_exception(m_errors.at(i));
         return m_state[size_t(i)] == State::Generated;
     }
 
@@ -138,7 +142,7 @@ public:
     }
 
 private:
-    enum class State : char { Waiting, Generated, LeftToCaller };
+    enum class State : char { Waiting, Generated, LeftToCaller, Failed };
     // Items are taken a few at a time, so that the threads wake each other seldom.
     static constexpr qsizetype blockSize = 16;
 
@@ -165,14 +169,21 @@ private:
             const qsizetype end = std::min(m_count, first + blockSize);
             for (qsizetype i = first; i < end; ++i) {
                 State state = State::Generated;
+                std::exception_ptr error;
                 try {
                     m_generate(helper.sources, i);
-                } catch (...) {
-                    // Whatever went wrong is met again, and handled, on the caller's thread.
+                } catch (const shell::NeedsOwnThread&) {
+                    // A question, a report or a live read: done again on the caller's thread.
                     state = State::LeftToCaller;
+                } catch (...) {
+                    // Anything else is a fault: the caller rethrows it when it gets there.
+                    state = State::Failed;
+                    error = std::current_exception();
                 }
                 std::unique_lock lock(m_mutex);
                 m_state[size_t(i)] = state;
+                if (error)
+                    m_errors.emplace(i, error);
                 if (state == State::LeftToCaller) {
                     // The next products most likely need the same (a phrase to ask, say):
                     // wait until the caller has settled this one.
@@ -201,8 +212,18 @@ private:
     bool m_stop = false;
     std::vector<State> m_state;
     const std::function<void(LineSources&, qsizetype)>& m_generate;
+    std::map<qsizetype, std::exception_ptr> m_errors;
     std::vector<std::unique_ptr<HelperSources>> m_sources;
-    std::vector<std::thread> m_threads;
+    std::vector<std::jthread> m_threads; // last: joined before the rest goes
+
+    void stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_canTake.notify_all();
+    }
 };
 
 } // namespace
@@ -237,7 +258,15 @@ void generateInOrder(GenerationThreads* threads, LineSources& own, qsizetype cou
                      const std::function<void(LineSources&, qsizetype)>& generate,
                      const std::function<void(qsizetype)>& consume)
 {
-    if (!threads || threads->helpers() <= 0 || count < 2) {
+    std::optional<Helpers> helpers;
+    if (threads && threads->helpers() > 0 && count >= 2) {
+        try {
+            helpers.emplace(*threads, own, count, generate);
+        } catch (const std::system_error&) {
+            // No threads to be had: the same lines from this thread alone.
+        }
+    }
+    if (!helpers) {
         for (qsizetype i = 0; i < count; ++i) {
             generate(own, i);
             consume(i);
@@ -247,14 +276,13 @@ void generateInOrder(GenerationThreads* threads, LineSources& own, qsizetype cou
     SettlingReader settling(own.reader, threads->phrases());
     LineSources here{settling, own.categories, own.description, own.translateCategoryPaths};
     shell::Interaction& io = own.reader.interaction();
-    Helpers helpers(*threads, own, count, generate);
     for (qsizetype i = 0; i < count; ++i) {
-        if (!helpers.wait(i, io)) {
+        if (!helpers->wait(i, io)) {
             threads->noteRegenerated();
             generate(here, i);
         }
         consume(i);
-        helpers.consumed(i);
+        helpers->consumed(i);
     }
 }
 

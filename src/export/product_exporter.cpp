@@ -128,7 +128,12 @@ void Generate_EXPORT(ExportJob& job)
         } else {
             for (int k = 0; k < 5; ++k)
                 job.files.append(language, names.at(k), product.lines[k]);
-            job.report.problems.append(product.problems);
+            // The bytes are kept as they are, but the shop cuts the line at a "~": the
+            // product is not cleanly exported and keeps its marker.
+            if (!product.problems.isEmpty()) {
+                job.report.failedIds.insert(id);
+                job.report.problems.append(product.problems);
+            }
         }
         job.io.pump();
     };

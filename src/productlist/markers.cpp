@@ -97,18 +97,22 @@ void copyAToB(shell::Interaction& io, shell::Connection& connection)
                           : texts::withErrors(texts::finishedCopying, 1) + u" The \"A\" markers were kept."_s);
 }
 
-int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringList& ids, const QString& site,
+int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringList& markerIds, const QString& site,
                      const QString& note)
 {
     Q_UNUSED(site); // the markers are not per site
-    if (ids.isEmpty())
+    if (markerIds.isEmpty())
         return 0;
     if (!io.confirm(note.isEmpty() ? texts::confirmDeleteAMarkersAfterExport
                                    : texts::confirmDeleteAMarkersAfterExport + u"\r\r"_s + note))
         return 0;
     int errors = 0;
-    for (const QString& id : ids) {
-        if (!shell::RunQuery(io, query, u"DELETE FROM a_betu WHERE a_product_id="_s + sqlQuote(id) + u";"_s))
+    constexpr qsizetype batch = 500;
+    for (qsizetype first = 0; first < markerIds.size(); first += batch) {
+        QStringList quoted;
+        for (const QString& markerId : markerIds.mid(first, batch))
+            quoted.append(sqlQuote(markerId));
+        if (!shell::RunQuery(io, query, u"DELETE FROM a_betu WHERE a_id IN ("_s + quoted.join(u", "_s) + u");"_s))
             ++errors;
     }
     return errors;

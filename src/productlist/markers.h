@@ -33,9 +33,10 @@ CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection);
 // The menu command: confirm, copy, closing message.
 void copyAToB(shell::Interaction& io, shell::Connection& connection);
 
-// After an export: removes these products from A when the user agrees. Returns the
+// After an export: removes these A marker rows (their a_id) when the user agrees, so
+// that a product marked again while the export ran keeps its new marker. Returns the
 // number of failed statements. A note (which markers stay, and why) follows the question.
-int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringList& ids, const QString& site,
+int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringList& markerIds, const QString& site,
                      const QString& note = {});
 // "Delete "A" Markers": confirm, then empty A.
 void deleteAllAMarkers(shell::Interaction& io, shell::Connection& connection);

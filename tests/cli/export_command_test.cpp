@@ -57,7 +57,7 @@ protected:
 TEST_F(ExportCommandTest, MarkedWritesBothSetsAndTellsTheCountsOnStandardError)
 {
     const CliRun r = run({u"marked"_s, u"--sites"_s, u"hu"_s});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString(); // written, but a "~" cuts product 3's line in the shop
     EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts).size(), 10);
     EXPECT_TRUE(r.err.contains(u"Original List (lista): 3\nFiltered List (lista): 2\n"_s)) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(u"Product 3 (HU, products.csv): \"~\" in product_s_desc"_s));
@@ -85,7 +85,7 @@ TEST_F(ExportCommandTest, ListedTakesTheRowsListPrintsInTheirOrder)
     ASSERT_EQ(listed.size(), 4);
 
     const CliRun r = run(QStringList{u"listed"_s, u"--sites"_s, u"hu"_s} + options);
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString(); // product 3's "~", as above
     EXPECT_EQ(serials(file(u"hu/products.csv"_s)), listed);
 }
 
@@ -102,6 +102,28 @@ TEST_F(ExportCommandTest, WithoutATerminalEveryMissingPhraseIsListedAndNothingIs
     EXPECT_EQ(missing.removeDuplicates(), 0);
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), rows);
     EXPECT_FALSE(QFile::exists(file(u"hu/products.csv"_s))); // the HU files were complete, but not written
+}
+
+TEST_F(ExportCommandTest, NothingWrittenIsNeverSuccess)
+{
+    db->exec(u"RENAME TABLE a_betu TO a_betu_hidden;"_s);
+    const CliRun unreadable = run({u"all"_s, u"--sites"_s, u"hu"_s});
+    db->exec(u"RENAME TABLE a_betu_hidden TO a_betu;"_s);
+    EXPECT_EQ(unreadable.exitCode, 2) << unreadable.err.toStdString();
+    EXPECT_TRUE(unreadable.err.contains(u"No file was written"_s)) << unreadable.err.toStdString();
+    EXPECT_EQ(unreadable.out, QString());
+
+    const CliRun noDatabase = testing_support::runCli({u"--config"_s, dir.filePath(u"server.conf"_s),
+                                                       u"--override-db="_s, u"export"_s, u"all"_s});
+    EXPECT_EQ(noDatabase.exitCode, 1) << noDatabase.err.toStdString();
+
+    db->exec(u"RENAME TABLE b_betu TO b_betu_kept;"_s);
+    db->exec(u"CREATE TABLE b_betu LIKE b_betu_kept;"_s);
+    const CliRun nothingMarked = run({u"marked"_s, u"--sites"_s, u"hu"_s});
+    db->exec(u"DROP TABLE b_betu;"_s);
+    db->exec(u"RENAME TABLE b_betu_kept TO b_betu;"_s);
+    EXPECT_EQ(nothingMarked.exitCode, 1) << nothingMarked.err.toStdString();
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 
 TEST_F(ExportCommandTest, BadArguments)

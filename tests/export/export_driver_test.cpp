@@ -1,3 +1,6 @@
+#include <stdexcept>
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -8,6 +11,8 @@
 
 #include "export/export_driver.h"
 #include "export/export_texts.h"
+#include "export/generation_threads.h"
+#include "categories/category_reader.h"
 #include "model/catalogue_reader.h"
 #include "shell/connection.h"
 #include "support/scripted_interaction.h"
@@ -78,6 +83,9 @@ protected:
             return;
         description_golden::loadFixture(*db);
         ASSERT_TRUE(db->loadFile(testing_support::sourcePath(u"tests/export/fixture/fixture.sql"_s)));
+        // The golden files show what a "~" does; here it would only add product 3 to
+        // every run's problems.
+        db->exec(u"UPDATE laptop_description SET lt_description = REPLACE(lt_description, '~ ', '');"_s);
     }
     void SetUp() override
     {
@@ -163,7 +171,6 @@ TEST_F(ExportDriverTest, NothingMarkedOrListedWritesNothing)
     const Case cases[] = {
         {ExportCommand::Marked, u"a_betu 1"_s, exporting::texts::noMarkedProduct}, // A is not B
         {ExportCommand::Marked, u"b_betu 5"_s, exporting::texts::noMarkedProduct}, // only an AKC serial
-        {ExportCommand::All, u"b_betu 1"_s, exporting::texts::noMarkedProduct},
         {ExportCommand::Listed, u"a_betu 1"_s, exporting::texts::nothingToExport},
     };
     for (const Case& c : cases) {
@@ -179,6 +186,115 @@ TEST_F(ExportDriverTest, NothingMarkedOrListedWritesNothing)
         EXPECT_EQ(io.transcript(), QStringList{u"message: "_s + c.message});
         EXPECT_FALSE(QDir(root).exists(u"hu"_s));
     }
+}
+
+TEST_F(ExportDriverTest, ExportAllWithoutAMarkersExportsEveryProductAndSaysWhatItSkips)
+{
+    mark(u"b_betu"_s, u"1"_s);
+    exporting::ExportRequest all;
+    all.command = ExportCommand::All;
+    exporting::ExportOptions options = huOnly();
+    options.deleteMarkers = true;
+    const exporting::ExportOutcome outcome = run(all, options);
+    EXPECT_TRUE(outcome.filesOk);
+    EXPECT_EQ(serials(huFile(u"products.csv"_s)).size(), 5);
+    EXPECT_TRUE(io.transcript().contains(u"message: "_s + exporting::texts::noAMarkerForAll))
+        << io.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(db->count(u"b_betu"_s), 1);
+}
+
+TEST_F(ExportDriverTest, AnUnreadableTableStopsTheRunBeforeAnyFileIsReplaced)
+{
+    struct Case {
+        ExportCommand command;
+        QString table;
+    };
+    const Case cases[] = {
+        {ExportCommand::All, u"taxes"_s},                        // read for every price
+        {ExportCommand::Marked, u"laptop_adatbazis_forditasok"_s}, // the dictionary
+        {ExportCommand::All, u"a_betu"_s},
+        {ExportCommand::Marked, u"b_betu"_s},
+    };
+    mark(u"b_betu"_s, u"3 1"_s);
+    mark(u"a_betu"_s, u"3"_s);
+    ASSERT_TRUE(QDir(root).mkpath(u"hu"_s));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        QFile old(huFile(u"products.csv"_s));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous");
+        old.close();
+        db->exec(u"RENAME TABLE "_s + c.table + u" TO hidden_table;"_s);
+        exporting::ExportRequest request;
+        request.command = c.command;
+        io.clear();
+        const exporting::ExportOutcome outcome = run(request, huOnly());
+        db->exec(u"RENAME TABLE hidden_table TO "_s + c.table + u";"_s);
+
+        EXPECT_TRUE(outcome.failure.startsWith(exporting::texts::readFailed)) << outcome.failure.toStdString();
+        EXPECT_FALSE(outcome.filesOk);
+        EXPECT_TRUE(outcome.written.isEmpty());
+        EXPECT_EQ(readFile(huFile(u"products.csv"_s)), "previous");
+        EXPECT_EQ(QDir(huFile({})).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        // The failed statement is told once, however many products would read it.
+        EXPECT_EQ(io.transcript().filter(u"queryError: "_s).size(), 1) << io.transcript().join(u'\n').toStdString();
+    }
+}
+
+TEST(ExportStatementKind, QuotedValuesDoNotMakeAnotherKind)
+{
+    struct Case {
+        QString sql;
+        QString kind;
+    };
+    const Case cases[] = {
+        {u"SELECT a FROM t WHERE id='12';"_s, u"SELECT a FROM t WHERE id='?';"_s},
+        {u"SELECT a FROM t WHERE n='it''s' AND m='a\\'b' AND k='';"_s,
+         u"SELECT a FROM t WHERE n='?' AND m='?' AND k='?';"_s},
+        {u"SELECT 1;"_s, u"SELECT 1;"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(exporting::statementKind(c.sql), c.kind) << c.sql.toStdString();
+    EXPECT_EQ(exporting::statementKind(u"SELECT a FROM t WHERE id='1';"_s),
+              exporting::statementKind(u"SELECT a FROM t WHERE id='20000';"_s));
+}
+
+TEST_F(ExportDriverTest, MarkersSetWhileTheRunWentOnStay)
+{
+    mark(u"b_betu"_s, u"3 1"_s);
+    mark(u"a_betu"_s, u"3 1 2"_s);
+    exporting::ExportOptions options = huOnly();
+    options.deleteMarkers = true;
+    io.answerConfirm(true);
+    exporting::ExportDriver driver(db->connection(), io, options, root);
+    // Product 1 is edited and marked again once the run has read the markers.
+    driver.setBeforeCommit([] {
+        db->exec(u"INSERT INTO a_betu (a_product_id) VALUES (1);"_s);
+        return true;
+    });
+    const exporting::ExportOutcome outcome = driver.run({});
+    EXPECT_TRUE(outcome.filesOk);
+    EXPECT_EQ(db->rows(u"SELECT a_product_id FROM a_betu ORDER BY a_id;"_s), u"2;1"_s);
+}
+
+TEST_F(ExportDriverTest, AFaultOnAHelperThreadReachesTheRunsThread)
+{
+    model::CachingCatalogueReader caching(db->connection(), io);
+    ASSERT_TRUE(caching.loadProducts());
+    categories::CachedCategoryReader categories(db->connection(), io);
+    ASSERT_TRUE(categories.load());
+    exporting::GenerationThreads threads(caching, categories, 2);
+    exporting::LineSources own{caching, categories, {}, false};
+    const std::thread::id runThread = std::this_thread::get_id();
+    QList<qsizetype> consumed;
+    const auto generate = [&](exporting::LineSources&, qsizetype i) {
+        // Only a helper meets the fault: done again here, it would pass unnoticed.
+        if (i == 17 && std::this_thread::get_id() != runThread)
+            throw std::runtime_error("helper fault");
+    };
+    EXPECT_THROW(exporting::generateInOrder(&threads, own, 40, generate, [&](qsizetype i) { consumed.append(i); }),
+                 std::runtime_error);
+    EXPECT_EQ(consumed.size(), 17);
 }
 
 TEST_F(ExportDriverTest, ExportAllWritesEveryPieceIntoOneFileWithOneHeader)
@@ -231,7 +347,8 @@ TEST_F(ExportDriverTest, AStoppedOrFailedRunLeavesThePreviousFilesAsTheyWere)
     const auto untouched = [&] {
         for (const QString& name : names)
             EXPECT_EQ(readFile(huFile(name)), "previous " + name.toUtf8()) << name.toStdString();
-        EXPECT_EQ(QDir(huFile({})).entryList(QDir::Files).size(), names.size()); // no temporary files left
+        // no temporary, staging or backup files left
+        EXPECT_EQ(QDir(huFile({})).entryList(QDir::Files | QDir::Hidden).size(), names.size());
     };
 
     // Stopped once everything was generated (a phrase was missing on the command line).
@@ -242,7 +359,8 @@ TEST_F(ExportDriverTest, AStoppedOrFailedRunLeavesThePreviousFilesAsTheyWere)
     EXPECT_TRUE(first.written.isEmpty());
     untouched();
 
-    // One file cannot be written: none of the others replaces its previous version.
+    // One file cannot take its place (a folder has its name) after the files before it
+    // in name order took theirs: every previous file is put back, no new one stays.
     ASSERT_TRUE(QDir(root).mkpath(u"hu/pictures03.csv"_s));
     io.clear();
     const exporting::ExportOutcome second = run({}, huOnly());

@@ -89,8 +89,9 @@ TEST_F(ProductFilesGolden, MarkedExportWritesTheSheetAndNoSheetSetsByteForByte)
         exporting::ExportDriver driver(db->connection(), io, options, out.path());
         const exporting::ExportOutcome outcome = driver.run({});
         EXPECT_TRUE(outcome.filesOk);
-        EXPECT_EQ(outcome.report.failedIds, QSet<QString>());
-        // Only the "~" inside product 3's stored HU text is worth a word.
+        // Only the "~" inside product 3's stored HU text is worth a word; its bytes are
+        // kept, but the product is not cleanly exported.
+        EXPECT_EQ(outcome.report.failedIds, c.site == u"hu"_s ? QSet<QString>{u"3"_s} : QSet<QString>());
         const QStringList tildes = c.site == u"hu"_s
             ? QStringList{u"Product 3 (HU, products.csv): \"~\" in product_s_desc"_s,
                           u"Product 3 (HU, no_adatlap_products.csv): \"~\" in product_s_desc"_s}

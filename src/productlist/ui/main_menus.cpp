@@ -32,6 +32,16 @@ QStringList MainMenus::themeCaptions()
             u"Tablet billentyűzettel"_s};
 }
 
+QList<QAction*> MainMenus::commands() const
+{
+    QList<QAction*> result;
+    for (QAction* action : m_actions) {
+        if (!action->isCheckable() && !action->menu())
+            result.append(action);
+    }
+    return result;
+}
+
 QAction* MainMenus::add(QMenu* menu, const QString& path, const QString& caption, bool checkable,
                         bool checked)
 {

@@ -20,6 +20,8 @@ public:
     // Options actions by path below "Options", grid actions below "Grid".
     QAction* option(const QString& path) const;
     QAction* gridAction(const QString& path) const;
+    // Every action that runs a command (no check marks, no submenus), of both menus.
+    QList<QAction*> commands() const;
 
     // The caption tree as text lines ("EXPORT/Export To Sites/MERIDANT [x]"), for
     // checking the layout.

@@ -674,6 +674,8 @@ bool MainWindow::waitForBackgroundTurns(int timeoutMs)
 void MainWindow::deleteButtonsTick()
 {
     m_deleteButtonsTimer->stop();
+    if (m_longCommandRunning)
+        return; // the long command turns the buttons back on and restarts this
     const bool rows = m_model->rowCount() > 0;
     for (const char* name : {"deleteButton", "deleteAllButton"}) {
         QAction* button = m_toolBar->findChild<QAction*>(QString::fromLatin1(name));

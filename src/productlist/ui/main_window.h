@@ -118,6 +118,11 @@ public:
     // Long commands stop the background timers for their duration.
     void pauseBackgroundWork();
     void resumeBackgroundWork();
+    // Runs a command that lets events through while it works: the timers rest and
+    // every other command (menus, toolbar, clean-up, the grid's double click) is off
+    // until it ends, however it ends.
+    void runLongCommand(const std::function<void()>& work);
+    bool longCommandRunning() const { return m_longCommandRunning; }
     // The grid as the commands on listed and selected products see it.
     GridState gridState() const;
 
@@ -195,6 +200,7 @@ private:
     std::unique_ptr<shell::BackgroundJob> m_statusJob; // one connection and thread each, kept
     std::unique_ptr<shell::BackgroundJob> m_stockJob;
     bool m_backgroundPaused = false; // a long command runs: finished turns leave their timers stopped
+    bool m_longCommandRunning = false;
     std::unique_ptr<shell::BackgroundJob> m_filterUpdateJob;
     shell::OutageState m_outage;
     editing::EditingState m_editing;

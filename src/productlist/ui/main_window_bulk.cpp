@@ -2,7 +2,9 @@
 // the bottom panel's clean-up button. The rules live in productlist/.
 #include "productlist/ui/main_window.h"
 
+#include <QPointer>
 #include <QScopeGuard>
+#include <QWidgetAction>
 
 #include "productlist/archive.h"
 #include "productlist/bulk_commands.h"
@@ -46,19 +48,49 @@ void MainWindow::resumeBackgroundWork()
     resumeDeleteButtonsTimer();
 }
 
+void MainWindow::runLongCommand(const std::function<void()>& work)
+{
+    if (m_longCommandRunning)
+        return;
+    m_longCommandRunning = true;
+    pauseBackgroundWork();
+    m_deleteButtonsTimer->stop();
+    QList<QPointer<QObject>> switchedOff;
+    const auto switchOff = [&](QObject* control, bool enabled, auto disable) {
+        if (enabled) {
+            disable();
+            switchedOff.append(control);
+        }
+    };
+    for (QAction* action : m_menus->commands())
+        switchOff(action, action->isEnabled(), [action] { action->setEnabled(false); });
+    for (QAction* action : m_toolBar->actions()) {
+        if (action != m_filterButton && !action->isSeparator() && !qobject_cast<QWidgetAction*>(action))
+            switchOff(action, action->isEnabled(), [action] { action->setEnabled(false); });
+    }
+    for (QPushButton* button : m_bottomPanel->findChildren<QPushButton*>())
+        switchOff(button, button->isEnabled(), [button] { button->setEnabled(false); });
+    const auto restore = qScopeGuard([this, &switchedOff] {
+        for (const QPointer<QObject>& control : switchedOff) {
+            if (auto* action = qobject_cast<QAction*>(control))
+                action->setEnabled(true);
+            else if (auto* button = qobject_cast<QPushButton*>(control))
+                button->setEnabled(true);
+        }
+        m_longCommandRunning = false;
+        resumeBackgroundWork();
+    });
+    work();
+}
+
 void MainWindow::wireBulkCommands()
 {
     const auto live = [this](QAction* action, auto slot) {
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, slot);
     };
-    // A long command: timers stopped while it runs, restarted however it ends.
     const auto longRunning = [this](auto work) {
-        return [this, work] {
-            pauseBackgroundWork();
-            const auto resume = qScopeGuard([this] { resumeBackgroundWork(); });
-            work();
-        };
+        return [this, work] { runLongCommand(work); };
     };
 
     // "Csináld": the current product only; nothing happens without one.
@@ -120,10 +152,10 @@ void MainWindow::wireBulkCommands()
         if (row >= 0)
             m_grid->selectRow(row);
     });
-    live(m_toolBar->findChild<QAction*>(u"deleteAllButton"_s), [this] {
-        if (deleteAllProducts(m_io, *m_connection, gridState()))
-            RefreshGrid();
-    });
+    live(m_toolBar->findChild<QAction*>(u"deleteAllButton"_s), longRunning([this] {
+             if (deleteAllProducts(m_io, *m_connection, gridState()))
+                 RefreshGrid();
+         }));
     auto* cleanUp = m_bottomPanel->findChild<QPushButton*>(u"quasteButton"_s);
     cleanUp->setEnabled(true);
     connect(cleanUp, &QPushButton::clicked, this,

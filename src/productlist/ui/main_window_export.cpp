@@ -103,26 +103,16 @@ void MainWindow::runExport(exporting::ExportCommand command)
     const std::unique_ptr<shell::Connection> connection = exporting::openExportConnection(io, *m_connection);
     if (!connection)
         return;
-    // The four timers rest for the run and start again however it ends; from the end
+    // The four timers rest for the run and every other command is off; from the end
     // of the first export on, the delete buttons follow the listing.
-    pauseBackgroundWork();
-    m_deleteButtonsTimer->stop();
-    // Messages are let through during the run: no second export may start meanwhile.
-    const QStringList commands{u"Export only products selected With \"A\""_s, u"Export Only Listed Items"_s,
-                               u"Export All Items"_s};
-    for (const QString& caption : commands)
-        m_menus->option(exportMenu + caption)->setEnabled(false);
-    const auto restart = qScopeGuard([this, commands] {
-        for (const QString& caption : commands)
-            m_menus->option(exportMenu + caption)->setEnabled(true);
-        resumeBackgroundWork();
-        startDeleteButtonsTimer();
+    runLongCommand([&] {
+        const auto deleteButtons = qScopeGuard([this] { startDeleteButtonsTimer(); });
+        exporting::ExportDriver driver(*connection, io, exportOptions(),
+                                       shell::appState().applicationpath + u"export"_s);
+        const exporting::ExportOutcome outcome = driver.run(*request);
+        if (!outcome.report.problems.isEmpty())
+            m_io.message(exporting::GenerateOutputMessageFromList(outcome.report.problems));
     });
-    exporting::ExportDriver driver(*connection, io, exportOptions(),
-                                   shell::appState().applicationpath + u"export"_s);
-    const exporting::ExportOutcome outcome = driver.run(*request);
-    if (!outcome.report.problems.isEmpty())
-        m_io.message(exporting::GenerateOutputMessageFromList(outcome.report.problems));
 }
 
 } // namespace productlist

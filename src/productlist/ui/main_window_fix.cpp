@@ -2,8 +2,6 @@
 // grid menu the current one. The rules live in categories/.
 #include "productlist/ui/main_window.h"
 
-#include <QScopeGuard>
-
 #include "categories/theme_association.h"
 #include "categories/ui/association_progress_window.h"
 #include "productlist/ui/main_menus.h"
@@ -15,13 +13,8 @@ namespace productlist {
 void MainWindow::wireFixCommands()
 {
     const auto windows = [this] { return categories::AssociationProgressWindow::open(this); };
-    // Timers stopped while a run goes on, restarted however it ends.
     const auto longRunning = [this](auto work) {
-        return [this, work] {
-            pauseBackgroundWork();
-            const auto resume = qScopeGuard([this] { resumeBackgroundWork(); });
-            work();
-        };
+        return [this, work] { runLongCommand(work); };
     };
     const auto live = [this](QAction* action, auto slot) {
         action->setEnabled(true);

@@ -37,6 +37,8 @@ void MainWindow::wireRecordCommands()
 
 void MainWindow::openRecordWindow(int mode, int row, int minimumRow)
 {
+    if (m_longCommandRunning)
+        return; // a double click in the grid while a long command lets events through
     {
         RecordWindow window(*m_connection, m_io, m_lists, m_editing, RecordWindow::Mode(mode), this);
         window.showRecord();

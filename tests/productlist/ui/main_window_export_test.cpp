@@ -33,9 +33,15 @@ public:
         if (window) {
             timersRanDuringExport = timersRanDuringExport || window->statusTimer()->isActive()
                 || window->stockTimer()->isActive() || window->deleteButtonsTimer()->isActive();
-            // Messages get through during a run: another export must not start.
-            commandsOpenDuringExport = commandsOpenDuringExport
-                || window->menus().option(u"EXPORT/Export All Items"_s)->isEnabled();
+            // Messages get through during a run: no other command that writes may start.
+            QList<QAction*> writers{window->menus().option(u"EXPORT/Export All Items"_s),
+                                    window->menus().option(u"FIX/Category Associations/FIX ALL"_s),
+                                    window->menus().gridAction(u"ARCHIVE THIS RECORD(S)"_s),
+                                    window->menus().option(u"EXPORT/Copy \"A\" betu TO \"B\" Betu"_s)};
+            for (const char* button : {"addButton", "editButton", "cloneButton", "deleteAllButton"})
+                writers.append(window->findChild<QAction*>(QString::fromLatin1(button)));
+            for (QAction* action : writers)
+                commandsOpenDuringExport = commandsOpenDuringExport || action->isEnabled();
         }
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<exporting::ExportProgressWindow*>(w);
@@ -143,6 +149,8 @@ TEST_F(MainWindowExportTest, ListedExportShowsItsProgressAndRestartsTheTimers)
     EXPECT_FALSE(io.timersRanDuringExport);
     EXPECT_FALSE(io.commandsOpenDuringExport);
     EXPECT_TRUE(option(u"Export All Items"_s)->isEnabled());
+    EXPECT_TRUE(window->findChild<QAction*>(u"addButton"_s)->isEnabled());
+    EXPECT_TRUE(window->menus().option(u"FIX/Category Associations/FIX ALL"_s)->isEnabled());
     EXPECT_TRUE(window->statusTimer()->isActive());
     EXPECT_TRUE(window->stockTimer()->isActive());
     EXPECT_TRUE(window->deleteButtonsTimer()->isActive());

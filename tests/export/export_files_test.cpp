@@ -1,0 +1,96 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "export/export_files.h"
+#include "support/qt_printers.h"
+
+using namespace Qt::StringLiterals;
+using exporting::ExportFiles;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList everything(const QString& root)
+{
+    QStringList names;
+    for (const QString& site : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& name : QDir(root + u'/' + site).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            names.append(site + u'/' + name);
+    }
+    for (const QString& name : QDir(root).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        names.append(name);
+    return names;
+}
+
+TEST(ExportFilesTest, ASetWhoseRenamesWereCutShortIsFinishedByTheNextRun)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const auto path = [&](const QString& relative) { return QDir(root).filePath(relative); };
+    // Killed after hu/products.csv took its place: pictures01 and the SK file are still
+    // staged, the previous HU file waits at its backup name.
+    writeFile(path(u"hu/products.csv"_s), "new hu");
+    writeFile(ExportFiles::backupPath(path(u"hu/products.csv"_s)), "old hu");
+    writeFile(path(u"hu/pictures01.csv"_s), "old pictures");
+    writeFile(ExportFiles::stagingPath(path(u"hu/pictures01.csv"_s)), "new pictures");
+    writeFile(ExportFiles::stagingPath(path(u"sk/products.csv"_s)), "new sk");
+    writeFile(path(u"hu/filter_other.csv"_s), "another exporter's"); // not part of the set
+    writeFile(ExportFiles::journalPath(root), "varnoka export set\nhu/pictures01.csv\nhu/products.csv\nsk/products.csv\n");
+
+    QStringList errors;
+    const QStringList placed = ExportFiles::recover(root, &errors);
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(placed, (QStringList{path(u"hu/pictures01.csv"_s), path(u"sk/products.csv"_s)}));
+    EXPECT_EQ(readFile(path(u"hu/products.csv"_s)), "new hu");
+    EXPECT_EQ(readFile(path(u"hu/pictures01.csv"_s)), "new pictures");
+    EXPECT_EQ(readFile(path(u"sk/products.csv"_s)), "new sk");
+    EXPECT_EQ(everything(root), (QStringList{u"hu/filter_other.csv"_s, u"hu/pictures01.csv"_s,
+                                             u"hu/products.csv"_s, u"sk/products.csv"_s}));
+}
+
+TEST(ExportFilesTest, StagedFilesOfARunThatNeverReachedItsJournalAreDropped)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString products = QDir(root).filePath(u"hu/products.csv"_s);
+    writeFile(products, "old");
+    writeFile(ExportFiles::stagingPath(products), "half");
+    EXPECT_TRUE(ExportFiles::recover(root).isEmpty());
+    EXPECT_EQ(readFile(products), "old");
+    EXPECT_EQ(everything(root), QStringList{u"hu/products.csv"_s});
+}
+
+TEST(ExportFilesTest, ACommitReplacesTheWholeSetAndLeavesNothingBeside)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    writeFile(QDir(root).filePath(u"hu/products.csv"_s), "old");
+    ExportFiles files(root);
+    ASSERT_TRUE(files.makeDirectory(u"hu"_s));
+    ASSERT_TRUE(files.makeDirectory(u"sk"_s));
+    files.start(u"hu"_s, u"products.csv"_s, u"h"_s);
+    files.append(u"hu"_s, u"products.csv"_s, ExportFiles::encode(u"line"_s));
+    files.start(u"sk"_s, u"products.csv"_s, u"s"_s);
+    ASSERT_TRUE(files.commit()) << files.errors().join(u"; "_s).toStdString();
+    EXPECT_EQ(readFile(QDir(root).filePath(u"hu/products.csv"_s)), "h\r\nline\r\n");
+    EXPECT_EQ(readFile(QDir(root).filePath(u"sk/products.csv"_s)), "s\r\n");
+    EXPECT_EQ(everything(root), (QStringList{u"hu/products.csv"_s, u"sk/products.csv"_s}));
+}
+
+} // namespace
