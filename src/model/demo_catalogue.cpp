@@ -1,5 +1,8 @@
 #include "model/demo_catalogue.h"
 
+#include <algorithm>
+#include <array>
+
 #include <QHash>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -32,6 +35,22 @@ constexpr Series seriesTable[] = {
     {"Acer", "Aspire", "Aspire 5 A5"},    {"Acer", "Swift", "Swift 3 SF3"},
     {"Acer", "Nitro", "Nitro 5 AN5"},     {"MSI", "Modern", "Modern 15 B1"},
     {"MSI", "Katana", "Katana GF6"},      {"Fujitsu", "Lifebook", "Lifebook A3"},
+};
+
+// Phrases the generated products need in the dictionary beyond the demo's own, with
+// their Slovak and Czech texts (Hungarian is the phrase itself): the manufacturers
+// stand in the names, the rest come from the free-text and feature columns.
+struct Phrase {
+    const char* hu;
+    const char* sk;
+    const char* cz;
+};
+constexpr Phrase generatedPhrases[] = {
+    {"12 hónap garancia", "12 mesiacov záruka", "12 měsíců záruka"},
+    {"24 hónap garancia", "24 mesiacov záruka", "24 měsíců záruka"},
+    {"36 hónap garancia", "36 mesiacov záruka", "36 měsíců záruka"},
+    {"ujjlenyomat-olvasó", "čítačka odtlačkov prstov", "čtečka otisků prstů"},
+    {"háttérvilágítású billentyűzet", "podsvietená klávesnica", "podsvícená klávesnice"},
 };
 
 constexpr const char* processors[] = {
@@ -161,6 +180,9 @@ public:
         if (!nextSerial(&serial))
             return false;
 
+        if (!addPhrases())
+            return false;
+
         QRandomGenerator rng(20261212u);
         constexpr int batchSize = 500;
         if (progress)
@@ -187,6 +209,30 @@ public:
     }
 
 private:
+    // The dictionary rows the generated products need, each added only where missing.
+    bool addPhrases()
+    {
+        QList<std::array<QString, 3>> phrases;
+        for (const Series& s : seriesTable) {
+            const QString maker = QString::fromUtf8(s.manufacturer);
+            if (std::none_of(phrases.cbegin(), phrases.cend(), [&](const auto& p) { return p[0] == maker; }))
+                phrases.append({maker, maker, maker});
+        }
+        for (const Phrase& p : generatedPhrases)
+            phrases.append({QString::fromUtf8(p.hu), QString::fromUtf8(p.sk), QString::fromUtf8(p.cz)});
+        const QString languages[] = {u"HU"_s, u"SK"_s, u"CZ"_s};
+        QStringList rows;
+        for (const auto& phrase : std::as_const(phrases)) {
+            for (int k = 0; k < 3; ++k)
+                rows.append(u"SELECT "_s + sqlQuote(phrase[0]) + u" AS szocikk, "_s + sqlQuote(languages[k])
+                            + u" AS lang, "_s + sqlQuote(phrase[size_t(k)]) + u" AS forditas"_s);
+        }
+        return exec(u"INSERT INTO laptop_adatbazis_forditasok (szocikk, `language`, forditas) "
+                    u"SELECT p.szocikk, p.lang, p.forditas FROM ("_s + rows.join(u" UNION ALL "_s)
+                    + u") AS p WHERE NOT EXISTS (SELECT 1 FROM laptop_adatbazis_forditasok d "
+                      u"WHERE d.szocikk = p.szocikk AND d.`language` = p.lang);"_s);
+    }
+
     bool insertBatch(QRandomGenerator& rng, int n, qint64 firstSerial, qint64 laptopCategory)
     {
         QStringList rows;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/cli_run.h"
+#include "support/command_suite.h"
 #include "support/test_db.h"
 #include "textgen/description_golden.h"
 
@@ -146,6 +147,26 @@ TEST_F(ExportCommandTest, BadArguments)
         EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.err))) << r.err.toStdString();
         EXPECT_TRUE(QDir(out.path()).isEmpty());
     }
+}
+
+} // namespace
+
+namespace {
+
+class DemoExportTest : public testing_support::CommandSuite<DemoExportTest> {};
+
+// The README's way to try the program at scale works at once: the demo catalogue and
+// generated products export to every site without a single question.
+TEST_F(DemoExportTest, TheGrownDemoCatalogueExportsEverySiteWithoutAQuestion)
+{
+    ASSERT_TRUE(db->loadFile(testing_support::sourcePath(u"db/demo/demo.sql"_s)));
+    const CliRun demo = run({u"demo"_s, u"--products"_s, u"300"_s});
+    ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    QTemporaryDir out;
+    const CliRun r = run({u"export"_s, u"all"_s, u"--sites"_s, u"hu,sk,cz"_s, u"--out"_s, out.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.left(3000).toStdString();
+    EXPECT_FALSE(r.err.contains(u"missing translation"_s));
+    EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts).size(), 15);
 }
 
 } // namespace
