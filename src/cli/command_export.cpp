@@ -173,6 +173,7 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
 
     ExportTerminal io(*context.io);
     exporting::ExportDriver driver(*context.connection, io, options, root);
+    driver.setSiteStarted([](const QString& site) { printLine(stderr, u"Site "_s + site.toUpper() + u':'); });
     std::unique_ptr<MissingTranslationCollector> collector;
     driver.setReaderWrapper([&](model::CatalogueReader& loaded) -> model::CatalogueReader& {
         collector = std::make_unique<MissingTranslationCollector>(loaded, *context.io);
@@ -192,6 +193,9 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     }
     if (outcome.stopped && collector)
         return collector->report().value_or(int(MissingTranslation));
+    if (outcome.grandoOnly > 0)
+        printLine(stderr, QString::number(outcome.grandoOnly)
+                              + u" product(s) left out: their serial (AKC) keeps them for the Grando feed only"_s);
     for (const QString& problem : outcome.report.problems)
         printLine(stderr, problem);
     for (const QString& path : outcome.written)
@@ -206,6 +210,8 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
         return int(DatabaseError);
     if (!outcome.report.failedIds.isEmpty())
         return int(SomeLinesFailed);
+    if (outcome.written.isEmpty())
+        return fail(UsageError, u"nothing was exported"_s);
     return int(Success);
 }
 

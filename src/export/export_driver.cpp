@@ -342,6 +342,7 @@ ExportDriver::Run::Lists ExportDriver::Run::collect(const ExportRequest& request
         if (!read(u"SELECT a_product_id FROM b_betu ORDER BY a_id ASC;"_s, marked))
             return Lists::Failed;
         m_marked = withoutGrandoOnly(distinctIds(marked));
+        m_outcome.grandoOnly = distinctIds(marked).size() - m_marked.size();
         if (m_marked.isEmpty()) {
             m_io.message(texts::noMarkedProduct);
             return Lists::Nothing;
@@ -350,6 +351,7 @@ ExportDriver::Run::Lists ExportDriver::Run::collect(const ExportRequest& request
     }
     case ExportCommand::Listed:
         m_listed = withoutGrandoOnly(request.listedIds);
+        m_outcome.grandoOnly = request.listedIds.size() - m_listed.size();
         if (options().anyHuFeed()
             && !read(u"SELECT id FROM laptop_adatbazis WHERE published='1' ORDER BY id DESC;"_s, m_published))
             return Lists::Failed;
@@ -383,7 +385,8 @@ void ExportDriver::Run::exportSites(const ExportRequest& request)
     const FileKind huFeeds[] = {FileKind::Arukereso, FileKind::Argep, FileKind::ShopMania,
                                 FileKind::Olcsobbat, FileKind::Grando, FileKind::Vatera};
     for (const QString& site : options().sites()) {
-        m_files.makeDirectory(site);
+        if (m_driver.m_siteStarted)
+            m_driver.m_siteStarted(site);
         switch (request.command) {
         case ExportCommand::Marked: {
             QString report;

@@ -75,6 +75,7 @@ struct ExportOutcome {
     int markerErrors = 0;   // marker removals that failed
     bool stopped = false;   // the run was stopped before writing (see setBeforeCommit)
     qsizetype regenerated = 0; // products the helper threads left to the run's own thread
+    qsizetype grandoOnly = 0;  // marked or listed products left out: their serial keeps them for Grando
 };
 
 // Splits a list by data sheet (`FilterIDList`: with a sheet; `FilterIDList2`: without);
@@ -110,6 +111,8 @@ public:
     // Threads that help generate the lines; 0 generates everything on the caller's
     // thread. The files are the same either way.
     void setHelperThreads(int helpers) { m_helpers = helpers; }
+    // Called with the language code as each site's part of the run begins.
+    void setSiteStarted(std::function<void(const QString&)> started) { m_siteStarted = std::move(started); }
 
     ExportOutcome run(const ExportRequest& request);
 
@@ -123,6 +126,7 @@ private:
     const ExporterRegistry& m_registry;
     ReaderWrapper m_wrap;
     std::function<bool()> m_beforeCommit;
+    std::function<void(const QString&)> m_siteStarted;
     int m_helpers;
 };
 

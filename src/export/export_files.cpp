@@ -120,15 +120,6 @@ QString ExportFiles::directoryOf(const QString& language) const
     return QDir(m_root).filePath(language);
 }
 
-bool ExportFiles::makeDirectory(const QString& language)
-{
-    const QString dir = directoryOf(language);
-    if (QDir().mkpath(dir))
-        return true;
-    m_errors.append(u"Cannot create the directory "_s + dir);
-    return false;
-}
-
 ExportFiles::File* ExportFiles::find(const QString& language, const QString& name)
 {
     const auto found = m_files.find(QDir(directoryOf(language)).filePath(name));
@@ -163,6 +154,12 @@ void ExportFiles::start(const QString& language, const QString& name, const QStr
     if (m_files.contains(path))
         return;
     File& file = m_files[path];
+    // A site's folder is made with its first file: a site with nothing to write gets none.
+    if (!QDir().mkpath(directoryOf(language))) {
+        file.failed = true;
+        m_errors.append(u"Cannot create the directory "_s + directoryOf(language));
+        return;
+    }
     // The temporary file becomes the staging file at commit, never the target itself.
     file.file = std::make_unique<QSaveFile>(stagingPath(path));
     if (!file.file->open(QIODevice::WriteOnly)) {

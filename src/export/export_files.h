@@ -25,13 +25,11 @@ public:
 
     const QString& root() const { return m_root; }
     QString directoryOf(const QString& language) const;
-    // Creates the site's directory with its missing parents; false (with error()) when
-    // it cannot be made.
-    bool makeDirectory(const QString& language);
 
     // Whether the file was started in this run.
     bool started(const QString& language, const QString& name) const;
-    // Starts the file with its header line unless it was started already.
+    // Starts the file with its header line unless it was started already; the site's
+    // folder is made when missing.
     void start(const QString& language, const QString& name, const QString& header);
     // A line as the files hold it: UTF-8, ending in CR LF.
     static QByteArray encode(const QString& line);

@@ -61,6 +61,8 @@ TEST_F(ExportCommandTest, MarkedWritesBothSetsAndTellsTheCountsOnStandardError)
     EXPECT_EQ(r.exitCode, 4) << r.err.toStdString(); // written, but a "~" cuts product 3's line in the shop
     EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts).size(), 10);
     EXPECT_TRUE(r.err.contains(u"Original List (lista): 3\nFiltered List (lista): 2\n"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(u"Site HU:\n"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"\n1 product(s) left out: their serial (AKC) keeps them for the Grando feed only\n"_s));
     EXPECT_TRUE(r.err.contains(u"Product 3 (HU, products.csv): \"~\" in product_s_desc"_s));
     EXPECT_EQ(serials(file(u"hu/products.csv"_s)), (QStringList{u"11129"_s, u"11001"_s}));
     EXPECT_EQ(serials(file(u"hu/no_adatlap_pictures02.csv"_s)), (QStringList{u"11129"_s, u"11200"_s}));

@@ -141,6 +141,17 @@ TEST_F(ExportDriverTest, EachCommandTakesItsOwnList)
               (QStringList{u"11300AKC"_s, u"11200"_s, u"11129"_s, u"11130"_s, u"11001"_s}));
 }
 
+TEST_F(ExportDriverTest, ASiteWithNothingToWriteGetsNoFolder)
+{
+    mark(u"b_betu"_s, u"4"_s); // no data sheet and no stored texts: not in the sheet set
+    exporting::ExportRequest marked;
+    marked.withoutSheet = false;
+    const exporting::ExportOutcome outcome = run(marked, huOnly());
+    EXPECT_TRUE(outcome.started);
+    EXPECT_TRUE(outcome.written.isEmpty());
+    EXPECT_FALSE(QDir(root).exists(u"hu"_s));
+}
+
 TEST_F(ExportDriverTest, DataSheetSplitTakesTheOtherSideOnlyWithBothStoredTexts)
 {
     // 2 has a sheet and both HU texts; 1 a sheet only; 3 both texts only; 4 neither.

@@ -82,8 +82,6 @@ TEST(ExportFilesTest, ACommitReplacesTheWholeSetAndLeavesNothingBeside)
     const QString root = dir.path();
     writeFile(QDir(root).filePath(u"hu/products.csv"_s), "old");
     ExportFiles files(root);
-    ASSERT_TRUE(files.makeDirectory(u"hu"_s));
-    ASSERT_TRUE(files.makeDirectory(u"sk"_s));
     files.start(u"hu"_s, u"products.csv"_s, u"h"_s);
     files.append(u"hu"_s, u"products.csv"_s, ExportFiles::encode(u"line"_s));
     files.start(u"sk"_s, u"products.csv"_s, u"s"_s);
