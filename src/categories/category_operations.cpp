@@ -15,7 +15,9 @@ namespace categories {
 
 namespace {
 
-constexpr int deepestLevel = 10;
+// The levels every load reads; a tree may go deeper, and its deeper levels are read
+// for as long as they hold categories.
+constexpr int usualDeepestLevel = 10;
 using NodeId = CategoryTree::NodeId;
 
 // A failed statement's report with the operation's own sentence after the server's.
@@ -62,15 +64,20 @@ void addRows(CategoryTree& tree, const QList<CategoryRow>& rows, CategoryReader&
     // deeper rows a parent id above -1.
     QHash<qint64, qsizetype> byId;
     byId.reserve(rows.size());
-    QList<qsizetype> byLevel[deepestLevel + 1];
+    int deepest = usualDeepestLevel;
+    for (const CategoryRow& row : rows)
+        deepest = std::max(deepest, row.level);
+    // A row can hang no deeper than the rows above it; a wild level is left out.
+    deepest = std::min<qsizetype>(deepest, usualDeepestLevel + rows.size());
+    QList<QList<qsizetype>> byLevel(deepest + 1);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const CategoryRow& row = rows.at(i);
         byId.insert(row.id, i);
-        if (row.level == 0 ? row.parentId == -1 : row.level > 0 && row.level <= deepestLevel && row.parentId > -1)
+        if (row.level == 0 ? row.parentId == -1 : row.level > 0 && row.level <= deepest && row.parentId > -1)
             byLevel[row.level].append(i);
     }
     shell::Interaction& io = reader.interaction();
-    for (int level = 0; level <= deepestLevel; ++level) {
+    for (int level = 0; level <= deepest; ++level) {
         for (qsizetype i : byLevel[level]) {
             const CategoryRow& row = rows.at(i);
             std::optional<QString> parentName;
@@ -100,8 +107,10 @@ bool LoadCategories(CategoryTree& tree, int mode, const QString& productId, Cate
         return true;
     bool ok = true;
     shell::Interaction& io = reader.interaction();
-    for (int level = 0; level <= deepestLevel; ++level) {
+    bool deeper = true;
+    for (int level = 0; level <= usualDeepestLevel || deeper; ++level) {
         const std::optional<QList<CategoryRow>> rows = reader.productRows(productId, level);
+        deeper = rows && !rows->isEmpty();
         if (!rows) {
             ok = false;
             continue;

@@ -3,6 +3,7 @@
 #include "categories/category_sql.h"
 #include "cli/product_arguments.h"
 #include "common/numbers.h"
+#include "model/product_columns.h"
 #include "productlist/value_lists.h"
 
 using namespace Qt::StringLiterals;
@@ -51,23 +52,74 @@ QString addFacet(const QString& argument, ListOptions& options)
     return {};
 }
 
+// The search field or sort column: a product column by name or by its index in the
+// table (0 is id, 1 sorszam, ...). The A-marker and stock columns are filters only:
+// the product table has no such column to search or sort.
+QString parseColumn(const QString& option, const QString& value, int& index)
+{
+    if (value == productlist::GetFieldName(productlist::aMarkerFacet)
+        || value == productlist::GetFieldName(productlist::stockFacet))
+        return option + u": "_s + value + u" is a filter column (--facet); it cannot be searched or sorted"_s;
+    if (const std::optional<int> n = common::strictToInt(value)) {
+        if (*n >= 0 && *n < model::productColumnCount) {
+            index = *n;
+            return {};
+        }
+    } else {
+        for (int i = 0; i < model::productColumnCount; ++i) {
+            if (model::productColumnName(i).compare(value, Qt::CaseInsensitive) == 0) {
+                index = i;
+                return {};
+            }
+        }
+    }
+    return option + u" needs a product column name or its index from 0 to "_s
+        + QString::number(model::productColumnCount - 1) + u", not \""_s + value + u"\""_s;
+}
+
+// The LIMIT box's values: all, 10, 25, ... 1000.
+QString parseLimit(const QString& value, int& index)
+{
+    const QStringList captions = productlist::limitCaptions();
+    for (int i = 0; i < captions.size(); ++i) {
+        if (captions.at(i).compare(value, Qt::CaseInsensitive) == 0) {
+            index = i;
+            return {};
+        }
+    }
+    return u"--limit needs one of "_s + captions.join(u", "_s).toLower() + u", not \""_s + value + u"\""_s;
+}
+
 } // namespace
 
 // Reads the selectors and the filter options; an error text when something is off.
 QString parseListing(const QStringList& args, ListOptions& options)
 {
     productlist::ListingSelection& selection = options.selection;
-    struct IndexOption {
-        QString name;
-        int* target;
-        int max;
-    };
-    const IndexOption indexes[] = {{u"--field"_s, &selection.searchField, 44},
-                                   {u"--sort"_s, &selection.sortColumn, 44},
-                                   {u"--order"_s, &selection.order, 1},
-                                   {u"--limit"_s, &selection.limit, 7}};
     for (int i = 0; i < args.size(); ++i) {
         QString value;
+        if (takeValue(args, i, u"--field"_s, &value)) {
+            if (QString error = parseColumn(u"--field"_s, value, selection.searchField); !error.isEmpty())
+                return error;
+            continue;
+        }
+        if (takeValue(args, i, u"--sort"_s, &value)) {
+            if (QString error = parseColumn(u"--sort"_s, value, selection.sortColumn); !error.isEmpty())
+                return error;
+            continue;
+        }
+        if (takeValue(args, i, u"--limit"_s, &value)) {
+            if (QString error = parseLimit(value, selection.limit); !error.isEmpty())
+                return error;
+            continue;
+        }
+        if (takeValue(args, i, u"--order"_s, &value)) {
+            const std::optional<int> n = common::strictToInt(value);
+            if (!n || *n < 0 || *n > 1)
+                return u"--order needs 0 (ascending) or 1 (descending), not \""_s + value + u"\""_s;
+            selection.order = *n;
+            continue;
+        }
         if (takeValue(args, i, u"--search"_s, &value)) {
             selection.searchText = value;
             continue;
@@ -91,20 +143,7 @@ QString parseListing(const QStringList& args, ListOptions& options)
             options.categories.append(id);
             continue;
         }
-        bool known = false;
-        for (const IndexOption& option : indexes) {
-            if (!takeValue(args, i, option.name, &value))
-                continue;
-            const std::optional<int> n = common::strictToInt(value);
-            if (!n || *n < 0 || *n > option.max)
-                return option.name + u" needs an index from 0 to "_s + QString::number(option.max)
-                    + u", not \""_s + value + u"\""_s;
-            *option.target = *n;
-            known = true;
-            break;
-        }
-        if (!known)
-            return u"unknown list option \""_s + args.at(i) + u"\""_s;
+        return u"unknown list option \""_s + args.at(i) + u"\""_s;
     }
     // In the window any search re-lists without the filter: the two never meet.
     if (options.filtered() && !selection.searchText.isEmpty())
@@ -130,8 +169,13 @@ std::optional<int> categoryChecks(const QStringList& categoryIds, CommandContext
         if (!q.exec(productlist::categoryProductsSql(id))) {
             return fail(DatabaseError, q.errorText());
         }
-        while (q.next())
+        // The panel drops a category without products from the filter; here that would
+        // quietly list, or export, the whole catalogue.
+        if (!q.next())
+            return fail(UsageError, u"category "_s + id + u" has no products"_s);
+        do
             inCategories.insert(q.text(0));
+        while (q.next());
     }
     productlist::ValueList ids;
     if (!productlist::GetFieldList(q, productlist::GetFieldName(0), ids)) {

@@ -97,7 +97,9 @@ TEST_P(LoadCategoriesTest, ChildrenHangUnderTheFirstNodeOfTheirParentsName)
                                        u"6 2 Laptop~HP~HP ElitePad"_s, u"7 1 Laptop~Dell"_s,
                                        u"8 2 Laptop~Dell~Dell Latitude"_s, u"2 0 Tablet"_s, u"4 1 Tablet~HP"_s}));
     EXPECT_EQ(labels.first(), u"Getting Category: Laptop"_s);
-    EXPECT_EQ(labels.size(), 9) << "the orphan row is read but not shown; rows no level statement returns are not read";
+    // The orphan and "Too deep" (its parent is no level 10 node) are read but not shown;
+    // rows with no valid level and parent for their level are not read.
+    EXPECT_EQ(labels.size(), 10);
     EXPECT_TRUE(io.transcript().isEmpty());
 }
 

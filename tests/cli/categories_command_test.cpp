@@ -53,6 +53,34 @@ TEST_F(CategoriesCommandTest, PrintsTreesDepthFirst)
     }
 }
 
+TEST_F(CategoriesCommandTest, EveryLevelIsPrintedHoweverDeep)
+{
+    // Laptop > L1 > ... > L13, product 2 in each of them.
+    QStringList rows;
+    QStringList assignments{u"(NULL, 0, 2, 2)"_s};
+    QString path = u"Laptop"_s;
+    QString expected;
+    for (int level = 1; level <= 13; ++level) {
+        const int id = 100 + level;
+        rows.append(u"(%1, 'L%2', %2, %3)"_s.arg(id).arg(level).arg(level == 1 ? 2 : id - 1));
+        assignments.append(u"(NULL, 0, 2, %1)"_s.arg(id));
+        path += u"~L"_s + QString::number(level);
+        expected += QString::number(id) + u'\t' + QString::number(level) + u'\t' + path + u'\n';
+    }
+    db->exec(u"INSERT INTO categories VALUES "_s + rows.join(u", "_s) + u';');
+    db->exec(u"INSERT INTO product_categories VALUES "_s + assignments.join(u", "_s) + u';');
+
+    const CliRun all = run({u"categories"_s});
+    const CliRun product = run({u"categories"_s, u"--product"_s, u"2"_s});
+    db->exec(u"DELETE FROM product_categories WHERE prod_cat_product_id = 2 AND prod_cat_type_id = 0;"_s);
+    db->exec(u"DELETE FROM categories WHERE cat_id > 100;"_s);
+
+    EXPECT_EQ(all.exitCode, 0) << all.err.toStdString();
+    EXPECT_TRUE(all.out.contains(expected)) << all.out.toStdString();
+    EXPECT_EQ(product.exitCode, 0) << product.err.toStdString();
+    EXPECT_EQ(product.out, u"2\t0\tLaptop\n"_s + expected);
+}
+
 TEST_F(CategoriesCommandTest, BadOrMissingProductIsAUsageError)
 {
     struct Case {

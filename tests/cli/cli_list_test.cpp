@@ -45,12 +45,12 @@ TEST(CliListTest, SelectorsPickAndOrderTheRows)
         {{},
          {header, u"4\t0050\to'neil mini\tx\t1"_s, u"3\t0200\tAsus\ttwo\\nlines\t0"_s,
           u"2\t0100\tO'Neil\tback\\\\slash\t0"_s, u"1\t0300\tAsus\tTab\\there\t1"_s}},
-        {{u"--sort"_s, u"1"_s, u"--order"_s, u"0"_s, u"--limit"_s, u"1"_s},
+        {{u"--sort"_s, u"sorszam"_s, u"--order"_s, u"0"_s, u"--limit"_s, u"10"_s},
          {header, u"4\t0050\to'neil mini\tx\t1"_s, u"2\t0100\tO'Neil\tback\\\\slash\t0"_s,
           u"3\t0200\tAsus\ttwo\\nlines\t0"_s, u"1\t0300\tAsus\tTab\\there\t1"_s}},
-        {{u"--search"_s, u"o'n"_s, u"--field"_s, u"4"_s, u"--limit"_s, u"0"_s},
+        {{u"--search"_s, u"o'n"_s, u"--field"_s, u"4"_s, u"--limit"_s, u"All"_s},
          {header, u"4\t0050\to'neil mini\tx\t1"_s, u"2\t0100\tO'Neil\tback\\\\slash\t0"_s}},
-        {{u"--search=sus"_s, u"--field=4"_s, u"--sort=7"_s, u"--order=0"_s},
+        {{u"--search=sus"_s, u"--field=GYARTO"_s, u"--sort=7"_s, u"--order=0"_s},
          {header, u"1\t0300\tAsus\tTab\\there\t1"_s, u"3\t0200\tAsus\ttwo\\nlines\t0"_s}},
     };
     for (const Case& c : cases) {
@@ -123,8 +123,6 @@ TEST_F(CliFilterTest, FacetsAndCategoriesListThePanelsRows)
         {{u"--category"_s, u"10"_s, u"--facet"_s, u"gyarto=HP"_s, u"--operator"_s, u"or"_s},
          {u"3"_s, u"2"_s, u"1"_s}},
         {{u"--category"_s, u"10"_s, u"--facet"_s, u"published=1"_s}, {u"3"_s, u"1"_s}},
-        // The panel turns a facet with nothing ticked into no clause at all.
-        {{u"--category"_s, u"12"_s}, {u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
@@ -150,6 +148,8 @@ TEST_F(CliFilterTest, BadFilterOptionsAreUsageErrors)
         {{u"--operator"_s, u"xor"_s}, u"--operator needs and or or, not \"xor\""_s},
         {{u"--category"_s, u"1x"_s}, u"--category needs a category id (a whole number), not \"1x\""_s},
         {{u"--category"_s, u"777"_s}, u"no category with id 777"_s},
+        // The panel drops it from the filter; a command would list everything.
+        {{u"--category"_s, u"12"_s}, u"category 12 has no products"_s},
         {{u"--search"_s, u"Asus"_s, u"--facet"_s, u"gyarto=HP"_s}, u"--search cannot be combined"_s},
     };
     for (const Case& c : cases) {

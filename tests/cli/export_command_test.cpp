@@ -141,7 +141,13 @@ TEST_F(ExportCommandTest, BadArguments)
         {{u"all"_s, u"--sheet"_s, u"maybe"_s}, "varnoka-cli: --sheet needs yes, no or both, not \"maybe\""},
         {{u"all"_s, u"--sheet"_s, u"yes"_s}, "varnoka-cli: --sheet goes with marked only"},
         {{u"marked"_s, u"--search"_s, u"HP"_s}, "varnoka-cli: unknown export argument \"--search\" (list options go with listed)"},
-        {{u"listed"_s, u"--limit"_s, u"9"_s}, "varnoka-cli: --limit needs an index from 0 to 7, not \"9\""},
+        {{u"listed"_s, u"--limit"_s, u"9"_s},
+         "varnoka-cli: --limit needs one of all, 10, 25, 50, 100, 250, 500, 1000, not \"9\""},
+        {{u"listed"_s, u"--limit"_s, u"1"_s}, "varnoka-cli: --limit needs one of"}, // the box's index is no value
+        {{u"listed"_s, u"--field"_s, u"a_product_id"_s, u"--search"_s, u"123"_s},
+         "varnoka-cli: --field: a_product_id is a filter column (--facet); it cannot be searched or sorted"},
+        {{u"listed"_s, u"--sort"_s, u"42"_s}, "varnoka-cli: --sort needs a product column name or its index from 0 to 41"},
+        {{u"listed"_s, u"--sort"_s, u"colour"_s}, "varnoka-cli: --sort needs a product column name"},
     };
     for (const Case& c : cases) {
         const CliRun r = run(c.args);
