@@ -91,7 +91,9 @@ bool takeValue(const QStringList& args, int& i, const QString& name, QString* va
         *value = arg.mid(name.size() + 1);
         return true;
     }
-    if (arg == name && i + 1 < args.size()) {
+    if (arg == name) {
+        if (i + 1 >= args.size())
+            throw MissingValue(QString(name + u" needs a value"_s).toStdString());
         *value = args.at(++i);
         return true;
     }
@@ -105,27 +107,31 @@ int run(const QStringList& arguments, const QString& executablePath)
     QString overrideName;
     QString commandName;
     QStringList commandArguments;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments.at(i);
-        QString value;
-        if (!commandName.isEmpty()) {
-            commandArguments.append(arg);
-        } else if (arg == u"--help"_s || arg == u"-h"_s) {
-            std::fputs(usageText().toUtf8().constData(), stdout);
-            return Success;
-        } else if (takeValue(arguments, i, u"--config"_s, &value)) {
-            config = value;
-        } else if (takeValue(arguments, i, u"--override-db"_s, &value)) {
-            // An empty name would connect to no database at all.
-            if (value.trimmed().isEmpty())
-                return usage(u"--override-db needs a database name"_s);
-            overrideDb = true;
-            overrideName = value;
-        } else if (arg.startsWith(u'-')) {
-            return usage(u"unknown option \""_s + arg + u"\""_s);
-        } else {
-            commandName = arg;
+    try {
+        for (int i = 0; i < arguments.size(); ++i) {
+            const QString& arg = arguments.at(i);
+            QString value;
+            if (!commandName.isEmpty()) {
+                commandArguments.append(arg);
+            } else if (arg == u"--help"_s || arg == u"-h"_s) {
+                std::fputs(usageText().toUtf8().constData(), stdout);
+                return Success;
+            } else if (takeValue(arguments, i, u"--config"_s, &value)) {
+                config = value;
+            } else if (takeValue(arguments, i, u"--override-db"_s, &value)) {
+                // An empty name would connect to no database at all.
+                if (value.trimmed().isEmpty())
+                    return usage(u"--override-db needs a database name"_s);
+                overrideDb = true;
+                overrideName = value;
+            } else if (arg.startsWith(u'-')) {
+                return usage(u"unknown option \""_s + arg + u"\""_s);
+            } else {
+                commandName = arg;
+            }
         }
+    } catch (const MissingValue& e) {
+        return usage(QString::fromStdString(e.what()));
     }
     if (commandName.isEmpty())
         return usage(u"no command given"_s);
@@ -134,7 +140,16 @@ int run(const QStringList& arguments, const QString& executablePath)
     if (found == commands().end())
         return usage(u"unknown command \""_s + commandName + u"\""_s);
     const Command& command = *found;
-    const Invocation invocation = command.parse(commandArguments);
+    if (commandArguments.contains(u"--help"_s) || commandArguments.contains(u"-h"_s)) {
+        std::fputs((u"usage: varnoka-cli "_s + command.usage + u'\n').toUtf8().constData(), stdout);
+        return Success;
+    }
+    Invocation invocation;
+    try {
+        invocation = command.parse(commandArguments);
+    } catch (const MissingValue& e) {
+        return commandUsage(command, QString::fromStdString(e.what()));
+    }
     if (!invocation.error.isEmpty())
         return commandUsage(command, invocation.error);
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include <QString>
 #include <QStringList>
@@ -57,7 +58,13 @@ const QList<Command>& commands();
 // Helpers for commands.
 void printLine(std::FILE* out, const QString& text);
 int fail(ExitCode code, QString reason);
-// The value of "--name VALUE" or "--name=VALUE" at args[i]; advances i past it.
+// The value of "--name VALUE" or "--name=VALUE" at args[i]; advances i past it. An
+// option that ends the arguments without its value raises MissingValue.
 bool takeValue(const QStringList& args, int& i, const QString& name, QString* value);
+
+class MissingValue : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 } // namespace cli

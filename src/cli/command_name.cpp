@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
+#include "cli/missing_translations.h"
 #include "cli/product_arguments.h"
 #include "model/catalogue_reader.h"
 #include "textgen/naming.h"
@@ -16,16 +17,23 @@ namespace {
 template <typename Generate>
 int printGenerated(const ProductArguments& options, CommandContext& context, Generate generate)
 {
-    model::LiveCatalogueReader reader(*context.connection, *context.io);
+    model::LiveCatalogueReader live(*context.connection, *context.io);
     // Both generators give an empty text for a missing product; say so instead.
-    if (const std::optional<int> code = missingProduct(reader, options.id))
+    if (const std::optional<int> code = missingProduct(live, options.id))
         return *code;
+    MissingTranslationCollector reader(live, *context.io);
     QString text;
     try {
         text = generate(reader);
-    } catch (const shell::InteractionUnavailable& e) {
-        return fail(MissingTranslation, QString::fromStdString(e.what()));
+    } catch (const shell::InteractionUnavailable&) {
+        // The terminal's input ended during a question.
+        std::fputs("\n", stderr);
+        reader.report();
+        return int(MissingTranslation);
     }
+    // A name with holes where phrases belong is not printed.
+    if (const std::optional<int> code = reader.report())
+        return *code;
     printLine(stdout, text);
     // The generators go on past a failed statement, leaving its part out; the text is
     // printed, but not as a success.

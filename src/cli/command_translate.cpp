@@ -36,12 +36,20 @@ QString parseTranslate(const QStringList& args, TranslateArguments& parsed)
         return u"translate needs a phrase"_s;
     if (parsed.language.isEmpty())
         return u"translate needs --lang CODE"_s;
+    const QString code = parsed.language.toLower();
+    if (code != u"hu"_s && code != u"sk"_s && code != u"cz"_s)
+        return u"--lang takes hu, sk or cz, not \""_s + parsed.language + u"\""_s;
+    parsed.language = code;
     return {};
 }
 
-int missing(const QString& phrase, const QString& language)
+// onTerminal: the user was asked and gave no text.
+int missing(const QString& phrase, const QString& language, bool onTerminal)
 {
     printMissingTranslation(phrase, language);
+    if (!onTerminal)
+        printLine(stderr, u"run the command on a terminal to type it in, or add it in the window's Translation "
+                          u"Manager"_s);
     return MissingTranslation;
 }
 
@@ -63,13 +71,13 @@ const CommandRegistration translate(Command{
             return int(Success);
         }
         if (!context.io->canAsk())
-            return missing(parsed.phrase, language);
+            return missing(parsed.phrase, language, false);
         textgen::AskedTranslation asked;
         try {
             asked = textgen::askNewTranslation(reader, parsed.phrase, parsed.language);
         } catch (const shell::InteractionUnavailable&) {
             std::fputs("\n", stderr);
-            return missing(parsed.phrase, language);
+            return missing(parsed.phrase, language, true);
         }
         switch (asked.outcome) {
         case textgen::AskedTranslation::Outcome::Stored:
@@ -80,7 +88,7 @@ const CommandRegistration translate(Command{
         case textgen::AskedTranslation::Outcome::Declined:
             break;
         }
-        return missing(parsed.phrase, language);
+        return missing(parsed.phrase, language, true);
     }),
 });
 

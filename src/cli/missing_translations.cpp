@@ -12,6 +12,12 @@ void printMissingTranslation(const QString& phrase, const QString& language)
     printLine(stderr, u"missing translation: "_s + phrase + u" ("_s + language + u")"_s);
 }
 
+void printMissingTranslationHint()
+{
+    printLine(stderr, u"add them with \"varnoka-cli translate PHRASE --lang CODE\" on a terminal, "
+                      u"or in the window's Translation Manager"_s);
+}
+
 MissingTranslationCollector::MissingTranslationCollector(model::CatalogueReader& inner,
                                                          shell::TerminalInteraction& io)
     : ForwardingCatalogueReader(inner), m_io(io)
@@ -24,6 +30,7 @@ std::optional<int> MissingTranslationCollector::report() const
         return std::nullopt;
     for (const auto& [phrase, language] : m_missing)
         printMissingTranslation(phrase, language);
+    printMissingTranslationHint();
     return int(MissingTranslation);
 }
 

@@ -19,6 +19,8 @@ namespace cli {
 // Prints "missing translation: PHRASE (LANGUAGE)" on standard error, exactly so, for
 // scripts that collect the phrases still to translate.
 void printMissingTranslation(const QString& phrase, const QString& language);
+// The one line after such a list that says how to add them.
+void printMissingTranslationHint();
 
 // Reads through another reader and remembers every phrase that was missing and did
 // not get stored (answered "exit", or nobody to ask: then it is not asked at all, and

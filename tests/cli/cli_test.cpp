@@ -38,6 +38,10 @@ TEST(CliTest, UsageAndConnectionErrorsHaveTheirExitCodes)
                           u"--products"_s, u"ten"_s}, 1, "--products needs"},
         {"bad_products_usage", {u"demo"_s, u"--products"_s, u"ten"_s}, 1,
          "usage: varnoka-cli demo --products N\n(varnoka-cli --help lists every command)\n"},
+        {"command_help", {u"price"_s, u"--help"_s}, 0, ""},
+        {"missing_value", {u"price"_s, u"1"_s, u"--site"_s}, 1, "varnoka-cli: --site needs a value\nusage: varnoka-cli price"},
+        {"missing_global_value", {u"--config"_s}, 1, "varnoka-cli: --config needs a value"},
+        {"empty_override", {u"--override-db="_s, u"status"_s}, 1, "--override-db needs a database name"},
         {"missing_conf", {u"--config"_s, dir.filePath(u"none.conf"_s), u"demo"_s, u"--products"_s, u"1"_s},
          2, "no usable connection file"},
         {"closed_port", {u"--config"_s, confFor(closed, u"x"_s, dir.filePath(u"b.conf"_s)), u"demo"_s,
@@ -53,6 +57,7 @@ TEST(CliTest, UsageAndConnectionErrorsHaveTheirExitCodes)
         }
     }
     EXPECT_TRUE(runCli({u"--help"_s}).out.contains(u"demo --products N"_s));
+    EXPECT_TRUE(runCli({u"price"_s, u"--help"_s}).out.startsWith(u"usage: varnoka-cli price ID --site"_s));
 }
 
 TEST(CliTest, DemoFillsTheDatabaseNamedByOverride)

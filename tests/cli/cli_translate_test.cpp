@@ -113,7 +113,8 @@ TEST_F(CliTranslateTest, MissingTranslationWithoutTerminalExitsThreeAndStoresNot
 {
     const CliRun r = run({u"translate"_s, u"Kè"_s, u"--lang"_s, u"cz"_s});
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.err, u"missing translation: Kè (CZ)\n"_s);
+    EXPECT_EQ(r.err, u"missing translation: Kè (CZ)\nrun the command on a terminal to type it in, or add it in "
+                     u"the window's Translation Manager\n"_s);
     EXPECT_EQ(r.out, QString());
     EXPECT_EQ(rows(), 0);
 }
@@ -125,7 +126,9 @@ TEST_F(CliTranslateTest, ArgumentsAreCheckedBeforeConnecting)
     closed.port = 1;
     const QString conf = testing_support::writeServerConf(dir.filePath(u"closed.conf"_s), closed);
     for (const QStringList& command : {QStringList{u"translate"_s, u"Kè"_s}, QStringList{u"translate"_s, u"--lang"_s, u"sk"_s},
-                                       QStringList{u"translate"_s, u"a"_s, u"b"_s, u"--lang"_s, u"sk"_s}}) {
+                                       QStringList{u"translate"_s, u"a"_s, u"b"_s, u"--lang"_s, u"sk"_s},
+                                       QStringList{u"translate"_s, u"a"_s, u"--lang"_s, u"de"_s},
+                                       QStringList{u"translate"_s, u"a"_s, u"--lang"_s}}) {
         const CliRun r = testing_support::runCli(QStringList{u"--config"_s, conf} + command);
         EXPECT_EQ(r.exitCode, 1) << command.join(u' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(u"cannot connect"_s)) << r.err.toStdString();

@@ -83,7 +83,9 @@ TEST_F(NameCommandTest, MissingProductAndMissingTranslationPrintNothing)
     const CliRun r = run({u"name"_s, u"1"_s, u"--site"_s, u"cz"_s});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.out, QString());
-    EXPECT_TRUE(r.err.contains(u8("String: táska, egér -> Language: cz"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(u8("missing translation: táska, egér (CZ)\n"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(u"add them with \"varnoka-cli translate PHRASE --lang CODE\" on a terminal, "
+                               u"or in the window's Translation Manager\n"_s));
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 2);
 }
 
