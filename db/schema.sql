@@ -334,6 +334,19 @@ CREATE TABLE IF NOT EXISTS jellemzok (
   KEY idx_jell_gep (jell_gep_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- Temporary ids of new products: a record window holds the id -tmp_id while its
+-- product is unsaved.  The key is the counter the ids come from; it only grows
+-- (never TRUNCATE this table), so no id is handed out twice.  It starts above the
+-- -1..-100000 that earlier versions drew at random.  A row is a hold: the machine
+-- that holds the id and since when.
+CREATE TABLE IF NOT EXISTS temporary_ids (
+  tmp_id         INT NOT NULL AUTO_INCREMENT,
+  tmp_machine    VARCHAR(255) NOT NULL DEFAULT '',
+  tmp_held_since DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (tmp_id),
+  KEY idx_tmp_machine (tmp_machine)
+) ENGINE=InnoDB AUTO_INCREMENT=100001 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- ---------------------------------------------------------------------------
 -- Export markers
 -- ---------------------------------------------------------------------------

@@ -155,7 +155,6 @@ int run(const QStringList& arguments, const QString& executablePath)
 
     shell::AppState& state = shell::appState();
     state.applicationpath = shell::applicationPathOf(executablePath);
-    state.unique_id = shell::newUniqueId();
     state.override_db = overrideDb;
     state.override_db_name = overrideName;
 

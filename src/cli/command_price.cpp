@@ -28,8 +28,9 @@ const CommandRegistration price(Command{
             const bool fixedPriceWins = !options.switches.contains(u"--regular"_s) && !old;
             const pricing::PriceResult result =
                 pricing::Generate_price_with_tax(reader, options.id, options.site, fixedPriceWins, old);
+            // The reader has told why: a stored value or the site's tax the rules cannot use.
             if (!result.ok())
-                return fail(DatabaseError, u"no price for product "_s + options.id + u": "_s + result.error);
+                return int(SomeLinesFailed);
             printLine(stdout, result.text);
             return int(Success);
         }),

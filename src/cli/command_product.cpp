@@ -6,9 +6,7 @@
 #include "editing/product_record_io.h"
 #include "editing/record_save.h"
 #include "editing/serial_numbers.h"
-#include "editing/side_records.h"
 #include "model/catalogue_reader.h"
-#include "shell/app_state.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,35 +47,31 @@ int cloneProduct(const QString& sourceId, CommandContext& context)
     if (!serial || serial->isEmpty())
         return fail(DatabaseError, u"no serial number could be handed out"_s);
 
-    const QString temporaryId = QString::number(shell::newUniqueId());
     shell::Query query(connection);
     editing::ProductRecord record;
-    if (editing::CloneRecord(query, io, sourceId, temporaryId, *serial, record) != editing::RecordRead::Loaded)
+    if (editing::CloneRecord(query, io, sourceId, QString(), *serial, record) != editing::RecordRead::Loaded)
         return fail(DatabaseError, u"the product could not be read"_s);
-    editing::copySideRecords(query, io, sourceId, temporaryId);
-    // Whatever happens from here, nothing is left under the temporary id.
-    const auto discard = [&](int code, const QString& reason) {
-        editing::DeleteWithId(connection, io, temporaryId);
-        return reason.isEmpty() ? code : fail(ExitCode(code), reason);
-    };
+    if (const QString refusal = editing::refusedAmount(record); !refusal.isEmpty())
+        return fail(SomeLinesFailed, refusal + u" Nothing was written."_s);
 
     model::LiveCatalogueReader live(connection, io);
     MissingTranslationCollector reader(live, io);
     editing::checkFreeTextTranslations(reader, record);
     if (const std::optional<int> code = reader.report())
-        return discard(*code, {});
+        return *code;
 
+    // One transaction writes the product and the copies of its side rows: a run that
+    // stops half-way leaves nothing, and nothing waits under a temporary id.
     editing::SaveRequest request;
     request.mode = editing::RecordMode::Add;
     // The stored component records go back as they are: a round trip through the
     // readable form could only lose what a builder does not understand.
     request.form = record;
     request.conversionOn = false;
-    request.temporaryId = temporaryId;
-    request.categories = editing::productCategoryChoice(connection, io, temporaryId);
+    request.copySideRowsFrom = sourceId;
     const editing::SaveOutcome outcome = editing::writeProductRecord(connection, io, request, {});
     if (!outcome.saved)
-        return discard(DatabaseError, u"the clone could not be saved; nothing was written"_s);
+        return fail(DatabaseError, u"the clone could not be saved; nothing was written"_s);
     printLine(stdout, outcome.id);
     return int(Success);
 }

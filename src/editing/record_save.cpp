@@ -1,6 +1,8 @@
 #include "editing/record_save.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "categories/category_operations.h"
 #include "common/numeric.h"
@@ -8,7 +10,9 @@
 #include "common/text_ci.h"
 #include "editing/component_records.h"
 #include "editing/serial_numbers.h"
+#include "editing/side_records.h"
 #include "model/catalogue_reader.h"
+#include "pricing/price_rules.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/sql_text.h"
@@ -161,12 +165,54 @@ bool confirmDataSheet(shell::Interaction& io, bool ticked)
 void checkFreeTextTranslations(model::CatalogueReader& reader, const ProductRecord& form)
 {
     for (const QString* text : {&form.kulonlegessegek, &form.kiegeszitok, &form.garancia, &form.extra_mezo}) {
-        const QString phrase = common::trim(*text);
+        // The exports look up the stored text, so that is the one to check.
+        const QString phrase = common::MagicQuotes(*text);
         if (phrase.isEmpty())
             continue;
         textgen::GetTranslation(reader, phrase, u"hu"_s);
         textgen::GetTranslation(reader, phrase, u"sk"_s);
     }
+}
+
+QString amountCaption(const QString& field, int site)
+{
+    const QString caption = common::trim(recordCaption(field));
+    if (site < 0)
+        return caption;
+    static const QString sites[] = {u"HU"_s, u"SK"_s, u"CZ"_s};
+    return caption + u' ' + sites[std::min(site, 2)];
+}
+
+QString amountRefusal(const QString& caption, const QString& typed)
+{
+    if (pricing::isCalculableAmount(typed))
+        return {};
+    return caption + u" \""_s + typed + u"\" is not an amount prices can be calculated with (a number of at most "_s
+        + QString::number(qint64(pricing::largestAmount)) + u" either way)."_s;
+}
+
+QString refusedAmount(const ProductRecord& form)
+{
+    for (const QString& field : {u"netto_darabar"_s, u"uj_netto_darabar"_s}) {
+        for (const RecordColumn& c : recordColumns()) {
+            if (c.column != field)
+                continue;
+            if (const QString refusal = amountRefusal(amountCaption(field), form.*c.field); !refusal.isEmpty())
+                return refusal;
+        }
+    }
+    const std::pair<QString, const QString*> groups[] = {{u"tobbletnyeresegek"_s, &form.tobbletnyeresegek},
+                                                         {u"kedvezmenyek"_s, &form.kedvezmenyek},
+                                                         {u"fix_ar"_s, &form.fix_ar}};
+    for (const auto& [field, joined] : groups) {
+        const QStringList parts = common::StringExtract(*joined, u'|');
+        for (int site = 0; site < 3; ++site) {
+            if (const QString refusal = amountRefusal(amountCaption(field, site), parts.value(site));
+                !refusal.isEmpty())
+                return refusal;
+        }
+    }
+    return {};
 }
 
 CategoryRows replaceProductCategories(shell::Query& query, shell::Interaction& io, const QString& id,
@@ -257,6 +303,10 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
     }
     const ProductRecord& form = request.form;
     const bool adding = request.mode == RecordMode::Add;
+    if (const QString refusal = refusedAmount(form); !refusal.isEmpty()) {
+        io.message(refusal);
+        return {};
+    }
 
     QString serial = form.sorszam;
     if (adding && !common::containsCI(form.sorszam, u"AKC")) {
@@ -278,6 +328,7 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
     const auto note = [adding](const QString& text) { return adding ? QString() : text; };
 
     QString id = form.id;
+    CategoryChoice categories = request.categories;
     if (adding) {
         if (!s.run(u"INSERT INTO laptop_adatbazis VALUES (NULL, "_s + shell::sqlQuoteList(values) + u");"_s))
             return {};
@@ -287,10 +338,17 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
             return {};
         }
         id = QString::number(newId);
-        if (!s.run(u"UPDATE product_categories SET prod_cat_product_id="_s + shell::sqlQuote(id)
-                   + u" WHERE prod_cat_product_id="_s + shell::sqlQuote(request.temporaryId)
-                   + u" AND prod_cat_type_id='0';"_s))
+        if (!request.temporaryId.isEmpty()
+            && !s.run(u"UPDATE product_categories SET prod_cat_product_id="_s + shell::sqlQuote(id)
+                      + u" WHERE prod_cat_product_id="_s + shell::sqlQuote(request.temporaryId)
+                      + u" AND prod_cat_type_id='0';"_s))
             return {};
+        if (!request.copySideRowsFrom.isEmpty()) {
+            if (!copySideRecords(s.query(), io, request.copySideRowsFrom, id))
+                return {};
+            // The same session sees the copies before the commit.
+            categories = productCategoryChoice(connection, io, id);
+        }
     } else {
         QStringList assignments;
         for (qsizetype i = 0; i < recordColumns().size(); ++i)
@@ -302,7 +360,7 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
     }
     const QString quotedId = shell::sqlQuote(id);
 
-    const CategoryRows categoryRows = replaceProductCategories(s.query(), io, id, request.categories);
+    const CategoryRows categoryRows = replaceProductCategories(s.query(), io, id, categories);
     if (categoryRows == CategoryRows::Failed)
         return {};
 
@@ -380,7 +438,7 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
         return {};
     }
 
-    if (adding) {
+    if (adding && !request.temporaryId.isEmpty()) {
         const QString temp = shell::sqlQuote(request.temporaryId);
         for (const TemporaryRows& t : rekeyedTables()) {
             if (!s.run(u"UPDATE "_s + t.table + u" SET "_s + t.idColumn + u'=' + quotedId + u" WHERE "_s + t.idColumn
@@ -398,6 +456,17 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
     return {true, id};
 }
 
+QList<TemporaryRowTable> temporaryRowTables()
+{
+    QList<TemporaryRowTable> tables{
+        {u"product_categories"_s, u"prod_cat_product_id"_s, typeCondition(u"prod_cat_type_id"_s)},
+        {u"modules"_s, u"mod_product_id"_s, typeCondition(u"mod_product_type_id"_s)}};
+    for (const TemporaryRows& t : rekeyedTables())
+        tables.append({t.table, t.idColumn,
+                       typeCondition(t.discardTypeColumn.isEmpty() ? t.typeColumn : t.discardTypeColumn)});
+    return tables;
+}
+
 bool DeleteWithId(shell::Connection& connection, shell::Interaction& io, const QString& temporaryId)
 {
     shell::Transaction transaction(connection);
@@ -407,13 +476,8 @@ bool DeleteWithId(shell::Connection& connection, shell::Interaction& io, const Q
     }
     SaveStatements s(connection, io);
     const QString temp = shell::sqlQuote(temporaryId);
-    QList<TemporaryRows> tables{{u"product_categories"_s, u"prod_cat_product_id"_s, u"prod_cat_type_id"_s},
-                                {u"modules"_s, u"mod_product_id"_s, u"mod_product_type_id"_s}};
-    for (const TemporaryRows& t : rekeyedTables())
-        tables.append({t.table, t.idColumn, t.discardTypeColumn.isEmpty() ? t.typeColumn : t.discardTypeColumn});
-    for (const TemporaryRows& t : tables) {
-        if (!s.run(u"DELETE FROM "_s + t.table + u" WHERE "_s + t.idColumn + u'=' + temp + typeCondition(t.typeColumn)
-                   + u';'))
+    for (const TemporaryRowTable& t : temporaryRowTables()) {
+        if (!s.run(u"DELETE FROM "_s + t.table + u" WHERE "_s + t.idColumn + u'=' + temp + t.condition + u';'))
             return false;
     }
     if (!transaction.commit()) {

@@ -32,15 +32,31 @@ QStringList productRowValues(const ProductRecord& form, const QString& serial, b
 // The data-sheet question when the box is not ticked; the flag to save.
 bool confirmDataSheet(shell::Interaction& io, bool ticked);
 
-// The dictionary lookups of the four free texts in hu and sk: a missing translation is
-// asked for and stored now, so the exports find it.
+// The dictionary lookups of the four free texts in hu and sk, as they will be stored
+// (MagicQuotes): a missing translation is asked for and stored now, so the exports
+// find it.
 void checkFreeTextTranslations(model::CatalogueReader& reader, const ProductRecord& form);
+
+// The caption of an amount box: a net price ("netto_darabar", site -1) or one site
+// (0 HU, 1 SK, 2 CZ) of "tobbletnyeresegek", "kedvezmenyek" or "fix_ar".
+QString amountCaption(const QString& field, int site = -1);
+
+// Why the typed text of an amount box cannot be kept: the price calculation could not
+// work with it once stored. Empty when it can.
+QString amountRefusal(const QString& caption, const QString& typed);
+
+// The refusal of the form's first amount that cannot be kept; empty when all can.
+QString refusedAmount(const ProductRecord& form);
 
 struct SaveRequest {
     RecordMode mode = RecordMode::Add;
     ProductRecord form;       // the window's texts; form.id is the product id in Edit mode
     CategoryChoice categories; // the three levels as far as they are chosen
-    QString temporaryId;      // rows filed under it move to the new product
+    QString temporaryId;      // rows filed under it move to the new product (empty: none)
+    // Add: the side rows of this product are copied to the new one inside the save, and
+    // the category levels are those the copies give (a clone that files nothing under
+    // a temporary id).
+    QString copySideRowsFrom;
     bool conversionOn = true;
 };
 
@@ -50,8 +66,8 @@ struct SaveOutcome {
 };
 
 // Writes the product and its side rows, then runs the theme FIX for it when all three
-// category levels are chosen. Failures are reported; not saved then, and nothing has
-// changed.
+// category levels are chosen. An amount that cannot be kept (refusedAmount) is told and
+// nothing is written. Failures are reported; not saved then, and nothing has changed.
 SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction& io, const SaveRequest& request,
                                const categories::ObserverFactory& observers);
 
@@ -69,6 +85,16 @@ CategoryRows replaceProductCategories(shell::Query& query, shell::Interaction& i
 // was done (a level not chosen, a lookup or statement failed).
 bool FixCategoryAssociations(shell::Connection& connection, shell::Interaction& io, const QString& id,
                              const CategoryChoice& choice, const categories::ObserverFactory& observers);
+
+// A table that rows of a new product wait in under its temporary id: the id column and
+// what follows the id's condition (" AND <type>='0'" or nothing).
+struct TemporaryRowTable {
+    QString table;
+    QString idColumn;
+    QString condition;
+};
+// Every table a save re-keys rows in, and the plain modules table.
+QList<TemporaryRowTable> temporaryRowTables();
 
 // Removes every row filed under the temporary id, in every table a save would re-key
 // it in (and the plain modules table), all or nothing. False after a failure

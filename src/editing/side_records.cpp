@@ -130,14 +130,15 @@ struct CopyRule {
     std::function<QStringList(shell::Query& row, const QString& temporaryId)> values;
 };
 
-void copyRows(shell::Query& query, shell::Interaction& io, const CopyRule& rule, const QString& sourceId,
+bool copyRows(shell::Query& query, shell::Interaction& io, const CopyRule& rule, const QString& sourceId,
               const QString& temporaryId)
 {
     const QString list = rule.listSql + quoted(sourceId) + u";"_s;
     if (!query.exec(list)) {
         shell::Exception_Found(io, list, query.errorText());
-        return;
+        return false;
     }
+    bool copied = true;
     QStringList keys;
     while (query.next())
         keys.append(query.text(0));
@@ -146,6 +147,7 @@ void copyRows(shell::Query& query, shell::Interaction& io, const CopyRule& rule,
             + rule.readTail;
         if (!query.exec(read)) {
             shell::Exception_Found(io, read, query.errorText());
+            copied = false;
             continue;
         }
         if (!query.next())
@@ -153,9 +155,12 @@ void copyRows(shell::Query& query, shell::Interaction& io, const CopyRule& rule,
         // Every value escaped: a quote in a caption or name must not cost the row.
         const QString insert = u"INSERT INTO "_s + rule.table + u" VALUES (NULL, "_s
             + shell::sqlQuoteList(rule.values(query, temporaryId)) + u");"_s;
-        if (!query.exec(insert))
+        if (!query.exec(insert)) {
             shell::Exception_Found(io, insert, query.errorText());
+            copied = false;
+        }
     }
+    return copied;
 }
 
 CopyRule moduleRule(const QString& table)
@@ -192,89 +197,93 @@ SideRecordCounts countSideRecords(shell::Connection& connection, const QString& 
     return result;
 }
 
-void CreateDummyCategories(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool CreateDummyCategories(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                            const QString& temporaryId)
 {
-    copyRows(query, io,
-             {u"product_categories"_s, u"prod_cat_id"_s,
-              u"SELECT prod_cat_id FROM product_categories WHERE prod_cat_type_id='0' AND prod_cat_product_id="_s,
-              u" "_s + u"ORDER BY prod_cat_id DESC LIMIT 1;"_s,
-              [](shell::Query& row, const QString& temporaryId) {
-                  return QStringList{row.text(u"prod_cat_type_id"_s), temporaryId,
-                                     row.text(u"prod_cat_category_id"_s)};
-              }},
-             sourceId, temporaryId);
+    return copyRows(query, io,
+                    {u"product_categories"_s, u"prod_cat_id"_s,
+                     u"SELECT prod_cat_id FROM product_categories WHERE prod_cat_type_id='0' AND prod_cat_product_id="_s,
+                     u" "_s + u"ORDER BY prod_cat_id DESC LIMIT 1;"_s,
+                     [](shell::Query& row, const QString& temporaryId) {
+                         return QStringList{row.text(u"prod_cat_type_id"_s), temporaryId,
+                                            row.text(u"prod_cat_category_id"_s)};
+                     }},
+                    sourceId, temporaryId);
 }
 
-void CreateDummySiteSpecificProperties(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool CreateDummySiteSpecificProperties(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                                        const QString& temporaryId)
 {
-    copyRows(query, io,
-             {u"extra_jellemzo"_s, u"ex_id"_s,
-              u"SELECT ex_id FROM extra_jellemzo WHERE ex_product_type_id='0' AND ex_product_id="_s, u";"_s,
-              [](shell::Query& row, const QString& temporaryId) {
-                  return QStringList{row.text(u"ex_site"_s), row.text(u"ex_text"_s), u"0"_s, temporaryId};
-              }},
-             sourceId, temporaryId);
+    return copyRows(query, io,
+                    {u"extra_jellemzo"_s, u"ex_id"_s,
+                     u"SELECT ex_id FROM extra_jellemzo WHERE ex_product_type_id='0' AND ex_product_id="_s, u";"_s,
+                     [](shell::Query& row, const QString& temporaryId) {
+                         return QStringList{row.text(u"ex_site"_s), row.text(u"ex_text"_s), u"0"_s, temporaryId};
+                     }},
+                    sourceId, temporaryId);
 }
 
-void CreateDummyModules(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool CreateDummyModules(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                         const QString& temporaryId)
 {
+    bool copied = true;
     for (const QString& table : {u"modules_hu"_s, u"modules_sk"_s, u"modules_cz"_s})
-        copyRows(query, io, moduleRule(table), sourceId, temporaryId);
+        copied = copyRows(query, io, moduleRule(table), sourceId, temporaryId) && copied;
+    return copied;
 }
 
-void CreateDummyCustomFields(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool CreateDummyCustomFields(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                              const QString& temporaryId)
 {
-    copyRows(query, io,
-             {u"product_custom_fields"_s, u"pcf_id"_s,
-              u"SELECT pcf_id FROM product_custom_fields WHERE pcf_product_type_id='0' AND pcf_product_id="_s,
-              u";"_s,
-              [](shell::Query& row, const QString& temporaryId) {
-                  return QStringList{row.text(u"pcf_cf_id"_s), row.text(u"pcf_product_type_id"_s),
-                                     row.text(u"pcf_name"_s), temporaryId, row.text(u"pcf_site"_s)};
-              }},
-             sourceId, temporaryId);
+    return copyRows(query, io,
+                    {u"product_custom_fields"_s, u"pcf_id"_s,
+                     u"SELECT pcf_id FROM product_custom_fields WHERE pcf_product_type_id='0' AND pcf_product_id="_s,
+                     u";"_s,
+                     [](shell::Query& row, const QString& temporaryId) {
+                         return QStringList{row.text(u"pcf_cf_id"_s), row.text(u"pcf_product_type_id"_s),
+                                            row.text(u"pcf_name"_s), temporaryId, row.text(u"pcf_site"_s)};
+                     }},
+                    sourceId, temporaryId);
 }
 
-void CreateDummyBlogs(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool CreateDummyBlogs(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                       const QString& temporaryId)
 {
-    copyRows(query, io,
-             {u"product_blogs"_s, u"prod_blog_id"_s,
-              u"SELECT prod_blog_id FROM product_blogs WHERE prod_blog_product_type_id='0' AND prod_blog_product_id="_s,
-              u";"_s,
-              [](shell::Query& row, const QString& temporaryId) {
-                  return QStringList{row.text(u"prod_blog_blog_id"_s), row.text(u"prod_blog_product_type_id"_s),
-                                     temporaryId, row.text(u"prod_blog_title"_s)};
-              }},
-             sourceId, temporaryId);
+    return copyRows(query, io,
+                    {u"product_blogs"_s, u"prod_blog_id"_s,
+                     u"SELECT prod_blog_id FROM product_blogs WHERE prod_blog_product_type_id='0' AND prod_blog_product_id="_s,
+                     u";"_s,
+                     [](shell::Query& row, const QString& temporaryId) {
+                         return QStringList{row.text(u"prod_blog_blog_id"_s), row.text(u"prod_blog_product_type_id"_s),
+                                            temporaryId, row.text(u"prod_blog_title"_s)};
+                     }},
+                    sourceId, temporaryId);
 }
 
-void CreateDummyRelatedProducts(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool CreateDummyRelatedProducts(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                                 const QString& temporaryId)
 {
-    copyRows(query, io,
-             {u"related_products"_s, u"rel_id"_s, u"SELECT rel_id FROM related_products WHERE rel_product_id="_s,
-              u";"_s,
-              [](shell::Query& row, const QString& temporaryId) {
-                  return QStringList{temporaryId, u"0"_s, row.text(u"rel_related_product_id"_s),
-                                     row.text(u"rel_related_product_type_id"_s), row.text(u"rel_product_name"_s)};
-              }},
-             sourceId, temporaryId);
+    return copyRows(query, io,
+                    {u"related_products"_s, u"rel_id"_s, u"SELECT rel_id FROM related_products WHERE rel_product_id="_s,
+                     u";"_s,
+                     [](shell::Query& row, const QString& temporaryId) {
+                         return QStringList{temporaryId, u"0"_s, row.text(u"rel_related_product_id"_s),
+                                            row.text(u"rel_related_product_type_id"_s), row.text(u"rel_product_name"_s)};
+                     }},
+                    sourceId, temporaryId);
 }
 
-void copySideRecords(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool copySideRecords(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                      const QString& temporaryId)
 {
-    CreateDummyCategories(query, io, sourceId, temporaryId);
-    CreateDummySiteSpecificProperties(query, io, sourceId, temporaryId);
-    CreateDummyModules(query, io, sourceId, temporaryId);
-    CreateDummyCustomFields(query, io, sourceId, temporaryId);
-    CreateDummyBlogs(query, io, sourceId, temporaryId);
-    CreateDummyRelatedProducts(query, io, sourceId, temporaryId);
+    // Each copier runs whatever the one before met, as the window's Clone expects.
+    bool copied = CreateDummyCategories(query, io, sourceId, temporaryId);
+    copied = CreateDummySiteSpecificProperties(query, io, sourceId, temporaryId) && copied;
+    copied = CreateDummyModules(query, io, sourceId, temporaryId) && copied;
+    copied = CreateDummyCustomFields(query, io, sourceId, temporaryId) && copied;
+    copied = CreateDummyBlogs(query, io, sourceId, temporaryId) && copied;
+    copied = CreateDummyRelatedProducts(query, io, sourceId, temporaryId) && copied;
+    return copied;
 }
 
 } // namespace editing

@@ -44,23 +44,23 @@ SideRecordCounts countSideRecords(shell::Connection& connection, const QString& 
 
 // The copiers: the source product's rows of one kind copied under temporaryId, in the
 // order listed, on the caller's query. Every failed statement is reported and the next
-// row still copied; a failed list ends that copier.
-void CreateDummyCategories(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+// row still copied; a failed list ends that copier. False when a statement failed.
+bool CreateDummyCategories(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                            const QString& temporaryId);
-void CreateDummySiteSpecificProperties(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool CreateDummySiteSpecificProperties(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                                        const QString& temporaryId);
 // The rows of modules_hu, modules_sk and modules_cz, each into its own table.
-void CreateDummyModules(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool CreateDummyModules(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                         const QString& temporaryId);
-void CreateDummyCustomFields(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool CreateDummyCustomFields(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                              const QString& temporaryId);
-void CreateDummyBlogs(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool CreateDummyBlogs(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                       const QString& temporaryId);
-void CreateDummyRelatedProducts(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+bool CreateDummyRelatedProducts(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                                 const QString& temporaryId);
 
-// All six in the order the Clone command runs them.
-void copySideRecords(shell::Query& query, shell::Interaction& io, const QString& sourceId,
+// All six in the order the Clone command runs them; false when a statement failed.
+bool copySideRecords(shell::Query& query, shell::Interaction& io, const QString& sourceId,
                      const QString& temporaryId);
 
 } // namespace editing

@@ -1,9 +1,5 @@
 #include "pricing/price_calculation.h"
 
-#include <cmath>
-
-#include <QLocale>
-
 #include "common/numeric.h"
 #include "common/text.h"
 #include "model/catalogue_reader.h"
@@ -23,17 +19,9 @@ QString normalised(const QString& text)
     return common::MakeValidNumericValue(common::trim(text), shell::appState().separator);
 }
 
-// Amounts of money, rates and percentages: "inf", "nan" or a thousand-digit number
-// are no amount, however a number parser reads them.
-constexpr double largestAmount = 1e12;
-
 std::optional<double> toNumber(const QString& normalisedText)
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(normalisedText, &ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) > largestAmount)
-        return std::nullopt;
-    return value;
+    return amountValue(normalisedText);
 }
 
 // A rate-table value: its default when there is no row, the statement failed

@@ -1,9 +1,13 @@
 #include "pricing/price_rules.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
+#include <QLocale>
+
 #include "common/numbers.h"
+#include "common/numeric.h"
 #include "common/text.h"
 #include "shell/deployment.h"
 
@@ -60,6 +64,21 @@ QString countryOfSupplierOrSk(const QString& supplier)
 {
     const QString country = GetCountryFromWarehouse2(supplier);
     return country.isEmpty() ? u"SK"_s : country;
+}
+
+std::optional<double> amountValue(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > largestAmount)
+        return std::nullopt;
+    return value;
+}
+
+bool isCalculableAmount(const QString& typed)
+{
+    const QString stored = common::MakeValidNumericValue_save(typed);
+    return amountValue(common::MakeValidNumericValue_save(common::trim(stored))).has_value();
 }
 
 double roundForSite(double price, const QString& language)

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRandomGenerator>
 
 #include "common/text.h"
 
@@ -15,11 +14,6 @@ AppState& appState()
 {
     static AppState state;
     return state;
-}
-
-qint32 newUniqueId()
-{
-    return -(static_cast<qint32>(QRandomGenerator::global()->bounded(100000)) + 1);
 }
 
 QString applicationPathOf(const QString& executablePath)

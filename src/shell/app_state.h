@@ -13,13 +13,10 @@ struct AppState {
     bool do_parameter_convert = false;
     bool multiselect = false;
     QChar separator = u'.';
-    qint32 unique_id = -1;            // temporary id of a product not saved yet
+    qint32 unique_id = -1;            // temporary id of the product being entered (the last one held)
 };
 
 AppState& appState();
-
-// -(r + 1) for a random r in 0..99999: always in -100000..-1.
-qint32 newUniqueId();
 
 // The executable's directory with a trailing '/'.
 QString applicationPathOf(const QString& executablePath);

@@ -32,6 +32,8 @@ protected:
         // Product 1 has a fixed price; with a tax rate any id could be priced, missing or not.
         db->exec(u"INSERT INTO fix_arak (fix_product_id, fix_product_type_id, fix_ar_hu) VALUES (1, 0, '123990');"_s);
         db->exec(u"INSERT INTO taxes VALUES (NULL, 'hu', '27');"_s);
+        // A net price far beyond what prices are calculated with.
+        db->exec(u"INSERT INTO laptop_adatbazis (id, nev, uj_netto_darabar) VALUES (3, 'Huge', '99999999999999999999');"_s);
     }
     void SetUp() override
     {
@@ -129,6 +131,15 @@ TEST_F(NameCommandTest, IdCommandsTakeOnlyTheIdOfAnExistingProduct)
             EXPECT_EQ(r.out, QString());
         }
     }
+}
+
+TEST_F(NameCommandTest, PriceOfAStoredNetPriceThePriceRulesCannotHandleIsRejectedOnce)
+{
+    const CliRun r = run({u"price"_s, u"3"_s, u"--site"_s, u"hu"_s});
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.out, QString());
+    EXPECT_EQ(r.err, u"Product 3: the net price \"99999999999999999999\" is not a number: its price cannot be "
+                     u"calculated.\n"_s);
 }
 
 TEST_F(NameCommandTest, ArgumentsAreCheckedBeforeConnecting)

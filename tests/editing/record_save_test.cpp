@@ -280,6 +280,34 @@ TEST_F(RecordSaveTest, EditRecord_LoadsSideRowsAndClearsTheBufferForAProductThat
     EXPECT_EQ(record, ProductRecord{});
 }
 
+TEST_F(RecordSaveTest, AnAmountThePriceRulesCannotHandleIsRefusedAndNothingIsWritten)
+{
+    fileUnderTemp();
+    const struct {
+        QString ProductRecord::*field;
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {&ProductRecord::netto_darabar, "99999999999999999999", "Nettó darabár:"},
+        {&ProductRecord::uj_netto_darabar, "1e13", "Új nettó darabár:"},
+        {&ProductRecord::fix_ar, "0|0|inf", "FIX ÁRAK: CZ"},
+        {&ProductRecord::kedvezmenyek, "0|12a|0", "Kedvezmények: SK"},
+    };
+    for (const auto& c : cases) {
+        io.clear();
+        ProductRecord form = laptopForm();
+        form.*c.field = QString::fromUtf8(c.text);
+        EXPECT_FALSE(save(RecordMode::Add, form, probook()).saved) << c.text;
+        ASSERT_EQ(io.transcript().size(), 1) << c.text;
+        EXPECT_TRUE(io.transcript().first().startsWith(u"message: "_s + QString::fromUtf8(c.caption) + u" \""_s))
+            << io.transcript().first().toStdString();
+    }
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 1);
+    EXPECT_EQ(db->count(u"a_betu"_s), 0);
+    for (const auto& t : tempTables)
+        EXPECT_EQ(rowsOf(QString::fromLatin1(t.table), QString::fromLatin1(t.idColumn), temp), 1) << t.table;
+}
+
 TEST_F(RecordSaveTest, CloneThenSave_MakesANewProductWithCopiedSideRows)
 {
     db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 1, 1), (NULL, 0, 1, 2), (NULL, 0, 1, 3);"_s);

@@ -84,6 +84,8 @@ inline const std::vector<TableOrderCase>& tableOrderCases()
          {"jell_id", "jell_gep_id", "jell_site", "jell_need_image_green", "jell_need_image_red",
           "jell_title", "jell_value"}},
 
+        {"temporary_ids", {"tmp_id", "tmp_machine", "tmp_held_since"}},
+
         {"a_betu", marker},
         {"b_betu", marker},
 

@@ -66,4 +66,20 @@ TEST(PriceRulesTest, CurrenciesSymbolsAndLabel)
     EXPECT_EQ(pricing::priceLabelText(23456, 0, u"cz"_s), u"23 456 Kè / 0 Kè"_s);
 }
 
+// What a price box may keep: whatever the calculation can still compute with once it is
+// stored and read back.
+TEST(PriceRulesTest, AnAmountIsAFiniteNumberOfAtMostATrillionAsStored)
+{
+    const struct {
+        const char* typed;
+        bool calculable;
+    } cases[] = {
+        {"", true}, {"kalkulálva", true}, {"1 234,5", true}, {"12.345,6", true}, {"-250", true},
+        {"1000000000000", true}, {"-1000000000000", true}, {"1000000000000.5", false},
+        {"99999999999999999999", false}, {"1e300", false}, {"inf", false}, {"nan", false}, {"12a", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pricing::isCalculableAmount(QString::fromUtf8(c.typed)), c.calculable) << c.typed;
+}
+
 } // namespace

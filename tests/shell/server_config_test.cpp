@@ -1,5 +1,3 @@
-#include <QSet>
-
 #include <gtest/gtest.h>
 
 #include "build_config.h"
@@ -105,18 +103,6 @@ INSTANTIATE_TEST_SUITE_P(Table, SwitchTest, ::testing::Values(
     SwitchCase{"disable_other", {u"-disable=timers"_s}, false, {}, false},
     SwitchCase{"unknown", {u"-foo=bar"_s, u"plain"_s}, false, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(AppStateTest, UniqueIdIsAlwaysNegativeAndAtLeastMinus100000)
-{
-    QSet<qint32> seen;
-    for (int i = 0; i < 20000; ++i) {
-        const qint32 id = shell::newUniqueId();
-        ASSERT_GE(id, -100000);
-        ASSERT_LE(id, -1);
-        seen.insert(id);
-    }
-    EXPECT_GT(seen.size(), 15000); // really drawn, not a constant
-}
 
 TEST(AppStateTest, ApplicationPathIsTheExecutablesDirectoryWithSlash)
 {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/temporary_ids.h"
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
+#include "shell/sql_text.h"
 #include "shell/version.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
@@ -63,6 +65,23 @@ TEST_F(MainWindowStartUpTest, ConnectsAndShowsServerDatabaseAndVersionInTheCapti
     EXPECT_LT(shell::appState().unique_id, 0);
     EXPECT_TRUE(shell::appState().do_parameter_convert);
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+// The program stopped while a new product's window was open: its rows go at the next start.
+TEST_F(MainWindowStartUpTest, StartUpRemovesWhatUnsavedProductsLeftAndSaysHowMany)
+{
+    writeConf(conf(db->settings().port, db->name()));
+    db->exec(u"INSERT INTO temporary_ids (tmp_id, tmp_machine) VALUES (900, "_s + shell::sqlQuote(editing::thisMachine())
+             + u");"_s);
+    db->exec(u"INSERT INTO modules_hu VALUES (NULL, 'top', 'c', 1, 't', 0, -900), (NULL, 'top', 'c', 1, 't', 0, 5);"_s);
+    db->exec(u"INSERT INTO parameters VALUES (NULL, -900, 0, 'k', 'v');"_s);
+    productlist::MainWindow window(io);
+    window.startUp({}, executable());
+    EXPECT_EQ(io.transcript(),
+              QStringList{u"message: Rows that new products never saved had left under temporary ids were removed: 2."_s});
+    EXPECT_EQ(db->rows(u"SELECT mod_product_id FROM modules_hu;"_s), u"5"_s);
+    EXPECT_EQ(db->count(u"parameters"_s) + db->count(u"temporary_ids"_s), 0);
+    db->exec(u"DELETE FROM modules_hu;"_s);
 }
 
 TEST_F(MainWindowStartUpTest, UnusableConfigStartsSilentlyWithEmptyServerAndDatabase)

@@ -48,6 +48,8 @@ namespace editing {
 namespace {
 
 constexpr int pingIntervalMs = 30000;
+// An amount box's last text that was kept.
+constexpr char acceptedAmount[] = "acceptedAmount";
 
 // The component boxes in the window's order, each with a "Modify" button.
 const QStringList& componentFields()
@@ -536,6 +538,19 @@ void RecordWindow::AddItemsToCBOXs()
     }
 }
 
+QString RecordWindow::amountEditCaption(QLineEdit* edit) const
+{
+    for (const QString& field : {u"netto_darabar"_s, u"uj_netto_darabar"_s}) {
+        if (edit == m_edits.value(field))
+            return amountCaption(field);
+    }
+    const auto at = std::find(m_siteEdits.begin(), m_siteEdits.end(), edit);
+    if (at == m_siteEdits.end())
+        return {};
+    const int index = int(at - m_siteEdits.begin());
+    return amountCaption(siteGroups().at(index / 3), index % 3);
+}
+
 QLineEdit* RecordWindow::siteEdit(const QString& group, int site) const
 {
     const int g = int(siteGroups().indexOf(group));
@@ -607,6 +622,11 @@ void RecordWindow::fillControls(const ProductRecord& shown)
         const QStringList parts = common::StringExtract(joined[g], u'|');
         for (int s = 0; s < 3; ++s)
             m_siteEdits.at(std::size_t(g * 3 + s))->setText(parts.value(s));
+    }
+    // What leaving an amount box puts back when its new text is refused.
+    for (QLineEdit* edit : m_edits.values() + QList<QLineEdit*>(m_siteEdits.begin(), m_siteEdits.end())) {
+        if (!amountEditCaption(edit).isEmpty())
+            edit->setProperty(acceptedAmount, edit->text());
     }
 }
 
@@ -816,11 +836,16 @@ void RecordWindow::fieldLeft(QWidget* field)
         recalculatePrice();
         return;
     }
-    const bool numeric = edit == m_edits.value(u"netto_darabar"_s) || edit == m_edits.value(u"uj_netto_darabar"_s)
-        || std::find(m_siteEdits.begin(), m_siteEdits.end(), edit) != m_siteEdits.end();
-    if (!numeric)
+    const QString caption = amountEditCaption(edit);
+    if (caption.isEmpty())
         return;
+    if (const QString refusal = amountRefusal(caption, edit->text()); !refusal.isEmpty()) {
+        m_io.message(refusal);
+        edit->setText(edit->property(acceptedAmount).toString());
+        return;
+    }
     edit->setText(numericOnExit(edit->text(), shell::appState().separator));
+    edit->setProperty(acceptedAmount, edit->text());
     // The HU price follows the new net price and the HU margin, discount and fixed price.
     if (edit == m_edits.value(u"uj_netto_darabar"_s) || edit == siteEdit(u"tobbletnyeresegek"_s, 0)
         || edit == siteEdit(u"kedvezmenyek"_s, 0) || edit == siteEdit(u"fix_ar"_s, 0))
@@ -967,6 +992,10 @@ void RecordWindow::saveAndClose()
         return;
     }
     const ProductRecord current = form();
+    if (const QString refusal = refusedAmount(current); !refusal.isEmpty()) {
+        m_io.message(refusal);
+        return;
+    }
     {
         model::LiveCatalogueReader reader(*m_connection, m_io);
         checkFreeTextTranslations(reader, current);
@@ -990,7 +1019,8 @@ void RecordWindow::closeWithoutSaving()
         saveAndClose();
         return;
     }
-    if (m_connection)
+    // Only a new product has rows under the temporary id.
+    if (m_connection && isNew())
         DeleteWithId(*m_connection, m_io, QString::number(shell::appState().unique_id));
     QDialog::reject();
 }

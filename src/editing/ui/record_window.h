@@ -89,6 +89,8 @@ protected:
     void reject() override { closeWithoutSaving(); }
 
 private:
+    // The caption of a net-price or site amount box; empty for any other edit.
+    QString amountEditCaption(QLineEdit* edit) const;
     void build();
     QWidget* buildIdentity(QWidget* parent);
     QWidget* buildComponents(QWidget* parent);

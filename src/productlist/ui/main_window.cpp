@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "categories/ui/category_manager_window.h"
+#include "editing/temporary_ids.h"
 #include "model/product_columns.h"
 #include "pricing/price_calculation.h"
 #include "pricing/ui/rate_table_window.h"
@@ -368,7 +369,6 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     state.separator = shell::GetValidDecimalSeparator();
 
     state.applicationpath = shell::applicationPathOf(executablePath);
-    state.unique_id = shell::newUniqueId();
 
     m_sortColumnBox->addItems(columnCaptions());
     m_sortColumnBox->setCurrentIndex(defaultSortColumn);
@@ -381,6 +381,9 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     }
 
     if (m_connection->isConnected()) {
+        // Rows new products left under temporary ids when the program stopped before
+        // their window was closed.
+        editing::removeAbandonedTemporaryRows(*m_connection, m_io);
         m_gridConnection = m_connection->openWorkingConnection();
         runListing(startupListingSql());
         GetFieldNames();

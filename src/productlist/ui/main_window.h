@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QComboBox>
 #include <QLabel>
@@ -149,6 +150,9 @@ private:
     // Opens the record window on the buffer, then re-lists and puts the cursor back on
     // the remembered row when it still exists and is above minimumRow.
     void openRecordWindow(int mode, int row, int minimumRow);
+    // A new temporary id for the product about to be entered, held while its window is
+    // open; it becomes unique_id. nullopt when none could be drawn (reported).
+    std::optional<qint32> holdTemporaryId();
     void connectSelectors();
     void shutDown();
     void askColumnWidth(int column);

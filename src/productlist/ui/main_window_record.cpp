@@ -5,6 +5,7 @@
 #include "editing/product_record_io.h"
 #include "editing/serial_numbers.h"
 #include "editing/side_records.h"
+#include "editing/temporary_ids.h"
 #include "editing/ui/record_window.h"
 #include "productlist/product_table_model.h"
 #include "shell/app_state.h"
@@ -50,15 +51,27 @@ void MainWindow::openRecordWindow(int mode, int row, int minimumRow)
         m_grid->selectRow(row);
 }
 
+std::optional<qint32> MainWindow::holdTemporaryId()
+{
+    const std::optional<qint32> id = editing::holdTemporaryId(*m_connection, m_io);
+    if (id)
+        shell::appState().unique_id = *id;
+    return id;
+}
+
 void MainWindow::addRecord()
 {
     const int row = currentRow();
     const std::optional<QString> serial = editing::GetNextSorszam(*m_connection, m_io);
     if (!serial)
         return; // told why no number can be handed out
+    const std::optional<qint32> temporaryId = holdTemporaryId();
+    if (!temporaryId)
+        return; // reported
     m_editing.records = editing::NewRecord(*serial);
-    m_editing.records.id = QString::number(shell::appState().unique_id);
+    m_editing.records.id = QString::number(*temporaryId);
     openRecordWindow(int(RecordWindow::Mode::Add), row, 1);
+    editing::releaseTemporaryId(*m_connection, m_io, *temporaryId);
 }
 
 namespace {
@@ -110,16 +123,21 @@ void MainWindow::cloneRecord()
     const std::optional<QString> serial = editing::GetNextSorszam(*m_connection, m_io);
     if (!serial)
         return;
+    const std::optional<qint32> held = holdTemporaryId();
+    if (!held)
+        return; // reported
     shell::Query query(*working);
-    const QString temporaryId = QString::number(shell::appState().unique_id);
+    const QString temporaryId = QString::number(*held);
     const editing::RecordRead read =
         editing::CloneRecord(query, m_io, grid.currentId, temporaryId, *serial, m_editing.records);
     if (read != editing::RecordRead::Loaded) {
+        editing::releaseTemporaryId(*m_connection, m_io, *held);
         m_io.message(editing::unreadableProductText(read, grid.currentId));
         return;
     }
     editing::copySideRecords(query, m_io, grid.currentId, temporaryId);
     openRecordWindow(int(RecordWindow::Mode::Clone), grid.currentRow, 0);
+    editing::releaseTemporaryId(*m_connection, m_io, *held);
 }
 
 } // namespace productlist

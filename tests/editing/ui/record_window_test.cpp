@@ -66,7 +66,6 @@ protected:
         window = std::make_unique<MainWindow>(io);
         window->startUp({}, dir.filePath(u"varnoka"_s));
         ASSERT_TRUE(window->startUpCompleted());
-        temp = QString::number(shell::appState().unique_id);
         io.clear();
     }
 
@@ -107,22 +106,24 @@ protected:
     QTemporaryDir dir;
     ScriptedInteraction io;
     std::unique_ptr<MainWindow> window;
-    QString temp;
+    QString temp; // the temporary id of the product the window is entering
 };
 
 TEST_F(RecordWindowTest, Add_FromScratchThroughTheEditorsSavesEveryRowAndTheGridShowsIt)
 {
     const int before = db->count(u"laptop_adatbazis"_s);
-    // Rows a sub-record editor filed for the new product meanwhile.
-    db->exec(u"INSERT INTO modules_hu VALUES (NULL, 'top', 'c', 1, 't', 0, "_s + temp + u");"_s);
-    db->exec(u"INSERT INTO related_categories VALUES (NULL, "_s + temp + u", 0, 7, 0, 'Gamer laptop');"_s);
     const QString serial = nextSerial();
     bool shown = false;
     {
         WindowAnswer answer([&](RecordWindow& w) {
             shown = true;
+            temp = w.idLabel()->text();
+            EXPECT_EQ(temp, QString::number(shell::appState().unique_id));
+            EXPECT_LT(temp.toInt(), -100000); // never one of the ids drawn at random by earlier versions
+            // Rows a sub-record editor files for the new product meanwhile.
+            db->exec(u"INSERT INTO modules_hu VALUES (NULL, 'top', 'c', 1, 't', 0, "_s + temp + u");"_s);
+            db->exec(u"INSERT INTO related_categories VALUES (NULL, "_s + temp + u", 0, 7, 0, 'Gamer laptop');"_s);
             EXPECT_EQ(w.windowTitle(), u"Record Details [Add]"_s);
-            EXPECT_EQ(w.idLabel()->text(), temp);
             EXPECT_EQ(w.edit(u"sorszam"_s)->text(), serial);
             EXPECT_EQ(w.box(u"status"_s)->currentText(), u"elérhetõ"_s);
             EXPECT_FALSE(w.check(u"adatlap"_s)->isChecked());
@@ -234,7 +235,7 @@ TEST_F(RecordWindowTest, Clone_CopiesTheSideRowsUnderANewSerialWithoutColouringT
         WindowAnswer answer([&](RecordWindow& w) {
             shown = true;
             EXPECT_EQ(w.windowTitle(), u"Record Details [Add]"_s);
-            EXPECT_EQ(w.idLabel()->text(), temp);
+            EXPECT_EQ(w.idLabel()->text(), QString::number(shell::appState().unique_id));
             EXPECT_EQ(w.edit(u"sorszam"_s)->text(), serial);
             EXPECT_EQ(w.button(u"modules"_s)->text(), u"Modules (3)"_s);
             EXPECT_NE(w.button(u"modules"_s)->palette().color(QPalette::Button), QColor(255, 0, 0));
@@ -264,10 +265,12 @@ TEST_F(RecordWindowTest, CloseWithoutSaving_ANewProductLeavesNothingUnderItsTemp
         bool modify;
         std::optional<bool> saveAnswer; // the "save them?" question
     } cases[] = {{false, std::nullopt}, {true, false}};
+    QStringList temporaryIds;
     for (const auto& c : cases) {
         io.clear();
         {
             WindowAnswer answer([&](RecordWindow& w) {
+                temp = w.idLabel()->text();
                 // What the sub-record editors would file meanwhile.
                 db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, "_s + temp + u", 1);"_s);
                 db->exec(u"INSERT INTO modules_cz VALUES (NULL, 'top', 'c', 1, 't', 0, "_s + temp + u");"_s);
@@ -286,8 +289,12 @@ TEST_F(RecordWindowTest, CloseWithoutSaving_ANewProductLeavesNothingUnderItsTemp
                   c.modify ? 1 : 0);
         for (const auto& [table, column] : productTables)
             EXPECT_EQ(db->count(table, column + u"="_s + temp), 0) << table.toStdString();
+        temporaryIds.append(temp);
     }
     EXPECT_EQ(db->count(u"laptop_adatbazis"_s), before);
+    // Each new product has an id of its own, held only while its window is open.
+    EXPECT_NE(temporaryIds.at(0), temporaryIds.at(1));
+    EXPECT_EQ(db->count(u"temporary_ids"_s), 0);
 }
 
 TEST_F(RecordWindowTest, ARecordThatDoesNotBuildOpensWithItsRawText)
@@ -364,7 +371,7 @@ protected:
         if (HasFatalFailure())
             return;
         window->editingState().records = editing::NewRecord(u"11141"_s);
-        window->editingState().records.id = temp;
+        window->editingState().records.id = QString::number(shell::appState().unique_id);
         record = std::make_unique<RecordWindow>(window->connection(), io, window->valueLists(),
                                                 window->editingState(), RecordWindow::Mode::Add);
         record->showRecord();
@@ -398,6 +405,30 @@ TEST_F(RecordWindowFieldsTest, LeavingAPriceEditNormalisesItsNumber)
     typeEdit(*record, record->edit(u"sorszam"_s), u"AKC 1"_s);
     EXPECT_EQ(record->edit(u"sorszam"_s)->text(), u"AKC 1"_s);
     EXPECT_EQ(record->pingTimer()->interval(), 30000);
+}
+
+TEST_F(RecordWindowFieldsTest, AnAmountThePricesCannotBeCalculatedWithIsRefusedOnLeavingAndOnSave)
+{
+    const QString refusal = u"message: Nettó darabár: \"99999999999999999999\" is not an amount prices can be "
+                            u"calculated with (a number of at most 1000000000000 either way)."_s;
+    QLineEdit* net = record->edit(u"netto_darabar"_s);
+    typeEdit(*record, net, u"1 234,5"_s);
+    io.clear();
+    typeEdit(*record, net, u"99999999999999999999"_s);
+    EXPECT_EQ(net->text(), u"1234.5"_s); // the last text kept
+    EXPECT_EQ(io.transcript(), QStringList{refusal});
+
+    // Typed but never left: the save refuses it, and the window stays open with it.
+    io.clear();
+    const int products = db->count(u"laptop_adatbazis"_s);
+    net->setText(u"99999999999999999999"_s);
+    record->check(u"adatlap"_s)->setChecked(true);
+    record->show();
+    record->button(u"save"_s)->click();
+    EXPECT_TRUE(record->isVisible());
+    EXPECT_EQ(io.transcript(), QStringList{refusal});
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), products);
+    EXPECT_EQ(net->text(), u"99999999999999999999"_s);
 }
 
 TEST_F(RecordWindowFieldsTest, TheHuPriceLabelFollowsTheHuFieldsOnly)
