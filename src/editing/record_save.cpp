@@ -215,6 +215,26 @@ QString refusedAmount(const ProductRecord& form)
     return {};
 }
 
+QString refusedText(const ProductRecord& form)
+{
+    for (const RecordColumn& c : recordColumns()) {
+        if (!(form.*c.field).contains(u'~'))
+            continue;
+        QString caption = common::trim(recordCaption(c.column));
+        if (caption.endsWith(u':'))
+            caption.chop(1);
+        return (caption.isEmpty() ? c.column : caption)
+            + u" holds a \"~\": the shops' importer would cut the product's line there. Please remove it."_s;
+    }
+    return {};
+}
+
+QString refusedValue(const ProductRecord& form)
+{
+    const QString amount = refusedAmount(form);
+    return amount.isEmpty() ? refusedText(form) : amount;
+}
+
 CategoryRows replaceProductCategories(shell::Query& query, shell::Interaction& io, const QString& id,
                                       const CategoryChoice& choice)
 {
@@ -303,7 +323,7 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
     }
     const ProductRecord& form = request.form;
     const bool adding = request.mode == RecordMode::Add;
-    if (const QString refusal = refusedAmount(form); !refusal.isEmpty()) {
+    if (const QString refusal = refusedValue(form); !refusal.isEmpty()) {
         io.message(refusal);
         return {};
     }

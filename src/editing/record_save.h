@@ -47,6 +47,11 @@ QString amountRefusal(const QString& caption, const QString& typed);
 
 // The refusal of the form's first amount that cannot be kept; empty when all can.
 QString refusedAmount(const ProductRecord& form);
+// The refusal of the form's first text with a "~", the shop files' field delimiter
+// (every text of the product goes into them in some form); empty when none has one.
+QString refusedText(const ProductRecord& form);
+// What a save refuses: an amount first, then a text.
+QString refusedValue(const ProductRecord& form);
 
 struct SaveRequest {
     RecordMode mode = RecordMode::Add;
@@ -66,7 +71,7 @@ struct SaveOutcome {
 };
 
 // Writes the product and its side rows, then runs the theme FIX for it when all three
-// category levels are chosen. An amount that cannot be kept (refusedAmount) is told and
+// category levels are chosen. A value that cannot be kept (refusedValue) is told and
 // nothing is written. Failures are reported; not saved then, and nothing has changed.
 SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction& io, const SaveRequest& request,
                                const categories::ObserverFactory& observers);

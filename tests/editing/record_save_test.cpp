@@ -308,6 +308,30 @@ TEST_F(RecordSaveTest, AnAmountThePriceRulesCannotHandleIsRefusedAndNothingIsWri
         EXPECT_EQ(rowsOf(QString::fromLatin1(t.table), QString::fromLatin1(t.idColumn), temp), 1) << t.table;
 }
 
+TEST_F(RecordSaveTest, ATildeInATextIsRefusedNamingTheFieldAndNothingIsWritten)
+{
+    fileUnderTemp();
+    const struct {
+        QString ProductRecord::*field;
+        const char* caption;
+    } cases[] = {
+        {&ProductRecord::nev, "Név:"},
+        {&ProductRecord::kulonlegessegek, "Különlegességek:"},
+        {&ProductRecord::processzor, "Processzor:"},
+    };
+    for (const auto& c : cases) {
+        io.clear();
+        ProductRecord form = laptopForm();
+        form.*c.field += u" ~ x"_s;
+        EXPECT_FALSE(save(RecordMode::Add, form, probook()).saved) << c.caption;
+        EXPECT_EQ(io.transcript(), QStringList{u"message: "_s + QString::fromUtf8(c.caption).chopped(1)
+                                               + u" holds a \"~\": the shops' importer would cut the product's "
+                                                 u"line there. Please remove it."_s});
+    }
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 1);
+    EXPECT_EQ(db->count(u"a_betu"_s), 0);
+}
+
 TEST_F(RecordSaveTest, CloneThenSave_MakesANewProductWithCopiedSideRows)
 {
     db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 1, 1), (NULL, 0, 1, 2), (NULL, 0, 1, 3);"_s);

@@ -992,7 +992,7 @@ void RecordWindow::saveAndClose()
         return;
     }
     const ProductRecord current = form();
-    if (const QString refusal = refusedAmount(current); !refusal.isEmpty()) {
+    if (const QString refusal = refusedValue(current); !refusal.isEmpty()) {
         m_io.message(refusal);
         return;
     }

@@ -38,8 +38,6 @@ void MainWindow::wireRecordCommands()
 
 void MainWindow::openRecordWindow(int mode, int row, int minimumRow)
 {
-    if (m_longCommandRunning)
-        return; // a double click in the grid while a long command lets events through
     {
         RecordWindow window(*m_connection, m_io, m_lists, m_editing, RecordWindow::Mode(mode), this);
         window.showRecord();
@@ -61,6 +59,8 @@ std::optional<qint32> MainWindow::holdTemporaryId()
 
 void MainWindow::addRecord()
 {
+    if (m_longCommandRunning)
+        return; // a double click in the grid while a long command lets events through
     const int row = currentRow();
     const std::optional<QString> serial = editing::GetNextSorszam(*m_connection, m_io);
     if (!serial)
@@ -92,6 +92,8 @@ QString gridRefusal(const GridState& grid)
 
 void MainWindow::editRecord()
 {
+    if (m_longCommandRunning)
+        return; // a double click in the grid while a long command lets events through
     const GridState grid = gridState();
     if (const QString refusal = gridRefusal(grid); !refusal.isEmpty()) {
         m_io.message(refusal);
@@ -112,6 +114,8 @@ void MainWindow::editRecord()
 
 void MainWindow::cloneRecord()
 {
+    if (m_longCommandRunning)
+        return; // a double click in the grid while a long command lets events through
     const GridState grid = gridState();
     if (const QString refusal = gridRefusal(grid); !refusal.isEmpty()) {
         m_io.message(refusal);
