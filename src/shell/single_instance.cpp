@@ -116,8 +116,10 @@ void SingleInstance::acceptConnection()
             buffer->append(socket->readAll());
             QStringList arguments;
             const Received received = takeMessage(*buffer, &arguments);
-            if (received == Received::Incomplete)
+            if (received == Received::Incomplete) {
+                ++m_incompleteReads;
                 return;
+            }
             deadline->stop();
             if (received == Received::Invalid) {
                 socket->abort();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QLocalServer>
 #include <QObject>
 #include <QStringList>
@@ -29,6 +31,8 @@ public:
 
     // How long the running copy waits for the rest of a message before dropping it.
     void setMessageTimeout(int ms) { m_messageTimeoutMs = ms; }
+    // Reads so far that left a message incomplete (safe to ask from any thread).
+    int incompleteReads() const { return m_incompleteReads; }
 
 Q_SIGNALS:
     // Another start was attempted; the window should come to the front.
@@ -40,6 +44,7 @@ private:
     QString m_key;
     QLocalServer m_server;
     int m_messageTimeoutMs = 5000;
+    std::atomic<int> m_incompleteReads = 0;
 };
 
 } // namespace shell

@@ -1,8 +1,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 
+#include <atomic>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -47,11 +49,15 @@ TEST_F(BackgroundSessionTest, SilentServerCostsOneBoundedWaitThenTurnsAreSkipped
     EXPECT_LT(waited.elapsed(), 5000);
     EXPECT_TRUE(job.isAway());
     EXPECT_FALSE(job.errorText().isEmpty());
+    ASSERT_TRUE(silent.waitForNewConnection(5000)); // the attempt reached the server
+    while (silent.hasPendingConnections() || silent.waitForNewConnection(200)) {
+        if (QTcpSocket* attempt = silent.nextPendingConnection())
+            attempt->close(); // the server object owns it
+    }
 
-    // Until the retry interval has passed, a turn does not wait at all.
-    waited.restart();
+    // Until the retry interval has passed, a turn does not even try.
     EXPECT_EQ(job.session(), nullptr);
-    EXPECT_LT(waited.elapsed(), 200);
+    EXPECT_FALSE(silent.waitForNewConnection(500));
 }
 
 // Waits, letting events through, for a job's result to arrive.
@@ -72,23 +78,30 @@ TEST_F(BackgroundSessionTest, JobRunsItsStatementsOffTheCallersThreadOneTurnAtAT
     std::optional<shell::BackgroundJob::Outcome> outcome;
     QThread* workThread = nullptr;
     QThread* doneThread = nullptr;
-    QElapsedTimer waited;
-    waited.start();
+    // The work holds its turn until the caller, back from start(), lets it go: a start()
+    // that waited for the work would see it give up instead.
+    std::atomic<bool> released = false;
+    std::atomic<bool> gaveUp = false;
     ASSERT_TRUE(job.start(
         [&](shell::Connection& session) {
             workThread = QThread::currentThread();
-            shell::Query(session).exec(u"SELECT SLEEP(1);"_s);
+            QElapsedTimer holding;
+            holding.start();
+            while (!released && !(gaveUp = holding.elapsed() > 20000))
+                QThread::msleep(5);
+            shell::Query(session).exec(u"SELECT 1;"_s);
         },
         &context,
         [&](const shell::BackgroundJob::Outcome& o) {
             doneThread = QThread::currentThread();
             outcome = o;
         }));
-    EXPECT_LT(waited.elapsed(), 500); // the caller does not wait for the statement
     EXPECT_TRUE(job.busy());
     EXPECT_FALSE(job.start([](shell::Connection&) {}, &context, [](const auto&) { FAIL() << "second turn ran"; }));
+    released = true;
 
     const shell::BackgroundJob::Outcome first = awaitOutcome(outcome);
+    EXPECT_FALSE(gaveUp) << "start() waited for the work";
     EXPECT_TRUE(first.ran);
     EXPECT_TRUE(first.error.isEmpty());
     EXPECT_NE(workThread, QThread::currentThread());

@@ -124,6 +124,7 @@ TEST(SingleInstanceTest, AMessageWrittenInTwoPiecesIsReadWhole)
     for (const qsizetype split : {qsizetype(1), qsizetype(4), qsizetype(5), message.size() / 2, message.size() - 1}) {
         SCOPED_TRACE(split);
         const qsizetype before = received.size();
+        const int partsBefore = first.instance.incompleteReads();
         std::atomic<bool> done = false;
         std::thread sender([&] {
             QLocalSocket socket;
@@ -131,7 +132,11 @@ TEST(SingleInstanceTest, AMessageWrittenInTwoPiecesIsReadWhole)
             if (socket.waitForConnected(2000)) {
                 socket.write(message.left(split));
                 socket.waitForBytesWritten(2000);
-                QThread::msleep(150);
+                // The rest goes only once the first piece was read on its own.
+                QElapsedTimer waited;
+                waited.start();
+                while (first.instance.incompleteReads() == partsBefore && waited.elapsed() < 4000)
+                    QThread::msleep(2);
                 socket.write(message.mid(split));
                 socket.waitForBytesWritten(2000);
                 socket.waitForDisconnected(2000);
@@ -140,6 +145,7 @@ TEST(SingleInstanceTest, AMessageWrittenInTwoPiecesIsReadWhole)
         });
         runEventsUntil([&] { return done && received.size() > before; }, 5000);
         sender.join();
+        EXPECT_GT(first.instance.incompleteReads(), partsBefore) << "the message arrived in one read";
         ASSERT_EQ(received.size(), before + 1);
         EXPECT_EQ(received.last(), arguments);
     }
