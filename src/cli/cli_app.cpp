@@ -73,7 +73,10 @@ const QList<Command>& commands()
 
 void printLine(std::FILE* out, const QString& text)
 {
-    std::fprintf(out, "%s\n", text.toUtf8().constData());
+    // By length: a NUL inside a stored text must not end the line early.
+    QByteArray bytes = text.toUtf8();
+    bytes.append('\n');
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
 }
 
 int fail(ExitCode code, QString reason)
