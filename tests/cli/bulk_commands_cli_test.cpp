@@ -1,3 +1,4 @@
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,51 @@ TEST_F(BulkCliTest, OfflineCopy_CopiesIntoTheNamedDatabase)
     local.port = 1;
     testing_support::writeServerConf(dir.filePath(u"local.conf"_s), local);
     EXPECT_EQ(run({u"offline-copy"_s, u"--local-config"_s, dir.filePath(u"local.conf"_s)}).exitCode, 2);
+}
+
+// The fifth line is a database name, never an option of the client tool.
+TEST_F(BulkCliTest, OfflineCopy_DatabaseLineThatReadsAsAnOptionIsRefused)
+{
+    const QString victim = db->name() + u"_victim"_s;
+    db->exec(u"CREATE DATABASE "_s + victim + u";"_s);
+    shell::ConnectionSettings local = testing_support::serverSettings();
+    local.database = u"--execute=DROP DATABASE "_s + victim;
+    const QString conf = testing_support::writeServerConf(dir.filePath(u"local.conf"_s), local);
+    const CliRun r = run({u"offline-copy"_s, u"--local-config"_s, conf});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QString());
+    EXPECT_TRUE(r.err.contains(u"line 5: '--execute=DROP DATABASE "_s)) << r.err.toStdString();
+    EXPECT_EQ(db->scalar(u"SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='"_s + victim + u"';"_s),
+              u"1"_s);
+    db->exec(u"DROP DATABASE "_s + victim + u";"_s);
+}
+
+// Two copies at once each work with a dump of their own and both end complete.
+TEST_F(BulkCliTest, OfflineCopy_TwoAtOnceBothComplete)
+{
+    db->exec(u"INSERT INTO laptop_adatbazis (id, nev) SELECT seq, 'x' FROM seq_4_to_3000;"_s);
+    QList<QProcess*> copies;
+    QStringList targets;
+    for (int i = 0; i < 2; ++i) {
+        shell::ConnectionSettings local = testing_support::serverSettings();
+        local.database = db->name() + u"_twin"_s + QString::number(i);
+        targets.append(local.database);
+        const QString conf =
+            testing_support::writeServerConf(dir.filePath(u"local%1.conf"_s.arg(i)), local);
+        auto* process = new QProcess;
+        process->start(QStringLiteral(VARNOKA_CLI_PATH),
+                       {u"--config"_s, configPath(), u"offline-copy"_s, u"--local-config"_s, conf});
+        copies.append(process);
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QProcess* process = copies.at(i);
+        EXPECT_TRUE(process->waitForFinished(120000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        EXPECT_EQ(db->scalar(u"SELECT COUNT(*) FROM "_s + targets.at(i) + u".laptop_adatbazis;"_s), u"3000"_s);
+        db->exec(u"DROP DATABASE IF EXISTS "_s + targets.at(i) + u";"_s);
+        delete process;
+    }
 }
 
 } // namespace
