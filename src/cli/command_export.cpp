@@ -196,8 +196,9 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
         printLine(stderr, problem);
     for (const QString& path : outcome.written)
         printLine(stdout, path);
+    // Not started because its statements failed is no success.
     if (!outcome.started)
-        return int(Success);
+        return context.io->statementFailed() ? int(DatabaseError) : int(Success);
     if (!outcome.filesOk)
         return fail(SomeLinesFailed, u"the export files were not written"_s);
     if (context.io->statementFailed() || outcome.markerErrors > 0)
