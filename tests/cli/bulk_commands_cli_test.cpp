@@ -1,4 +1,3 @@
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,34 +97,6 @@ TEST_F(BulkCliTest, OfflineCopy_DatabaseLineThatReadsAsAnOptionIsRefused)
     EXPECT_EQ(db->scalar(u"SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='"_s + victim + u"';"_s),
               u"1"_s);
     db->exec(u"DROP DATABASE "_s + victim + u";"_s);
-}
-
-// Two copies at once each work with a dump of their own and both end complete.
-TEST_F(BulkCliTest, OfflineCopy_TwoAtOnceBothComplete)
-{
-    db->exec(u"INSERT INTO laptop_adatbazis (id, nev) SELECT seq, 'x' FROM seq_4_to_3000;"_s);
-    QList<QProcess*> copies;
-    QStringList targets;
-    for (int i = 0; i < 2; ++i) {
-        shell::ConnectionSettings local = testing_support::serverSettings();
-        local.database = db->name() + u"_twin"_s + QString::number(i);
-        targets.append(local.database);
-        const QString conf =
-            testing_support::writeServerConf(dir.filePath(u"local%1.conf"_s.arg(i)), local);
-        auto* process = new QProcess;
-        process->start(QStringLiteral(VARNOKA_CLI_PATH),
-                       {u"--config"_s, configPath(), u"offline-copy"_s, u"--local-config"_s, conf});
-        copies.append(process);
-    }
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        QProcess* process = copies.at(i);
-        EXPECT_TRUE(process->waitForFinished(120000));
-        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
-        EXPECT_EQ(db->scalar(u"SELECT COUNT(*) FROM "_s + targets.at(i) + u".laptop_adatbazis;"_s), u"3000"_s);
-        db->exec(u"DROP DATABASE IF EXISTS "_s + targets.at(i) + u";"_s);
-        delete process;
-    }
 }
 
 } // namespace

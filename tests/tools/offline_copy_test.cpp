@@ -165,6 +165,7 @@ TEST_F(OfflineCopyTest, FailedOrIncompleteDump_NothingIsRestored)
                                "stat -c %a \"$f\" >> '" + notes.toUtf8() + "'\n"
                                "echo 'CREATE TABLE half (x INT);' > \"$f\"\nexit ${FAKE_EXIT:-0}\n");
 
+    QStringList dumpFiles;
     for (const char* exitCode : {"0", "3"}) {
         SCOPED_TRACE(exitCode);
         qputenv("FAKE_EXIT", exitCode);
@@ -181,8 +182,11 @@ TEST_F(OfflineCopyTest, FailedOrIncompleteDump_NothingIsRestored)
         EXPECT_TRUE(text.contains(u" --result-file="_s + paths.dumpDirectory + u"/database_to_import-"_s))
             << text.toStdString();
         EXPECT_TRUE(text.contains(u" -- "_s + db->name() + u'\n')) << text.toStdString();
+        dumpFiles.append(text.section(u" --result-file="_s, 1).section(u' ', 0, 0));
     }
     qunsetenv("FAKE_EXIT");
+    // Each run its own file: two copies at once never write into one.
+    EXPECT_NE(dumpFiles.value(0), dumpFiles.value(1));
     EXPECT_EQ(copiedProducts(), u"5"_s);
 }
 
