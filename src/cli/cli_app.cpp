@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
+#include "common/numbers.h"
 #include "shell/app_state.h"
 #include "shell/startup.h"
 #include "shell/terminal_interaction.h"
@@ -12,6 +13,8 @@ using namespace Qt::StringLiterals;
 namespace cli {
 
 namespace {
+
+constexpr int defaultTimeoutSeconds = 300;
 
 QList<Command>& registry()
 {
@@ -26,6 +29,8 @@ QString usageText()
                    u"Options:\n"
                    u"  --config FILE        connection file (default: server.conf next to the program)\n"
                    u"  --override-db NAME   use database NAME instead of the one in the connection file\n"
+                   u"  --timeout SECONDS    give up a statement the server does not answer within SECONDS\n"
+                   u"                       (default 300; 0: wait as long as it takes)\n"
                    u"  --help               show this text\n"
                    u"\n"
                    u"Commands:\n"_s;
@@ -73,7 +78,10 @@ const QList<Command>& commands()
 
 void printLine(std::FILE* out, const QString& text)
 {
-    std::fprintf(out, "%s\n", text.toUtf8().constData());
+    // By length: a NUL inside a stored text must not end the line early.
+    QByteArray bytes = text.toUtf8();
+    bytes.append('\n');
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
 }
 
 int fail(ExitCode code, QString reason)
@@ -105,6 +113,7 @@ int run(const QStringList& arguments, const QString& executablePath)
     QString config;
     bool overrideDb = false;
     QString overrideName;
+    int timeoutSeconds = defaultTimeoutSeconds;
     QString commandName;
     QStringList commandArguments;
     try {
@@ -124,6 +133,11 @@ int run(const QStringList& arguments, const QString& executablePath)
                     return usage(u"--override-db needs a database name"_s);
                 overrideDb = true;
                 overrideName = value;
+            } else if (takeValue(arguments, i, u"--timeout"_s, &value)) {
+                const std::optional<int> seconds = common::strictToInt(value);
+                if (!seconds || *seconds < 0)
+                    return usage(u"--timeout needs a whole number of seconds, not \""_s + value + u"\""_s);
+                timeoutSeconds = *seconds;
             } else if (arg.startsWith(u'-')) {
                 return usage(u"unknown option \""_s + arg + u"\""_s);
             } else {
@@ -160,6 +174,8 @@ int run(const QStringList& arguments, const QString& executablePath)
 
     shell::TerminalInteraction io;
     shell::Connection connection;
+    // A frozen server must not hold a command for as long as it stays frozen.
+    connection.setLimits({0, timeoutSeconds, timeoutSeconds});
     CommandContext context{&connection, &io};
     if (command.needsDatabase) {
         const QString confPath = config.isEmpty() ? state.applicationpath + u"server.conf"_s : config;

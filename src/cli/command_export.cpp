@@ -203,7 +203,7 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     if (!outcome.failure.isEmpty())
         return int(DatabaseError); // told: nothing was written
     if (!outcome.started)
-        return fail(UsageError, u"nothing was exported"_s);
+        return context.io->statementFailed() ? int(DatabaseError) : fail(UsageError, u"nothing was exported"_s);
     if (!outcome.filesOk)
         return fail(SomeLinesFailed, u"the export files were not written"_s);
     if (context.io->statementFailed() || outcome.markerErrors > 0)

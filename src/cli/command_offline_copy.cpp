@@ -1,9 +1,6 @@
 #include "cli/command.h"
-#include "shell/app_state.h"
 #include "shell/server_config.h"
 #include "tools/offline_copy.h"
-
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -30,9 +27,8 @@ const CommandRegistration offlineCopy(Command{
                     continue;
                 if (!takeValue(args, i, u"--target-db"_s, &options.targetDatabase))
                     return u"offline-copy: unknown argument \""_s + args.at(i) + u"\""_s;
-                // Becomes a database name in statements: plain names only.
-                static const QRegularExpression plain(u"^[A-Za-z0-9_]{1,64}$"_s);
-                if (!plain.match(options.targetDatabase).hasMatch())
+                // Becomes a database name in statements and on the tools' command lines.
+                if (!tools::isPlainDatabaseName(options.targetDatabase))
                     return u"offline-copy: --target-db takes letters, digits and _ only"_s;
             }
             return {};
@@ -41,15 +37,20 @@ const CommandRegistration offlineCopy(Command{
             shell::ConnectionSettings target = tools::offlineCopySettings();
             if (!options.localConfig.isEmpty()) {
                 const shell::ServerConfig local = shell::readServerConf(options.localConfig);
+                if (local.status == shell::ServerConfig::Status::BadPort)
+                    return fail(UsageError, u"offline-copy: "_s + options.localConfig + u' ' + local.error);
                 if (local.status != shell::ServerConfig::Status::Usable)
                     return fail(UsageError, u"offline-copy: "_s + options.localConfig
                                                 + u" is not a five-line connection file"_s);
                 target = local.settings;
+                if (options.targetDatabase.isEmpty() && !tools::isPlainDatabaseName(target.database))
+                    return fail(UsageError, u"offline-copy: "_s + options.localConfig + u" line 5: '"_s
+                                                + target.database + u"' is not a database name the copy takes "_s
+                                                + u"(letters, digits and _ only)"_s);
             }
             if (!options.targetDatabase.isEmpty())
                 target.database = options.targetDatabase;
             tools::OfflineCopyPaths paths;
-            paths.dumpFile = shell::appState().applicationpath + u"database_to_import.sql"_s;
             if (!tools::MakeOfflineBackup(*context.io, context.connection->settings(), target, paths))
                 return fail(DatabaseError, u"the offline copy is not complete"_s);
             printLine(stdout, u"copied "_s + context.connection->settings().database + u" to "_s + target.database);

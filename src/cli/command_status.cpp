@@ -22,10 +22,14 @@ const CommandRegistration status(Command{
     u"                       (an empty line where the window would keep the panel's old text)"_s,
     true,
     parseThenRun<NoOptions>(parseStatus, [](const NoOptions&, CommandContext& context) {
-        const auto texts = productlist::statusPanelTexts(*context.connection);
+        QString failure;
+        const auto texts = productlist::statusPanelTexts(*context.connection, &failure);
         // Lost half-way, the placeholders would only say that the server went away.
         if (!context.connection->isConnected())
             return fail(DatabaseError, context.connection->errorText());
+        // A placeholder is no count: the panels are not printed as if they were.
+        if (!failure.isEmpty())
+            return fail(DatabaseError, u"status: "_s + failure);
         for (const std::optional<QString>& text : texts)
             printLine(stdout, text.value_or(QString()));
         return int(Success);

@@ -180,7 +180,7 @@ std::unique_ptr<shell::Connection> openExportConnection(shell::Interaction& io, 
         return connection;
     connection.reset();
     tools::OfflineCopyPaths paths;
-    paths.dumpFile = shell::appState().applicationpath + u"database_to_import.sql"_s;
+    paths.dumpDirectory = shell::appState().applicationpath;
     const shell::ConnectionSettings local = tools::offlineCopySettings();
     // A copy that did not complete must not be exported from.
     if (!tools::MakeOfflineBackup(io, main.settings(), local, paths))

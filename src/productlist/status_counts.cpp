@@ -10,13 +10,23 @@ namespace productlist {
 
 namespace {
 
+// The first failed statement of the turn, for a caller that must not pass the
+// placeholders off as counts.
+void noteFailure(shell::Query& q, QString* failure)
+{
+    if (failure && failure->isEmpty())
+        *failure = q.errorText() + u" ("_s + q.lastSql() + u")"_s;
+}
+
 // "<label> n db" from a COUNT statement, the placeholder when it fails.
-std::optional<QString> countText(shell::Query& q, const QString& sql, const QString& label)
+std::optional<QString> countText(shell::Query& q, const QString& sql, const QString& label, QString* failure)
 {
     if (!q.connection().isConnected())
         return std::nullopt; // lost and not reopened: not tried again in this turn
-    if (!q.exec(sql))
+    if (!q.exec(sql)) {
+        noteFailure(q, failure);
         return label + u"XXdb"_s;
+    }
     if (!q.next())
         return std::nullopt;
     return label + q.text(0) + u"db"_s;
@@ -24,52 +34,58 @@ std::optional<QString> countText(shell::Query& q, const QString& sql, const QStr
 
 // A top category's product count; kept when the category does not exist.
 std::optional<QString> categoryText(shell::Query& q, const QString& lookup, const QString& label,
-                                    const QString& lookupFailed)
+                                    const QString& lookupFailed, QString* failure)
 {
     if (!q.connection().isConnected())
         return std::nullopt;
-    if (!q.exec(lookup))
+    if (!q.exec(lookup)) {
+        noteFailure(q, failure);
         return lookupFailed;
+    }
     if (!q.next())
         return std::nullopt;
     const QString id = q.text(0);
     return countText(q,
                      u"SELECT COUNT(prod_cat_id) FROM product_categories WHERE prod_cat_category_id='"_s
                          + shell::sqlEscape(id) + u"' "_s + u"AND prod_cat_type_id='0';"_s,
-                     label);
+                     label, failure);
 }
 
 // "<label> n db" from a COUNT statement, written even when the count is zero (a
 // table emptied since the last turn must not keep its old count).
-QString rowCountText(shell::Query& q, const QString& sql, const QString& label)
+QString rowCountText(shell::Query& q, const QString& sql, const QString& label, QString* failure)
 {
-    if (!q.exec(sql) || !q.next())
+    if (!q.exec(sql)) {
+        noteFailure(q, failure);
+        return label + u"0db"_s;
+    }
+    if (!q.next())
         return label + u"0db"_s;
     return label + q.text(0) + u"db"_s;
 }
 
 } // namespace
 
-std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& working)
+std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& working, QString* failure)
 {
     shell::Query q(working);
     const QString topCategory =
         u"SELECT cat_id FROM categories WHERE cat_category_level='0' AND cat_category_parent_id='-1' AND "_s;
     return {
-        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis;"_s, u"Termékek: "_s),
-        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE published='1';"_s, u"Publ: "_s),
-        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE published='0';"_s, u"Not publ: "_s),
-        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE special='1';"_s, u"Spec: "_s),
-        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE special='0';"_s, u"Not Spec: "_s),
+        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis;"_s, u"Termékek: "_s, failure),
+        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE published='1';"_s, u"Publ: "_s, failure),
+        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE published='0';"_s, u"Not publ: "_s, failure),
+        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE special='1';"_s, u"Spec: "_s, failure),
+        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE special='0';"_s, u"Not Spec: "_s, failure),
         categoryText(q, topCategory + u"cat_category_name='Laptop';"_s, u"Laptop: "_s,
-                     u"Nem találom a \"Laptop\" kategóriát"_s),
+                     u"Nem találom a \"Laptop\" kategóriát"_s, failure),
         categoryText(q, topCategory + u"cat_category_name LIKE 'Minden %';"_s, u"AiO: "_s,
-                     u"Nem találom a \"Minden egyben PC\" kategóriát"_s),
+                     u"Nem találom a \"Minden egyben PC\" kategóriát"_s, failure),
         categoryText(q, topCategory + u"cat_category_name='Tablet';"_s, u"Tablet: "_s,
-                     u"Nem találom a \"Tablet\" kategóriát"_s),
+                     u"Nem találom a \"Tablet\" kategóriát"_s, failure),
         rowCountText(q, u"SELECT COUNT(prod_rak_id) FROM product_raktaron WHERE prod_rak_product_type_id='0';"_s,
-                     u"Raktáron: "_s),
-        rowCountText(q, u"SELECT COUNT(a_id) FROM a_betu;"_s, u"A betû: "_s),
+                     u"Raktáron: "_s, failure),
+        rowCountText(q, u"SELECT COUNT(a_id) FROM a_betu;"_s, u"A betû: "_s, failure),
     };
 }
 

@@ -17,8 +17,8 @@ class ValueList;
 
 // Texts of status panels 1 to 10; nullopt where a panel keeps its previous text (a
 // category that does not exist). Failures give the placeholder texts, never a
-// message box.
-std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& working);
+// message box; failure (when given) receives the first failed statement and its error.
+std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& working, QString* failure = nullptr);
 
 // Reloads the in-stock ids; an empty table, or an error, empties them. True when
 // the set changed.

@@ -35,6 +35,17 @@ QString firstWords(const QString& sql, int n)
     return words.mid(0, n).join(u' ');
 }
 
+// The read or write limit that ends a silent wait first; 0 for none.
+int shortestWait(const ConnectionLimits& limits)
+{
+    int seconds = 0;
+    for (int limit : {limits.readSeconds, limits.writeSeconds}) {
+        if (limit > 0 && (seconds == 0 || limit < seconds))
+            seconds = limit;
+    }
+    return seconds;
+}
+
 bool containsAny(const QString& upperSql, std::initializer_list<QStringView> parts)
 {
     for (QStringView part : parts) {
@@ -67,6 +78,12 @@ QString notConnectedText(const QString& cause)
 {
     const QString text = u"There is no connection to the database server."_s;
     return cause.isEmpty() ? text : text + u' ' + cause;
+}
+
+QString timedOutText(int seconds, const QString& cause)
+{
+    return u"The database server did not answer within "_s + QString::number(seconds)
+        + u" seconds; the statement was given up and not run again: "_s + cause;
 }
 
 QString transactionLostText()
@@ -179,17 +196,23 @@ QSqlDatabase Connection::database() const
 std::unique_ptr<Connection> Connection::openWorkingConnection() const
 {
     auto working = std::make_unique<Connection>();
+    working->setLimits(m_limits);
     working->open(m_settings);
     return working;
 }
 
-bool Connection::reconnect()
+void Connection::dropSession()
 {
-    // The old session's state went with it; a transaction that was open is over.
+    // The old session's state goes with it; a transaction that was open is over.
     if (m_inTransaction)
         m_transactionLost = true;
     m_sessionState = false;
     database().close();
+}
+
+bool Connection::reconnect()
+{
+    dropSession();
     return openDatabase();
 }
 
@@ -320,18 +343,29 @@ bool Query::isLostConnection(const QString& nativeErrorCode)
     return codes.contains(nativeErrorCode);
 }
 
+bool Query::timedOut(qint64 elapsedMs) const
+{
+    // The driver reports a wait that ran out as a lost session; only the time tells.
+    const int seconds = shortestWait(m_connection.limits());
+    return seconds > 0 && isLostConnection(m_nativeCode) && elapsedMs >= seconds * 1000 - 250;
+}
+
 bool Query::execOnce(const QString& sql)
 {
     m_query = QSqlQuery(m_connection.database());
+    QElapsedTimer clock;
+    clock.start();
     const bool ok = m_query.exec(sql);
     m_connection.noteUsed();
     if (ok) {
         m_error.clear();
         m_nativeCode.clear();
+        m_timedOut = false;
         m_connection.noteStatement(sql);
     } else {
         m_error = errorMessage(m_query.lastError());
         m_nativeCode = m_query.lastError().nativeErrorCode();
+        m_timedOut = timedOut(clock.elapsed());
     }
     return ok;
 }
@@ -371,6 +405,12 @@ bool Query::exec(const QString& sql)
         return true;
     if (!isLostConnection(m_nativeCode))
         return false;
+    if (m_timedOut) {
+        // Run again, it would only wait as long once more. The session is reopened
+        // when next used; a server that still does not answer then fails that statement.
+        m_connection.dropSession();
+        return refuse(timedOutText(shortestWait(m_connection.limits()), m_error));
+    }
     // Whatever happens next, leave a working session behind for the next statement.
     const QString lostError = m_error;
     if (!m_connection.reconnect()) {

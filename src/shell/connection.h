@@ -45,8 +45,8 @@ public:
     bool ensureOpen();
     void close();
 
-    // A new session with this one's settings: the way every command, dialog and
-    // timer gets a connection of its own. May come back not connected.
+    // A new session with this one's settings and limits: the way every command, dialog
+    // and timer gets a connection of its own. May come back not connected.
     std::unique_ptr<Connection> openWorkingConnection() const;
 
     const ConnectionSettings& settings() const { return m_settings; }
@@ -65,6 +65,8 @@ public:
     // Reopens after a lost session; used by Query. Whatever the old session held
     // (an open transaction, user variables) is gone with it.
     bool reconnect();
+    // Closes the session as lost, to be reopened when next used.
+    void dropSession();
 
     // The session carries state a new session would not have: an open transaction,
     // user variables, temporary tables or locks. Nothing is repeated on a new session
@@ -137,12 +139,15 @@ public:
 private:
     bool execOnce(const QString& sql);
     bool refuse(const QString& error);
+    // The statement failed by waiting out the connection's read or write limit.
+    bool timedOut(qint64 elapsedMs) const;
 
     Connection& m_connection;
     QSqlQuery m_query;
     QString m_sql;
     QString m_error;
     QString m_nativeCode;
+    bool m_timedOut = false;
 };
 
 // The error of a statement that was not run again after the session was lost.
@@ -151,6 +156,8 @@ QString sessionLostText(const QString& cause);
 QString notConnectedText(const QString& cause);
 // The error of every statement of a transaction whose session was lost.
 QString transactionLostText();
+// The error of a statement the server did not answer within the connection's limit.
+QString timedOutText(int seconds, const QString& cause);
 
 // Runs sql and reports a failure with the "Error in Query" box; the caller goes on.
 bool RunQuery(Interaction& io, Query& query, const QString& sql);

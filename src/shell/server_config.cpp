@@ -54,6 +54,12 @@ ServerConfig parseServerConf(const QString& text)
         config.error = u"'"_s + lines.at(1) + u"' is not a valid integer value"_s;
         return config;
     }
+    // Out of range, the driver would wrap it or take its default and reach another port.
+    if (*port < 1 || *port > 65535) {
+        config.status = ServerConfig::Status::BadPort;
+        config.error = u"line 2: '"_s + lines.at(1) + u"' is not a port number (1 to 65535)"_s;
+        return config;
+    }
     config.settings.port = *port;
     config.status = ServerConfig::Status::Usable;
     return config;

@@ -21,7 +21,7 @@ struct ServerConfig {
         Usable,
         Missing,        // no file: start without a connection, silently
         WrongLineCount, // not exactly five lines: the same
-        BadPort,        // line 2 is not a whole number: an error for the user
+        BadPort,        // line 2 is not a whole number from 1 to 65535: an error for the user
     };
     Status status = Status::Missing;
     ConnectionSettings settings;

@@ -10,6 +10,13 @@ namespace shell {
 
 namespace {
 
+// By length, never as a C string: a NUL inside a stored text is written, not an end.
+void writeText(std::FILE* out, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+}
+
 class TerminalProgress : public Progress {
 public:
     TerminalProgress(std::FILE* out, const QString& caption) : m_out(out) { setCaption(caption); }
@@ -31,7 +38,7 @@ public:
 private:
     void write(const QString& text)
     {
-        std::fprintf(m_out, "%s\n", text.toUtf8().constData());
+        writeText(m_out, text + u'\n');
         std::fflush(m_out);
     }
     std::FILE* m_out;
@@ -65,7 +72,7 @@ void TerminalInteraction::cannotAsk(const QString& question) const
 
 std::optional<QString> TerminalInteraction::readLine(const QString& prompt)
 {
-    std::fprintf(m_out, "%s", prompt.toUtf8().constData());
+    writeText(m_out, prompt);
     std::fflush(m_out);
     QByteArray line;
     int c;
@@ -80,7 +87,7 @@ std::optional<QString> TerminalInteraction::readLine(const QString& prompt)
 
 void TerminalInteraction::message(const QString& text)
 {
-    std::fprintf(m_out, "%s\n", oneLine(text).toUtf8().constData());
+    writeText(m_out, oneLine(text) + u'\n');
     std::fflush(m_out);
 }
 

@@ -1,13 +1,20 @@
 #include "tools/offline_copy.h"
 
+#include <optional>
+
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include "shell/connection.h"
 #include "shell/deployment.h"
 #include "shell/interaction.h"
+#include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,22 +83,17 @@ QStringList sourceTables(const shell::ConnectionSettings& source)
 }
 
 bool dump(shell::Interaction& io, const shell::ConnectionSettings& source, const OfflineCopyPaths& paths,
-          const QString& optionFile)
+          const QString& dumpFile, const QString& optionFile)
 {
     const std::unique_ptr<shell::Progress> progress = io.progress(u"Progress Window -> Dump"_s);
     progress->setRange(0, 100);
     const QStringList tables = sourceTables(source);
-    QString error;
-    if (!createPrivateFile(paths.dumpFile, {}, error)) {
-        shell::Exception_Found(io, QString(), paths.dumpFile + u": "_s + error);
-        return false;
-    }
     QProcess process;
     process.setProgram(paths.dumpProgram);
     process.setArguments({u"--defaults-file="_s + optionFile, u"--compress"_s, u"--single-transaction"_s,
                           u"--routines"_s, u"--triggers"_s, u"--hex-blob"_s, u"--default-character-set=utf8mb4"_s,
                           u"--verbose"_s,
-                          u"--result-file="_s + paths.dumpFile, source.database});
+                          u"--result-file="_s + dumpFile, u"--"_s, source.database});
     process.start();
     // Progress: the tool names each table on its error channel as it reaches it.
     QByteArray pending;
@@ -134,21 +136,85 @@ bool dump(shell::Interaction& io, const shell::ConnectionSettings& source, const
         return false;
     }
     // A dump that ends without its closing line was cut short.
-    QFile file(paths.dumpFile);
+    QFile file(dumpFile);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
-        shell::Exception_Found(io, QString(), u"The dump file is missing or empty: "_s + paths.dumpFile);
+        shell::Exception_Found(io, QString(), u"The dump file is missing or empty: "_s + dumpFile);
         return false;
     }
     file.seek(std::max<qint64>(0, file.size() - 200));
     if (!QString::fromUtf8(file.readAll()).contains(dumpCompleteMark)) {
-        shell::Exception_Found(io, QString(), u"The dump is incomplete: "_s + paths.dumpFile);
+        shell::Exception_Found(io, QString(), u"The dump is incomplete: "_s + dumpFile);
         return false;
     }
     return true;
 }
 
+QString identifier(const QString& name)
+{
+    return u'`' + QString(name).replace(u"`"_s, u"``"_s) + u'`';
+}
+
+// The base tables of a database on the server, by name.
+std::optional<QStringList> baseTables(shell::Interaction& io, shell::Query& query, const QString& database)
+{
+    const QString sql = u"SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA="_s
+        + shell::sqlQuote(database) + u" AND TABLE_TYPE='BASE TABLE' ORDER BY TABLE_NAME;"_s;
+    if (!shell::RunQuery(io, query, sql))
+        return std::nullopt;
+    QStringList tables;
+    while (query.next())
+        tables.append(query.text(0));
+    return tables;
+}
+
+// Feeds the dump to the client tool, into database.
+bool load(shell::Interaction& io, shell::Progress& progress, const QString& dumpFile, const QString& database,
+          const OfflineCopyPaths& paths, const QString& optionFile)
+{
+    QFile dump(dumpFile);
+    if (!dump.open(QIODevice::ReadOnly)) {
+        shell::Exception_Found(io, QString(), dumpFile + u": "_s + dump.errorString());
+        return false;
+    }
+    QProcess process;
+    process.setProgram(paths.clientProgram);
+    process.setArguments({u"--defaults-file="_s + optionFile, u"--compress"_s,
+                          u"--default-character-set=utf8mb4"_s, u"--batch"_s, u"--database="_s + database});
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start();
+    if (!process.waitForStarted()) {
+        shell::Exception_Found(io, QString(), processError(process, paths.clientProgram));
+        return false;
+    }
+    const qint64 total = std::max<qint64>(1, dump.size());
+    qint64 sent = 0;
+    while (!dump.atEnd() && process.state() == QProcess::Running) {
+        const QByteArray chunk = dump.read(256 * 1024);
+        process.write(chunk);
+        while (process.bytesToWrite() > 0 && process.state() == QProcess::Running)
+            process.waitForBytesWritten(100);
+        sent += chunk.size();
+        progress.setValue(static_cast<int>(sent * 100 / total));
+        io.pump();
+    }
+    process.closeWriteChannel();
+    while (!process.waitForFinished(100)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        io.pump();
+    }
+    if (sent != dump.size() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        shell::Exception_Found(io, QString(), processError(process, paths.clientProgram));
+        return false;
+    }
+    return true;
+}
+
+// Restores into a fresh database and swaps its tables in only once it is complete:
+// one RENAME TABLE moves the target's old tables aside and the new ones in, so the
+// target holds either the previous copy or the new one, never a part.
 bool restore(shell::Interaction& io, const shell::ConnectionSettings& target, const OfflineCopyPaths& paths,
-             const QString& optionFile)
+             const QString& dumpFile, const QString& optionFile)
 {
     const std::unique_ptr<shell::Progress> progress = io.progress(u"Progress Window -> Restore"_s);
     progress->setRange(0, 100);
@@ -160,61 +226,54 @@ bool restore(shell::Interaction& io, const shell::ConnectionSettings& target, co
         return false;
     }
     shell::Query query(connection);
-    // The database name comes from the deployment or the caller, never from a user's text.
-    const QString database = u'`' + QString(target.database).remove(u'`') + u'`';
-    const QString create = u"CREATE DATABASE IF NOT EXISTS "_s + database + u" CHARACTER SET utf8mb4;"_s;
-    if (!query.exec(create)) {
-        shell::Exception_Found(io, create, query.errorText());
+    // Names of this run only, so that two copies at once never share one.
+    const QString tag = QString::number(QRandomGenerator::global()->generate64(), 16);
+    const QString fresh = u"offline_copy_new_"_s + tag;
+    const QString replaced = u"offline_copy_old_"_s + tag;
+    const auto dropWork = qScopeGuard([&] {
+        shell::Query cleanup(connection);
+        cleanup.exec(u"DROP DATABASE IF EXISTS "_s + identifier(fresh) + u';');
+        cleanup.exec(u"DROP DATABASE IF EXISTS "_s + identifier(replaced) + u';');
+    });
+    if (!shell::RunQuery(io, query, u"CREATE DATABASE "_s + identifier(fresh) + u" CHARACTER SET utf8mb4;"_s))
         return false;
-    }
-    // Old tables go first; a failing drop is left to the restore, which replaces them.
-    if (query.exec(u"SHOW TABLES FROM "_s + database + u";"_s)) {
-        QStringList tables;
-        while (query.next())
-            tables.append(query.text(0));
-        query.exec(u"SET FOREIGN_KEY_CHECKS=0;"_s);
-        for (const QString& table : std::as_const(tables))
-            query.exec(u"DROP TABLE "_s + database + u".`"_s + QString(table).remove(u'`') + u"`;"_s);
-    }
-    connection.close();
+    if (!load(io, *progress, dumpFile, fresh, paths, optionFile))
+        return false;
 
-    QFile dumpFile(paths.dumpFile);
-    if (!dumpFile.open(QIODevice::ReadOnly)) {
-        shell::Exception_Found(io, QString(), paths.dumpFile + u": "_s + dumpFile.errorString());
+    // Views, triggers and routines stay with their database: refused rather than lost.
+    const QString schema = shell::sqlQuote(fresh);
+    const QString others =
+        u"SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA="_s + schema
+        + u" AND TABLE_TYPE<>'BASE TABLE') + (SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE "_s
+          u"TRIGGER_SCHEMA="_s + schema + u") + (SELECT COUNT(*) FROM information_schema.ROUTINES WHERE "_s
+          u"ROUTINE_SCHEMA="_s + schema + u");"_s;
+    if (!shell::RunQuery(io, query, others) || !query.next())
+        return false;
+    if (query.value(0).toLongLong() != 0) {
+        shell::Exception_Found(io, others, u"The copy holds views, triggers or routines, which cannot be moved into "_s
+                                               + target.database + u"; the previous copy is kept."_s);
         return false;
     }
-    QProcess process;
-    process.setProgram(paths.clientProgram);
-    process.setArguments({u"--defaults-file="_s + optionFile, u"--compress"_s,
-                          u"--default-character-set=utf8mb4"_s, u"--batch"_s, target.database});
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start();
-    if (!process.waitForStarted()) {
-        shell::Exception_Found(io, QString(), processError(process, paths.clientProgram));
+    const std::optional<QStringList> incoming = baseTables(io, query, fresh);
+    if (!incoming)
         return false;
-    }
-    const qint64 total = std::max<qint64>(1, dumpFile.size());
-    qint64 sent = 0;
-    while (!dumpFile.atEnd() && process.state() == QProcess::Running) {
-        const QByteArray chunk = dumpFile.read(256 * 1024);
-        process.write(chunk);
-        while (process.bytesToWrite() > 0 && process.state() == QProcess::Running)
-            process.waitForBytesWritten(100);
-        sent += chunk.size();
-        progress->setValue(static_cast<int>(sent * 100 / total));
-        io.pump();
-    }
-    process.closeWriteChannel();
-    while (!process.waitForFinished(100)) {
-        if (process.state() == QProcess::NotRunning)
-            break;
-        io.pump();
-    }
-    if (sent != dumpFile.size() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        shell::Exception_Found(io, QString(), processError(process, paths.clientProgram));
+    if (!shell::RunQuery(io, query, u"CREATE DATABASE IF NOT EXISTS "_s + identifier(target.database) + u" CHARACTER SET utf8mb4;"_s)
+        || !shell::RunQuery(io, query, u"CREATE DATABASE "_s + identifier(replaced) + u" CHARACTER SET utf8mb4;"_s))
         return false;
-    }
-    return true;
+    const std::optional<QStringList> previous = baseTables(io, query, target.database);
+    if (!previous)
+        return false;
+    const auto in = [](const QString& database, const QString& table) -> QString {
+        return identifier(database) + u'.' + identifier(table);
+    };
+    QStringList moves;
+    for (const QString& table : *previous)
+        moves.append(in(target.database, table) + u" TO "_s + in(replaced, table));
+    for (const QString& table : *incoming)
+        moves.append(in(fresh, table) + u" TO "_s + in(target.database, table));
+    if (moves.isEmpty())
+        return true;
+    return shell::RunQuery(io, query, u"RENAME TABLE "_s + moves.join(u", "_s) + u';');
 }
 
 } // namespace
@@ -233,10 +292,34 @@ QString clientOptionText(const shell::ConnectionSettings& settings)
            + u"\nprotocol=TCP\n"_s;
 }
 
+bool isPlainDatabaseName(const QString& name)
+{
+    static const QRegularExpression plain(u"^[A-Za-z0-9_]{1,64}$"_s);
+    return plain.match(name).hasMatch();
+}
+
 bool MakeOfflineBackup(shell::Interaction& io, const shell::ConnectionSettings& source,
                        const shell::ConnectionSettings& target, const OfflineCopyPaths& paths)
 {
-    const auto removeDump = qScopeGuard([&paths] { QFile::remove(paths.dumpFile); });
+    // The names reach statements and the tools' command lines.
+    for (const QString& name : {source.database, target.database}) {
+        if (!isPlainDatabaseName(name)) {
+            shell::Exception_Found(io, QString(), u"'"_s + name
+                                                      + u"' is not a database name the offline copy takes "
+                                                        u"(letters, digits and _ only)"_s);
+            return false;
+        }
+    }
+    // A dump nobody can restore is not made.
+    {
+        shell::ConnectionSettings server = target;
+        server.database.clear();
+        shell::Connection check;
+        if (!check.open(server)) {
+            shell::Exception_Found(io, QString(), check.errorText());
+            return false;
+        }
+    }
     QTemporaryDir optionDir; // owner-only directory; removed with its files
     if (!optionDir.isValid()) {
         shell::Exception_Found(io, QString(), optionDir.errorString());
@@ -250,10 +333,19 @@ bool MakeOfflineBackup(shell::Interaction& io, const shell::ConnectionSettings& 
         shell::Exception_Found(io, QString(), error);
         return false;
     }
-    // Restore only from a complete dump: a partial one would leave a partial copy.
-    if (!dump(io, source, paths, sourceOptions))
+    // The run's own file, owner-only from the start, removed with the object.
+    const QString directory = paths.dumpDirectory.isEmpty() ? QDir::tempPath() : paths.dumpDirectory;
+    QTemporaryFile dumpFile(QDir(directory).filePath(u"database_to_import-XXXXXX.sql"_s));
+    if (!dumpFile.open() || !dumpFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        shell::Exception_Found(io, QString(), dumpFile.fileTemplate() + u": "_s + dumpFile.errorString());
         return false;
-    return restore(io, target, paths, targetOptions);
+    }
+    dumpFile.close();
+    const QString dumpPath = dumpFile.fileName();
+    // Restore only from a complete dump: a partial one would leave a partial copy.
+    if (!dump(io, source, paths, dumpPath, sourceOptions))
+        return false;
+    return restore(io, target, paths, dumpPath, targetOptions);
 }
 
 } // namespace tools

@@ -16,15 +16,23 @@ namespace tools {
 shell::ConnectionSettings offlineCopySettings();
 
 struct OfflineCopyPaths {
-    QString dumpFile;                 // applicationpath + "database_to_import.sql"
+    // Where the run's dump file is made, under a name of its own (empty: the system's
+    // temporary directory).
+    QString dumpDirectory;
     QString dumpProgram = QStringLiteral("mariadb-dump");
     QString clientProgram = QStringLiteral("mariadb");
 };
 
-// Dumps source into the dump file, empties target.database on the target server and
-// restores the dump into it. True only when the copy is complete; every failure is
-// reported with the "Error in Query" box. The dump file is readable by its owner only
-// and is deleted in every case; passwords reach the tools through an option file.
+// A database name the copy takes: letters, digits and _, at most 64. Such a name
+// needs no quoting in a statement and is never read as an option by the tools.
+bool isPlainDatabaseName(const QString& name);
+
+// Checks that the target server answers, dumps source into a file of the run's own
+// (owner-only, deleted in every case), restores the dump into a fresh database on
+// the target server and only then puts its tables in place of target.database's, in
+// one statement: until then the previous copy stays as it was. True only when the
+// copy is complete; every failure is reported with the "Error in Query" box.
+// Passwords reach the tools through an option file.
 bool MakeOfflineBackup(shell::Interaction& io, const shell::ConnectionSettings& source,
                        const shell::ConnectionSettings& target, const OfflineCopyPaths& paths);
 

@@ -82,4 +82,21 @@ TEST_F(BulkCliTest, OfflineCopy_CopiesIntoTheNamedDatabase)
     EXPECT_EQ(run({u"offline-copy"_s, u"--local-config"_s, dir.filePath(u"local.conf"_s)}).exitCode, 2);
 }
 
+// The fifth line is a database name, never an option of the client tool.
+TEST_F(BulkCliTest, OfflineCopy_DatabaseLineThatReadsAsAnOptionIsRefused)
+{
+    const QString victim = db->name() + u"_victim"_s;
+    db->exec(u"CREATE DATABASE "_s + victim + u";"_s);
+    shell::ConnectionSettings local = testing_support::serverSettings();
+    local.database = u"--execute=DROP DATABASE "_s + victim;
+    const QString conf = testing_support::writeServerConf(dir.filePath(u"local.conf"_s), local);
+    const CliRun r = run({u"offline-copy"_s, u"--local-config"_s, conf});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QString());
+    EXPECT_TRUE(r.err.contains(u"line 5: '--execute=DROP DATABASE "_s)) << r.err.toStdString();
+    EXPECT_EQ(db->scalar(u"SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='"_s + victim + u"';"_s),
+              u"1"_s);
+    db->exec(u"DROP DATABASE "_s + victim + u";"_s);
+}
+
 } // namespace

@@ -63,6 +63,22 @@ TEST(CliListTest, SelectorsPickAndOrderTheRows)
     }
 }
 
+// A NUL is a character of the value: the line goes on with the rest of the row.
+TEST(CliListTest, NulInAStoredTextKeepsTheWholeLine)
+{
+    testing_support::TestDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(u"INSERT INTO laptop_adatbazis (id, sorszam, gyarto, nev, published) VALUES "
+            u"(1, '0300', 'As\\0us', 'after', 1);"_s);
+    QTemporaryDir dir;
+    const QString conf = testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db.settings());
+    const testing_support::CliRun r = testing_support::runCli({u"--config"_s, conf, u"list"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(columnsOf(lines, {u"gyarto"_s, u"nev"_s, u"published"_s}).value(1), u"As\0us\tafter\t1"_s);
+}
+
 // A small catalogue for the filter options and the status panels.
 class CliFilterTest : public testing_support::DatabaseSuite<CliFilterTest> {
 protected:
@@ -171,6 +187,31 @@ TEST_F(CliFilterTest, StatusPrintsTheTenPanelsWithAnEmptyLineForAKeptOne)
                            u"Not Spec: 4db"_s, u"Laptop: 3db"_s, u"AiO: 0db"_s, QString(), u"Raktáron: 1db"_s,
                            u"A betû: 1db"_s, QString()}));
     EXPECT_EQ(run({u"status"_s, u"extra"_s}).exitCode, 1);
+}
+
+// A user who may read every table but a_betu: its panel's placeholder is no count.
+TEST_F(CliFilterTest, StatusWithAnUnreadableTableFailsWithTheReason)
+{
+    const QString user = db->name() + u"_status"_s;
+    const QString account = u"'"_s + user + u"'@'127.0.0.1'"_s;
+    db->exec(u"CREATE USER "_s + account + u" IDENTIFIED BY 'status';"_s);
+    const QStringList tables =
+        db->rows(u"SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA='"_s + db->name()
+                 + u"' AND TABLE_NAME <> 'a_betu';"_s)
+            .split(u';');
+    for (const QString& table : tables)
+        db->exec(u"GRANT SELECT ON "_s + db->name() + u'.' + table + u" TO "_s + account + u';');
+    shell::ConnectionSettings settings = db->settings();
+    settings.user = user;
+    settings.password = u"status"_s;
+    const QString conf = testing_support::writeServerConf(dir()->filePath(u"status.conf"_s), settings);
+
+    const testing_support::CliRun r = testing_support::runCli({u"--config"_s, conf, u"status"_s});
+    db->exec(u"DROP USER "_s + account + u';');
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, QString());
+    EXPECT_TRUE(r.err.startsWith(u"varnoka-cli: status: "_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"a_betu"_s)) << r.err.toStdString();
 }
 
 } // namespace

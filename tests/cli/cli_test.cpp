@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ TEST(CliTest, UsageAndConnectionErrorsHaveTheirExitCodes)
     const shell::ConnectionSettings s = testing_support::serverSettings();
     shell::ConnectionSettings closed = s;
     closed.port = 1;
+    shell::ConnectionSettings wrapping = s;
+    wrapping.port += 65536; // the driver would reach the test server itself
 
     struct Case {
         const char* name;
@@ -46,6 +49,10 @@ TEST(CliTest, UsageAndConnectionErrorsHaveTheirExitCodes)
          2, "no usable connection file"},
         {"closed_port", {u"--config"_s, confFor(closed, u"x"_s, dir.filePath(u"b.conf"_s)), u"demo"_s,
                          u"--products"_s, u"1"_s}, 2, "cannot connect"},
+        {"port_above_range", {u"--config"_s, confFor(wrapping, u"x"_s, dir.filePath(u"c.conf"_s)), u"demo"_s,
+                               u"--products"_s, u"1"_s}, 2, "line 2: '"},
+        {"bad_timeout", {u"--timeout"_s, u"soon"_s, u"demo"_s, u"--products"_s, u"1"_s}, 1,
+         "--timeout needs a whole number of seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,6 +76,29 @@ TEST(CliTest, DemoFillsTheDatabaseNamedByOverride)
     const CliRun r = runCli({u"--config"_s, conf, u"--override-db"_s, db.name(), u"demo"_s, u"--products"_s, u"25"_s});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(db.count(u"laptop_adatbazis"_s), 25);
+}
+
+// A table the test holds locked freezes every statement on it: the command gives up
+// after --timeout, says why and exits 2, a single read as much as a whole export.
+TEST(CliTest, FrozenServerIsGivenUpAfterTheTimeout)
+{
+    testing_support::TestDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(u"INSERT INTO laptop_adatbazis (id, nev) VALUES (1, 'One');"_s);
+    QTemporaryDir dir;
+    const QString conf = testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db.settings());
+    db.exec(u"LOCK TABLES laptop_adatbazis WRITE;"_s);
+    const QStringList commands[] = {{u"list"_s}, {u"export"_s, u"all"_s, u"--out"_s, dir.filePath(u"out"_s)}};
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        const CliRun r = runCli(QStringList{u"--config"_s, conf, u"--timeout"_s, u"2"_s} + command);
+        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString() << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(u"did not answer within 2 seconds"_s)) << r.err.toStdString();
+    }
+    db.exec(u"UNLOCK TABLES;"_s);
 }
 
 } // namespace

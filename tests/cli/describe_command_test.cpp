@@ -60,6 +60,29 @@ TEST_F(DescribeCommandTest, WithoutATerminalEveryMissingPhraseIsListedOnceAndNot
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), rows);
 }
 
+// A NUL inside a stored text is printed like any other character, and what follows it too.
+TEST_F(DescribeCommandTest, NulInAStoredTextDoesNotCutThePageOrTheMissingPhraseShort)
+{
+    db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto, nev) VALUES (3, 'HP', 'Nul'), (4, 'HP', 'Nul');"_s);
+    db->exec(u"INSERT INTO modules_hu (mod_id, mod_position, mod_box_caption, mod_box_caption_visible, mod_text, "
+             u"mod_product_type_id, mod_product_id) VALUES (20, 'top', '', 0, 'beforeafter', 0, 3);"_s);
+    const QStringList args{u"describe"_s, u"3"_s, u"--site"_s, u"hu"_s};
+    const CliRun plain = run(args);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    ASSERT_TRUE(plain.out.contains(u"beforeafter"_s));
+    db->exec(u"UPDATE modules_hu SET mod_text='before\\0after' WHERE mod_id=20;"_s);
+    const CliRun withNul = run(args);
+    EXPECT_EQ(withNul.exitCode, 0) << withNul.err.toStdString();
+    EXPECT_EQ(withNul.out, QString(plain.out).replace(u"beforeafter"_s, u"before\0after"_s));
+
+    db->exec(u"INSERT INTO parameters (param_id, param_product_id, param_product_type_id, param_key, param_value) "
+             u"VALUES (20, 4, 0, 'Sú\\0ly', '');"_s);
+    const CliRun missing = run({u"describe"_s, u"4"_s, u"--site"_s, u"cz"_s});
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_TRUE(missing.err.split(u'\n').contains(u"missing translation: Sú\0ly (CZ)"_s))
+        << missing.err.toStdString();
+}
+
 TEST_F(DescribeCommandTest, BadArgumentsAndUnknownProducts)
 {
     struct Case {

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -37,6 +38,27 @@ TEST_F(ConnectionTest, WorkingConnectionCopiesTheSettingsAndIsSeparate)
     EXPECT_EQ(working->settings().database, db->name());
     EXPECT_NE(working->connectionName(), db->connection().connectionName());
     EXPECT_NE(working->serverThreadId(), db->connection().serverThreadId());
+}
+
+// A statement the server holds past the read limit fails once, with the limit named; a
+// repeat would only wait as long again. The next statement gets a new session.
+TEST_F(ConnectionTest, StatementNotAnsweredWithinTheLimitIsGivenUpNotRepeated)
+{
+    shell::Connection limited;
+    limited.setLimits({0, 1, 1});
+    ASSERT_TRUE(limited.open(db->settings())) << limited.errorText().toStdString();
+    EXPECT_EQ(limited.openWorkingConnection()->limits().readSeconds, 1);
+    shell::Query q(limited);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(q.exec(u"SELECT SLEEP(8);"_s));
+    const qint64 waited = clock.elapsed();
+    EXPECT_GE(waited, 900);
+    EXPECT_LT(waited, 1900);
+    EXPECT_TRUE(q.errorText().startsWith(shell::timedOutText(1, QString()))) << q.errorText().toStdString();
+    ASSERT_TRUE(q.exec(u"SELECT 7;"_s)) << q.errorText().toStdString();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), u"7"_s);
 }
 
 TEST_F(ConnectionTest, LostSessionIsReopenedAndAReadIsRepeatedSilently)
@@ -251,6 +273,9 @@ TEST_F(StartupConnectTest, FailurePaths)
         {"six_lines", conf(db->settings().port, db->name()) + "\n", shell::ConnectOutcome::Kind::NoConfig, ""},
         {"bad_port", conf(db->settings().port, db->name()).replace(QByteArray(QByteArray("\n") + QByteArray::number(db->settings().port)), QByteArray("\nport")),
          shell::ConnectOutcome::Kind::Failed, "'port' is not a valid integer value"},
+        // 65536 above the server's own port: the driver would reach the server itself.
+        {"port_above_range", conf(db->settings().port + 65536, db->name()), shell::ConnectOutcome::Kind::Failed,
+         "line 2: "},
         {"closed_port", conf(1, db->name()), shell::ConnectOutcome::Kind::Failed, "Can't connect"},
         {"unknown_db", conf(db->settings().port, u"no_such_db_x"_s), shell::ConnectOutcome::Kind::Failed, "no_such_db_x"},
     };

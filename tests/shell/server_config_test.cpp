@@ -42,12 +42,19 @@ INSTANTIATE_TEST_SUITE_P(Table, ServerConfTest, ::testing::Values(
     ConfCase{"four_lines", "db1\n3306\nshop\npw\n", Status::WrongLineCount, {}, 0, {}},
     ConfCase{"empty_file", "", Status::WrongLineCount, {}, 0, {}},
     ConfCase{"port_not_integer", "db1\n33o6\nshop\npw\nlaptops", Status::BadPort, {}, 0, {}},
-    ConfCase{"port_with_blank", "db1\n 3306\nshop\npw\nlaptops", Status::BadPort, {}, 0, {}}),
+    ConfCase{"port_with_blank", "db1\n 3306\nshop\npw\nlaptops", Status::BadPort, {}, 0, {}},
+    ConfCase{"highest_port", "db1\n65535\nshop\npw\nlaptops", Status::Usable, u"db1"_s, 65535, u"laptops"_s},
+    ConfCase{"port_above_range", "db1\n65536\nshop\npw\nlaptops", Status::BadPort, {}, 0, {}},
+    ConfCase{"port_wrapping_to_3306", "db1\n68842\nshop\npw\nlaptops", Status::BadPort, {}, 0, {}},
+    ConfCase{"port_zero", "db1\n0\nshop\npw\nlaptops", Status::BadPort, {}, 0, {}},
+    ConfCase{"port_negative", "db1\n-1\nshop\npw\nlaptops", Status::BadPort, {}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerConfTest, BadPortMessageNamesTheText)
 {
     EXPECT_EQ(shell::parseServerConf(u"db\nabc\nu\np\nd"_s).error, u"'abc' is not a valid integer value"_s);
+    EXPECT_EQ(shell::parseServerConf(u"db\n70000\nu\np\nd"_s).error,
+              u"line 2: '70000' is not a port number (1 to 65535)"_s);
 }
 
 TEST(ServerConfTest, MissingFileIsNotAnError)
