@@ -8,8 +8,10 @@
 #include "model/catalogue_reader.h"
 #include "pricing/price_calculation.h"
 #include "productlist/markers.h"
+#include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/transaction.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,9 +50,9 @@ QString noRowMessage(int theme, const QString& id)
 class ThemeRun {
 public:
     ThemeRun(int theme, AssociationData& data, shell::Connection& connection, AssociationObserver& observer,
-             const AssociationOptions& options, QStringList& problems)
+             const AssociationOptions& options, AssociationOutcome& run)
         : m_theme(theme), m_data(data), m_connection(connection), m_observer(observer), m_options(options),
-          m_problems(problems), m_io(data.interaction())
+          m_run(run), m_io(data.interaction())
     {
     }
 
@@ -73,7 +75,7 @@ public:
         setRow(TotalRow);
         m_observer.setStatus(u"Itherating through Products..."_s);
         m_observer.setGauge(0);
-        for (qsizetype position = 0; position < productIds.size(); ++position) {
+        for (qsizetype position = 0; position < productIds.size() && !m_run.stopped; ++position) {
             m_io.pump();
             const QString& id = productIds.at(position);
             m_counters.currentProduct = exporting::Generate_product_sku(m_data.catalogue(), id, u"hu"_s);
@@ -259,56 +261,80 @@ private:
         return m_data.isAssigned(id, *category);
     }
 
-    // Adds or removes one assignment; a dry run only tells.
-    void change(const QString& id, const QString& category, bool add)
-    {
-        bool done = true;
-        if (!m_options.dryRun) {
-            const auto shown = [this](const QString& sql) { showQuery(sql); };
-            done = add ? CreateAssociation(m_connection, m_io, category, id, shown)
-                       : DeleteAssociation(m_connection, m_io, category, id, shown);
-        }
-        if (!done)
-            return;
-        m_data.noteAssignment(id, category, add);
-        m_observer.changed(id, category, add);
-    }
+    struct Change {
+        QString category;
+        bool add = false;
+    };
 
     // The maker's or the size's sub-category follows a theme change; it is changed only
-    // when it is not already as wanted, so no row is ever doubled.
-    void changeSubCategory(const QString& id, bool add)
+    // when it is not already as wanted, so no row is ever doubled. A sub-category that
+    // does not exist is counted for the run's report.
+    std::optional<Change> subCategoryChange(const QString& id, bool add)
     {
         const SubCategory kind = themeSubCategory(m_theme);
         if (kind == SubCategory::None)
-            return;
+            return std::nullopt;
         const bool byDisplay = kind == SubCategory::DisplaySize;
         const model::FieldsLookup row = fields(id, {byDisplay ? u"kijelzo"_s : u"gyarto"_s});
         if (!row.found())
-            return;
+            return std::nullopt;
         const QString name = byDisplay ? subCategoryName(m_theme, {}, row.value(0))
                                        : subCategoryName(m_theme, row.value(0), {});
         if (name.isEmpty())
-            return;
+            return std::nullopt;
         const std::optional<QString> sub = categoryId(name);
-        if (!sub || *sub == u"-1"_s)
-            return;
+        if (!sub)
+            return std::nullopt;
+        if (*sub == u"-1"_s) {
+            if (add)
+                ++m_run.missingCategories[name];
+            return std::nullopt;
+        }
         const std::optional<bool> assigned = m_data.isAssigned(id, *sub);
         if (assigned && *assigned != add)
-            change(id, *sub, add);
+            return Change{*sub, add};
+        return std::nullopt;
     }
 
-    void addToA(const QString& id)
+    // The product's assignment changes and its A marker, in one transaction: a run that
+    // stops half way never leaves a changed product unmarked. False when nothing was
+    // written (a failure is reported).
+    bool write(const QString& id, const QList<Change>& changes)
     {
-        if (!m_options.dryRun && !m_data.knownMarked(id)) {
+        if (m_options.dryRun)
+            return true;
+        shell::Transaction transaction(m_connection);
+        if (!transaction.isActive()) {
+            shell::Exception_Found(m_io, u"START TRANSACTION;"_s, transaction.errorText());
+            return false;
+        }
+        const auto shown = [this](const QString& sql) { showQuery(sql); };
+        for (const Change& c : changes) {
+            const bool done = c.add ? CreateAssociation(m_connection, m_io, c.category, id, shown)
+                                    : DeleteAssociation(m_connection, m_io, c.category, id, shown);
+            if (!done)
+                return false;
+        }
+        if (!m_data.knownMarked(id)) {
             shell::Query query(m_connection);
             QString label;
-            if (productlist::AddToABetu(m_io, query, id, true, &label))
-                m_data.noteMarked(id);
+            const bool marked = productlist::AddToABetu(m_io, query, id, true, &label);
             if (!label.isEmpty())
                 showQuery(label);
+            if (!marked)
+                return false;
         }
-        ++m_counters.addedToA;
-        setRow(AddedToARow);
+        if (m_options.mayCommit && !m_options.mayCommit()) {
+            m_run.stopped = true;
+            shell::Exception_Found(m_io, QString(), shell::catalogueLockLostText());
+            return false;
+        }
+        if (!transaction.commit()) {
+            shell::Exception_Found(m_io, u"COMMIT;"_s, transaction.errorText());
+            return false;
+        }
+        m_data.noteMarked(id);
+        return true;
     }
 
     void fixProduct(const QString& id)
@@ -328,7 +354,7 @@ private:
             // A record we cannot read says nothing about the product: leave it as it is.
             ++m_counters.unreadable;
             setRow(UnreadableRow);
-            m_problems.append(id + u" ("_s + themeCategoryName(m_theme) + u"): "_s + decision.problem);
+            m_run.problems.append(id + u" ("_s + themeCategoryName(m_theme) + u"): "_s + decision.problem);
             return;
         }
         const bool belongs = decision.verdict == Verdict::Yes;
@@ -339,7 +365,15 @@ private:
         }
         ++m_counters.bad;
         setRow(BadRow);
-        change(id, m_themeId, belongs);
+        QList<Change> changes{{m_themeId, belongs}};
+        if (const std::optional<Change> sub = subCategoryChange(id, belongs))
+            changes.append(*sub);
+        if (!write(id, changes))
+            return;
+        for (const Change& c : std::as_const(changes)) {
+            m_data.noteAssignment(id, c.category, c.add);
+            m_observer.changed(id, c.category, c.add);
+        }
         if (belongs) {
             ++m_counters.added;
             setRow(AddedRow);
@@ -347,10 +381,10 @@ private:
             ++m_counters.deleted;
             setRow(DeletedRow);
         }
-        changeSubCategory(id, belongs);
         ++m_counters.fixed;
         setRow(FixedRow);
-        addToA(id);
+        ++m_counters.addedToA;
+        setRow(AddedToARow);
     }
 
     int m_theme;
@@ -358,7 +392,7 @@ private:
     shell::Connection& m_connection;
     AssociationObserver& m_observer;
     const AssociationOptions& m_options;
-    QStringList& m_problems;
+    AssociationOutcome& m_run;
     shell::Interaction& m_io;
     QString m_themeId;
     AssociationCounters m_counters;
@@ -375,6 +409,16 @@ void reportProblems(shell::Interaction& io, const QStringList& problems)
         text += u'\r' + problems.at(i);
     if (problems.size() > maxProblemLines)
         text += u"\r... and "_s + QString::number(problems.size() - maxProblemLines) + u" more"_s;
+    io.message(text);
+}
+
+void reportMissingCategories(shell::Interaction& io, const QMap<QString, int>& missing)
+{
+    if (missing.isEmpty())
+        return;
+    QString text = u"Sub-categories that do not exist, with the number of products that would have them:"_s;
+    for (auto it = missing.constBegin(); it != missing.constEnd(); ++it)
+        text += u"\r"_s + it.key() + u": "_s + QString::number(it.value());
     io.message(text);
 }
 
@@ -426,9 +470,9 @@ QList<int> allAssociationThemes()
 
 ThemeOutcome runAssociationTheme(int theme, const QStringList& productIds, AssociationData& data,
                                  shell::Connection& connection, AssociationObserver& observer,
-                                 const AssociationOptions& options, QStringList& problems)
+                                 const AssociationOptions& options, AssociationOutcome& runOutcome)
 {
-    ThemeRun run(theme, data, connection, observer, options, problems);
+    ThemeRun run(theme, data, connection, observer, options, runOutcome);
     data.setStatementShown([&observer](const QString& sql) { observer.setQuery(sql); });
     ThemeOutcome outcome = run.run(productIds);
     data.setStatementShown({});
@@ -442,6 +486,19 @@ AssociationOutcome fixAssociations(const QList<int>& themes, const QStringList& 
     AssociationOutcome outcome;
     if (themes.isEmpty())
         return outcome;
+    std::optional<shell::CatalogueLock> lock;
+    AssociationOptions runOptions = options;
+    if (!options.dryRun) {
+        lock.emplace(mainConnection, shell::CatalogueWriter::Fix);
+        if (!lock->isHeld()) {
+            outcome.refused = lock->refusal();
+            io.message(outcome.refused);
+            return outcome;
+        }
+        runOptions.mayCommit = [&lock, &options] {
+            return lock->stillHeld() && (!options.mayCommit || options.mayCommit());
+        };
+    }
     // The first theme's window tells about connecting and reading.
     std::unique_ptr<AssociationObserver> first = observers();
     initialise(*first);
@@ -465,16 +522,17 @@ AssociationOutcome fixAssociations(const QList<int>& themes, const QStringList& 
     first->setValue(TotalRow, QString::number(ids.size()));
     first->setGauge(100);
 
-    for (qsizetype i = 0; i < themes.size(); ++i) {
+    for (qsizetype i = 0; i < themes.size() && !outcome.stopped; ++i) {
         std::unique_ptr<AssociationObserver> observer = i == 0 ? std::move(first) : observers();
         if (i > 0) {
             initialise(*observer);
             observer->setValue(TotalRow, QString::number(ids.size()));
         }
         outcome.themes.append(
-            runAssociationTheme(themes.at(i), ids, *data, *connection, *observer, options, outcome.problems));
+            runAssociationTheme(themes.at(i), ids, *data, *connection, *observer, runOptions, outcome));
     }
     reportProblems(io, outcome.problems);
+    reportMissingCategories(io, outcome.missingCategories);
     return outcome;
 }
 

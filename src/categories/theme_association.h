@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,9 @@ using ObserverFactory = std::function<std::unique_ptr<AssociationObserver>()>;
 
 struct AssociationOptions {
     bool dryRun = false; // decide and report, write nothing (no assignment, no A marker)
+    // Asked before each product's changes are committed; false stops the run with
+    // nothing of that product written (the catalogue lock was lost).
+    std::function<bool()> mayCommit;
 };
 
 struct ThemeOutcome {
@@ -80,15 +84,20 @@ struct ThemeOutcome {
 
 struct AssociationOutcome {
     bool connected = false;
+    QString refused; // another command holds the catalogue: why nothing ran (told already)
+    bool stopped = false; // the catalogue lock was lost during the run (reported)
     QList<ThemeOutcome> themes;
     QStringList problems; // "<id>: why its record could not be read"
+    // Sub-categories a product gaining its theme should have had but that do not exist,
+    // with the number of such products.
+    QMap<QString, int> missingCategories;
 };
 
-// One theme over the products, on data and a connection the caller provides. The
-// problems found are appended to problems.
+// One theme over the products, on data and a connection the caller provides. What it
+// finds (problems, missing sub-categories, a stop) is added to outcome.
 ThemeOutcome runAssociationTheme(int theme, const QStringList& productIds, AssociationData& data,
                                  shell::Connection& connection, AssociationObserver& observer,
-                                 const AssociationOptions& options, QStringList& problems);
+                                 const AssociationOptions& options, AssociationOutcome& outcome);
 
 // FIXASSOC_Main: asks first when ask; with single only productId, otherwise every
 // product. Runs on a connection of its own.
@@ -98,6 +107,9 @@ AssociationOutcome FIXASSOC_Main(int theme, bool ask, bool single, const QString
 
 // Several themes in turn without asking: for the given products, or for every product
 // when productIds is empty (everything is then read once and decided from memory).
+// A run that writes holds the catalogue lock; while another command holds it nothing
+// runs and the user is told which command it is. Each product's changes and its A
+// marker are committed together.
 AssociationOutcome fixAssociations(const QList<int>& themes, const QStringList& productIds,
                                    shell::Connection& mainConnection, shell::Interaction& io,
                                    const ObserverFactory& observers, const AssociationOptions& options = {});

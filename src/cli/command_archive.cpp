@@ -48,6 +48,8 @@ const CommandRegistration archive(Command{
             const auto progress = context.io->progress(u"Progress (Arvhiving products...)"_s);
             const productlist::ArchiveOutcome outcome =
                 productlist::archiveProducts(*context.io, *context.connection, present, *progress);
+            if (!outcome.refused.isEmpty())
+                return fail(DatabaseError, outcome.refused);
             printLine(stdout, u"archived "_s + QString::number(outcome.archived) + u" of "_s
                                   + QString::number(present.size()) + u" products"_s);
             if (outcome.failedProducts > 0 || outcome.errors > 0)

@@ -144,9 +144,10 @@ int runFix(const FixOptions& options, CommandContext& context)
     const categories::AssociationOutcome outcome = categories::fixAssociations(
         options.themes, ids, connection, io, [&paths] { return std::make_unique<PrintingObserver>(paths); },
         fixOptions);
-    if (!outcome.connected || outcome.themes.size() != options.themes.size() || io.statementFailed())
+    if (!outcome.refused.isEmpty() || !outcome.connected || outcome.themes.size() != options.themes.size()
+        || io.statementFailed())
         return DatabaseError;
-    if (!outcome.problems.isEmpty())
+    if (!outcome.problems.isEmpty() || !outcome.missingCategories.isEmpty())
         return SomeLinesFailed;
     return result;
 }

@@ -73,6 +73,12 @@ int runMarkers(const MarkerOptions& options, CommandContext& context)
         return productlist::Truncate_AB_Betu(io, query, options.table) ? Success : DatabaseError;
     if (options.action == u"copy-to-b"_s) {
         const productlist::CopyOutcome outcome = productlist::Copy_to_B(io, connection);
+        if (!outcome.refused.isEmpty())
+            return fail(DatabaseError, outcome.refused);
+        if (outcome.nothingToCopy) {
+            printLine(stdout, u"nothing to copy: the A set is empty; B is left as it is"_s);
+            return Success;
+        }
         if (!outcome.ok)
             return fail(DatabaseError, u"nothing copied; the A markers are kept"_s);
         printLine(stdout, u"copied "_s + QString::number(outcome.copied) + u" markers to B"_s);

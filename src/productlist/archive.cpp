@@ -1,8 +1,10 @@
 #include "productlist/archive.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
 #include "productlist/bulk_texts.h"
+#include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/sql_text.h"
@@ -59,10 +61,38 @@ void setGauge(shell::Progress& progress, qsizetype position, qsizetype count)
     progress.setValue(count == 0 ? 100 : static_cast<int>(position * 100 / count));
 }
 
-// Copies one product's rows into the archive, all or none. The deletes that may
-// follow are appended to queue only when every copy is committed.
+// Copies the current row of row into archive_<table>. A copy already there (from a run
+// that stopped half way) counts as done when it is the same row; a different row under
+// the same key is refused, so the archive never loses what it holds.
+bool archiveRow(shell::Interaction& io, shell::Query& row, const QString& table, const QString& key,
+                shell::Progress& progress)
+{
+    const QString keyValue = row.text(key);
+    shell::Query existing(row.connection());
+    const QString find =
+        u"SELECT * FROM archive_"_s + table + u" WHERE "_s + key + u"="_s + sqlQuote(keyValue) + u";"_s;
+    if (!shell::RunQuery(io, existing, find))
+        return false;
+    if (!existing.next())
+        return MoveRecord(io, row, table, &progress);
+    const QSqlRecord record = row.sqlQuery().record();
+    for (int i = 0; i < record.count(); ++i) {
+        if (existing.value(record.fieldName(i)) != row.value(i)) {
+            shell::Exception_Found(io, find,
+                                   u"archive_"_s + table + u" already holds a different row with "_s + key + u" "_s
+                                       + keyValue + u"; the product is kept."_s);
+            return false;
+        }
+    }
+    progress.log(u"Already in archive_"_s + table + u": "_s + key + u"="_s + keyValue);
+    return true;
+}
+
+// Moves one product's rows into the archive: every copy and every delete in one
+// transaction, so a run that stops leaves each product in one table or the other.
+// The laptop categories it had go to used.
 bool archiveOne(shell::Interaction& io, shell::Connection& connection, const QString& id, shell::Progress& progress,
-                QStringList& queue, int& errors)
+                shell::CatalogueLock& lock, QSet<QString>& used, bool& lockLost, int& errors)
 {
     shell::Transaction transaction(connection);
     if (!transaction.isActive()) {
@@ -72,14 +102,15 @@ bool archiveOne(shell::Interaction& io, shell::Connection& connection, const QSt
     }
     shell::Query keys(connection);
     shell::Query row(connection);
-    QStringList deletes;
+    shell::Query remove(connection);
+    QStringList categories;
     const QString product = u"SELECT * FROM laptop_adatbazis WHERE id="_s + sqlQuote(id) + u";"_s;
     progress.log(product);
-    if (!shell::RunQuery(io, row, product) || !row.next() || !MoveRecord(io, row, u"laptop_adatbazis"_s, &progress)) {
+    if (!shell::RunQuery(io, row, product) || !row.next()
+        || !archiveRow(io, row, u"laptop_adatbazis"_s, u"id"_s, progress)) {
         ++errors;
         return false;
     }
-    deletes.append(u"DELETE FROM laptop_adatbazis WHERE id="_s + sqlQuote(id) + u";"_s);
     for (const SideTable& t : sideTables()) {
         const QString select = u"SELECT "_s + t.key + u" FROM "_s + t.table + productRows(t, id);
         progress.log(select);
@@ -87,23 +118,49 @@ bool archiveOne(shell::Interaction& io, shell::Connection& connection, const QSt
             ++errors;
             return false;
         }
+        QStringList copied;
         while (keys.next()) {
             const QString one =
                 u"SELECT * FROM "_s + t.table + u" WHERE "_s + t.key + u"="_s + sqlQuote(keys.text(0)) + u";"_s;
             progress.log(one);
-            if (!shell::RunQuery(io, row, one) || !row.next() || !MoveRecord(io, row, t.table, &progress)) {
+            if (!shell::RunQuery(io, row, one) || !row.next() || !archiveRow(io, row, t.table, t.key, progress)) {
                 ++errors;
-                return false; // the transaction undoes this product's copies
+                return false; // the transaction undoes this product's copies and deletes
             }
+            copied.append(keys.text(0));
+            if (t.table == u"product_categories"_s)
+                categories.append(row.text(u"prod_cat_category_id"_s));
         }
-        deletes.append(u"DELETE FROM "_s + t.table + productRows(t, id));
+        // Only the rows copied: one added meanwhile stays where it is.
+        if (copied.isEmpty())
+            continue;
+        const QString del = u"DELETE FROM "_s + t.table + u" WHERE "_s + t.key + u" IN ("_s
+                            + shell::sqlQuoteList(copied) + u");"_s;
+        progress.log(del);
+        if (!shell::RunQuery(io, remove, del)) {
+            ++errors;
+            return false;
+        }
+    }
+    const QString del = u"DELETE FROM laptop_adatbazis WHERE id="_s + sqlQuote(id) + u";"_s;
+    progress.log(del);
+    if (!shell::RunQuery(io, remove, del)) {
+        ++errors;
+        return false;
+    }
+    if (!lock.stillHeld()) {
+        lockLost = true;
+        shell::Exception_Found(io, QString(), shell::catalogueLockLostText());
+        ++errors;
+        return false;
     }
     if (!transaction.commit()) {
         shell::Exception_Found(io, u"COMMIT;"_s, transaction.errorText());
         ++errors;
         return false;
     }
-    queue += deletes;
+    for (const QString& category : std::as_const(categories))
+        used.insert(category);
     return true;
 }
 
@@ -147,16 +204,28 @@ ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connec
                                shell::Progress& progress)
 {
     ArchiveOutcome outcome;
-    QStringList queue;
+    shell::CatalogueLock lock(connection, shell::CatalogueWriter::Archive);
+    if (!lock.isHeld()) {
+        outcome.refused = lock.refusal();
+        return outcome;
+    }
+    // The categories of the products archived now stay with the run, as they would
+    // have if the products had stayed.
+    QSet<QString> keep;
+    bool lockLost = false;
     progress.setRange(0, 100);
-    for (qsizetype n = 0; n < ids.size(); ++n) {
+    for (qsizetype n = 0; n < ids.size() && !lockLost; ++n) {
         setGauge(progress, n, ids.size());
         progress.log(u"Archiving product with ID: "_s + ids.at(n));
-        if (archiveOne(io, connection, ids.at(n), progress, queue, outcome.errors))
+        if (archiveOne(io, connection, ids.at(n), progress, lock, keep, lockLost, outcome.errors))
             ++outcome.archived;
         else
             ++outcome.failedProducts;
         io.pump();
+    }
+    if (lockLost) {
+        outcome.failedProducts = int(ids.size()) - outcome.archived;
+        return outcome;
     }
 
     progress.log(u"Processing Categories"_s);
@@ -169,36 +238,44 @@ ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connec
     } else {
         ++outcome.errors;
     }
+    // Only a category whose archive copy is confirmed may be deleted.
+    QSet<QString> archived;
     for (const QString& cat : std::as_const(categories)) {
         const QString find = u"SELECT cat_id FROM archive_categories WHERE cat_id="_s + sqlQuote(cat) + u";"_s;
         if (!shell::RunQuery(io, check, find)) {
             ++outcome.errors;
             continue;
         }
-        if (check.next())
+        if (check.next()) {
+            archived.insert(cat);
             continue;
-        if (!shell::RunQuery(io, check, u"SELECT * FROM categories WHERE cat_id="_s + sqlQuote(cat) + u";"_s)
-            || !check.next() || !MoveRecord(io, check, u"categories"_s, &progress))
+        }
+        if (shell::RunQuery(io, check, u"SELECT * FROM categories WHERE cat_id="_s + sqlQuote(cat) + u";"_s)
+            && check.next() && MoveRecord(io, check, u"categories"_s, &progress))
+            archived.insert(cat);
+        else
             ++outcome.errors;
         io.pump();
     }
-    // Before the queued deletes run, so a category of a product being archived stays.
+    QStringList deletes;
     for (const QString& cat : std::as_const(categories)) {
-        const QString used = u"SELECT prod_cat_id FROM product_categories WHERE prod_cat_category_id="_s
-                             + sqlQuote(cat) + u" AND prod_cat_type_id='0';"_s;
-        if (!shell::RunQuery(io, check, used)) {
+        if (keep.contains(cat) || !archived.contains(cat))
+            continue;
+        const QString usedBy = u"SELECT prod_cat_id FROM product_categories WHERE prod_cat_category_id="_s
+                               + sqlQuote(cat) + u" AND prod_cat_type_id='0';"_s;
+        if (!shell::RunQuery(io, check, usedBy)) {
             ++outcome.errors;
             continue;
         }
         if (!check.next())
-            queue.append(u"DELETE FROM categories WHERE cat_id="_s + sqlQuote(cat) + u";"_s);
+            deletes.append(u"DELETE FROM categories WHERE cat_id="_s + sqlQuote(cat) + u";"_s);
     }
 
     progress.log(u"Deleting not needed categories"_s);
-    for (qsizetype n = 0; n < queue.size(); ++n) {
-        setGauge(progress, n + 1, queue.size());
-        progress.log(queue.at(n));
-        if (!shell::RunQuery(io, query, queue.at(n)))
+    for (qsizetype n = 0; n < deletes.size(); ++n) {
+        setGauge(progress, n + 1, deletes.size());
+        progress.log(deletes.at(n));
+        if (!shell::RunQuery(io, query, deletes.at(n)))
             ++outcome.errors;
         io.pump();
     }
@@ -230,13 +307,19 @@ void archiveCommand(shell::Interaction& io, shell::Connection& connection,
         shell::Exception_Found(io, QString(), own->errorText());
         return;
     }
-    io.message(archiveFinishedText(archiveProducts(io, *own, ids, *progress)));
+    const ArchiveOutcome outcome = archiveProducts(io, *own, ids, *progress);
+    io.message(outcome.refused.isEmpty() ? archiveFinishedText(outcome) : outcome.refused);
 }
 
 int archiveUnusedCategories(shell::Interaction& io, shell::Connection& connection)
 {
     if (!io.confirm(texts::confirmCategoryMaintenance))
         return 0;
+    const shell::CatalogueLock lock(connection, shell::CatalogueWriter::Archive);
+    if (!lock.isHeld()) {
+        io.message(lock.refusal());
+        return 1;
+    }
     const std::unique_ptr<shell::Progress> progress = io.progress(texts::archiveCaption);
     const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
     if (!own->isConnected()) {

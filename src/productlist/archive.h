@@ -26,11 +26,13 @@ struct ArchiveOutcome {
     int archived = 0;
     int failedProducts = 0; // their copies were undone and every row kept
     int errors = 0;         // failed statements, those of failed products included
+    QString refused;        // another command holds the catalogue: nothing was done
 };
 
 // Archives the products and their side rows, then keeps only the categories that a
-// remaining product uses. A product is deleted only when every one of its rows has
-// its archive copy.
+// remaining product uses. Each product moves in one transaction (its archive copies
+// and its deletes); a product a stopped run left in both tables is finished. A
+// category is deleted only when its archive copy is there. Runs under the catalogue lock.
 ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connection, const QStringList& ids,
                                shell::Progress& progress);
 // The closing message of an archive run.

@@ -2,6 +2,7 @@
 
 #include "productlist/bulk_texts.h"
 #include "productlist/markers.h"
+#include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/deployment.h"
 #include "shell/interaction.h"
@@ -134,6 +135,11 @@ bool deleteAllProducts(shell::Interaction& io, shell::Connection& connection, co
     }
     if (!io.confirm(texts::confirmDeleteAll))
         return false;
+    const shell::CatalogueLock lock(connection, shell::CatalogueWriter::DeleteAll);
+    if (!lock.isHeld()) {
+        io.message(lock.refusal());
+        return false;
+    }
     const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
     shell::Query query(*own);
     // Ids start again at 1: every row that names a laptop by id goes too, or a new

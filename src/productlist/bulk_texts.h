@@ -17,6 +17,7 @@ inline const QString noRecordSelected = u"No record selected"_s;
 
 inline const QString confirmCopyToB = u"Copy A betu to B betu"_s;
 inline const QString finishedCopying = u"Finished Copying DATA"_s;
+inline const QString nothingToCopy = u"There are no \"A\" markers, so there is nothing to copy; \"B\" is left as it is."_s;
 inline const QString confirmDeleteAMarkers = u"Delete \"A\" Markers?"_s;
 inline const QString confirmDeleteAMarkersAfterExport = u"Delete A Markers?"_s;
 

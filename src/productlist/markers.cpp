@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "productlist/bulk_texts.h"
+#include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/sql_text.h"
@@ -33,8 +34,10 @@ bool AddToABetu(shell::Interaction& io, shell::Query& query, const QString& id, 
         return false;
     if (query.next())
         return true;
-    // NULL, not '': the server runs in strict mode.
-    const QString insert = u"INSERT INTO a_betu VALUES (NULL, "_s + sqlQuote(id) + u");"_s;
+    // NULL, not '': the server runs in strict mode. The condition is part of the insert,
+    // so a marker another session adds after the look-up is not doubled.
+    const QString insert = u"INSERT INTO a_betu SELECT NULL, "_s + sqlQuote(id)
+        + u" FROM DUAL WHERE NOT EXISTS (SELECT a_id FROM a_betu WHERE a_product_id="_s + sqlQuote(id) + u");"_s;
     if (show && label)
         *label = insert;
     return shell::RunQuery(io, query, insert);
@@ -49,6 +52,9 @@ bool Truncate_AB_Betu(shell::Interaction& io, shell::Query& query, const QString
 
 CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection)
 {
+    shell::CatalogueLock lock(connection, shell::CatalogueWriter::CopyToB);
+    if (!lock.isHeld())
+        return {false, 0, false, lock.refusal()};
     // DELETE instead of TRUNCATE: TRUNCATE would commit the transaction half way.
     shell::Transaction transaction(connection);
     if (!transaction.isActive()) {
@@ -65,6 +71,9 @@ CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection)
         markerKeys.append(query.text(0));
         ids.append(query.text(1));
     }
+    // B is the set last exported: an empty A set must not wipe it.
+    if (ids.isEmpty())
+        return {true, 0, true, {}};
     if (!shell::RunQuery(io, query, u"DELETE FROM b_betu;"_s))
         return {};
     for (const QString& id : std::as_const(ids)) {
@@ -76,11 +85,15 @@ CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection)
         && !shell::RunQuery(io, query, u"DELETE FROM a_betu WHERE a_id IN ("_s + shell::sqlQuoteList(markerKeys)
                                            + u");"_s))
         return {};
+    if (!lock.stillHeld()) {
+        shell::Exception_Found(io, QString(), shell::catalogueLockLostText());
+        return {};
+    }
     if (!transaction.commit()) {
         shell::Exception_Found(io, u"COMMIT;"_s, transaction.errorText());
         return {};
     }
-    return {true, static_cast<int>(ids.size())};
+    return {true, static_cast<int>(ids.size()), false, {}};
 }
 
 void copyAToB(shell::Interaction& io, shell::Connection& connection)
@@ -93,8 +106,13 @@ void copyAToB(shell::Interaction& io, shell::Connection& connection)
         return;
     }
     const CopyOutcome outcome = Copy_to_B(io, *own);
-    io.message(outcome.ok ? texts::finishedCopying
-                          : texts::withErrors(texts::finishedCopying, 1) + u" The \"A\" markers were kept."_s);
+    if (!outcome.refused.isEmpty())
+        io.message(outcome.refused);
+    else if (outcome.nothingToCopy)
+        io.message(texts::nothingToCopy);
+    else
+        io.message(outcome.ok ? texts::finishedCopying
+                              : texts::withErrors(texts::finishedCopying, 1) + u" The \"A\" markers were kept."_s);
 }
 
 int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringList& markerIds, const QString& site,

@@ -13,8 +13,8 @@ class Query;
 // export set), and the flag changes that mark a product.
 namespace productlist {
 
-// Adds the product to a_betu unless it is there. False when a statement failed
-// (already reported).
+// Adds the product to a_betu unless it is there, also when another session marks it
+// at the same moment. False when a statement failed (already reported).
 bool AddToMarkerA(shell::Interaction& io, shell::Query& query, const QString& id);
 // The same; with show, the INSERT text goes to label before it runs.
 bool AddToABetu(shell::Interaction& io, shell::Query& query, const QString& id, bool show = false,
@@ -25,9 +25,13 @@ bool Truncate_AB_Betu(shell::Interaction& io, shell::Query& query, const QString
 
 // B becomes the A set (newest marker first) and A is emptied, all in one
 // transaction: when any step fails nothing changes and A still holds every marker.
+// An empty A set leaves B as it is. Runs under the catalogue lock; while another
+// command holds it nothing changes and refused says which command that is.
 struct CopyOutcome {
     bool ok = false;
     int copied = 0;
+    bool nothingToCopy = false;
+    QString refused;
 };
 CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection);
 // The menu command: confirm, copy, closing message.

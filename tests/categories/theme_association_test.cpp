@@ -5,7 +5,9 @@
 
 #include "categories/association_data.h"
 #include "categories/theme_association.h"
+#include "shell/catalogue_lock.h"
 #include "shell/connection.h"
+#include "shell/interaction.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
@@ -63,6 +65,7 @@ protected:
     void SetUp() override
     {
         DatabaseSuite::SetUp();
+        db->exec(u"DROP TRIGGER IF EXISTS refuse_marker;"_s);
         db->truncate({u"categories"_s, u"product_categories"_s, u"laptop_adatbazis"_s, u"a_betu"_s,
                       u"category_implications"_s, u"fix_arak"_s});
     }
@@ -222,6 +225,108 @@ TEST_P(ThemeAssociationTest, DryRun_TellsTheChangesAndWritesNothing)
     EXPECT_EQ(log.rows[categories::AddedToARow], u"1"_s);
     EXPECT_EQ(db->count(u"product_categories"_s), 1);
     EXPECT_EQ(db->count(u"a_betu"_s), 0);
+}
+
+// Theme 10 with its 15-inch sub-category, and two 15.6-inch laptops outside the theme.
+void twoLaptopsOutsideTheDisplayTheme(testing_support::TestDatabase& db)
+{
+    db.exec(u"INSERT INTO categories VALUES (1, 'Laptop', 0, -1), (3, 'Laptop kijelző méret szerint', 0, -1), "
+            u"(4, '15 laptop kijelző', 1, 3);"_s);
+    db.exec(u"INSERT INTO laptop_adatbazis (id, sorszam, gyarto, kijelzo) VALUES "
+            u"(1, '101', 'HP', '15.6\"|HD|1366x768|1|0|0|'), (2, '102', 'HP', '15.6\"|HD|1366x768|1|0|0|');"_s);
+    db.exec(u"INSERT INTO product_categories VALUES (NULL, 0, 1, 1), (NULL, 0, 2, 1);"_s);
+}
+
+// A product's assignments and its A marker are one transaction: when the marker cannot
+// be written the product keeps its old assignments, and a later run fixes it.
+TEST_P(ThemeAssociationTest, MarkerRefused_ThatProductsChangesAreUndoneTheOthersGoOn)
+{
+    twoLaptopsOutsideTheDisplayTheme(*db);
+    db->exec(u"CREATE TRIGGER refuse_marker BEFORE INSERT ON a_betu FOR EACH ROW IF NEW.a_product_id = 2 THEN "
+             u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF"_s);
+    RecordingObserver::Log log;
+    run({10}, log);
+    EXPECT_EQ(log.changes, (QStringList{u"+1 3"_s, u"+1 4"_s}));
+    EXPECT_EQ(assignments(u"2"_s), u"0:1"_s);
+    EXPECT_EQ(assignments(u"1"_s), u"0:1,0:3,0:4"_s);
+    EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(a_product_id) FROM a_betu;"_s), u"1"_s);
+    EXPECT_EQ(counters(log.rows), u"0 2 1 1 1 0 0 101/HP"_s);
+    ASSERT_EQ(io.transcript().filter(u"queryError: "_s).size(), 1) << io.transcript().join(u'\n').toStdString();
+
+    db->exec(u"DROP TRIGGER refuse_marker;"_s);
+    RecordingObserver::Log again;
+    run({10}, again);
+    EXPECT_EQ(again.changes, (QStringList{u"+2 3"_s, u"+2 4"_s}));
+    EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(a_product_id ORDER BY a_id) FROM a_betu;"_s), u"1,2"_s);
+}
+
+// A writing run holds the catalogue lock: while another command holds it nothing is
+// written and the user is told which command it is; a dry run only reads and goes on.
+TEST_P(ThemeAssociationTest, CatalogueHeldByAnotherCommand_WritesNothingAndSaysWho)
+{
+    twoLaptopsOutsideTheDisplayTheme(*db);
+    const QString before = db->rows(u"SELECT * FROM product_categories ORDER BY prod_cat_id;"_s);
+    {
+        shell::CatalogueLock archive(db->connection(), shell::CatalogueWriter::Archive);
+        ASSERT_TRUE(archive.isHeld()) << archive.refusal().toStdString();
+        RecordingObserver::Log log;
+        const categories::AssociationOutcome outcome = run({10}, log);
+        EXPECT_EQ(outcome.refused, shell::catalogueBusyText(u"archive"_s));
+        EXPECT_EQ(io.transcript(), QStringList{u"message: "_s + outcome.refused});
+        EXPECT_TRUE(log.captions.isEmpty()) << "no progress window opens";
+        EXPECT_EQ(db->rows(u"SELECT * FROM product_categories ORDER BY prod_cat_id;"_s), before);
+        EXPECT_EQ(db->count(u"a_betu"_s), 0);
+
+        categories::AssociationOptions dry;
+        dry.dryRun = true;
+        RecordingObserver::Log dryLog;
+        EXPECT_TRUE(run({10}, dryLog, dry).refused.isEmpty());
+        EXPECT_EQ(dryLog.changes.size(), 4);
+    }
+    RecordingObserver::Log log;
+    EXPECT_TRUE(run({10}, log).refused.isEmpty());
+    EXPECT_EQ(log.changes.size(), 4);
+}
+
+// The lock goes with its session: once it is lost the run stops before the next
+// product's changes are committed.
+TEST_P(ThemeAssociationTest, LockSessionLost_RunStopsBeforeTheNextProduct)
+{
+    twoLaptopsOutsideTheDisplayTheme(*db);
+    const QString lockName = shell::CatalogueLock::lockName(db->name());
+    categories::AssociationOptions options;
+    int asked = 0;
+    options.mayCommit = [&] {
+        if (++asked == 1)
+            db->exec(u"KILL "_s + db->scalar(u"SELECT IS_USED_LOCK('"_s + lockName + u"');"_s) + u";"_s);
+        return true;
+    };
+    RecordingObserver::Log log;
+    const categories::AssociationOutcome outcome = run({10}, log, options);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(log.changes, (QStringList{u"+2 3"_s, u"+2 4"_s}));
+    EXPECT_EQ(assignments(u"1"_s), u"0:1"_s);
+    EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(a_product_id) FROM a_betu;"_s), u"2"_s);
+    EXPECT_EQ(io.transcript(), QStringList{u"queryError: "_s + shell::queryErrorText({}, shell::catalogueLockLostText())})
+        << io.transcript().join(u'\n').toStdString();
+}
+
+// A sub-category that does not exist is told once per run, with the number of
+// products that would have had it; the theme itself is still given.
+TEST_P(ThemeAssociationTest, MissingSubCategory_ToldOnceWithItsProductCount)
+{
+    db->exec(u"INSERT INTO categories VALUES (1, 'Laptop', 0, -1), (3, 'Laptop kijelző méret szerint', 0, -1);"_s);
+    db->exec(u"INSERT INTO laptop_adatbazis (id, sorszam, gyarto, kijelzo) VALUES "
+             u"(1, '101', 'HP', '16\"|HD|1366x768|1|0|0|'), (2, '102', 'HP', '16.1\"|HD|1366x768|1|0|0|'), "
+             u"(3, '103', 'HP', '15.6\"|HD|1366x768|1|0|0|');"_s);
+    db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 1, 1), (NULL, 0, 2, 1), (NULL, 0, 3, 1);"_s);
+    RecordingObserver::Log log;
+    const categories::AssociationOutcome outcome = run({10}, log);
+    EXPECT_EQ(log.changes, (QStringList{u"+3 3"_s, u"+2 3"_s, u"+1 3"_s}));
+    EXPECT_EQ(outcome.missingCategories, (QMap<QString, int>{{u"15 laptop kijelző"_s, 1}, {u"16 laptop kijelző"_s, 2}}));
+    EXPECT_EQ(io.transcript(),
+              QStringList{u"message: Sub-categories that do not exist, with the number of products that would have "
+                          u"them:\r15 laptop kijelző: 1\r16 laptop kijelző: 2"_s});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ThemeAssociationTest, ::testing::Values(Source::Loaded, Source::Live),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "support/command_suite.h"
 #include "support/test_db.h"
@@ -65,6 +66,57 @@ TEST_F(BulkCliTest, Archive_MovesTheProducts)
     EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(id ORDER BY id) FROM archive_laptop_adatbazis;"_s), u"1,3"_s);
     EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(id ORDER BY id) FROM laptop_adatbazis;"_s), u"2"_s);
     EXPECT_EQ(run({u"archive"_s, u"42"_s}).exitCode, 1);
+}
+
+// While one long writer holds the catalogue another one refuses with exit 2, says which
+// command holds it and changes nothing; afterwards it runs.
+TEST_F(BulkCliTest, LongWriters_RefuseWhileAnotherHoldsTheCatalogue)
+{
+    db->exec(u"INSERT INTO a_betu VALUES (NULL, '3');"_s);
+    db->exec(u"INSERT INTO b_betu VALUES (NULL, '1');"_s);
+    struct Case {
+        shell::CatalogueWriter holder;
+        QStringList command;
+        const char* holderName;
+    } cases[] = {
+        {shell::CatalogueWriter::Archive, {u"fix"_s, u"--all"_s}, "archive"},
+        {shell::CatalogueWriter::Fix, {u"archive"_s, u"1"_s}, "FIX"},
+        {shell::CatalogueWriter::Import, {u"markers"_s, u"copy-to-b"_s}, "import"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.join(u' ').toStdString());
+        const shell::CatalogueLock held(db->connection(), c.holder);
+        ASSERT_TRUE(held.isHeld()) << held.refusal().toStdString();
+        const CliRun r = run(c.command);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(u"The catalogue is being changed by "_s + QString::fromUtf8(c.holderName)))
+            << r.err.toStdString();
+        EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 3);
+        EXPECT_EQ(db->rows(u"SELECT a_product_id FROM a_betu;"_s), u"3"_s);
+        EXPECT_EQ(db->rows(u"SELECT a_product_id FROM b_betu;"_s), u"1"_s);
+    }
+    // A lock taken by hand (no command named) refuses as well.
+    {
+        shell::Connection other;
+        ASSERT_TRUE(other.open(db->settings()));
+        shell::Query q(other);
+        ASSERT_TRUE(q.exec(u"SELECT GET_LOCK('"_s + shell::CatalogueLock::lockName(db->name()) + u"', 0);"_s));
+        const CliRun r = run({u"archive"_s, u"1"_s});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(u"being changed by another command"_s)) << r.err.toStdString();
+    }
+    const CliRun r = run({u"archive"_s, u"1"_s});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 2);
+}
+
+TEST_F(BulkCliTest, CopyToB_EmptyA_KeepsB)
+{
+    db->exec(u"INSERT INTO b_betu VALUES (NULL, '1');"_s);
+    const CliRun r = run({u"markers"_s, u"copy-to-b"_s});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"nothing to copy: the A set is empty; B is left as it is\n"_s);
+    EXPECT_EQ(run({u"markers"_s, u"list"_s, u"b"_s}).out, u"1\n"_s);
 }
 
 TEST_F(BulkCliTest, OfflineCopy_CopiesIntoTheNamedDatabase)

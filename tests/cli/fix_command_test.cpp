@@ -1,3 +1,4 @@
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,26 @@ TEST_F(FixCommandTest, ChangedProcessor_MovesTheProductBetweenThemes)
     EXPECT_EQ(db->count(u"product_categories"_s, u"prod_cat_product_id=1 AND prod_cat_category_id=11"_s), 1);
     EXPECT_EQ(db->count(u"a_betu"_s, u"a_product_id=1"_s), 1);
     EXPECT_TRUE(changes(run({u"fix"_s, u"--all"_s, u"--dry-run"_s}).out).isEmpty());
+}
+
+// A 15-inch laptop outside the display theme whose size category is gone: the FIX
+// tells the missing category and exits 4.
+TEST_F(FixCommandTest, MissingSubCategory_IsToldAndExitsFour)
+{
+    const QString id = db->scalar(u"SELECT MIN(prod_cat_product_id) FROM product_categories "
+                                  u"WHERE prod_cat_category_id=85 AND prod_cat_type_id='0';"_s);
+    ASSERT_FALSE(id.isEmpty());
+    db->exec(u"UPDATE categories SET cat_category_name='Régi 15 laptop kijelző' WHERE cat_id=85;"_s);
+    db->exec(u"UPDATE product_categories SET prod_cat_type_id='9' WHERE prod_cat_category_id=14 "
+             u"AND prod_cat_type_id='0' AND prod_cat_product_id="_s + id + u";"_s);
+    const auto restore = qScopeGuard([&] {
+        db->exec(u"UPDATE categories SET cat_category_name='15 laptop kijelző' WHERE cat_id=85;"_s);
+        db->exec(u"UPDATE product_categories SET prod_cat_type_id='0' WHERE prod_cat_type_id='9';"_s);
+    });
+    const CliRun r = run({u"fix"_s, id, u"--theme"_s, u"10"_s, u"--dry-run"_s});
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"15 laptop kijelző: 1"_s)) << r.err.toStdString();
+    EXPECT_EQ(changes(r.out), QStringList{u"+\t"_s + id + u"\tLaptop kijelző méret szerint"_s});
 }
 
 TEST_F(FixCommandTest, BadArguments)

@@ -27,7 +27,8 @@ protected:
     void SetUp() override
     {
         DatabaseSuite::SetUp();
-        for (const char* trigger : {"refuse_b", "refuse_fix_delete", "refuse_archive_fix", "refuse_valuta_delete"})
+        for (const char* trigger : {"refuse_b", "refuse_fix_delete", "refuse_archive_fix", "refuse_valuta_delete",
+                                    "refuse_archive_category", "refuse_product_delete"})
             db->exec(u"DROP TRIGGER IF EXISTS "_s + QString::fromLatin1(trigger) + u";"_s);
         db->truncate(touchedTables);
     }
@@ -79,7 +80,8 @@ TEST_F(BulkCommandsTest, AddToABetu_MarkedTwice_KeepsOneRow)
     shell::Query q(db->connection());
     QString label;
     EXPECT_TRUE(productlist::AddToABetu(io, q, u"7"_s, true, &label));
-    EXPECT_EQ(label, u"INSERT INTO a_betu VALUES (NULL, '7');"_s);
+    EXPECT_EQ(label, u"INSERT INTO a_betu SELECT NULL, '7' FROM DUAL WHERE NOT EXISTS "
+                     u"(SELECT a_id FROM a_betu WHERE a_product_id='7');"_s);
     label.clear();
     EXPECT_TRUE(productlist::AddToABetu(io, q, u"7"_s, true, &label));
     EXPECT_TRUE(label.isEmpty());
@@ -97,13 +99,15 @@ TEST_F(BulkCommandsTest, CopyToB_MovesASetNewestFirstAndEmptiesA)
     EXPECT_EQ(db->count(u"a_betu"_s), 0);
 }
 
-TEST_F(BulkCommandsTest, CopyToB_EmptyA_LeavesBothEmptyAndStillFinishes)
+TEST_F(BulkCommandsTest, CopyToB_EmptyA_LeavesBAsItIsAndSaysThereIsNothingToCopy)
 {
-    db->exec(u"INSERT INTO b_betu VALUES (NULL, '1');"_s);
+    db->exec(u"INSERT INTO b_betu VALUES (NULL, '1'), (NULL, '4');"_s);
     io.answerConfirm(true);
     productlist::copyAToB(io, db->connection());
-    EXPECT_EQ(io.transcript().last(), u"message: Finished Copying DATA"_s);
-    EXPECT_EQ(db->count(u"a_betu"_s) + db->count(u"b_betu"_s), 0);
+    EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Copy A betu to B betu"_s,
+                                            u"message: There are no \"A\" markers, so there is nothing to copy; "
+                                            u"\"B\" is left as it is."_s}));
+    EXPECT_EQ(column(u"SELECT a_product_id FROM b_betu ORDER BY a_id;"_s), (QStringList{u"1"_s, u"4"_s}));
 }
 
 TEST_F(BulkCommandsTest, CopyToB_InsertFailsHalfWay_KeepsAAndBUnchanged)
@@ -291,6 +295,72 @@ TEST_F(BulkCommandsTest, Archive_OneCopyFails_ThatProductKeepsEveryRowOthersAreA
     // Category 10 is still used by product 2, which stays; 11 and 12 have no laptop.
     EXPECT_EQ(column(u"SELECT cat_id FROM categories;"_s), QStringList{u"10"_s});
     EXPECT_EQ(db->count(u"archive_categories"_s), 3);
+}
+
+// Each product moves in one transaction: a delete the server refuses leaves that product
+// whole where it was, with no archive copy.
+TEST_F(BulkCommandsTest, Archive_DeleteRefused_ThatProductStaysInOneTableOnly)
+{
+    addProduct(1);
+    addProduct(2);
+    db->exec(u"CREATE TRIGGER refuse_product_delete BEFORE DELETE ON laptop_adatbazis FOR EACH ROW "
+             u"IF OLD.id = 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'in use'; END IF"_s);
+    auto progress = io.progress(u"test"_s);
+    const productlist::ArchiveOutcome outcome =
+        productlist::archiveProducts(io, db->connection(), {u"1"_s, u"2"_s}, *progress);
+    EXPECT_EQ(outcome.archived, 1);
+    EXPECT_EQ(outcome.failedProducts, 1);
+    EXPECT_EQ(column(u"SELECT id FROM laptop_adatbazis;"_s), QStringList{u"2"_s});
+    EXPECT_EQ(sideRows(2), 7);
+    EXPECT_EQ(db->count(u"archive_laptop_adatbazis"_s, u"id='2'"_s)
+                  + db->count(u"archive_fix_arak"_s, u"fix_product_id='2'"_s)
+                  + db->count(u"archive_product_categories"_s, u"prod_cat_product_id='2'"_s),
+              0);
+    EXPECT_EQ(sideRows(1), 0);
+    EXPECT_EQ(db->count(u"archive_laptop_adatbazis"_s, u"id='1'"_s), 1);
+}
+
+// A run that stopped between a product's copies and its deletes left it in both
+// tables; the next run finishes the move. A different row under an archived key is
+// never overwritten: that product is kept.
+TEST_F(BulkCommandsTest, Archive_ProductAlreadyCopied_MoveIsFinishedUnlessTheCopyDiffers)
+{
+    addProduct(1);
+    addProduct(2);
+    db->exec(u"INSERT INTO archive_laptop_adatbazis SELECT * FROM laptop_adatbazis WHERE id=1;"_s);
+    db->exec(u"INSERT INTO archive_fix_arak SELECT * FROM fix_arak WHERE fix_product_id=1;"_s);
+    db->exec(u"INSERT INTO archive_laptop_adatbazis (id, sorszam, nev) VALUES (2, 'OLD', 'Another product');"_s);
+    auto progress = io.progress(u"test"_s);
+    const productlist::ArchiveOutcome outcome =
+        productlist::archiveProducts(io, db->connection(), {u"1"_s, u"2"_s}, *progress);
+    EXPECT_EQ(outcome.archived, 1);
+    EXPECT_EQ(outcome.failedProducts, 1);
+    EXPECT_EQ(column(u"SELECT id FROM laptop_adatbazis;"_s), QStringList{u"2"_s});
+    EXPECT_EQ(sideRows(1), 0);
+    EXPECT_EQ(db->count(u"archive_laptop_adatbazis"_s, u"id='1'"_s), 1);
+    EXPECT_EQ(db->count(u"archive_fix_arak"_s, u"fix_product_id='1'"_s), 1);
+    EXPECT_EQ(db->count(u"archive_modules_hu"_s, u"mod_product_id='1'"_s), 1);
+    EXPECT_EQ(sideRows(2), 7);
+    EXPECT_EQ(db->scalar(u"SELECT nev FROM archive_laptop_adatbazis WHERE id=2;"_s), u"Another product"_s);
+    const QStringList errors = io.transcript().filter(u"queryError: "_s);
+    ASSERT_EQ(errors.size(), 1) << io.transcript().join(u'\n').toStdString();
+    EXPECT_TRUE(errors.first().contains(u"archive_laptop_adatbazis already holds a different row with id 2"_s));
+}
+
+// A category is deleted only once its archive copy is there.
+TEST_F(BulkCommandsTest, Archive_CategoryCopyFails_CategoryIsKept)
+{
+    addProduct(1);
+    db->exec(u"INSERT INTO categories VALUES ('10', 'Used by 1', '0', '-1'), ('11', 'Unused', '0', '-1'), "
+             u"('12', 'Unused too', '0', '-1');"_s);
+    db->exec(u"CREATE TRIGGER refuse_archive_category BEFORE INSERT ON archive_categories FOR EACH ROW "
+             u"IF NEW.cat_id = 11 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'full'; END IF"_s);
+    auto progress = io.progress(u"test"_s);
+    const productlist::ArchiveOutcome outcome = productlist::archiveProducts(io, db->connection(), {u"1"_s}, *progress);
+    EXPECT_EQ(outcome.archived, 1);
+    EXPECT_EQ(outcome.errors, 1);
+    EXPECT_EQ(column(u"SELECT cat_id FROM categories ORDER BY cat_id;"_s), (QStringList{u"10"_s, u"11"_s}));
+    EXPECT_EQ(column(u"SELECT cat_id FROM archive_categories ORDER BY cat_id;"_s), (QStringList{u"10"_s, u"12"_s}));
 }
 
 TEST_F(BulkCommandsTest, Archive_CategoryOfTheArchivedProductSurvivesTheRun)
