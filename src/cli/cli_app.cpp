@@ -24,13 +24,16 @@ QList<Command>& registry()
 
 QString usageText()
 {
-    QString text = u"usage: varnoka-cli [--config FILE] [--override-db NAME] COMMAND [OPTIONS]\n"
+    QString text = u"usage: varnoka-cli [--config FILE] [--override-db NAME] [--timeout SECONDS] [--verbose]\n"
+                   u"                   COMMAND [OPTIONS]\n"
                    u"\n"
                    u"Options:\n"
                    u"  --config FILE        connection file (default: server.conf next to the program)\n"
                    u"  --override-db NAME   use database NAME instead of the one in the connection file\n"
                    u"  --timeout SECONDS    give up a statement the server does not answer within SECONDS\n"
                    u"                       (default 300; 0: wait as long as it takes)\n"
+                   u"  --verbose            show a failed statement whole, and the statements progress\n"
+                   u"                       lines list (otherwise one line each, statements left out)\n"
                    u"  --help               show this text\n"
                    u"\n"
                    u"Commands:\n"_s;
@@ -114,6 +117,7 @@ int run(const QStringList& arguments, const QString& executablePath)
     bool overrideDb = false;
     QString overrideName;
     int timeoutSeconds = defaultTimeoutSeconds;
+    bool verbose = false;
     QString commandName;
     QStringList commandArguments;
     try {
@@ -133,6 +137,8 @@ int run(const QStringList& arguments, const QString& executablePath)
                     return usage(u"--override-db needs a database name"_s);
                 overrideDb = true;
                 overrideName = value;
+            } else if (arg == u"--verbose"_s) {
+                verbose = true;
             } else if (takeValue(arguments, i, u"--timeout"_s, &value)) {
                 const std::optional<int> seconds = common::strictToInt(value);
                 if (!seconds || *seconds < 0)
@@ -173,6 +179,7 @@ int run(const QStringList& arguments, const QString& executablePath)
     state.override_db_name = overrideName;
 
     shell::TerminalInteraction io;
+    io.setVerbose(verbose);
     shell::Connection connection;
     // A frozen server must not hold a command for as long as it stays frozen.
     connection.setLimits({0, timeoutSeconds, timeoutSeconds});

@@ -51,7 +51,8 @@ const CommandRegistration archive(Command{
             if (!outcome.refused.isEmpty())
                 return fail(DatabaseError, outcome.refused);
             printLine(stdout, u"archived "_s + QString::number(outcome.archived) + u" of "_s
-                                  + QString::number(present.size()) + u" products"_s);
+                                  + QString::number(present.size()) + u" products and "_s
+                                  + QString::number(outcome.categoriesArchived) + u" categories no product uses"_s);
             if (outcome.failedProducts > 0 || outcome.errors > 0)
                 return fail(DatabaseError, productlist::archiveFinishedText(outcome));
             return int(someMissing ? SomeLinesFailed : Success);

@@ -142,6 +142,15 @@ bool archiveOne(shell::Interaction& io, shell::Connection& connection, const QSt
             return false;
         }
     }
+    // Its markers would name a product that is no longer there.
+    for (const QString& table : {u"a_betu"_s, u"b_betu"_s}) {
+        const QString unmark = u"DELETE FROM "_s + table + u" WHERE a_product_id="_s + sqlQuote(id) + u";"_s;
+        progress.log(unmark);
+        if (!shell::RunQuery(io, remove, unmark)) {
+            ++errors;
+            return false;
+        }
+    }
     const QString del = u"DELETE FROM laptop_adatbazis WHERE id="_s + sqlQuote(id) + u";"_s;
     progress.log(del);
     if (!shell::RunQuery(io, remove, del)) {
@@ -275,7 +284,9 @@ ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connec
     for (qsizetype n = 0; n < deletes.size(); ++n) {
         setGauge(progress, n + 1, deletes.size());
         progress.log(deletes.at(n));
-        if (!shell::RunQuery(io, query, deletes.at(n)))
+        if (shell::RunQuery(io, query, deletes.at(n)))
+            ++outcome.categoriesArchived;
+        else
             ++outcome.errors;
         io.pump();
     }

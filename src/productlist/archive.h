@@ -25,11 +25,12 @@ bool MoveCat(shell::Interaction& io, shell::Query& query, const QString& id);
 struct ArchiveOutcome {
     int archived = 0;
     int failedProducts = 0; // their copies were undone and every row kept
+    int categoriesArchived = 0; // moved to archive_categories and removed
     int errors = 0;         // failed statements, those of failed products included
     QString refused;        // another command holds the catalogue: nothing was done
 };
 
-// Archives the products and their side rows, then keeps only the categories that a
+// Archives the products and their side rows (their A and B markers go), then keeps only the categories that a
 // remaining product uses. Each product moves in one transaction (its archive copies
 // and its deletes); a product a stopped run left in both tables is finished. A
 // category is deleted only when its archive copy is there. Runs under the catalogue lock.

@@ -1,5 +1,7 @@
 #include "shell/terminal_interaction.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include "common/text.h"
@@ -17,9 +19,20 @@ void writeText(std::FILE* out, const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
 }
 
+// Whether a log line is a statement the operation runs.
+bool isStatement(const QString& line)
+{
+    static const QStringList verbs{u"SELECT "_s, u"INSERT "_s, u"UPDATE "_s, u"DELETE "_s, u"REPLACE "_s,
+                                   u"TRUNCATE "_s, u"CREATE "_s, u"DROP "_s, u"ALTER "_s, u"RENAME "_s};
+    return std::any_of(verbs.cbegin(), verbs.cend(), [&](const QString& verb) { return line.startsWith(verb); });
+}
+
 class TerminalProgress : public Progress {
 public:
-    TerminalProgress(std::FILE* out, const QString& caption) : m_out(out) { setCaption(caption); }
+    TerminalProgress(std::FILE* out, const QString& caption, bool verbose) : m_out(out), m_verbose(verbose)
+    {
+        setCaption(caption);
+    }
     void setCaption(const QString& caption) override { write(caption); }
     void setRange(int minimum, int maximum) override { m_min = minimum; m_max = maximum; }
     void setValue(int value) override
@@ -33,7 +46,11 @@ public:
             write(u"%1%"_s.arg(step * 10));
         }
     }
-    void log(const QString& line) override { write(line); }
+    void log(const QString& line) override
+    {
+        if (m_verbose || !isStatement(line))
+            write(line);
+    }
 
 private:
     void write(const QString& text)
@@ -42,6 +59,7 @@ private:
         std::fflush(m_out);
     }
     std::FILE* m_out;
+    bool m_verbose;
     int m_min = 0;
     int m_max = 0;
     int m_lastStep = -1;
@@ -126,7 +144,20 @@ std::optional<QString> TerminalInteraction::askText(const QString& title, const 
 void TerminalInteraction::queryError(const QString& sql, const QString& serverMessage)
 {
     m_statementFailed = true;
-    message(queryErrorText(sql, serverMessage));
+    if (m_verbose) {
+        message(queryErrorText(sql, serverMessage));
+        return;
+    }
+    const auto flat = [](QString text) {
+        text.replace(u'\r', u' ');
+        text.replace(u'\n', u' ');
+        return text.simplified();
+    };
+    QString statement = flat(sql);
+    if (statement.size() > 200)
+        statement = statement.left(200) + u"..."_s;
+    message(u"query failed: "_s + flat(serverMessage) + (statement.isEmpty() ? QString() : u" ("_s + statement + u')')
+            + u" (--verbose shows it whole)"_s);
 }
 
 QString TerminalInteraction::chooseOpenFile(const QString& filter, const QString& dir)
@@ -141,7 +172,7 @@ QString TerminalInteraction::chooseSaveFile(const QString& filter, const QString
 
 std::unique_ptr<Progress> TerminalInteraction::progress(const QString& caption)
 {
-    return std::make_unique<TerminalProgress>(m_out, caption);
+    return std::make_unique<TerminalProgress>(m_out, caption, m_verbose);
 }
 
 } // namespace shell

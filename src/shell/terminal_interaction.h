@@ -14,6 +14,10 @@ public:
     TerminalInteraction(std::FILE* in = stdin, std::FILE* out = stderr);
 
     bool canAsk() const;
+    // Verbose: a failed statement is shown whole, as the window's box shows it, and
+    // progress logs keep the statements they list. Otherwise both are one line each
+    // and statements are left out of the logs.
+    void setVerbose(bool verbose) { m_verbose = verbose; }
     // Whether a statement failed (and was reported) during the run.
     bool statementFailed() const { return m_statementFailed; }
 
@@ -34,6 +38,7 @@ private:
     std::FILE* m_in;
     std::FILE* m_out;
     bool m_statementFailed = false;
+    bool m_verbose = false;
 };
 
 } // namespace shell

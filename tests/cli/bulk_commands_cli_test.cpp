@@ -59,13 +59,44 @@ TEST_F(BulkCliTest, Markers_RejectedInput)
     EXPECT_EQ(db->count(u"a_betu"_s), 1);
 }
 
-TEST_F(BulkCliTest, Archive_MovesTheProducts)
+TEST_F(BulkCliTest, Archive_MovesTheProductsWithAProgressLineEachAndDropsTheirMarkers)
 {
+    db->exec(u"INSERT INTO categories VALUES (10, 'Laptop', 0, -1), (11, 'Unused', 0, -1);"_s);
+    db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 2, 10);"_s);
+    db->exec(u"INSERT INTO a_betu VALUES (NULL, '1'), (NULL, '2');"_s);
+    db->exec(u"INSERT INTO b_betu VALUES (NULL, '3'), (NULL, '2');"_s);
     const CliRun r = run({u"archive"_s, u"1"_s, u"3"_s});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"archived 2 of 2 products and 1 categories no product uses\n"_s);
+    EXPECT_EQ(r.err.count(u"Archiving product with ID: "_s), 2) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(u"SELECT "_s)) << "statements only with --verbose";
     EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(id ORDER BY id) FROM archive_laptop_adatbazis;"_s), u"1,3"_s);
     EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(id ORDER BY id) FROM laptop_adatbazis;"_s), u"2"_s);
+    EXPECT_EQ(db->rows(u"SELECT a_product_id FROM a_betu;"_s), u"2"_s);
+    EXPECT_EQ(db->rows(u"SELECT a_product_id FROM b_betu;"_s), u"2"_s);
+    EXPECT_EQ(db->rows(u"SELECT cat_id FROM categories;"_s), u"10"_s);
     EXPECT_EQ(run({u"archive"_s, u"42"_s}).exitCode, 1);
+
+    const CliRun verbose = run({u"--verbose"_s, u"archive"_s, u"2"_s});
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.err.toStdString();
+    EXPECT_TRUE(verbose.err.contains(u"SELECT * FROM laptop_adatbazis WHERE id='2';"_s)) << verbose.err.toStdString();
+}
+
+TEST_F(BulkCliTest, AFailedStatementIsOneLineUnlessVerbose)
+{
+    db->exec(u"RENAME TABLE a_betu TO a_betu_hidden;"_s);
+    const CliRun plain = run({u"archive"_s, u"1"_s});
+    const CliRun verbose = run({u"--verbose"_s, u"archive"_s, u"1"_s});
+    db->exec(u"RENAME TABLE a_betu_hidden TO a_betu;"_s);
+    EXPECT_EQ(plain.exitCode, 2);
+    EXPECT_TRUE(plain.err.contains(u"\nquery failed: Table '"_s + db->name()
+                                   + u".a_betu' doesn't exist (DELETE FROM a_betu WHERE a_product_id='1';) "
+                                     u"(--verbose shows it whole)\n"_s))
+        << plain.err.toStdString();
+    EXPECT_EQ(verbose.exitCode, 2);
+    EXPECT_TRUE(verbose.err.contains(u"Error in Query: \n\nDELETE FROM a_betu WHERE a_product_id='1';\n\nSQL Return Message: "_s))
+        << verbose.err.toStdString();
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 3); // the product's move was undone
 }
 
 // While one long writer holds the catalogue another one refuses with exit 2, says which

@@ -24,13 +24,16 @@ TEST(TerminalInteractionTest, QuestionsWithoutATerminalFailWithAClearMessage)
     }
     EXPECT_THROW(io.confirm(u"Delete record?"_s), shell::InteractionUnavailable);
 
-    // Messages still reach the user, one line per line break.
+    // Messages still reach the user: a failed statement in one line, or whole when verbose.
+    io.queryError(u"SELECT\r\n1;"_s, u"boom"_s);
+    io.setVerbose(true);
     io.queryError(u"SELECT 1;"_s, u"boom"_s);
     std::rewind(out);
     char buffer[256] = {};
     const size_t n = std::fread(buffer, 1, sizeof buffer - 1, out);
     EXPECT_EQ(QByteArray(buffer, static_cast<int>(n)),
-              QByteArray("Error in Query: \n\nSELECT 1;\n\nSQL Return Message: \n\nboom\n"));
+              QByteArray("query failed: boom (SELECT 1;) (--verbose shows it whole)\n"
+                         "Error in Query: \n\nSELECT 1;\n\nSQL Return Message: \n\nboom\n"));
     std::fclose(in);
     std::fclose(out);
 }
