@@ -187,6 +187,8 @@ int run(const QStringList& arguments, const QString& executablePath)
     if (command.needsDatabase) {
         const QString confPath = config.isEmpty() ? state.applicationpath + u"server.conf"_s : config;
         const shell::ConnectOutcome outcome = shell::connectWithConfig(confPath, state, connection);
+        if (outcome.kind == shell::ConnectOutcome::Kind::NoConfig && !outcome.error.isEmpty())
+            return fail(DatabaseError, confPath + u": "_s + outcome.error);
         if (outcome.kind == shell::ConnectOutcome::Kind::NoConfig)
             return fail(DatabaseError, u"no usable connection file at "_s + confPath
                                            + u" (it needs exactly five lines: server, port, user, password, database)"_s);

@@ -41,7 +41,13 @@ ServerConfig parseServerConf(const QString& text)
     ServerConfig config;
     const QStringList lines = splitConfigLines(text);
     if (lines.size() != 5) {
+        static const QString names[] = {u"server"_s, u"port"_s, u"user"_s, u"password"_s, u"database"_s};
         config.status = ServerConfig::Status::WrongLineCount;
+        config.error = lines.size() < 5
+            ? QString(u"server.conf has "_s + QString::number(lines.size()) + u" line(s): line "_s
+                      + QString::number(lines.size() + 1) + u" ("_s + names[lines.size()] + u") is missing"_s)
+            : QString(u"server.conf has "_s + QString::number(lines.size()) + u" lines: line 6 and after are too many"_s);
+        config.error += u" (it needs exactly five lines: server, port, user, password, database)"_s;
         return config;
     }
     config.settings.server = lines.at(0);

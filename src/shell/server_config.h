@@ -20,12 +20,12 @@ struct ServerConfig {
     enum class Status {
         Usable,
         Missing,        // no file: start without a connection, silently
-        WrongLineCount, // not exactly five lines: the same
+        WrongLineCount, // not exactly five lines: no connection; error says which line
         BadPort,        // line 2 is not a whole number from 1 to 65535: an error for the user
     };
     Status status = Status::Missing;
     ConnectionSettings settings;
-    QString error;      // the message for BadPort
+    QString error;      // what is wrong, for BadPort and WrongLineCount
 };
 
 // Splits like a line list: CR LF, LF or CR end a line; a break after the last

@@ -12,8 +12,9 @@ ConnectOutcome connectWithConfig(const QString& confPath, const AppState& state,
     ServerConfig config = readServerConf(confPath);
     switch (config.status) {
     case ServerConfig::Status::Missing:
-    case ServerConfig::Status::WrongLineCount:
         return {ConnectOutcome::Kind::NoConfig, {}};
+    case ServerConfig::Status::WrongLineCount:
+        return {ConnectOutcome::Kind::NoConfig, config.error};
     case ServerConfig::Status::BadPort:
         return {ConnectOutcome::Kind::Failed, config.error};
     case ServerConfig::Status::Usable:

@@ -12,7 +12,7 @@ class Connection;
 struct ConnectOutcome {
     enum class Kind {
         Connected,
-        NoConfig,   // server.conf missing or not five lines: no connection, no message
+        NoConfig,   // server.conf missing (no message) or not five lines (error says which line)
         Failed,     // bad port or refused connection: error holds the message
     };
     Kind kind = Kind::NoConfig;

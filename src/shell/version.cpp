@@ -21,4 +21,9 @@ QString mainWindowCaption(const QString& designCaption, const QString& server,
         + u") - Software Version: "_s + version;
 }
 
+QString notConnectedCaption(const QString& designCaption, const QString& version)
+{
+    return designCaption + u" - Not connected - Software Version: "_s + version;
+}
+
 } // namespace shell

@@ -11,5 +11,7 @@ QString FileVersion();
 // cannot be reached it says so instead of "Connected".
 QString mainWindowCaption(const QString& designCaption, const QString& server,
                           const QString& database, const QString& version, bool serverAway = false);
+// The caption when start-up found no usable connection file, so nothing was connected.
+QString notConnectedCaption(const QString& designCaption, const QString& version);
 
 } // namespace shell

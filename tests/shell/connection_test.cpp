@@ -270,7 +270,10 @@ TEST_F(StartupConnectTest, FailurePaths)
     };
     const Case cases[] = {
         {"missing", QByteArray(), shell::ConnectOutcome::Kind::NoConfig, ""},
-        {"six_lines", conf(db->settings().port, db->name()) + "\n", shell::ConnectOutcome::Kind::NoConfig, ""},
+        {"six_lines", conf(db->settings().port, db->name()) + "\n", shell::ConnectOutcome::Kind::NoConfig,
+         "server.conf has 6 lines: line 6 and after are too many"},
+        {"three_lines", "127.0.0.1\n3306\nuser\n", shell::ConnectOutcome::Kind::NoConfig,
+         "server.conf has 3 line(s): line 4 (password) is missing"},
         {"bad_port", conf(db->settings().port, db->name()).replace(QByteArray(QByteArray("\n") + QByteArray::number(db->settings().port)), QByteArray("\nport")),
          shell::ConnectOutcome::Kind::Failed, "'port' is not a valid integer value"},
         // 65536 above the server's own port: the driver would reach the server itself.

@@ -84,16 +84,17 @@ TEST_F(MainWindowStartUpTest, StartUpRemovesWhatUnsavedProductsLeftAndSaysHowMan
     db->exec(u"DELETE FROM modules_hu;"_s);
 }
 
-TEST_F(MainWindowStartUpTest, UnusableConfigStartsSilentlyWithEmptyServerAndDatabase)
+TEST_F(MainWindowStartUpTest, UnusableConfigSaysWhichLineAndTheCaptionSaysNotConnected)
 {
     writeConf(conf(db->settings().port, db->name()) + "\n"); // a sixth, empty line
     productlist::MainWindow window(io);
     window.startUp({}, executable());
 
     EXPECT_FALSE(window.connection().isConnected());
-    EXPECT_EQ(window.windowTitle(),
-              u"Varnoka - Connected: (Server:  | DB: ) - Software Version: "_s + shell::FileVersion());
-    EXPECT_TRUE(io.transcript().isEmpty());
+    EXPECT_EQ(window.windowTitle(), u"Varnoka - Not connected - Software Version: "_s + shell::FileVersion());
+    EXPECT_EQ(io.transcript(),
+              QStringList{u"message: server.conf has 6 lines: line 6 and after are too many (it needs exactly "
+                          u"five lines: server, port, user, password, database)"_s});
     EXPECT_TRUE(window.startUpCompleted());
 }
 

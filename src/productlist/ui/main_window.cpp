@@ -374,6 +374,9 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     m_sortColumnBox->setCurrentIndex(defaultSortColumn);
 
     m_outcome = shell::ConnectToDatabase(state, *m_connection);
+    // A file that is there but unusable is worth a word; a missing one starts quietly.
+    if (m_outcome.kind == shell::ConnectOutcome::Kind::NoConfig && !m_outcome.error.isEmpty())
+        m_io.message(m_outcome.error);
     if (m_outcome.kind == shell::ConnectOutcome::Kind::Failed) {
         // The window still opens, without a connection and with its design caption.
         m_io.message(m_outcome.error);
@@ -585,6 +588,10 @@ void MainWindow::noteServerAway(const QString& error)
 
 void MainWindow::updateCaption()
 {
+    if (!m_connection->wasOpened()) {
+        setWindowTitle(shell::notConnectedCaption(designCaption, shell::FileVersion()));
+        return;
+    }
     const shell::ConnectionSettings& settings = m_connection->settings();
     setWindowTitle(shell::mainWindowCaption(designCaption, settings.server, settings.database,
                                             shell::FileVersion(), m_outage.isAway()));
