@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include <QApplication>
 #include <QScreen>
 
@@ -14,11 +16,15 @@ int main(int argc, char* argv[])
     QApplication::setStyle(u"Fusion"_s);
 
     shell::SingleInstance instance(shell::SingleInstance::defaultKey());
-    if (instance.handOverToRunningCopy(QApplication::arguments()))
+    const auto handedOver = [] {
+        std::fputs("varnoka is already running: its window was brought to the front\n", stderr);
         return 0;
+    };
+    if (instance.handOverToRunningCopy(QApplication::arguments()))
+        return handedOver();
     // Two copies started at the same moment: the one that lost hands over too.
     if (!instance.listen() && instance.handOverToRunningCopy(QApplication::arguments()))
-        return 0;
+        return handedOver();
 
     shell::QtInteraction io;
     productlist::MainWindow window(io);

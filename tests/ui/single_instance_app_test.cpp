@@ -40,6 +40,7 @@ TEST(SingleInstanceAppTest, SecondStartEndsWithZeroWhileTheFirstKeepsRunning)
     ASSERT_TRUE(second.waitForFinished(15000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().contains("varnoka is already running: its window was brought to the front\n"));
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.terminate();
