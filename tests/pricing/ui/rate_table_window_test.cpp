@@ -40,7 +40,9 @@ protected:
     ScriptedInteraction io;
 };
 
-TEST_F(RateTableWindowTest, NewExchangeRateIsUpperCasedAndNormalisedAndEditKeepsCase)
+// The rules of what is stored are the editor's (rate_table_editor_test); here, that the
+// window's buttons reach them and the grid shows the result.
+TEST_F(RateTableWindowTest, NewAndEditOpenTheRecordDialogAndTheGridShowsWhatWasSaved)
 {
     RateTableWindow window(RateTable::ExchangeRates, db->connection(), io);
     EXPECT_EQ(window.objectName(), u"TForm15"_s);
@@ -51,28 +53,29 @@ TEST_F(RateTableWindowTest, NewExchangeRateIsUpperCasedAndNormalisedAndEditKeeps
         DialogAnswer answer([&](pricing::RateRecordDialog& d) {
             shownId = d.record().id;
             caption = d.windowTitle();
-            type(d, {u"eur"_s, u"huf"_s, u"310,5"_s});
+            type(d, {u"EUR"_s, u"HUF"_s, u"310"_s});
             d.findChild<QPushButton*>(u"saveButton"_s)->click();
         });
         window.newRecord();
     }
     EXPECT_EQ(shownId, u"-4711"_s);
     EXPECT_EQ(caption, u"Record Details [Add]"_s);
-    EXPECT_EQ(db->rows(u"SELECT * FROM exchange_rates;"_s), u"1|EUR|HUF|310.5"_s);
-    EXPECT_EQ(window.model()->rowCount(), 1);
+    ASSERT_EQ(window.model()->rowCount(), 1);
     EXPECT_EQ(window.model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), u"VALUE"_s);
+    EXPECT_EQ(window.model()->data(window.model()->index(0, 3), Qt::DisplayRole).toString(), u"310"_s);
 
     window.grid()->selectRow(0);
     {
         DialogAnswer answer([&](pricing::RateRecordDialog& d) {
             caption = d.windowTitle();
-            type(d, {u"eur"_s, u"HUF"_s, u"311"_s});
+            type(d, {u"EUR"_s, u"HUF"_s, u"311"_s});
             d.save();
         });
         window.editRecord();
     }
     EXPECT_EQ(caption, u"Record Details [Edit]"_s);
-    EXPECT_EQ(db->rows(u"SELECT * FROM exchange_rates;"_s), u"1|eur|HUF|311"_s);
+    EXPECT_EQ(window.model()->data(window.model()->index(0, 3), Qt::DisplayRole).toString(), u"311"_s);
+    EXPECT_EQ(db->count(u"exchange_rates"_s), 1);
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 
