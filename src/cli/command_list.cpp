@@ -34,10 +34,13 @@ QString cell(const QString& value)
 
 const CommandRegistration list(Command{
     u"list"_s,
-    u"list [--search TEXT] [--field I] [--sort I] [--order I] [--limit I]\n"
+    u"list [--search TEXT] [--field COLUMN] [--sort COLUMN] [--order 0|1] [--limit N]\n"
     u"     [--facet COLUMN=VALUE]... [--operator and|or] [--category ID]...\n"
     u"                       print the product listing as tab-separated lines, as the main window\n"
-    u"                       lists it (I: the window's selector indexes; defaults 1, 0, 1, 4);\n"
+    u"                       lists it: the search (3 characters at least) looks in --field (default\n"
+    u"                       sorszam), sorted by --sort (default id), --order 1 newest first\n"
+    u"                       (default), --limit all|10|25|50|100|250|500|1000 (default 100); a\n"
+    u"                       COLUMN is a product column's name or its index (0 to 41);\n"
     u"                       --facet/--category list what the filter panel would: values of one\n"
     u"                       column ORed, columns joined by --operator (default and), a category's\n"
     u"                       products as its tree tick checks them"_s,

@@ -35,7 +35,7 @@ QString parseTranslate(const QStringList& args, TranslateArguments& parsed)
     if (parsed.phrase.isEmpty())
         return u"translate needs a phrase"_s;
     if (parsed.language.isEmpty())
-        return u"translate needs --lang CODE"_s;
+        return u"translate needs --lang hu|sk|cz"_s;
     const QString code = parsed.language.toLower();
     if (code != u"hu"_s && code != u"sk"_s && code != u"cz"_s)
         return u"--lang takes hu, sk or cz, not \""_s + parsed.language + u"\""_s;
@@ -55,7 +55,7 @@ int missing(const QString& phrase, const QString& language, bool onTerminal)
 
 const CommandRegistration translate(Command{
     u"translate"_s,
-    u"translate PHRASE --lang CODE\n"
+    u"translate PHRASE --lang hu|sk|cz\n"
     u"                       the dictionary's newest text of PHRASE for a site language; a missing one\n"
     u"                       is asked on a terminal, and without one the exit code is 3"_s,
     true,
