@@ -4,10 +4,10 @@
 
 #include "categories/association_data.h"
 #include "categories/association_rules.h"
-#include "export/product_sku.h"
+#include "textgen/product_sku.h"
 #include "model/catalogue_reader.h"
 #include "pricing/price_calculation.h"
-#include "productlist/markers.h"
+#include "model/markers.h"
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"

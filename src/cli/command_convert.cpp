@@ -6,7 +6,7 @@
 #include <QByteArray>
 
 #include "cli/command.h"
-#include "editing/component_records.h"
+#include "components/component_records.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,7 +10,7 @@
 #include "cli/missing_translations.h"
 #include "export/export_driver.h"
 #include "export/export_texts.h"
-#include "productlist/bulk_texts.h"
+#include "model/marker_texts.h"
 #include "shell/app_state.h"
 
 using namespace Qt::StringLiterals;

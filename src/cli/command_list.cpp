@@ -6,8 +6,8 @@
 #include "cli/product_arguments.h"
 #include "common/numbers.h"
 #include "productlist/facet_filter.h"
-#include "productlist/listing.h"
-#include "productlist/value_lists.h"
+#include "model/listing.h"
+#include "model/value_lists.h"
 
 using namespace Qt::StringLiterals;
 

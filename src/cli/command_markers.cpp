@@ -1,7 +1,7 @@
 #include "cli/command.h"
 #include "cli/product_arguments.h"
 #include "model/catalogue_reader.h"
-#include "productlist/markers.h"
+#include "model/markers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 #include "cli/product_arguments.h"
 #include "common/numbers.h"
 #include "model/product_columns.h"
-#include "productlist/value_lists.h"
+#include "model/value_lists.h"
 
 using namespace Qt::StringLiterals;
 

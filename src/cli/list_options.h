@@ -8,7 +8,7 @@
 
 #include "cli/command.h"
 #include "productlist/facet_filter.h"
-#include "productlist/listing.h"
+#include "model/listing.h"
 
 // The listing options of `list`, shared by every command that works on "the products
 // the listing shows", so that they take exactly those rows in that order.

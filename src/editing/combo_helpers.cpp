@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editing/component_records.h"
+#include "components/component_records.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 

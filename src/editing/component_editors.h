@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "editing/component_records.h"
+#include "components/component_records.h"
 
 namespace shell {
 class Interaction;

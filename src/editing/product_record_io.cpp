@@ -6,7 +6,7 @@
 #include "common/numeric.h"
 #include "common/text.h"
 #include "editing/component_editors.h"
-#include "editing/component_records.h"
+#include "components/component_records.h"
 #include "model/dictionary_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"

@@ -8,7 +8,7 @@
 #include "common/numeric.h"
 #include "common/text.h"
 #include "common/text_ci.h"
-#include "editing/component_records.h"
+#include "components/component_records.h"
 #include "editing/serial_numbers.h"
 #include "editing/side_records.h"
 #include "model/catalogue_reader.h"

@@ -57,12 +57,6 @@ struct ExportRequest {
 // Asks the command's questions in order; nullopt when the user said No to going on.
 std::optional<ExportRequest> askExportQuestions(shell::Interaction& io, ExportCommand command);
 
-// The connection an export reads from: a working connection like the window's, or,
-// for a remote server when the user wants it, a fresh offline copy on the local
-// server. nullptr when none could be opened (told) or the copy failed: nothing is
-// exported then.
-std::unique_ptr<shell::Connection> openExportConnection(shell::Interaction& io, const shell::Connection& main);
-
 struct ExportOutcome {
     bool started = false;   // lists were read and there was something to export
     // Why the run stopped without writing anything although there was something to

@@ -1,7 +1,7 @@
 #include "productlist/bulk_commands.h"
 
 #include "productlist/bulk_texts.h"
-#include "productlist/markers.h"
+#include "model/markers.h"
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/deployment.h"

@@ -2,26 +2,18 @@
 
 #include <QString>
 
-// What the commands on listed and selected products tell the user, in one place.
+#include "model/marker_texts.h"
+
+// What the commands on listed and selected products tell the user, in one place (the
+// marker commands' texts are in model/marker_texts.h).
 namespace productlist::texts {
 
 using namespace Qt::StringLiterals;
-
-inline const QString finished = u"Finished"_s;
-inline const QString cannotChangeFlag = u"Nem sikerult megvaltoztatni"_s;
 
 inline const QString noItemsListed = u"There are no items listed"_s;
 inline const QString noItemSelected = u"You have not selected an item"_s;
 inline const QString noRecordsListed = u"No records listed"_s;
 inline const QString noRecordSelected = u"No record selected"_s;
-
-inline const QString confirmCopyToB = u"Copy A betu to B betu"_s;
-inline const QString finishedCopying = u"Finished Copying DATA"_s;
-inline const QString nothingToCopy = u"There are no \"A\" markers, so there is nothing to copy; \"B\" is left as it is."_s;
-inline const QString confirmDeleteAMarkers = u"Delete \"A\" Markers?"_s;
-inline const QString confirmDeleteAMarkersAfterExport = u"Delete A Markers?"_s;
-
-inline const QString noPictureCsv = u"You have not selected the picture output csv file."_s;
 
 inline const QString notConnected = u"You are not connected to mysql server!"_s;
 inline const QString noRecordsInDatabase = u"There are no records in database!"_s;
@@ -39,8 +31,5 @@ inline const QString confirmInitiateAdatlap = u"Initiate table product_adatlap?"
 
 inline const QString magicBoxTitle = u"Magic Box"_s;
 inline const QString magicBoxPrompt = u"Please Input Magic Word to verify your identity"_s;
-
-// A closing message that does not hide failures: how many statements failed.
-QString withErrors(const QString& text, int errors);
 
 } // namespace productlist::texts

@@ -1,7 +1,7 @@
 #include "productlist/facet_filter.h"
 
-#include "productlist/listing.h"
-#include "productlist/value_lists.h"
+#include "model/listing.h"
+#include "model/value_lists.h"
 #include "shell/connection.h"
 #include "shell/sql_text.h"
 

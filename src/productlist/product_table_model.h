@@ -5,7 +5,7 @@
 
 #include "model/query_table_model.h"
 #include "productlist/field_captions.h"
-#include "productlist/value_lists.h"
+#include "model/value_lists.h"
 
 namespace productlist {
 

@@ -1,6 +1,6 @@
 #include "productlist/status_counts.h"
 
-#include "productlist/value_lists.h"
+#include "model/value_lists.h"
 #include "shell/connection.h"
 #include "shell/sql_text.h"
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "common/text_ci.h"
-#include "editing/gcard_type.h"
+#include "components/gcard_type.h"
 
 namespace model {
 class CatalogueReader;

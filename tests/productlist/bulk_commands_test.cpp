@@ -2,7 +2,7 @@
 
 #include "productlist/archive.h"
 #include "productlist/bulk_commands.h"
-#include "productlist/markers.h"
+#include "model/markers.h"
 #include "shell/sql_text.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"

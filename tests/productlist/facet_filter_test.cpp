@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "productlist/facet_filter.h"
-#include "productlist/listing.h"
+#include "model/listing.h"
 #include "shell/connection.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"

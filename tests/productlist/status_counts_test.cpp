@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "productlist/status_counts.h"
-#include "productlist/value_lists.h"
+#include "model/value_lists.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;

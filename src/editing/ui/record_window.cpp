@@ -32,7 +32,7 @@
 #include "model/product_columns.h"
 #include "pricing/price_calculation.h"
 #include "pricing/price_rules.h"
-#include "productlist/value_lists.h"
+#include "model/value_lists.h"
 #include "shell/app_state.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"

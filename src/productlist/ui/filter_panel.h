@@ -6,7 +6,7 @@
 
 #include "productlist/check_list_model.h"
 #include "productlist/facet_filter.h"
-#include "productlist/value_lists.h"
+#include "model/value_lists.h"
 
 class QComboBox;
 class QGroupBox;

@@ -8,7 +8,7 @@
 
 #include "productlist/archive.h"
 #include "productlist/bulk_commands.h"
-#include "productlist/markers.h"
+#include "model/markers.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_menus.h"
 #include "shell/app_state.h"

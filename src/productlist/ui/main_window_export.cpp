@@ -7,6 +7,7 @@
 #include "export/export_driver.h"
 #include "export/export_format.h"
 #include "export/ui/export_progress_window.h"
+#include "productlist/export_connection.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_menus.h"
 #include "shell/app_state.h"
@@ -100,7 +101,7 @@ void MainWindow::runExport(exporting::ExportCommand command)
             request->listedIds.append(m_model->text(row, u"id"_s));
     }
     exporting::ExportWindowInteraction io(m_io, this);
-    const std::unique_ptr<shell::Connection> connection = exporting::openExportConnection(io, *m_connection);
+    const std::unique_ptr<shell::Connection> connection = openExportConnection(io, *m_connection);
     if (!connection)
         return;
     // The four timers rest for the run and every other command is off; from the end

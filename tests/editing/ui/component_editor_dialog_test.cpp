@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/component_records.h"
+#include "components/component_records.h"
 #include "editing/ui/component_editor_dialog.h"
-#include "productlist/value_lists.h"
+#include "model/value_lists.h"
 #include "shell/connection.h"
 #include "support/dialog_answer.h"
 #include "support/scripted_interaction.h"

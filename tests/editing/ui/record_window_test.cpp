@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/component_records.h"
+#include "components/component_records.h"
 #include "editing/serial_numbers.h"
 #include "editing/ui/component_editor_dialog.h"
 #include "editing/ui/record_window.h"

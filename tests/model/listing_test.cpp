@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "productlist/listing.h"
+#include "model/listing.h"
 #include "productlist/product_table_model.h"
 
 using namespace Qt::StringLiterals;

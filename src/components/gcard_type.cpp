@@ -1,4 +1,4 @@
-#include "editing/gcard_type.h"
+#include "components/gcard_type.h"
 
 #include "common/text.h"
 #include "common/text_ci.h"

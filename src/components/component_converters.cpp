@@ -4,8 +4,8 @@
 
 #include "common/text.h"
 #include "common/text_ci.h"
-#include "editing/component_records.h"
-#include "editing/gcard_type.h"
+#include "components/component_records.h"
+#include "components/gcard_type.h"
 
 using namespace Qt::StringLiterals;
 using common::containsCI;

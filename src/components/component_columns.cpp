@@ -1,4 +1,4 @@
-#include "editing/component_records.h"
+#include "components/component_records.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "productlist/value_lists.h"
+#include "model/value_lists.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 

@@ -1,9 +1,9 @@
-#include "productlist/markers.h"
+#include "model/markers.h"
 
 #include <QFile>
 #include <QSet>
 
-#include "productlist/bulk_texts.h"
+#include "model/marker_texts.h"
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/component_records.h"
-#include "editing/gcard_type.h"
+#include "components/component_records.h"
+#include "components/gcard_type.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,11 +1,11 @@
-#include "productlist/value_lists.h"
+#include "model/value_lists.h"
 
 #include <algorithm>
 
 #include <QSqlRecord>
 
 #include "model/product_columns.h"
-#include "productlist/listing.h"
+#include "model/listing.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 

@@ -1,4 +1,4 @@
-#include "export/product_sku.h"
+#include "textgen/product_sku.h"
 
 #include "model/catalogue_reader.h"
 

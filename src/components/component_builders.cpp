@@ -4,7 +4,7 @@
 
 #include "common/numbers.h"
 #include "common/text.h"
-#include "editing/component_records.h"
+#include "components/component_records.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "productlist/listing.h"
+#include "model/listing.h"
 
 #include "model/product_columns.h"
 #include "shell/sql_text.h"

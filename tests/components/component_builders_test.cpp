@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/component_records.h"
+#include "components/component_records.h"
 
 using namespace Qt::StringLiterals;
 
