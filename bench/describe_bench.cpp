@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
+#include "model/caching_catalogue_reader.h"
 #include "bench_support.h"
 #include "shell/app_state.h"
 #include "shell/connection.h"

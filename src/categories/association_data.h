@@ -11,7 +11,9 @@
 #include <QStringList>
 
 #include "categories/category_reader.h"
+#include "model/caching_catalogue_reader.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 
 namespace shell {
 class Connection;

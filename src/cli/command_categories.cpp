@@ -6,6 +6,7 @@
 #include "cli/command.h"
 #include "cli/product_arguments.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 
 using namespace Qt::StringLiterals;
 

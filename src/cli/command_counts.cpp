@@ -4,6 +4,7 @@
 #include "cli/product_arguments.h"
 #include "editing/side_records.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 
 using namespace Qt::StringLiterals;
 

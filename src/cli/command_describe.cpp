@@ -4,6 +4,7 @@
 #include "cli/missing_translations.h"
 #include "cli/product_arguments.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "textgen/description.h"
 
 using namespace Qt::StringLiterals;

@@ -7,6 +7,7 @@
 #include "cli/product_arguments.h"
 #include "common/numbers.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,6 +7,7 @@
 #include "editing/record_save.h"
 #include "editing/serial_numbers.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 
 using namespace Qt::StringLiterals;
 

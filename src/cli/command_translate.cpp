@@ -4,6 +4,7 @@
 #include "cli/missing_translations.h"
 #include "common/text.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "shell/terminal_interaction.h"
 #include "textgen/dictionary.h"
 

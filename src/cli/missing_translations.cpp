@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "shell/terminal_interaction.h"
+#include "model/forwarding_catalogue_reader.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "model/catalogue_reader.h"
+#include "model/forwarding_catalogue_reader.h"
 
 namespace shell {
 class TerminalInteraction;

@@ -14,6 +14,7 @@
 #include "export/export_texts.h"
 #include "export/product_exporter.h"
 #include "model/catalogue_reader.h"
+#include "model/caching_catalogue_reader.h"
 #include "model/markers.h"
 #include "shell/app_state.h"
 #include "shell/connection.h"

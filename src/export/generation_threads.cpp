@@ -16,6 +16,8 @@
 
 #include "categories/category_reader.h"
 #include "model/catalogue_reader.h"
+#include "model/caching_catalogue_reader.h"
+#include "model/forwarding_catalogue_reader.h"
 #include "shell/interaction.h"
 
 namespace exporting {

@@ -4,6 +4,7 @@
 #include "categories/category_operations.h"
 #include "categories/category_reader.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 

@@ -6,6 +6,7 @@
 #include "categories/category_reader.h"
 #include "categories/main_category.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "shell/connection.h"
 #include "support/readers.h"
 #include "support/scripted_interaction.h"

@@ -4,6 +4,7 @@
 #include "editing/record_save.h"
 #include "editing/side_records.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "shell/connection.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"

@@ -14,6 +14,8 @@
 #include "export/generation_threads.h"
 #include "categories/category_reader.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
+#include "model/caching_catalogue_reader.h"
 #include "shell/connection.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"

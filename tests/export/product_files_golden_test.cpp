@@ -9,6 +9,7 @@
 
 #include "export/export_driver.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 #include "textgen/description_golden.h"

@@ -4,6 +4,7 @@
 #include "export/export_format.h"
 #include "export/product_lines.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 #include "support/utf8.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/catalogue_reader.h"
+#include "model/caching_catalogue_reader.h"
 #include "pricing/price_calculation.h"
 #include "support/scripted_interaction.h"
 #include "support/readers.h"

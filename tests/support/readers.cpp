@@ -1,4 +1,6 @@
 #include "support/readers.h"
+#include "model/live_catalogue_reader.h"
+#include "model/caching_catalogue_reader.h"
 
 namespace testing_support {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "shell/sql_text.h"
 #include "support/scripted_interaction.h"
 #include "support/readers.h"

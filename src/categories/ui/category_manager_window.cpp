@@ -18,6 +18,7 @@
 #include "categories/category_reader.h"
 #include "categories/category_texts.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 

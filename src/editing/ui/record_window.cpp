@@ -29,6 +29,7 @@
 #include "editing/ui/combo_box_glue.h"
 #include "editing/ui/component_editor_dialog.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "model/product_columns.h"
 #include "pricing/price_calculation.h"
 #include "pricing/price_rules.h"

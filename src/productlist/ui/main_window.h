@@ -20,6 +20,7 @@
 #include "export/export_driver.h"
 #include "editing/editing_state.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "productlist/bulk_commands.h"
 #include "productlist/field_captions.h"
 #include "productlist/grid_commands.h"

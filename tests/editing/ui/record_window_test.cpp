@@ -18,6 +18,7 @@
 #include "editing/ui/component_editor_dialog.h"
 #include "editing/ui/record_window.h"
 #include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
 #include "pricing/price_calculation.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_window.h"

@@ -1,0 +1,357 @@
+#include "model/caching_catalogue_reader.h"
+
+#include <QSqlRecord>
+
+#include "common/text.h"
+#include "model/catalogue_sql.h"
+#include "model/dictionary_sql.h"
+#include "shell/connection.h"
+#include "shell/interaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace model {
+
+namespace {
+
+const QString productTable = u"laptop_adatbazis"_s;
+
+bool isSiteLanguage(const QString& language)
+{
+    return language == u"hu"_s || language == u"sk"_s || language == u"cz"_s;
+}
+
+// The id the server would compare with, for the plain whole numbers the program
+// passes; anything unusual is left to the server.
+std::optional<qint64> canonicalId(const QString& id)
+{
+    bool ok = false;
+    const qint64 value = id.toLongLong(&ok, 10);
+    if (!ok || id.isEmpty() || id.at(0).unicode() <= 0x20 || id.back().unicode() <= 0x20)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+namespace {
+
+Lookup fromTable(const std::optional<QHash<QString, QString>>& table, const QString& key)
+{
+    const auto found = table->constFind(key);
+    if (found == table->cend())
+        return {Lookup::Status::Missing, {}};
+    return {Lookup::Status::Found, *found};
+}
+
+} // namespace
+
+Lookup CachingCatalogueReader::tax(const QString& language)
+{
+    return m_tables.taxes ? fromTable(m_tables.taxes, folded(language)) : live().tax(language);
+}
+
+CachingCatalogueReader::CachingCatalogueReader(shell::Connection& connection, shell::Interaction& io)
+    : m_live(std::make_unique<LiveCatalogueReader>(connection, io)), m_connection(&connection), m_io(io)
+{
+}
+
+CachingCatalogueReader::CachingCatalogueReader(const CachingCatalogueReader& loaded, shell::Interaction& io)
+    : m_io(io), m_tables(loaded.m_tables)
+{
+}
+
+CatalogueReader& CachingCatalogueReader::live()
+{
+    if (!m_live)
+        throw shell::NeedsOwnThread("the loaded tables do not answer this question");
+    return *m_live;
+}
+
+shell::Connection& CachingCatalogueReader::session()
+{
+    if (!m_connection)
+        throw shell::NeedsOwnThread("a helper's copy has no database session");
+    return *m_connection;
+}
+
+CachingCatalogueReader::Key CachingCatalogueReader::keyOf(const QString& phrase, const QString& language)
+{
+    // Phrases compare exactly (binary collation). The language column compares
+    // ignoring case and trailing blanks, so "sk " finds the rows of "SK".
+    QString code = common::asciiUpper(language);
+    while (code.endsWith(u' '))
+        code.chop(1);
+    return {phrase, code};
+}
+
+bool CachingCatalogueReader::loadDictionary()
+{
+    shell::Query query(session());
+    if (!shell::RunQuery(m_io, query, dictionary_sql::selectAllTranslations()))
+        return false;
+    QHash<Key, QString> dictionary;
+    if (query.size() > 0)
+        dictionary.reserve(query.size());
+    // Oldest first: a newer row of the same phrase and language replaces an older one.
+    while (query.next())
+        dictionary.insert(keyOf(query.text(0), query.text(1)), query.text(2));
+    m_tables.dictionary = std::move(dictionary);
+    m_tables.dictionaryLoaded = true;
+    return true;
+}
+
+TranslationLookup CachingCatalogueReader::translation(const QString& phrase, const QString& language)
+{
+    if (!m_tables.dictionaryLoaded)
+        return live().translation(phrase, language);
+    const auto found = m_tables.dictionary.constFind(keyOf(phrase, language));
+    if (found == m_tables.dictionary.cend())
+        return {TranslationLookup::Status::Missing, {}};
+    return {TranslationLookup::Status::Found, *found};
+}
+
+bool CachingCatalogueReader::addTranslation(const QString& phrase, const QString& language,
+                                            const QString& text)
+{
+    if (!live().addTranslation(phrase, language, text))
+        return false;
+    if (m_tables.dictionaryLoaded)
+        m_tables.dictionary.insert(keyOf(phrase, language), text);
+    return true;
+}
+
+QString CachingCatalogueReader::folded(const QString& text)
+{
+    QString key = text.toCaseFolded();
+    while (key.endsWith(u' '))
+        key.chop(1);
+    return key;
+}
+
+bool CachingCatalogueReader::loadTable(const QString& sql, int keyColumns, std::optional<Table>& table)
+{
+    shell::Query query(session());
+    if (!shell::RunQuery(m_io, query, sql))
+        return false;
+    Table loaded;
+    // Oldest first: the newest row of a key is the one that stays.
+    while (query.next()) {
+        QString key = folded(query.text(0));
+        for (int k = 1; k < keyColumns; ++k)
+            key += u'\n' + folded(query.text(k));
+        loaded.insert(key, query.text(keyColumns));
+    }
+    table = std::move(loaded);
+    return true;
+}
+
+bool CachingCatalogueReader::loadProducts()
+{
+    shell::Query query(session());
+    if (!shell::RunQuery(m_io, query, catalogue_sql::selectAllProducts(productTable)))
+        return false;
+    const QSqlRecord record = query.sqlQuery().record();
+    QHash<QString, int> columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns.insert(record.fieldName(i), i);
+    QHash<qint64, QStringList> products;
+    if (query.size() > 0)
+        products.reserve(query.size());
+    const int idColumn = columns.value(u"id"_s, 0);
+    while (query.next()) {
+        QStringList values;
+        values.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            values.append(query.text(i));
+        products.insert(values.at(idColumn).toLongLong(), std::move(values));
+    }
+    m_tables.productColumns = std::move(columns);
+    m_tables.products = std::move(products);
+    return true;
+}
+
+bool CachingCatalogueReader::loadPricing()
+{
+    bool ok = loadTable(catalogue_sql::selectAllTaxes(), 1, m_tables.taxes);
+    ok = loadTable(catalogue_sql::selectAllExchangeRates(), 2, m_tables.exchangeRates) && ok;
+    ok = loadTable(catalogue_sql::selectAllProfitMargins(), 2, m_tables.profitMargins) && ok;
+    ok = loadTable(catalogue_sql::selectAllCurrencies(), 1, m_tables.currencies) && ok;
+
+    shell::Query query(session());
+    if (shell::RunQuery(m_io, query, catalogue_sql::selectAllFixPrices())) {
+        QHash<qint64, QStringList> prices;
+        while (query.next())
+            prices.insert(query.value(0).toLongLong(), {query.text(1), query.text(2), query.text(3)});
+        m_tables.fixPrices = std::move(prices);
+    } else {
+        ok = false;
+    }
+    return ok;
+}
+
+FieldsLookup CachingCatalogueReader::productFields(const QString& id, const QStringList& columns, bool newestFirst)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_tables.products || !key)
+        return live().productFields(id, columns, newestFirst);
+    FieldsLookup result{Lookup::Status::Found, {}};
+    for (const QString& column : columns) {
+        const auto index = m_tables.productColumns.constFind(column);
+        if (index == m_tables.productColumns.cend())
+            return live().productFields(id, columns, newestFirst);
+        result.values.append(QString());
+    }
+    const auto row = m_tables.products->constFind(*key);
+    if (row == m_tables.products->cend())
+        return {Lookup::Status::Missing, {}};
+    for (int i = 0; i < columns.size(); ++i)
+        result.values[i] = row->at(m_tables.productColumns.value(columns.at(i)));
+    return result;
+}
+
+FieldsLookup CachingCatalogueReader::stuffFields(const QString& id, const QStringList& columns)
+{
+    return live().stuffFields(id, columns);
+}
+
+Lookup CachingCatalogueReader::fixPrice(const QString& id, const QString& language)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_tables.fixPrices || !key || !isSiteLanguage(language))
+        return live().fixPrice(id, language);
+    const auto row = m_tables.fixPrices->constFind(*key);
+    if (row == m_tables.fixPrices->cend())
+        return {Lookup::Status::Missing, {}};
+    const int site = language == u"hu"_s ? 0 : language == u"sk"_s ? 1 : 2;
+    return {Lookup::Status::Found, row->at(site)};
+}
+
+Lookup CachingCatalogueReader::currency(const QString& id)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_tables.currencies || !key)
+        return live().currency(id);
+    return fromTable(m_tables.currencies, QString::number(*key));
+}
+
+Lookup CachingCatalogueReader::exchangeRate(const QString& from, const QString& to)
+{
+    if (!m_tables.exchangeRates)
+        return live().exchangeRate(from, to);
+    return fromTable(m_tables.exchangeRates, folded(from) + u'\n' + folded(to));
+}
+
+Lookup CachingCatalogueReader::profitMargin(const QString& from, const QString& to)
+{
+    if (!m_tables.profitMargins)
+        return live().profitMargin(from, to);
+    return fromTable(m_tables.profitMargins, folded(from) + u'\n' + folded(to));
+}
+
+bool CachingCatalogueReader::loadGroups(const QString& sql, const QList<bool>& keyFolded, int columns,
+                                        std::optional<RowGroups>& groups)
+{
+    shell::Query query(session());
+    if (!shell::RunQuery(m_io, query, sql))
+        return false;
+    RowGroups loaded;
+    const int keyColumns = int(keyFolded.size());
+    while (query.next()) {
+        QString key;
+        for (int k = 0; k < keyColumns; ++k) {
+            if (k > 0)
+                key += u'\n';
+            key += keyFolded.at(k) ? folded(query.text(k)) : query.text(k);
+        }
+        QStringList row;
+        for (int i = keyColumns; i < keyColumns + columns; ++i)
+            row.append(query.text(i));
+        loaded[key].append(std::move(row));
+    }
+    groups = std::move(loaded);
+    return true;
+}
+
+bool CachingCatalogueReader::loadDescriptionTables()
+{
+    bool ok = loadGroups(catalogue_sql::selectAllParameters(), {false}, 2, m_tables.parameters);
+    ok = loadGroups(catalogue_sql::selectAllExtraTexts(), {false, true}, 1, m_tables.extraTexts) && ok;
+    const QString sites[] = {u"hu"_s, u"sk"_s, u"cz"_s};
+    for (int i = 0; i < 3; ++i)
+        ok = loadGroups(*catalogue_sql::selectAllModules(sites[i]), {false, true}, 3, m_tables.modules[i]) && ok;
+    ok = loadGroups(catalogue_sql::selectAllProductBlogIds(), {false}, 1, m_tables.productBlogs) && ok;
+    ok = loadGroups(catalogue_sql::selectAllBlogs(), {false, true}, 3, m_tables.blogs) && ok;
+    return ok;
+}
+
+RowsLookup CachingCatalogueReader::fromGroups(const RowGroups& groups, const QString& key)
+{
+    return {Lookup::Status::Found, groups.value(key)};
+}
+
+RowsLookup CachingCatalogueReader::parameters(const QString& id)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_tables.parameters || !key)
+        return live().parameters(id);
+    return fromGroups(*m_tables.parameters, QString::number(*key));
+}
+
+RowsLookup CachingCatalogueReader::extraTexts(const QString& id, const QString& site)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_tables.extraTexts || !key)
+        return live().extraTexts(id, site);
+    return fromGroups(*m_tables.extraTexts, QString::number(*key) + u'\n' + folded(site));
+}
+
+RowsLookup CachingCatalogueReader::modules(const QString& id, const QString& site, const QString& position)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    const int index = site == u"hu"_s ? 0 : site == u"sk"_s ? 1 : site == u"cz"_s ? 2 : -1;
+    if (index < 0 || !m_tables.modules[index] || !key)
+        return live().modules(id, site, position);
+    return fromGroups(*m_tables.modules[index], QString::number(*key) + u'\n' + folded(position));
+}
+
+RowsLookup CachingCatalogueReader::productBlogIds(const QString& id)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_tables.productBlogs || !key)
+        return live().productBlogIds(id);
+    return fromGroups(*m_tables.productBlogs, QString::number(*key));
+}
+
+RowsLookup CachingCatalogueReader::blog(const QString& blogId, const QString& site)
+{
+    const std::optional<qint64> key = canonicalId(blogId);
+    if (!m_tables.blogs || !key)
+        return live().blog(blogId, site);
+    return fromGroups(*m_tables.blogs, QString::number(*key) + u'\n' + folded(site));
+}
+
+bool CachingCatalogueReader::loadExportTables()
+{
+    bool ok = loadTable(catalogue_sql::selectAllDataSheets(), 1, m_tables.dataSheets);
+    ok = loadTable(catalogue_sql::selectAllStoredDescriptions(), 3, m_tables.storedDescriptions) && ok;
+    return ok;
+}
+
+Lookup CachingCatalogueReader::dataSheet(const QString& id)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_tables.dataSheets || !key)
+        return live().dataSheet(id);
+    return fromTable(m_tables.dataSheets, QString::number(*key));
+}
+
+Lookup CachingCatalogueReader::storedDescription(const QString& id, const QString& type, const QString& site)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_tables.storedDescriptions || !key)
+        return live().storedDescription(id, type, site);
+    return fromTable(m_tables.storedDescriptions, QString::number(*key) + u'\n' + folded(type) + u'\n' + folded(site));
+}
+
+} // namespace model

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QHash>
+
+#include "model/catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
+
+namespace model {
+
+// For one export run: the dictionary is read once; a phrase added during the run is
+// stored as by the live reader and remembered. Until loadDictionary() succeeds it
+// answers live, so a failed load never turns every phrase into a question.
+class CachingCatalogueReader final : public CatalogueReader {
+public:
+    CachingCatalogueReader(shell::Connection& connection, shell::Interaction& io);
+    // A copy for a helper thread: it shares the loaded tables (nothing is copied, and
+    // what the original stores later stays out of the copy) and answers from them
+    // only. A question they cannot answer raises shell::NeedsOwnThread instead of
+    // being read live; io is the helper's own (see shell::HelperThreadInteraction).
+    CachingCatalogueReader(const CachingCatalogueReader& loaded, shell::Interaction& io);
+
+    // One statement for the whole dictionary; false when it failed (reported).
+    bool loadDictionary();
+    bool dictionaryLoaded() const { return m_tables.dictionaryLoaded; }
+
+    // One statement for every laptop_adatbazis row; false when it failed (reported).
+    bool loadProducts();
+    // The fixed prices, currencies, taxes, exchange rates and margins, one statement
+    // each; false when one failed (reported; that table is then read live).
+    bool loadPricing();
+    // Parameters, extra texts, the three sites' modules, blog links and blogs, one
+    // statement each; false when one failed (reported; that table is then read live).
+    bool loadDescriptionTables();
+    // The data-sheet flags and the stored descriptions, one statement each; false when
+    // one failed (reported; that table is then read live).
+    bool loadExportTables();
+
+    shell::Interaction& interaction() override { return m_io; }
+    TranslationLookup translation(const QString& phrase, const QString& language) override;
+    bool addTranslation(const QString& phrase, const QString& language, const QString& text) override;
+    FieldsLookup productFields(const QString& id, const QStringList& columns, bool newestFirst = false) override;
+    FieldsLookup stuffFields(const QString& id, const QStringList& columns) override;
+    Lookup fixPrice(const QString& id, const QString& language) override;
+    Lookup tax(const QString& language) override;
+    Lookup currency(const QString& id) override;
+    Lookup exchangeRate(const QString& from, const QString& to) override;
+    Lookup profitMargin(const QString& from, const QString& to) override;
+    RowsLookup parameters(const QString& id) override;
+    RowsLookup extraTexts(const QString& id, const QString& site) override;
+    RowsLookup modules(const QString& id, const QString& site, const QString& position) override;
+    RowsLookup productBlogIds(const QString& id) override;
+    RowsLookup blog(const QString& blogId, const QString& site) override;
+    Lookup dataSheet(const QString& id) override;
+    Lookup storedDescription(const QString& id, const QString& type, const QString& site) override;
+
+private:
+    using Key = std::pair<QString, QString>; // phrase, language as the server matches it
+    static Key keyOf(const QString& phrase, const QString& language);
+    // A text key as the catalogue's collation compares it: case and trailing blanks ignored.
+    static QString folded(const QString& text);
+    using Table = QHash<QString, QString>;
+    // Rows grouped by a key made of leading columns; the remaining columns are the row.
+    using RowGroups = QHash<QString, QList<QStringList>>;
+    bool loadTable(const QString& sql, int keyColumns, std::optional<Table>& table);
+    bool loadGroups(const QString& sql, const QList<bool>& keyFolded, int columns, std::optional<RowGroups>& groups);
+    static RowsLookup fromGroups(const RowGroups& groups, const QString& key);
+    // Where a question the tables cannot answer goes: the live reader, or, in a
+    // helper's copy, nowhere (NeedsOwnThread).
+    CatalogueReader& live();
+    shell::Connection& session();
+
+    // What the loads read. Each table is implicitly shared, so a copy costs nothing.
+    struct Tables {
+        bool dictionaryLoaded = false;
+        QHash<Key, QString> dictionary;
+        std::optional<QHash<qint64, QStringList>> products; // every column, by id
+        QHash<QString, int> productColumns;
+        std::optional<QHash<qint64, QStringList>> fixPrices; // hu, sk, cz by product id
+        std::optional<Table> taxes;
+        std::optional<Table> currencies;
+        std::optional<Table> exchangeRates; // key: from + '\n' + to
+        std::optional<Table> profitMargins;
+        std::optional<RowGroups> parameters;   // product id
+        std::optional<RowGroups> extraTexts;   // product id, site
+        std::optional<RowGroups> modules[3];   // hu, sk, cz: product id, position
+        std::optional<RowGroups> productBlogs; // product id
+        std::optional<RowGroups> blogs;        // blog id, site
+        std::optional<Table> dataSheets;         // product id
+        std::optional<Table> storedDescriptions; // product id, type, site
+    };
+
+    std::unique_ptr<LiveCatalogueReader> m_live; // none in a helper's copy
+    shell::Connection* m_connection = nullptr;   // likewise
+    shell::Interaction& m_io;
+    Tables m_tables;
+};
+
+} // namespace model

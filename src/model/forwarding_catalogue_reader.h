@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/catalogue_reader.h"
+
+namespace model {
+
+// Passes every question on to another reader; a decorator overrides what it changes.
+class ForwardingCatalogueReader : public CatalogueReader {
+public:
+    explicit ForwardingCatalogueReader(CatalogueReader& inner) : m_inner(inner) {}
+
+    shell::Interaction& interaction() override { return m_inner.interaction(); }
+    void reportOnce(const QString& message) override { m_inner.reportOnce(message); }
+    TranslationLookup translation(const QString& phrase, const QString& language) override
+    {
+        return m_inner.translation(phrase, language);
+    }
+    bool addTranslation(const QString& phrase, const QString& language, const QString& text) override
+    {
+        return m_inner.addTranslation(phrase, language, text);
+    }
+    FieldsLookup productFields(const QString& id, const QStringList& columns, bool newestFirst = false) override
+    {
+        return m_inner.productFields(id, columns, newestFirst);
+    }
+    FieldsLookup stuffFields(const QString& id, const QStringList& columns) override
+    {
+        return m_inner.stuffFields(id, columns);
+    }
+    Lookup fixPrice(const QString& id, const QString& language) override { return m_inner.fixPrice(id, language); }
+    Lookup tax(const QString& language) override { return m_inner.tax(language); }
+    Lookup currency(const QString& id) override { return m_inner.currency(id); }
+    Lookup exchangeRate(const QString& from, const QString& to) override { return m_inner.exchangeRate(from, to); }
+    Lookup profitMargin(const QString& from, const QString& to) override { return m_inner.profitMargin(from, to); }
+    RowsLookup parameters(const QString& id) override { return m_inner.parameters(id); }
+    RowsLookup extraTexts(const QString& id, const QString& site) override { return m_inner.extraTexts(id, site); }
+    RowsLookup modules(const QString& id, const QString& site, const QString& position) override
+    {
+        return m_inner.modules(id, site, position);
+    }
+    RowsLookup productBlogIds(const QString& id) override { return m_inner.productBlogIds(id); }
+    RowsLookup blog(const QString& blogId, const QString& site) override { return m_inner.blog(blogId, site); }
+    Lookup dataSheet(const QString& id) override { return m_inner.dataSheet(id); }
+    Lookup storedDescription(const QString& id, const QString& type, const QString& site) override
+    {
+        return m_inner.storedDescription(id, type, site);
+    }
+
+protected:
+    CatalogueReader& inner() { return m_inner; }
+
+private:
+    CatalogueReader& m_inner;
+};
+
+} // namespace model
