@@ -300,6 +300,37 @@ TEST_F(MainWindowGridTest, PriceLabelFollowsTheCurrentRowAndSite)
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 
+TEST_F(MainWindowGridTest, AfterASearchTheCursorIsOnTheFirstRowAndThePriceLabelShowsItsProduct)
+{
+    auto w = start();
+    w->setPriceLabelSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
+    auto* label = w->findChild<QLabel*>(u"priceLabel"_s);
+    w->show();
+    // Newest first: 4 3 2 1; the user is on id 2.
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->visualRect(w->model()->index(2, 1)).center());
+    ASSERT_EQ(label->text(), u"2@hu"_s);
+    w->findChild<QComboBox*>(u"searchFieldBox"_s)->setCurrentIndex(4); // Gyártó
+    auto* box = w->findChild<QLineEdit*>(u"searchBox"_s);
+    const struct {
+        const char* text;
+        QStringList ids;
+        const char* label;
+    } steps[] = {
+        {"asu", {u"3"_s, u"1"_s}, "3@hu"}, // id 2 is not listed any more
+        {"o'b", {}, ""},
+        {"", {u"4"_s, u"3"_s, u"2"_s, u"1"_s}, "4@hu"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.text);
+        box->setText(QString::fromUtf8(s.text));
+        w->search();
+        EXPECT_EQ(ids(*w), s.ids);
+        EXPECT_EQ(w->grid()->currentIndex().row(), s.ids.isEmpty() ? -1 : 0);
+        EXPECT_EQ(label->text(), QString::fromUtf8(s.label));
+    }
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
 TEST_F(MainWindowGridTest, RemoteServerPricesOnlyWhenAskedTo)
 {
     // The same server under a name that is not one of ours counts as remote.
