@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -329,6 +330,32 @@ TEST_F(MainWindowGridTest, AfterASearchTheCursorIsOnTheFirstRowAndThePriceLabelS
         EXPECT_EQ(label->text(), QString::fromUtf8(s.label));
     }
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowGridTest, EveryStatusPanelIsWhollyInViewWhenTheyDoNotFitInOneRow)
+{
+    auto w = start();
+    w->show();
+    // Larger text stands for a large catalogue's counts: together wider than the window.
+    QFont large = w->statusBar()->font();
+    large.setPointSize(large.pointSize() * 2);
+    w->statusBar()->setFont(large);
+    w->statusBarTick();
+    ASSERT_TRUE(w->waitForBackgroundTurns());
+    QTest::qWait(50); // the status bar's and the window's layouts follow one another
+    ASSERT_FALSE(w->statusPanel(0)->text().isEmpty());
+    const QRect bar(w->statusBar()->mapTo(w.get(), QPoint(0, 0)), w->statusBar()->size());
+    int right = 0;
+    for (int i = 0; i < MainWindow::statusPanelCount; ++i) {
+        SCOPED_TRACE(i);
+        const QLabel* panel = w->statusPanel(i);
+        const QRect shown(panel->mapTo(w.get(), QPoint(0, 0)), panel->size());
+        EXPECT_TRUE(bar.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                         << shown.height() << " in " << bar.width() << "x" << bar.height();
+        right = std::max(right, shown.right());
+    }
+    EXPECT_GT(w->statusPanel(MainWindow::statusPanelCount - 1)->y(), 0); // the second row is there
+    EXPECT_LT(right, bar.right());
 }
 
 TEST_F(MainWindowGridTest, RemoteServerPricesOnlyWhenAskedTo)
