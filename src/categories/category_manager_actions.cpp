@@ -19,7 +19,7 @@ void DeleteItem(CategoryTree& tree, CategoryTree::NodeId selected, shell::Connec
         return;
     }
     if (tree.hasChildren(selected)) {
-        if (!io.confirm(u"Delete Child Items?"_s)) {
+        if (!io.confirmDestructive(u"Delete Child Items?"_s)) {
             io.message(u"Ahhoz, hogy ezt az elemet törölhesd az alelemeit is törölnod kell!"_s);
             return;
         }
@@ -39,7 +39,7 @@ void DeleteAssigned(CategoryTree& assignedTree, CategoryTree::NodeId selected, c
         io.message(texts::noSelection);
         return;
     }
-    if (!io.confirm(u"Are you sure you want to delete the selected item?"_s))
+    if (!io.confirmDestructive(u"Are you sure you want to delete the selected item?"_s))
         return;
     if (assignedTree.hasChildren(selected))
         DeleteChilds(assignedTree, selected, 1, productId, connection, io);
@@ -49,7 +49,7 @@ void DeleteAssigned(CategoryTree& assignedTree, CategoryTree::NodeId selected, c
 void DeleteAll(CategoryTree& assignedTree, const QString& productId, shell::Connection& connection,
                shell::Interaction& io)
 {
-    if (assignedTree.isEmpty() || !io.confirm(u"Empty all entries?"_s))
+    if (assignedTree.isEmpty() || !io.confirmDestructive(u"Empty all entries?"_s))
         return;
     // The tree is emptied only with the rows, so it never hides assignments that remain.
     if (!connection.ensureOpen()) {

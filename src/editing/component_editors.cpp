@@ -328,7 +328,7 @@ void EntryList::deleteSelected(shell::Interaction& io)
 {
     if (m_lines.isEmpty() || m_selected < 0)
         return;
-    if (!io.confirm(u"Delete Selected Item?"_s))
+    if (!io.confirmDestructive(u"Delete Selected Item?"_s))
         return;
     m_lines.removeAt(m_selected);
     m_selected = -1;
@@ -337,7 +337,7 @@ void EntryList::deleteSelected(shell::Interaction& io)
 
 void EntryList::deleteAll(shell::Interaction& io)
 {
-    if (!io.confirm(u"Delete All Items?"_s))
+    if (!io.confirmDestructive(u"Delete All Items?"_s))
         return;
     m_lines.clear();
     m_selected = -1;

@@ -59,6 +59,7 @@ struct CategoryChoice {
     QString first, second, third; // empty: "Select"
     bool sale = false;
     bool complete() const { return !first.isEmpty() && !second.isEmpty() && !third.isEmpty(); }
+    bool operator==(const CategoryChoice&) const = default;
 };
 
 // "Select", "Laptop", "Minden egyben PC - AIO PC", "Tablet".

@@ -138,7 +138,7 @@ int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringL
 
 void deleteAllAMarkers(shell::Interaction& io, shell::Connection& connection)
 {
-    if (!io.confirm(texts::confirmDeleteAMarkers))
+    if (!io.confirmDestructive(texts::confirmDeleteAMarkers))
         return;
     const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
     shell::Query query(*own);

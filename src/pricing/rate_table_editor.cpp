@@ -101,7 +101,7 @@ bool RateTableEditor::deleteRecord(int row)
         m_io.message(m_design.noRowOnDelete);
         return false;
     }
-    return m_io.confirm(m_design.deleteQuestion) && runAndShow(deleteSql(m_table, m_model->text(row, 0)));
+    return m_io.confirmDestructive(m_design.deleteQuestion) && runAndShow(deleteSql(m_table, m_model->text(row, 0)));
 }
 
 bool RateTableEditor::deleteAll()
@@ -110,7 +110,7 @@ bool RateTableEditor::deleteAll()
         m_io.message(u"No records in database"_s);
         return false;
     }
-    return m_io.confirm(m_design.deleteAllQuestion) && runAndShow(deleteAllSql(m_table));
+    return m_io.confirmDestructive(m_design.deleteAllQuestion) && runAndShow(deleteAllSql(m_table));
 }
 
 } // namespace pricing

@@ -13,6 +13,12 @@ using shell::sqlQuote;
 
 namespace productlist {
 
+QString texts::confirmDeleteAllCount(qint64 products)
+{
+    return confirmDeleteAll + u"\r"_s + QString::number(products)
+        + (products == 1 ? u" product will be deleted."_s : u" products will be deleted."_s);
+}
+
 namespace {
 
 struct Step {
@@ -84,7 +90,7 @@ bool deleteProduct(shell::Interaction& io, shell::Connection& connection, const 
     }
     if (!hasCurrentRow(io, grid, texts::noRecordsInDatabase, texts::noRecordIsSelected))
         return false;
-    if (!io.confirm(texts::confirmDelete))
+    if (!io.confirmDestructive(texts::confirmDelete))
         return false;
     const QString id = sqlQuote(grid.currentId);
     const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
@@ -133,15 +139,18 @@ bool deleteAllProducts(shell::Interaction& io, shell::Connection& connection, co
         io.message(texts::noRecordsInDatabase);
         return false;
     }
-    if (!io.confirm(texts::confirmDeleteAll))
+    const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
+    shell::Query query(*own);
+    // The whole table goes, not only the rows listed: the question says how much.
+    if (!shell::RunQuery(io, query, u"SELECT COUNT(*) FROM laptop_adatbazis;"_s) || !query.next())
+        return false;
+    if (!io.confirmDestructive(texts::confirmDeleteAllCount(query.value(0).toLongLong())))
         return false;
     const shell::CatalogueLock lock(connection, shell::CatalogueWriter::DeleteAll);
     if (!lock.isHeld()) {
         io.message(lock.refusal());
         return false;
     }
-    const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
-    shell::Query query(*own);
     // Ids start again at 1: every row that names a laptop by id goes too, or a new
     // product would inherit a deleted one's description, data sheet, currency or marker.
     runNested(io, query,
@@ -180,7 +189,8 @@ bool deleteAllProducts(shell::Interaction& io, shell::Connection& connection, co
 
 int initiateAdatlap(shell::Interaction& io, shell::Connection& connection, bool onlyMissing)
 {
-    if (!io.confirm(texts::confirmInitiateAdatlap))
+    // "All" empties the table first; "Only Missing" only adds.
+    if (!(onlyMissing ? io.confirm(texts::confirmInitiateAdatlap) : io.confirmDestructive(texts::confirmInitiateAdatlap)))
         return 0;
     const std::unique_ptr<shell::Progress> progress = io.progress(u"Progress"_s);
     const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();

@@ -20,6 +20,8 @@ inline const QString noRecordsInDatabase = u"There are no records in database!"_
 inline const QString noRecordIsSelected = u"No record is selected!"_s;
 inline const QString confirmDelete = u"Delete Selected Record?"_s;
 inline const QString confirmDeleteAll = u"Truncate DB laptop_adatbazis?"_s;
+// The Delete All question with how many products go: "…?\rN products will be deleted."
+QString confirmDeleteAllCount(qint64 products);
 
 inline const QString archiveCaption = u"Progress (Arvhiving products...)"_s;
 inline const QString noRecordsSelected = u"No records selected!"_s;

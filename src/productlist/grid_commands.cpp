@@ -30,12 +30,13 @@ QString cannotOpenLinkMessage(const QString& link)
 std::optional<QString> priceLabelText(PriceTrigger trigger, bool remote, const std::optional<QString>& currentId,
                                       const std::function<QString(const QString& id)>& price)
 {
-    if (remote && (trigger == PriceTrigger::GridClick || trigger == PriceTrigger::StartUp))
+    if (remote
+        && (trigger == PriceTrigger::GridClick || trigger == PriceTrigger::StartUp || trigger == PriceTrigger::Relisted))
         return remotePriceText;
     if (trigger == PriceTrigger::LabelClick && !remote)
         return std::nullopt;
-    if (!currentId)
-        return std::nullopt; // nothing to price
+    if (!currentId) // nothing to price; a price left from the old listing would name another product
+        return trigger == PriceTrigger::Relisted ? std::optional(QString()) : std::nullopt;
     if (currentId->startsWith(u'-'))
         return u"NA"_s;
     if (!price)

@@ -24,13 +24,14 @@ struct LinkTarget {
 LinkTarget procurementLink(const model::QueryTableModel& listing, int row);
 QString cannotOpenLinkMessage(const QString& link);
 
-// What fills the price label.
-enum class PriceTrigger { StartUp, GridClick, KeyRelease, SiteChange, LabelClick };
+// What fills the price label. Relisted: a search, filter or refresh put the cursor on a row.
+enum class PriceTrigger { StartUp, GridClick, KeyRelease, SiteChange, LabelClick, Relisted };
 
 inline const QString remotePriceText = QStringLiteral("Click here to get price");
 
 // The label's new text after a trigger, nullopt to keep it. On a remote server a
-// grid click and start-up only offer the price; a click on the label then fetches it.
+// grid click, start-up and a new listing only offer the price; a click on the label
+// then fetches it. A new listing without rows empties the label.
 // currentId is the current row's id (nullopt: no current row); price computes a
 // product's label text.
 std::optional<QString> priceLabelText(PriceTrigger trigger, bool remote, const std::optional<QString>& currentId,

@@ -34,6 +34,9 @@ public:
 
     virtual void message(const QString& text) = 0;                   // OK box
     virtual bool confirm(const QString& text) = 0;                   // Yes/No
+    // A Yes/No whose Yes deletes or overwrites what cannot be got back: a window
+    // offers No as the default, so a stray Enter keeps the data.
+    virtual bool confirmDestructive(const QString& text) { return confirm(text); }
     // nullopt = cancelled. See inputBox() for the old Cancel semantics.
     virtual std::optional<QString> askText(const QString& title, const QString& prompt,
                                            const QString& initial) = 0;
@@ -52,6 +55,8 @@ public:
 
     void message(const QString& text) override { m_inner.message(text); }
     bool confirm(const QString& text) override { return m_inner.confirm(text); }
+    // A decorator that answers confirm() itself answers this too where it matters.
+    bool confirmDestructive(const QString& text) override { return m_inner.confirmDestructive(text); }
     std::optional<QString> askText(const QString& title, const QString& prompt, const QString& initial) override
     {
         return m_inner.askText(title, prompt, initial);

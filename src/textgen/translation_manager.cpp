@@ -208,7 +208,7 @@ void TranslationManager::deleteRecord()
 {
     if (!checkCurrentRow())
         return;
-    if (!m_io.confirm(u"Delete selected record?"_s))
+    if (!m_io.confirmDestructive(u"Delete selected record?"_s))
         return;
     shell::Query query(m_connection);
     if (shell::RunQuery(m_io, query, sql::deleteRecord(m_model.rows().at(m_currentRow).id)))
@@ -227,7 +227,7 @@ void TranslationManager::deleteAll()
         m_io.message(u"No records in database"_s);
         return;
     }
-    if (!m_io.confirm(u"Delete All records?"_s))
+    if (!m_io.confirmDestructive(u"Delete All records?"_s))
         return;
     const int listed = m_model.rowCount();
     {
@@ -235,7 +235,7 @@ void TranslationManager::deleteAll()
         const bool counted = shell::RunQuery(m_io, count, sql::countRows())
             && count.next();
         // When the count is unknown, assume the worst.
-        if ((!counted || count.value(0).toLongLong() <= listed) && !m_io.confirm(wholeDictionaryQuestion(listed)))
+        if ((!counted || count.value(0).toLongLong() <= listed) && !m_io.confirmDestructive(wholeDictionaryQuestion(listed)))
             return;
     }
     QStringList ids;

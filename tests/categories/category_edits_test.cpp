@@ -185,6 +185,9 @@ TEST_F(CategoryEditsTest, ManagerButtonsAskBeforeDeleting)
                                    u"confirm: Empty all entries?"_s,
                                    u"message: Nincs mit törölni!"_s,
                                }));
+    EXPECT_EQ(io.destructiveQuestions(),
+              (QStringList{u"Delete Child Items?"_s, u"Delete Child Items?"_s,
+                           u"Are you sure you want to delete the selected item?"_s, u"Empty all entries?"_s}));
 }
 
 // Rows named "Locked…" refuse every change, as a server refusing a statement would.

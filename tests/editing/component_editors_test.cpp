@@ -256,6 +256,8 @@ TEST(EntryListEditing, DeletingAsksAndNeedsASelection)
     list.deleteAll(io);
     EXPECT_TRUE(list.lines().isEmpty());
     EXPECT_EQ(io.transcript().last(), u"confirm: Delete All Items?"_s);
+    EXPECT_EQ(io.destructiveQuestions(),
+              (QStringList{u"Delete Selected Item?"_s, u"Delete Selected Item?"_s, u"Delete All Items?"_s}));
 
     list.startNew();
     EXPECT_EQ(list.groupCaption(), u" 1. Grafikus kártya (NEW)"_s);

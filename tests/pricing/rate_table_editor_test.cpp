@@ -144,6 +144,7 @@ TEST_F(RateTableEditorTest, GuardsAndDeleteAll)
     EXPECT_TRUE(editor.deleteAll());
     EXPECT_EQ(io.transcript(), (QStringList{u"message: No record is selected"_s, u"message: No record is selected"_s,
                                             u"confirm: Delete all records?"_s, u"confirm: Delete all records?"_s}));
+    EXPECT_EQ(io.destructiveQuestions(), QStringList(2, u"Delete all records?"_s));
     EXPECT_EQ(db->count(u"profit_margins"_s), 0);
     EXPECT_EQ(editor.model().rowCount(), 0);
     // TRUNCATE starts the keys again.

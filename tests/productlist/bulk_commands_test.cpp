@@ -99,6 +99,19 @@ TEST_F(BulkCommandsTest, CopyToB_MovesASetNewestFirstAndEmptiesA)
     EXPECT_EQ(db->count(u"a_betu"_s), 0);
 }
 
+TEST_F(BulkCommandsTest, DeleteAMarkers_AsksAsDestructiveAndEmptiesAOnlyOnYes)
+{
+    db->exec(u"INSERT INTO a_betu VALUES (NULL, '5'), (NULL, '3');"_s);
+    io.answerConfirm(false);
+    productlist::deleteAllAMarkers(io, db->connection());
+    EXPECT_EQ(db->count(u"a_betu"_s), 2);
+    io.answerConfirm(true);
+    productlist::deleteAllAMarkers(io, db->connection());
+    EXPECT_EQ(db->count(u"a_betu"_s), 0);
+    EXPECT_EQ(io.transcript(), QStringList(2, u"confirm: Delete \"A\" Markers?"_s));
+    EXPECT_EQ(io.destructiveQuestions(), QStringList(2, u"Delete \"A\" Markers?"_s));
+}
+
 TEST_F(BulkCommandsTest, CopyToB_EmptyA_LeavesBAsItIsAndSaysThereIsNothingToCopy)
 {
     db->exec(u"INSERT INTO b_betu VALUES (NULL, '1'), (NULL, '4');"_s);
@@ -190,6 +203,7 @@ TEST_F(BulkCommandsTest, Delete_RemovesProductAndSideRowsButNotAccessories)
     io.answerConfirm(true);
     EXPECT_TRUE(productlist::deleteProduct(io, db->connection(), {true, 2, 0, u"1"_s}));
     EXPECT_EQ(io.transcript(), QStringList{u"confirm: Delete Selected Record?"_s});
+    EXPECT_EQ(io.destructiveQuestions(), QStringList{u"Delete Selected Record?"_s});
     EXPECT_EQ(db->count(u"laptop_adatbazis"_s, u"id='1'"_s), 0);
     // The per-site modules are left in place, and so is the accessory with the same id.
     EXPECT_EQ(sideRows(1), 1);
@@ -240,7 +254,7 @@ TEST_F(BulkCommandsTest, DeleteAll_LeavesNothingANewProductWouldInherit)
     db->exec(u"INSERT INTO product_adatlap VALUES (NULL, '1', '1', '1');"_s);    // accessory
     io.answerConfirm(true);
     EXPECT_TRUE(productlist::deleteAllProducts(io, db->connection(), {true, 1, 0, u"1"_s}));
-    EXPECT_EQ(io.transcript(), QStringList{u"confirm: Truncate DB laptop_adatbazis?"_s});
+    EXPECT_EQ(io.transcript(), QStringList{u"confirm: Truncate DB laptop_adatbazis?\r1 product will be deleted."_s});
     EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 0);
     EXPECT_EQ(sideRows(1), 0);
     EXPECT_EQ(db->count(u"product_valuta"_s, u"prod_val_product_type_id='1'"_s), 1);
@@ -249,6 +263,20 @@ TEST_F(BulkCommandsTest, DeleteAll_LeavesNothingANewProductWouldInherit)
     // Ids start again at 1.
     db->exec(u"INSERT INTO laptop_adatbazis (id) VALUES (NULL);"_s);
     EXPECT_EQ(db->scalar(u"SELECT MAX(id) FROM laptop_adatbazis;"_s), u"1"_s);
+}
+
+TEST_F(BulkCommandsTest, DeleteAll_AsksAsDestructiveWithTheCountOfTheWholeTableNotOfTheListing)
+{
+    for (int id = 1; id <= 3; ++id)
+        addProduct(id);
+    io.answerConfirm(false);
+    // The listing shows one row (a search or LIMIT); the table holds three.
+    EXPECT_FALSE(productlist::deleteAllProducts(io, db->connection(), {true, 1, 0, u"1"_s}));
+    const QString question = u"Truncate DB laptop_adatbazis?\r3 products will be deleted."_s;
+    EXPECT_EQ(io.transcript(), QStringList{u"confirm: "_s + question});
+    EXPECT_EQ(io.destructiveQuestions(), QStringList{question});
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 3);
+    EXPECT_EQ(sideRows(1) + sideRows(2) + sideRows(3), 21);
 }
 
 TEST_F(BulkCommandsTest, DeleteAll_FailingStepSkipsTheRest)
@@ -412,6 +440,8 @@ TEST_F(BulkCommandsTest, InitiateAdatlap_OnlyMissingCountsWhatItAdds)
     EXPECT_EQ(productlist::initiateAdatlap(io, db->connection(), false), 2);
     EXPECT_EQ(io.transcript().last(), u"message: Finished"_s);
     EXPECT_EQ(db->count(u"product_adatlap"_s, u"pa_adatlap='1' AND pa_product_type_id='0'"_s), 2);
+    // Only "All" empties the table first.
+    EXPECT_EQ(io.destructiveQuestions(), QStringList{u"Initiate table product_adatlap?"_s});
 }
 
 TEST_F(BulkCommandsTest, StockCleanUp_OnlyWithTheAccessWord)

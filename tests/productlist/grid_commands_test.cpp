@@ -70,6 +70,9 @@ TEST(PriceLabelTest, TriggersAndServersDecideWhatTheLabelShows)
         {PriceTrigger::LabelClick, true, std::nullopt, std::nullopt},
         {PriceTrigger::KeyRelease, false, std::nullopt, std::nullopt},
         {PriceTrigger::KeyRelease, false, u"-3"_s, u"NA"_s},
+        {PriceTrigger::Relisted, false, u"7"_s, u"price of 7"_s},
+        {PriceTrigger::Relisted, true, u"7"_s, offer},
+        {PriceTrigger::Relisted, false, std::nullopt, u""_s}, // an empty listing names no product
     };
     int priced = 0;
     const auto price = [&](const QString& id) -> QString {

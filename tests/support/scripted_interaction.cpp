@@ -46,6 +46,12 @@ bool ScriptedInteraction::confirm(const QString& text)
     return answer;
 }
 
+bool ScriptedInteraction::confirmDestructive(const QString& text)
+{
+    m_destructive.append(text);
+    return confirm(text);
+}
+
 std::optional<QString> ScriptedInteraction::askText(const QString& title, const QString& prompt,
                                                     const QString& initial)
 {

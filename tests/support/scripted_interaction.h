@@ -21,11 +21,19 @@ public:
 
     // "message: …", "confirm: …", "ask: <title> | <prompt> | <initial>", "queryError: …"
     const QStringList& transcript() const { return m_transcript; }
-    void clear() { m_transcript.clear(); }
+    // The texts of the questions asked as destructive (they are in the transcript too,
+    // as "confirm: …", and are answered from the same queue).
+    const QStringList& destructiveQuestions() const { return m_destructive; }
+    void clear()
+    {
+        m_transcript.clear();
+        m_destructive.clear();
+    }
     bool allAnswersUsed() const { return m_confirms.empty() && m_texts.empty() && m_files.empty(); }
 
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
+    bool confirmDestructive(const QString& text) override;
     std::optional<QString> askText(const QString& title, const QString& prompt,
                                    const QString& initial) override;
     void queryError(const QString& sql, const QString& serverMessage) override;
@@ -41,6 +49,7 @@ private:
     std::deque<std::optional<QString>> m_texts;
     std::deque<QString> m_files;
     QStringList m_transcript;
+    QStringList m_destructive;
 };
 
 } // namespace testing_support

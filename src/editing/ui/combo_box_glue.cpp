@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QStyle>
 
 #include "editing/combo_helpers.h"
@@ -50,11 +51,12 @@ void AddItem_CBOX(QComboBox* box, const QString& text)
 void ChangeTextWhenExit(QComboBox* box)
 {
     const int index = ChangeTextWhenExit(itemsOf(box), box->currentText());
-    if (index < 0)
-        return;
-    box->setCurrentIndex(index);
-    if (box->isEditable())
-        box->setEditText(box->itemText(index));
+    if (index >= 0) {
+        box->setCurrentIndex(index);
+        if (box->isEditable())
+            box->setEditText(box->itemText(index));
+    }
+    showStart(box);
 }
 
 void SetDropDownCount(QWidget* window, int n)
@@ -82,6 +84,14 @@ void showInBox(QComboBox* box, const QString& text)
     box->setCurrentIndex(box->findText(text, Qt::MatchFixedString));
     if (box->isEditable())
         box->setEditText(text);
+    showStart(box);
+}
+
+void showStart(QComboBox* box)
+{
+    // Setting a text leaves the cursor behind it, which scrolls the start out of view.
+    if (QLineEdit* edit = box->lineEdit())
+        edit->setCursorPosition(0);
 }
 
 } // namespace editing

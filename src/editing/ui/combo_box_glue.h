@@ -23,5 +23,7 @@ void ComboBox_AutoWidth(QComboBox* box);
 // Shows text: the item equal to it ignoring case selected when there is one, then the
 // box's text set to text itself.
 void showInBox(QComboBox* box, const QString& text);
+// An editable box whose text is longer than the box shows its start, not its end.
+void showStart(QComboBox* box);
 
 } // namespace editing

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QShowEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +15,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -133,7 +137,7 @@ void setButtonColour(QPushButton* button, bool red)
 
 RecordWindow::RecordWindow(shell::Connection& mainConnection, shell::Interaction& io,
                            const productlist::ValueLists& lists, EditingState& state, Mode mode, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint)
     , m_io(io)
     , m_lists(lists)
     , m_state(state)
@@ -168,7 +172,14 @@ RecordWindow::~RecordWindow() = default;
 
 void RecordWindow::build()
 {
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(u"recordScrollArea"_s);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_content = new QWidget(m_scrollArea);
+    auto* layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
     m_idLabel = new QLabel(this);
     m_idLabel->setObjectName(u"idLabel"_s);
@@ -214,6 +225,23 @@ void RecordWindow::build()
     body->addLayout(left, 3);
     body->addWidget(buildRightSide(this), 2);
     layout->addLayout(body);
+    m_scrollArea->setWidget(m_content);
+    outer->addWidget(m_scrollArea, 1);
+
+    // Below the scrolled part, under the right-hand column, so a small screen never hides them.
+    auto* buttons = new QHBoxLayout;
+    auto* save = new QPushButton(u"Save and Close"_s, this);
+    save->setObjectName(u"saveButton"_s);
+    m_buttons.insert(u"save"_s, save);
+    connect(save, &QPushButton::clicked, this, &RecordWindow::saveAndClose);
+    auto* close = new QPushButton(u"Close without Saving"_s, this);
+    close->setObjectName(u"closeButton"_s);
+    m_buttons.insert(u"close"_s, close);
+    connect(close, &QPushButton::clicked, this, &RecordWindow::closeWithoutSaving);
+    buttons->addStretch(3);
+    buttons->addWidget(save, 1);
+    buttons->addWidget(close, 1);
+    outer->addLayout(buttons);
 
     connect(m_checks.value(u"publish"_s), &QCheckBox::clicked, this, [this] { m_state.modification_made = true; });
     connect(m_checks.value(u"onspecial"_s), &QCheckBox::clicked, this, [this] { m_state.modification_made = true; });
@@ -223,9 +251,31 @@ void RecordWindow::build()
         connect(m_edits.value(field), &QLineEdit::textEdited, this, [this] { m_state.modification_made = true; });
     for (QComboBox* box : findChildren<QComboBox*>()) {
         box->setMaxVisibleItems(16);
-        if (box->lineEdit())
+        if (box->lineEdit()) {
             box->lineEdit()->installEventFilter(this);
+            // A long list item widens the drop-down list (ComboBox_AutoWidth), not the window.
+            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            box->setMinimumContentsLength(12);
+        }
     }
+}
+
+void RecordWindow::fitToScreen()
+{
+    // The inner layouts hand their new size hints up through these.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QLayout* outer = layout();
+    const QMargins margins = outer->contentsMargins();
+    const QSize content = m_content->sizeHint();
+    QSize designed(content.width() + margins.left() + margins.right(),
+                   content.height() + outer->spacing() + m_buttons.value(u"save"_s)->sizeHint().height()
+                       + margins.top() + margins.bottom());
+    const QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
+    // The title bar and borders are not known before the window is shown.
+    const QSize room = shownOn->availableGeometry().size() - QSize(16, 48);
+    if (designed.height() > room.height())
+        designed.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    resize(designed.boundedTo(room));
 }
 
 QWidget* RecordWindow::buildIdentity(QWidget* parent)
@@ -287,7 +337,7 @@ QWidget* RecordWindow::buildComponents(QWidget* parent)
         auto* box = new QComboBox(group);
         box->setObjectName(field + u"Box"_s);
         box->setEditable(true);
-        box->setMinimumWidth(200);
+        box->setMinimumWidth(150);
         box->installEventFilter(this);
         m_boxes.insert(field, box);
         grid->addWidget(box, row, column + 1);
@@ -335,6 +385,7 @@ QWidget* RecordWindow::buildRightSide(QWidget* parent)
             grid->addWidget(new QLabel(sites.at(s), box), s, 0);
             auto* edit = new QLineEdit(box);
             edit->setObjectName(siteGroups().at(g) + u'_' + sites.at(s) + u"Edit"_s);
+            edit->setMaximumWidth(80);
             edit->installEventFilter(this);
             m_siteEdits.at(std::size_t(g * 3 + s)) = edit;
             grid->addWidget(edit, s, 1);
@@ -444,19 +495,6 @@ QWidget* RecordWindow::buildRightSide(QWidget* parent)
     sheet->setObjectName(u"adatlapCheck"_s);
     m_checks.insert(u"adatlap"_s, sheet);
     layout->addWidget(sheet);
-
-    auto* buttons = new QHBoxLayout;
-    auto* save = new QPushButton(u"Save and Close"_s, side);
-    save->setObjectName(u"saveButton"_s);
-    m_buttons.insert(u"save"_s, save);
-    connect(save, &QPushButton::clicked, this, &RecordWindow::saveAndClose);
-    auto* close = new QPushButton(u"Close without Saving"_s, side);
-    close->setObjectName(u"closeButton"_s);
-    m_buttons.insert(u"close"_s, close);
-    connect(close, &QPushButton::clicked, this, &RecordWindow::closeWithoutSaving);
-    buttons->addWidget(save);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
     layout->addStretch();
     return side;
 }
@@ -594,6 +632,8 @@ void RecordWindow::showRecord()
     }
     if (m_mode != Mode::Add)
         selectCategories(records.id);
+    m_shownForm = form();
+    m_shownCategories = categoryChoice();
 }
 
 void RecordWindow::fillControls(const ProductRecord& shown)
@@ -908,8 +948,10 @@ void RecordWindow::modify(const QString& field)
     const QString boxText = box->currentText();
     m_state.records = ComponentEditorDialog::edit(this, m_io, m_state.records, field, boxText,
                                                   columnList(m_lists, button->column), m_conversionOn);
-    if (takeEditorResult(m_state, field, boxText))
+    if (takeEditorResult(m_state, field, boxText)) {
         box->setEditText(*m_state.records.componentField(field));
+        showStart(box);
+    }
 }
 
 void RecordWindow::translate(const QString& field)
@@ -1014,9 +1056,19 @@ void RecordWindow::saveAndClose()
     QDialog::accept();
 }
 
+bool RecordWindow::hasChanges() const
+{
+    return m_state.modification_made || form() != m_shownForm || categoryChoice() != m_shownCategories;
+}
+
 void RecordWindow::closeWithoutSaving()
 {
-    if (m_state.modification_made && m_io.confirm(u"You made mofifications, do you want to save them?"_s)) {
+    leave(m_state.modification_made);
+}
+
+void RecordWindow::leave(bool ask)
+{
+    if (ask && m_io.confirm(u"You made mofifications, do you want to save them?"_s)) {
         saveAndClose();
         return;
     }
@@ -1024,6 +1076,16 @@ void RecordWindow::closeWithoutSaving()
     if (m_connection && isNew())
         DeleteWithId(*m_connection, m_io, QString::number(shell::appState().unique_id));
     QDialog::reject();
+}
+
+void RecordWindow::showEvent(QShowEvent* event)
+{
+    // Sized once its rows hold their texts and styles, before the dialog centres itself.
+    if (!event->spontaneous() && !m_fitted) {
+        m_fitted = true;
+        fitToScreen();
+    }
+    QDialog::showEvent(event);
 }
 
 void RecordWindow::closeEvent(QCloseEvent* event)

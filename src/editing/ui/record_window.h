@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTimer;
 
 namespace productlist {
@@ -76,22 +77,32 @@ public:
     QRadioButton* saleRadio() const { return m_saleRadio; }
     QRadioButton* noSaleRadio() const { return m_noSaleRadio; }
     QPushButton* button(const QString& name) const { return m_buttons.value(name); }
+    // Holds everything but Save and Close, which stay in view below it.
+    QScrollArea* scrollArea() const { return m_scrollArea; }
     QComboBox* priceSiteBox() const { return m_priceSiteBox; }
     QTimer* pingTimer() const { return m_pingTimer; }
     bool modified() const { return m_state.modification_made; }
+    // Anything differs from what showRecord() showed, or a listed action set the flag.
+    bool hasChanges() const;
     // Opens addresses with the desktop's default handler; replaceable for tests.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Escape is "Close without Saving": a new product's rows must not be left behind.
-    void reject() override { closeWithoutSaving(); }
+    void showEvent(QShowEvent* event) override;
+    // Escape closes as "Close without Saving" does, and asks whenever anything was
+    // changed (typing too), so a stray key never drops the edits.
+    void reject() override { leave(hasChanges()); }
 
 private:
     // The caption of a net-price or site amount box; empty for any other edit.
     QString amountEditCaption(QLineEdit* edit) const;
     void build();
+    // Opens at the designed size, or as much of it as the screen holds.
+    void fitToScreen();
+    // Closes without saving; ask: offer to save first. A new product's rows must not be left behind.
+    void leave(bool ask);
     QWidget* buildIdentity(QWidget* parent);
     QWidget* buildComponents(QWidget* parent);
     QWidget* buildRightSide(QWidget* parent);
@@ -131,6 +142,12 @@ private:
     QRadioButton* m_saleRadio = nullptr;
     QComboBox* m_descriptionSiteBox = nullptr;
     QComboBox* m_descriptionTypeBox = nullptr;
+    QScrollArea* m_scrollArea = nullptr;
+    QWidget* m_content = nullptr;
+    bool m_fitted = false;
+    // What showRecord() showed, for hasChanges().
+    ProductRecord m_shownForm;
+    CategoryChoice m_shownCategories;
 };
 
 } // namespace editing

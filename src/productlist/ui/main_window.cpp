@@ -441,6 +441,7 @@ void MainWindow::search()
         return;
     runListing(*sql);
     DesignSetup();
+    followListing();
 }
 
 void MainWindow::RefreshGrid()
@@ -562,6 +563,14 @@ void MainWindow::updatePriceLabel(PriceTrigger trigger)
     const std::optional<QString> text = priceLabelText(trigger, m_connection->isRemote(), id, price);
     if (text)
         m_priceLabel->setText(*text);
+}
+
+void MainWindow::followListing(int row)
+{
+    const int rows = m_model->rowCount();
+    if (rows > 0)
+        m_grid->selectRow(row >= 0 && row < rows ? row : 0);
+    updatePriceLabel(PriceTrigger::Relisted);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -792,6 +801,7 @@ void MainWindow::applyFilters()
                                   GetOrderBy(s.sortColumn, s.order, s.limit));
     runListing(sql);
     DesignSetup();
+    followListing();
     m_filterPanel->hide();
     m_filterButton->setText(u"FILTER - ACTIVATED"_s);
 }

@@ -78,6 +78,9 @@ public:
     // the last one becomes the current row.
     QStringList GetMultiSelectIDs(const QString& field);
     void updatePriceLabel(PriceTrigger trigger);
+    // After a new listing: the cursor on row (when the listing has it, else on the first
+    // row) and the price label for it.
+    void followListing(int row = 0);
     void setPriceLabelSource(PriceLabelSource source) { m_priceSource = std::move(source); }
     // Opens addresses with the desktop's default handler; replaceable for tests.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }

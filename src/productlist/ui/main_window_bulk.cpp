@@ -148,13 +148,13 @@ void MainWindow::wireBulkCommands()
         if (!deleteProduct(m_io, *m_connection, grid))
             return;
         RefreshGrid();
-        const int row = rowAfterDelete(grid.currentRow, m_model->rowCount());
-        if (row >= 0)
-            m_grid->selectRow(row);
+        followListing(rowAfterDelete(grid.currentRow, m_model->rowCount()));
     });
     live(m_toolBar->findChild<QAction*>(u"deleteAllButton"_s), longRunning([this] {
-             if (deleteAllProducts(m_io, *m_connection, gridState()))
+             if (deleteAllProducts(m_io, *m_connection, gridState())) {
                  RefreshGrid();
+                 followListing();
+             }
          }));
     auto* cleanUp = m_bottomPanel->findChild<QPushButton*>(u"quasteButton"_s);
     cleanUp->setEnabled(true);

@@ -45,8 +45,7 @@ void MainWindow::openRecordWindow(int mode, int row, int minimumRow)
         window.exec();
     }
     RefreshGrid();
-    if (row >= minimumRow && row < m_model->rowCount())
-        m_grid->selectRow(row);
+    followListing(row >= minimumRow ? row : 0);
 }
 
 std::optional<qint32> MainWindow::holdTemporaryId()

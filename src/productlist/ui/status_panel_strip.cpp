@@ -41,20 +41,26 @@ int StatusPanelStrip::panelWidth(const QWidget* panel)
     return std::max(panel->minimumWidth(), std::min(panel->sizeHint().width(), panel->maximumWidth()));
 }
 
+int StatusPanelStrip::rowHeight() const
+{
+    int height = 0;
+    for (const QLabel* panel : m_panels)
+        height = std::max(height, panel->sizeHint().height());
+    return height;
+}
+
 QSize StatusPanelStrip::sizeHint() const
 {
     int width = 0;
-    int height = 0;
-    for (const QLabel* panel : m_panels) {
+    for (const QLabel* panel : m_panels)
         width += panelWidth(panel) + gap;
-        height = std::max(height, panel->sizeHint().height());
-    }
-    return {width, height};
+    return {width, std::max(rowHeight(), m_height)};
 }
 
 QSize StatusPanelStrip::minimumSizeHint() const
 {
-    return {0, sizeHint().height()};
+    // Never widens the window; as tall as the rows the panels need at this width.
+    return {0, std::max(rowHeight(), m_height)};
 }
 
 bool StatusPanelStrip::event(QEvent* event)
@@ -67,13 +73,30 @@ bool StatusPanelStrip::event(QEvent* event)
     return QWidget::event(event);
 }
 
+int StatusPanelStrip::layOut(int width, bool place)
+{
+    const int height = rowHeight();
+    int x = 0;
+    int y = 0;
+    for (QLabel* panel : std::as_const(m_panels)) {
+        const int panelW = panelWidth(panel);
+        if (x > 0 && x + panelW > width) {
+            x = 0;
+            y += height + gap;
+        }
+        if (place)
+            panel->setGeometry(x, y, panelW, height);
+        x += panelW + gap;
+    }
+    return m_panels.isEmpty() ? 0 : y + height;
+}
+
 void StatusPanelStrip::arrange()
 {
-    int x = 0;
-    for (QLabel* panel : std::as_const(m_panels)) {
-        const int width = panelWidth(panel);
-        panel->setGeometry(x, 0, width, height());
-        x += width + gap;
+    const int needed = layOut(width(), true);
+    if (needed != m_height) {
+        m_height = needed;
+        updateGeometry(); // the status bar makes room for the rows
     }
 }
 

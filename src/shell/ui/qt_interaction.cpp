@@ -72,7 +72,14 @@ void QtInteraction::message(const QString& text)
 bool QtInteraction::confirm(const QString& text)
 {
     return QMessageBox::question(m_parent, u"Confirm"_s, displayText(text),
-                                 QMessageBox::Yes | QMessageBox::No)
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+bool QtInteraction::confirmDestructive(const QString& text)
+{
+    return QMessageBox::question(m_parent, u"Confirm"_s, displayText(text),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

@@ -15,6 +15,7 @@ public:
 
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
+    bool confirmDestructive(const QString& text) override;
     std::optional<QString> askText(const QString& title, const QString& prompt,
                                    const QString& initial) override;
     void queryError(const QString& sql, const QString& serverMessage) override;

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -296,6 +298,116 @@ TEST_F(RecordWindowTest, CloseWithoutSaving_ANewProductLeavesNothingUnderItsTemp
     // Each new product has an id of its own, held only while its window is open.
     EXPECT_NE(temporaryIds.at(0), temporaryIds.at(1));
     EXPECT_EQ(db->count(u"temporary_ids"_s), 0);
+}
+
+TEST_F(RecordWindowTest, EscapeAsksAsCloseWithoutSavingWhenAnythingWasTyped)
+{
+    const QString question = u"confirm: You made mofifications, do you want to save them?"_s;
+    const QString product = u"SELECT nev, uj_netto_darabar FROM laptop_adatbazis WHERE id=1;"_s;
+    const QString before = db->rows(product);
+    const struct {
+        const char* what;
+        std::function<void(RecordWindow&)> change; // typed into the focused box, not yet left
+        std::optional<bool> saveAnswer;             // nullopt: not asked
+        bool saved;
+    } cases[] = {
+        {"nothing typed", [](RecordWindow& w) { w.edit(u"uj_netto_darabar"_s)->setFocus(); }, std::nullopt, false},
+        {"a price typed, not saved", [](RecordWindow& w) {
+             QLineEdit* price = w.edit(u"uj_netto_darabar"_s);
+             price->setFocus();
+             QTest::keyClicks(price, u"5"_s);
+         }, false, false},
+        {"a category chosen, not saved", [](RecordWindow& w) {
+             w.levelBox(0)->setFocus();
+             chooseLevel(w, 0, u"Tablet"_s);
+         }, false, false},
+        {"a name typed, saved", [](RecordWindow& w) {
+             QComboBox* name = w.box(u"nev"_s);
+             name->setFocus();
+             name->lineEdit()->selectAll();
+             QTest::keyClicks(name->lineEdit(), u"ThinkPad X1"_s);
+             w.edit(u"uj_netto_darabar"_s)->setFocus(); // Escape from a price box
+         }, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        io.clear();
+        bool closed = false;
+        {
+            WindowAnswer answer([&](RecordWindow& w) {
+                QApplication::setActiveWindow(&w);
+                c.change(w);
+                if (c.saveAnswer)
+                    io.answerConfirm(*c.saveAnswer);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                closed = !w.isVisible();
+            });
+            selectProduct(u"1"_s);
+            toolButton("editButton")->trigger();
+        }
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(io.transcript().filter(question).size(), c.saveAnswer ? 1 : 0) << transcript().toStdString();
+        EXPECT_TRUE(io.allAnswersUsed());
+        if (c.saved)
+            EXPECT_EQ(db->scalar(u"SELECT nev FROM laptop_adatbazis WHERE id=1;"_s), u"ThinkPad X1"_s);
+        else
+            EXPECT_EQ(db->rows(product), before);
+    }
+}
+
+TEST_F(RecordWindowTest, TheWindowFitsTheScreenAndSaveAndCloseStayInView)
+{
+    bool shown = false;
+    {
+        WindowAnswer answer([&](RecordWindow& w) {
+            shown = true;
+            const QRect screen = w.screen()->availableGeometry();
+            EXPECT_LE(w.frameGeometry().width(), screen.width());
+            EXPECT_LE(w.frameGeometry().height(), screen.height());
+            // The design is larger than the test screen: the window takes what there is.
+            EXPECT_GE(w.width(), screen.width() * 9 / 10);
+            EXPECT_GE(w.height(), screen.height() * 85 / 100);
+            // What does not fit scrolls; the two buttons are outside the scrolled part.
+            QScrollArea* scroll = w.scrollArea();
+            EXPECT_GT(scroll->widget()->height(), scroll->viewport()->height());
+            for (const char* name : {"save", "close"}) {
+                QPushButton* button = w.button(QString::fromLatin1(name));
+                EXPECT_FALSE(scroll->isAncestorOf(button)) << name;
+                EXPECT_TRUE(button->isVisible()) << name;
+                EXPECT_TRUE(w.rect().contains(QRect(button->mapTo(&w, QPoint(0, 0)), button->size()))) << name;
+            }
+            w.button(u"close"_s)->click();
+        });
+        selectProduct(u"1"_s);
+        toolButton("editButton")->trigger();
+    }
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(RecordWindowTest, ComponentBoxesShowTheStartOfALongText)
+{
+    const QString longText = u"Intel Core i7-4710HQ (4 x 2.5GHz, 3.5GHz Turbo, 6MB Cache) with a long tail"_s;
+    bool shown = false;
+    {
+        WindowAnswer answer([&](RecordWindow& w) {
+            shown = true;
+            QComboBox* processor = w.box(u"processzor"_s);
+            ASSERT_GT(processor->fontMetrics().horizontalAdvance(processor->currentText()),
+                      processor->lineEdit()->width()); // it does not fit
+            // Opened, and after a text was typed or picked from the list and the box left.
+            EXPECT_EQ(processor->lineEdit()->cursorPosition(), 0);
+            type(w, u"kijelzo"_s, longText);
+            EXPECT_EQ(w.box(u"kijelzo"_s)->lineEdit()->cursorPosition(), 0);
+            QComboBox* memory = w.box(u"memoria"_s);
+            memory->setCurrentIndex(memory->count() - 1);
+            w.fieldLeft(memory);
+            EXPECT_EQ(memory->lineEdit()->cursorPosition(), 0);
+            w.button(u"close"_s)->click();
+        });
+        selectProduct(u"1"_s);
+        toolButton("editButton")->trigger();
+    }
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(RecordWindowTest, ARecordThatDoesNotBuildOpensWithItsRawText)

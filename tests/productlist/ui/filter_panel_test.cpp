@@ -84,6 +84,7 @@ protected:
 
 TEST_F(FilterPanelTest, ApplyListsTheCheckedValuesAndDeactivateLeavesTheRowsUntilRelisted)
 {
+    w->setPriceLabelSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
     ASSERT_TRUE(w->filterButton()->isEnabled());
     w->filterButton()->trigger();
     ASSERT_TRUE(panel->isVisible());
@@ -103,6 +104,8 @@ TEST_F(FilterPanelTest, ApplyListsTheCheckedValuesAndDeactivateLeavesTheRowsUnti
               u"SELECT * FROM laptop_adatbazis WHERE ((gyarto='HP') OR (gyarto='Lenovo') OR (gyarto='Motorola')) "
               u"AND (published='1') ORDER BY id DESC LIMIT 100;"_s);
     EXPECT_EQ(ids(), (QStringList{u"5"_s, u"3"_s, u"1"_s}));
+    EXPECT_EQ(w->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(w->findChild<QLabel*>(u"priceLabel"_s)->text(), u"5@hu"_s);
 
     // The panel shown again keeps its facets; OR widens the listing.
     w->filterButton()->trigger();

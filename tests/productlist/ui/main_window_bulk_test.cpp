@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -54,16 +55,20 @@ protected:
 TEST_F(MainWindowBulkTest, Delete_PutsTheCursorBackOnTheSameRowOrTheFirst)
 {
     // Newest first: 4 3 2 1.
+    window->setPriceLabelSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
     window->grid()->selectRow(1);
     io.answerConfirm(true);
     toolButton("deleteButton")->trigger();
     EXPECT_EQ(ids(), (QStringList{u"4"_s, u"2"_s, u"1"_s}));
     EXPECT_EQ(window->grid()->currentIndex().row(), 1);
+    EXPECT_EQ(window->findChild<QLabel*>(u"priceLabel"_s)->text(), u"2@hu"_s);
     window->grid()->selectRow(2);
     io.answerConfirm(true);
     toolButton("deleteButton")->trigger();
     EXPECT_EQ(ids(), (QStringList{u"4"_s, u"2"_s}));
     EXPECT_EQ(window->grid()->currentIndex().row(), 0);
+    // The price label names the product the cursor is on.
+    EXPECT_EQ(window->findChild<QLabel*>(u"priceLabel"_s)->text(), u"4@hu"_s);
 }
 
 TEST_F(MainWindowBulkTest, FlagMenuChangesTheCurrentProductAndMarksIt)

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -298,6 +299,63 @@ TEST_F(MainWindowGridTest, PriceLabelFollowsTheCurrentRowAndSite)
     w->findChild<QComboBox*>(u"siteBox"_s)->setCurrentIndex(1); // SK: 100000 EUR * 1.2
     EXPECT_EQ(label->text(), u"120 000.90 € / 120 000.90 €"_s);
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowGridTest, AfterASearchTheCursorIsOnTheFirstRowAndThePriceLabelShowsItsProduct)
+{
+    auto w = start();
+    w->setPriceLabelSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
+    auto* label = w->findChild<QLabel*>(u"priceLabel"_s);
+    w->show();
+    // Newest first: 4 3 2 1; the user is on id 2.
+    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->visualRect(w->model()->index(2, 1)).center());
+    ASSERT_EQ(label->text(), u"2@hu"_s);
+    w->findChild<QComboBox*>(u"searchFieldBox"_s)->setCurrentIndex(4); // Gyártó
+    auto* box = w->findChild<QLineEdit*>(u"searchBox"_s);
+    const struct {
+        const char* text;
+        QStringList ids;
+        const char* label;
+    } steps[] = {
+        {"asu", {u"3"_s, u"1"_s}, "3@hu"}, // id 2 is not listed any more
+        {"o'b", {}, ""},
+        {"", {u"4"_s, u"3"_s, u"2"_s, u"1"_s}, "4@hu"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.text);
+        box->setText(QString::fromUtf8(s.text));
+        w->search();
+        EXPECT_EQ(ids(*w), s.ids);
+        EXPECT_EQ(w->grid()->currentIndex().row(), s.ids.isEmpty() ? -1 : 0);
+        EXPECT_EQ(label->text(), QString::fromUtf8(s.label));
+    }
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowGridTest, EveryStatusPanelIsWhollyInViewWhenTheyDoNotFitInOneRow)
+{
+    auto w = start();
+    w->show();
+    // Larger text stands for a large catalogue's counts: together wider than the window.
+    QFont large = w->statusBar()->font();
+    large.setPointSize(large.pointSize() * 2);
+    w->statusBar()->setFont(large);
+    w->statusBarTick();
+    ASSERT_TRUE(w->waitForBackgroundTurns());
+    QTest::qWait(50); // the status bar's and the window's layouts follow one another
+    ASSERT_FALSE(w->statusPanel(0)->text().isEmpty());
+    const QRect bar(w->statusBar()->mapTo(w.get(), QPoint(0, 0)), w->statusBar()->size());
+    int right = 0;
+    for (int i = 0; i < MainWindow::statusPanelCount; ++i) {
+        SCOPED_TRACE(i);
+        const QLabel* panel = w->statusPanel(i);
+        const QRect shown(panel->mapTo(w.get(), QPoint(0, 0)), panel->size());
+        EXPECT_TRUE(bar.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                         << shown.height() << " in " << bar.width() << "x" << bar.height();
+        right = std::max(right, shown.right());
+    }
+    EXPECT_GT(w->statusPanel(MainWindow::statusPanelCount - 1)->y(), 0); // the second row is there
+    EXPECT_LT(right, bar.right());
 }
 
 TEST_F(MainWindowGridTest, RemoteServerPricesOnlyWhenAskedTo)

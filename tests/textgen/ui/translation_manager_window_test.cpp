@@ -246,6 +246,7 @@ TEST_F(TranslationManagerWindowTest, DeleteAsksFirstAndDeletesTheSelectedRow)
     io.answerConfirm(true);
     window.deleteButton()->click();
     EXPECT_EQ(io.transcript(), QStringList(2, u"confirm: Delete selected record?"_s));
+    EXPECT_EQ(io.destructiveQuestions(), QStringList(2, u"Delete selected record?"_s));
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s, u"id=4"_s), 0);
     EXPECT_EQ(listedIds(window), (QStringList{u"5"_s, u"3"_s, u"2"_s, u"1"_s}));
     // HU had only that row: it leaves the filter list.
@@ -279,6 +280,8 @@ TEST_F(TranslationManagerWindowTest, DeleteAllDeletesTheListedRowsAndGuardsTheWh
     window.deleteAllButton()->click();
     EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Delete All records?"_s,
                                             u"confirm: "_s + textgen::TranslationManager::wholeDictionaryQuestion(3)}));
+    EXPECT_EQ(io.destructiveQuestions(), (QStringList{u"Delete All records?"_s,
+                                                      textgen::TranslationManager::wholeDictionaryQuestion(3)}));
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 3);
 
     io.answerConfirm(true);
