@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
-#include <QSqlRecord>
 
 #include "cli/command.h"
 #include "cli/list_options.h"
 #include "cli/missing_translations.h"
 #include "export/export_driver.h"
 #include "export/export_texts.h"
+#include "model/listing.h"
 #include "model/marker_texts.h"
 #include "shell/app_state.h"
 
@@ -155,12 +155,11 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
         QString sql;
         if (const std::optional<int> failed = listingStatement(arguments.listing, context, sql))
             return *failed;
-        shell::Query q(*context.connection);
-        if (!q.exec(sql))
-            return fail(DatabaseError, q.errorText() + u" ("_s + sql + u")"_s);
-        const int idColumn = q.sqlQuery().record().indexOf(u"id"_s);
-        while (q.next())
-            request.listedIds.append(q.text(idColumn < 0 ? 0 : idColumn));
+        QString error;
+        const std::optional<QStringList> ids = productlist::listedIds(*context.connection, sql, &error);
+        if (!ids)
+            return fail(DatabaseError, error + u" ("_s + sql + u")"_s);
+        request.listedIds = *ids;
     }
 
     exporting::ExportOptions options;

@@ -63,11 +63,11 @@ int runMarkers(const MarkerOptions& options, CommandContext& context)
     shell::Connection& connection = *context.connection;
     shell::Query query(connection);
     if (options.action == u"list"_s) {
-        shell::Query list(connection);
-        if (!list.exec(u"SELECT a_product_id FROM "_s + options.table + u" ORDER BY a_id ASC;"_s))
-            return fail(DatabaseError, list.errorText());
-        while (list.next())
-            printLine(stdout, list.text(0));
+        const QStringList ids = productlist::markerIds(io, connection, options.table);
+        if (context.io->statementFailed())
+            return DatabaseError; // reported
+        for (const QString& id : ids)
+            printLine(stdout, id);
         return Success;
     }
     if (options.action == u"clear"_s)

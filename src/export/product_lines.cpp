@@ -25,11 +25,6 @@ namespace exporting {
 
 namespace {
 
-QString T(LineSources& sources, const QString& phrase, const QString& language)
-{
-    return textgen::GetTranslation(sources.reader, phrase, language);
-}
-
 QString yesNo(model::CatalogueReader& reader, const QString& id, const QString& column)
 {
     const model::FieldsLookup row = reader.productFields(id, {column});
@@ -171,7 +166,7 @@ QString Generate_category_path(LineSources& sources, const QString& id, const QS
         if (sources.translateCategoryPaths) {
             QStringList levels = path.split(u'/');
             for (int level = 0; level < 2 && level < levels.size(); ++level)
-                levels[level] = T(sources, levels.at(level), language);
+                levels[level] = textgen::GetTranslation(sources.reader, levels.at(level), language);
             path = levels.join(u'/');
         }
         paths.append(path);
@@ -247,8 +242,8 @@ ProductLine Generate_line(LineSources& sources, const QString& id, const QString
         yesNo(reader, id, u"published"_s),
         yesNo(reader, id, u"special"_s),
         Generate_slug(reader, id, language),
-        name + u' ' + T(sources, metaPhrase(), language),
-        name + u" | "_s + T(sources, titlePhrase(), language),
+        name + u' ' + textgen::GetTranslation(sources.reader, metaPhrase(), language),
+        name + u" | "_s + textgen::GetTranslation(sources.reader, titlePhrase(), language),
         u"43"_s,
         u"*"_s,
     };
@@ -271,8 +266,8 @@ QList<QStringList> pictureValues(LineSources& sources, const QString& id, const 
     const QString site = shell::GetSiteName(language);
     const QString main = categories::GetMainCategory(sources.categories, id);
     const QString description = maker + u' ' + type + u" - "_s + shell::GetSiteURL(language) + u'/'
-        + common::asciiLower(T(sources, categories::GetCategoryURL(QString(), main), language)) + u'/'
-        + common::asciiLower(T(sources, categories::GetCategoryURL(maker, main), language));
+        + common::asciiLower(textgen::GetTranslation(sources.reader, categories::GetCategoryURL(QString(), main), language)) + u'/'
+        + common::asciiLower(textgen::GetTranslation(sources.reader, categories::GetCategoryURL(maker, main), language));
     const QString meta = maker + u' ' + type + u" - "_s + site;
     for (int number = 1; number <= 4; ++number) {
         QStringList& values = lines[number - 1];

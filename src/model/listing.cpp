@@ -1,6 +1,9 @@
 #include "model/listing.h"
 
+#include <QSqlRecord>
+
 #include "model/product_columns.h"
+#include "shell/connection.h"
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
@@ -63,6 +66,21 @@ QString startupListingSql()
 {
     return u"SELECT "_s + AddAllFieldNamesToQuery(1) + u" FROM laptop_adatbazis "_s
         + GetOrderBy(defaultSortColumn, defaultOrder, defaultLimit) + u';';
+}
+
+std::optional<QStringList> listedIds(shell::Connection& connection, const QString& sql, QString* error)
+{
+    shell::Query query(connection);
+    if (!query.exec(sql)) {
+        if (error)
+            *error = query.errorText();
+        return std::nullopt;
+    }
+    const int idColumn = query.sqlQuery().record().indexOf(u"id"_s);
+    QStringList ids;
+    while (query.next())
+        ids.append(query.text(idColumn < 0 ? 0 : idColumn));
+    return ids;
 }
 
 } // namespace productlist

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace shell {
+class Connection;
+}
+
 // The product grid's listing statement and its selectors.
 namespace productlist {
 
@@ -42,5 +46,9 @@ std::optional<QString> listingSql(const ListingSelection& selection);
 
 // The statement start-up runs.
 QString startupListingSql();
+
+// The product ids a listing statement lists, in its order; nullopt when it failed
+// (error then holds the server's message).
+std::optional<QStringList> listedIds(shell::Connection& connection, const QString& sql, QString* error = nullptr);
 
 } // namespace productlist

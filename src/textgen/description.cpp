@@ -36,10 +36,6 @@ QString readable(editing::BuildResult (*build)(const QString&), const QString& s
     return build(stored).textOr(stored);
 }
 
-QString T(model::CatalogueReader& reader, const QString& phrase, const QString& languageCode)
-{
-    return GetTranslation(reader, phrase, languageCode);
-}
 
 } // namespace description_parts
 
@@ -74,25 +70,25 @@ QString detailsTable(model::CatalogueReader& reader, const QString& language, in
 {
     const QString id = detailsTableId(kind);
     QString html = u"<p "_s + HTML_AddPStyling1() + u'>';
-    html += T(reader, title, language);
+    html += GetTranslation(reader, title, language);
     html += u" <a href=\"#"_s + id + u"\" onclick=\"show_item('"_s + id + u"');\">"_s;
-    html += T(reader, u"mutat/elrejt"_s, language);
+    html += GetTranslation(reader, u"mutat/elrejt"_s, language);
     html += u"</a></p>"_s;
     html += u"<table "_s + HTML_AddTableStyling(kind) + u'>';
     for (qsizetype e = 0; e < tableEntries.size(); ++e) {
         html += u"<tr><th "_s + HTML_AddTHStyling1() + u"><p "_s + HTML_AddPStyling1() + u'>';
         if (numbered)
             html += QString::number(e + 1) + u". "_s;
-        html += HTML_Strong(T(reader, header, language));
+        html += HTML_Strong(GetTranslation(reader, header, language));
         html += u"</p></th><th "_s + HTML_AddTHStyling2() + u"><p "_s + HTML_AddPStyling2() + u'>';
-        html += HTML_Strong(T(reader, u"Érték"_s, language));
+        html += HTML_Strong(GetTranslation(reader, u"Érték"_s, language));
         html += u"</p></th></tr>"_s;
         const QList<DetailsRow>& rows = tableEntries.at(e);
         for (qsizetype r = 0; r < rows.size(); ++r) {
             const bool last = r == rows.size() - 1;
             html += u"<tr><td "_s + (last ? HTML_AddTDStyling_bottom1() : HTML_AddTDStyling_empty()) + u"><p "_s
                 + HTML_AddPStyling1() + u'>';
-            html += HTML_Strong(T(reader, rows.at(r).label, language));
+            html += HTML_Strong(GetTranslation(reader, rows.at(r).label, language));
             html += u"</p></td><td "_s + (last ? HTML_AddTDStyling_bottom2() : HTML_AddTDStyling_all()) + u"><p "_s
                 + HTML_AddPStyling2() + u'>';
             html += HTML_AddTrueOrFalseImage(rows.at(r).flag, reader, language);
@@ -198,7 +194,7 @@ QString GenerateLeiras_Processzor(model::CatalogueReader& reader, const QString&
     const QString stored = productColumn(reader, productId, u"processzor"_s);
     const QStringList p = items(stored);
     QString html = uR"(<a name="cpu"></a>)"_s + GetVar(u"megnevezes_szoveg"_s, languageCode);
-    html += T(reader, u"Processzor"_s, languageCode);
+    html += GetTranslation(reader, u"Processzor"_s, languageCode);
     html += processorBadge(p) + GetVar(u"megnevezes_leiras_1"_s, languageCode);
     if (options.modules)
         html += GenerateLeiras_Modules(reader, productId, languageCode, u"processzor_top"_s);
@@ -225,7 +221,7 @@ QString GenerateLeiras_Kijelzo(model::CatalogueReader& reader, const QString& pr
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"kijelzo"_s);
     const QStringList p = items(stored);
-    const QString title = T(reader, u"Kijelzõ"_s, languageCode);
+    const QString title = GetTranslation(reader, u"Kijelzõ"_s, languageCode);
     QString details;
     if (wantsDetails(options, stored) && p.size() >= 7) {
         const QList<DetailsRow> rows{
@@ -250,7 +246,7 @@ QString GenerateLeiras_Memory(model::CatalogueReader& reader, const QString& pro
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"memoria"_s);
     const QStringList p = items(stored);
-    const QString title = T(reader, u"Memória"_s, languageCode);
+    const QString title = GetTranslation(reader, u"Memória"_s, languageCode);
     QString details;
     if (wantsDetails(options, stored) && p.size() >= 3) {
         const QList<DetailsRow> rows{itemRow(u"Méret"_s, p.at(0)), itemRow(u"Típus"_s, p.at(1)),
@@ -267,7 +263,7 @@ QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString&
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"merevlemez"_s);
     const QList<QStringList> drives = entries(stored);
-    const QString title = T(reader, u"Merevlemez"_s, languageCode);
+    const QString title = GetTranslation(reader, u"Merevlemez"_s, languageCode);
     QString badges;
     for (const QStringList& drive : drives) {
         if (containsCI(item(drive, 2), u"ssd")) {
@@ -294,7 +290,7 @@ QString GenerateLeiras_GCard(model::CatalogueReader& reader, const QString& prod
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"grafikus_kartya"_s);
     const QList<QStringList> cards = entries(stored);
-    const QString title = T(reader, u"Grafikus kártya"_s, languageCode);
+    const QString title = GetTranslation(reader, u"Grafikus kártya"_s, languageCode);
     const QString body = readable(editing::build_GCard, stored)
         + AddLink(articleParagraph(ArticleLink::GraphicsCards), languageCode);
     QString details;

@@ -21,7 +21,5 @@ QList<QStringList> entries(const QString& record);
 // column's layout is shown as stored rather than dropped: the shopper still sees it.
 QString readable(editing::BuildResult (*build)(const QString&), const QString& stored);
 
-// T(phrase) for the site.
-QString T(model::CatalogueReader& reader, const QString& phrase, const QString& languageCode);
 
 } // namespace textgen::description_parts

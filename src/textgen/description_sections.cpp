@@ -4,6 +4,7 @@
 #include "shell/interaction.h"
 #include "textgen/description.h"
 #include "textgen/description_parts.h"
+#include "textgen/dictionary.h"
 #include "textgen/html_helpers.h"
 
 using namespace Qt::StringLiterals;
@@ -139,12 +140,12 @@ QString GenerateLeiras_OptikaiMeghajto(model::CatalogueReader& reader, const QSt
 {
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"optikai_meghajto"_s);
-    const QString title = T(reader, u"Optikai meghajtó"_s, languageCode);
+    const QString title = GetTranslation(reader, u"Optikai meghajtó"_s, languageCode);
     const QString badges =
         containsCI(items(stored).value(1), u"blu") ? badge(u"images/leiras/bluray.png"_s, u"blu-ray"_s) : QString();
     QString body = readable(editing::Build, stored);
     if (body.isEmpty())
-        body = T(reader, u"Optikai meghajtó nélkül"_s, languageCode);
+        body = GetTranslation(reader, u"Optikai meghajtó nélkül"_s, languageCode);
     return descriptionBlock(languageCode, {}, title, badges, body, {});
 }
 
@@ -153,12 +154,12 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
 {
     reader.interaction().pump();
     const model::FieldsLookup row = reader.productFields(productId, otherColumns());
-    const QString title = T(reader, u"Egyéb jellemzõk"_s, languageCode);
+    const QString title = GetTranslation(reader, u"Egyéb jellemzõk"_s, languageCode);
     QStringList badges;
     QStringList lines;
     const auto featureLine = [&](const QString& label, const QString& value) -> QString {
         QString line = HTML_AddTrueOrFalseImage(true, reader, languageCode) + u' ';
-        line += HTML_Strong(T(reader, label, languageCode) + u": "_s);
+        line += HTML_Strong(GetTranslation(reader, label, languageCode) + u": "_s);
         return line + value;
     };
     int column = 0;
@@ -173,23 +174,23 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
     const QString fingerprint = common::trim(readable(editing::Build, row.value(column++)));
     if (!fingerprint.isEmpty()) {
         const QString line = featureLine(u"Ujjlenyomat olvasó"_s, QString());
-        lines.append(line + T(reader, RemoveVan(fingerprint), languageCode));
+        lines.append(line + GetTranslation(reader, RemoveVan(fingerprint), languageCode));
     }
     for (const char16_t* label : {u"Egyebek", u"Kiegészítõk"}) {
         const QString text = row.value(column++);
         if (!hasText(text))
             continue;
-        const QString strong = HTML_Strong(T(reader, QString::fromUtf16(label), languageCode) + u": "_s);
-        lines.append(strong + T(reader, text, languageCode));
+        const QString strong = HTML_Strong(GetTranslation(reader, QString::fromUtf16(label), languageCode) + u": "_s);
+        lines.append(strong + GetTranslation(reader, text, languageCode));
     }
     const QStringList battery = items(row.value(column++));
     QString batteryLine;
     if (!battery.value(0).isEmpty())
-        batteryLine = HTML_Strong(T(reader, u"Akkumulátor (cella)"_s, languageCode) + u": "_s) + battery.value(0);
+        batteryLine = HTML_Strong(GetTranslation(reader, u"Akkumulátor (cella)"_s, languageCode) + u": "_s) + battery.value(0);
     if (!battery.value(1).isEmpty()) {
         if (!batteryLine.isEmpty())
             batteryLine += u"<br />"_s;
-        batteryLine += HTML_Strong(T(reader, u"Üzemidõ"_s, languageCode) + u": "_s) + battery.value(1);
+        batteryLine += HTML_Strong(GetTranslation(reader, u"Üzemidõ"_s, languageCode) + u": "_s) + battery.value(1);
     }
     if (!batteryLine.isEmpty())
         lines.append(batteryLine);
@@ -201,10 +202,10 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
             continue;
         QString line = HTML_AddTrueOrFalseImage(true, reader, languageCode) + u' ';
         if (!hasText(value)) {
-            line += HTML_Strong(T(reader, key, languageCode));
+            line += HTML_Strong(GetTranslation(reader, key, languageCode));
         } else {
-            line += HTML_Strong(T(reader, key, languageCode) + u": "_s);
-            line += T(reader, value, languageCode);
+            line += HTML_Strong(GetTranslation(reader, key, languageCode) + u": "_s);
+            line += GetTranslation(reader, value, languageCode);
         }
         lines.append(line);
     }
@@ -215,7 +216,7 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
     QString body = lines.join(u"<br />"_s);
     const QString extraText = extras.join(u"<br />"_s);
     if (!extraText.isEmpty())
-        body += u"<br />"_s + HTML_Strong(T(reader, u"További információk"_s, languageCode) + u": "_s) + extraText;
+        body += u"<br />"_s + HTML_Strong(GetTranslation(reader, u"További információk"_s, languageCode) + u": "_s) + extraText;
     return descriptionBlock(languageCode, {}, title, badges.join(u"<br /><br />"_s), body, {});
 }
 
@@ -224,7 +225,7 @@ QString GenerateLeiras_OperaciosRendszer(model::CatalogueReader& reader, const Q
 {
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"operacios_rendszer"_s);
-    const QString title = T(reader, u"Operációs rendszer"_s, languageCode);
+    const QString title = GetTranslation(reader, u"Operációs rendszer"_s, languageCode);
     QString badges;
     QString names;
     Family family = Family::None;
@@ -249,7 +250,7 @@ QString GenerateLeiras_OperaciosRendszer(model::CatalogueReader& reader, const Q
         badges += separator + badge(QString::fromUtf16(known->image), QString::fromUtf16(known->keyword));
         names += separator + name;
     }
-    QString body = names.isEmpty() ? T(reader, u"Operációs rendszer nélkül"_s, languageCode) : names;
+    QString body = names.isEmpty() ? GetTranslation(reader, u"Operációs rendszer nélkül"_s, languageCode) : names;
     body += familyParagraph(family, languageCode);
     return descriptionBlock(languageCode, {}, title, badges, body, {});
 }
@@ -259,9 +260,9 @@ QString GenerateLeiras_Billentyuzet(model::CatalogueReader& reader, const QStrin
 {
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"billentyuzet"_s);
-    const QString title = T(reader, u"Billentyûzet"_s, languageCode);
+    const QString title = GetTranslation(reader, u"Billentyûzet"_s, languageCode);
     const QString keyboard = readable(editing::Build, stored);
-    const QString body = T(reader, keyboard.isEmpty() ? u"Billentyûzet nélkül"_s : keyboard, languageCode);
+    const QString body = GetTranslation(reader, keyboard.isEmpty() ? u"Billentyûzet nélkül"_s : keyboard, languageCode);
     return descriptionBlock(languageCode, {}, title, {}, body, {});
 }
 
@@ -269,16 +270,16 @@ QString GenerateLeiras_Keszlet(model::CatalogueReader& reader, const QString& pr
 {
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"status"_s);
-    const QString title = T(reader, u"Készlet"_s, languageCode);
-    return descriptionBlock(languageCode, {}, title, {}, T(reader, stored, languageCode), {});
+    const QString title = GetTranslation(reader, u"Készlet"_s, languageCode);
+    return descriptionBlock(languageCode, {}, title, {}, GetTranslation(reader, stored, languageCode), {});
 }
 
 QString GenerateLeiras_Garancia(model::CatalogueReader& reader, const QString& productId, const QString& languageCode)
 {
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"garancia"_s);
-    const QString title = T(reader, u"Garancia"_s, languageCode);
-    return descriptionBlock(languageCode, {}, title, {}, T(reader, stored, languageCode), {});
+    const QString title = GetTranslation(reader, u"Garancia"_s, languageCode);
+    return descriptionBlock(languageCode, {}, title, {}, GetTranslation(reader, stored, languageCode), {});
 }
 
 QString GenerateLeiras_Modules(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
@@ -324,12 +325,12 @@ QString GenerateLeiras_Blogs(model::CatalogueReader& reader, const QString& prod
         html += uR"(<p class="readmore" style="display: block; float: left; margin: 1px; padding: 0 14px; height: 28px; border: none; -webkit-border-radius: 2px; )"_s
             uR"(-moz-border-radius: 2px; border-radius: 2px; background: #151515; color: #fff; font-size: 11px; text-decoration: none !important; cursor: pointer; font-wieght: bold;">)"_s;
         html += uR"(<a target="_self" href=")"_s + blog.at(1) + u"\">"_s;
-        html += T(reader, u"Olvass tovább"_s, languageCode) + u"</a></p>"_s;
+        html += GetTranslation(reader, u"Olvass tovább"_s, languageCode) + u"</a></p>"_s;
         html += u"</td></tr></table>"_s;
     }
     QString result =
         uR"(<table align="center" width="100%" cellpadding="0" cellspacing="0"><tr><th align="left" id="table_th_custom_x"><p id="item_detail_text">)"_s;
-    result += T(reader, u"Blogok"_s, languageCode);
+    result += GetTranslation(reader, u"Blogok"_s, languageCode);
     return result + u"</p></th></tr><tr><td>"_s + html + u"</td></tr></table>"_s;
 }
 
