@@ -20,30 +20,15 @@ const QString blogs = u"--blogs"_s;
 
 int describe(const ProductArguments& arguments, CommandContext& context)
 {
-    model::LiveCatalogueReader live(*context.connection, *context.io);
-    if (const std::optional<int> code = missingProduct(live, arguments.id))
-        return *code;
-    MissingTranslationCollector reader(live, *context.io);
     textgen::DescriptionOptions options;
     options.toggleScript = !arguments.switches.contains(noToggle);
     options.modules = !arguments.switches.contains(noModules);
     options.blogs = arguments.switches.contains(blogs);
-    QString html;
-    try {
-        html = arguments.switches.contains(storefront)
+    return printGenerated(arguments.id, context, [&](model::CatalogueReader& reader) {
+        return arguments.switches.contains(storefront)
             ? textgen::Generate_product_desc(reader, arguments.id, arguments.site, options)
             : textgen::GenerateLeiras(reader, arguments.id, arguments.site, options);
-    } catch (const shell::InteractionUnavailable&) {
-        // The terminal's input ended during a question.
-        std::fputs("\n", stderr);
-        reader.report();
-        return int(MissingTranslation);
-    }
-    // A description with holes where phrases belong is not printed.
-    if (const std::optional<int> code = reader.report())
-        return *code;
-    printLine(stdout, html);
-    return context.io->statementFailed() ? int(DatabaseError) : int(Success);
+    });
 }
 
 const CommandRegistration describeCommand(Command{

@@ -13,34 +13,6 @@ namespace cli {
 
 namespace {
 
-// Prints what the generator made of an existing product. A missing translation that
-// nobody can type in ends the run with nothing printed and nothing stored.
-template <typename Generate>
-int printGenerated(const ProductArguments& options, CommandContext& context, Generate generate)
-{
-    model::LiveCatalogueReader live(*context.connection, *context.io);
-    // Both generators give an empty text for a missing product; say so instead.
-    if (const std::optional<int> code = missingProduct(live, options.id))
-        return *code;
-    MissingTranslationCollector reader(live, *context.io);
-    QString text;
-    try {
-        text = generate(reader);
-    } catch (const shell::InteractionUnavailable&) {
-        // The terminal's input ended during a question.
-        std::fputs("\n", stderr);
-        reader.report();
-        return int(MissingTranslation);
-    }
-    // A name with holes where phrases belong is not printed.
-    if (const std::optional<int> code = reader.report())
-        return *code;
-    printLine(stdout, text);
-    // The generators go on past a failed statement, leaving its part out; the text is
-    // printed, but not as a success.
-    return context.io->statementFailed() ? int(DatabaseError) : int(Success);
-}
-
 // Name and summary differ in --site and in the generator.
 template <typename Generate>
 Command generatedText(const QString& command, bool needsSite, const QString& usage, Generate generate)
@@ -54,7 +26,7 @@ Command generatedText(const QString& command, bool needsSite, const QString& usa
                 return parseProductArguments(command, needsSite, {}, args, options);
             },
             [generate](const ProductArguments& options, CommandContext& context) {
-                return printGenerated(options, context, [&](model::CatalogueReader& reader) {
+                return printGenerated(options.id, context, [&](model::CatalogueReader& reader) {
                     return generate(reader, options.id, options.site);
                 });
             }),

@@ -52,7 +52,7 @@ int cloneProduct(const QString& sourceId, CommandContext& context)
     editing::ProductRecord record;
     if (editing::CloneRecord(query, io, sourceId, QString(), *serial, record) != editing::RecordRead::Loaded)
         return fail(DatabaseError, u"the product could not be read"_s);
-    if (const QString refusal = editing::refusedAmount(record); !refusal.isEmpty())
+    if (const QString refusal = editing::refusedValue(record); !refusal.isEmpty())
         return fail(SomeLinesFailed, refusal + u" Nothing was written."_s);
 
     model::LiveCatalogueReader live(connection, io);

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstdio>
+#include <optional>
 #include <utility>
 
 #include <QList>
 #include <QString>
 
+#include "cli/command.h"
+#include "cli/product_arguments.h"
 #include "model/catalogue_reader.h"
+#include "model/forwarding_catalogue_reader.h"
+#include "model/live_catalogue_reader.h"
+#include "shell/terminal_interaction.h"
 #include "model/forwarding_catalogue_reader.h"
 
 namespace shell {
@@ -42,5 +49,34 @@ private:
     shell::TerminalInteraction& m_io;
     QList<std::pair<QString, QString>> m_missing;
 };
+
+// Prints what a generator made of an existing product: generate(reader) reads through
+// a collector. A missing product is an error; a missing translation that nobody can
+// type in ends the run with the gaps listed, nothing printed and nothing stored.
+template <typename Generate>
+int printGenerated(const QString& id, CommandContext& context, Generate generate)
+{
+    model::LiveCatalogueReader live(*context.connection, *context.io);
+    // The generators give an empty text for a missing product; say so instead.
+    if (const std::optional<int> code = missingProduct(live, id))
+        return *code;
+    MissingTranslationCollector reader(live, *context.io);
+    QString text;
+    try {
+        text = generate(reader);
+    } catch (const shell::InteractionUnavailable&) {
+        // The terminal's input ended during a question.
+        std::fputs("\n", stderr);
+        reader.report();
+        return int(MissingTranslation);
+    }
+    // A text with holes where phrases belong is not printed.
+    if (const std::optional<int> code = reader.report())
+        return *code;
+    printLine(stdout, text);
+    // The generators go on past a failed statement, leaving its part out; the text is
+    // printed, but not as a success.
+    return context.io->statementFailed() ? int(DatabaseError) : int(Success);
+}
 
 } // namespace cli
