@@ -29,6 +29,7 @@
 #include "editing/combo_helpers.h"
 #include "editing/component_editors.h"
 #include "editing/record_save.h"
+#include "editing/record_window_rules.h"
 #include "editing/side_records.h"
 #include "editing/ui/combo_box_glue.h"
 #include "editing/ui/component_editor_dialog.h"
@@ -577,17 +578,20 @@ void RecordWindow::AddItemsToCBOXs()
     }
 }
 
+std::pair<QString, int> RecordWindow::editField(QLineEdit* edit) const
+{
+    if (const auto at = std::find(m_siteEdits.begin(), m_siteEdits.end(), edit); at != m_siteEdits.end()) {
+        const int index = int(at - m_siteEdits.begin());
+        return {siteGroups().at(index / 3), index % 3};
+    }
+    return {m_edits.key(edit), -1};
+}
+
 QString RecordWindow::amountEditCaption(QLineEdit* edit) const
 {
-    for (const QString& field : {u"netto_darabar"_s, u"uj_netto_darabar"_s}) {
-        if (edit == m_edits.value(field))
-            return amountCaption(field);
-    }
-    const auto at = std::find(m_siteEdits.begin(), m_siteEdits.end(), edit);
-    if (at == m_siteEdits.end())
-        return {};
-    const int index = int(at - m_siteEdits.begin());
-    return amountCaption(siteGroups().at(index / 3), index % 3);
+    const auto [field, site] = editField(edit);
+    const bool amount = site >= 0 || field == u"netto_darabar"_s || field == u"uj_netto_darabar"_s;
+    return amount ? amountCaption(field, site) : QString();
 }
 
 QLineEdit* RecordWindow::siteEdit(const QString& group, int site) const
@@ -726,60 +730,43 @@ void RecordWindow::selectCategories(const QString& id)
 void RecordWindow::levelChanged(int level)
 {
     QComboBox* box = m_levelBoxes.at(std::size_t(level));
-    QPushButton* fix = m_buttons.value(u"fix"_s);
-    if (level == 2) {
-        bool ok = false;
-        const qint64 id = productId().toLongLong(&ok);
-        fix->setEnabled(box->isEnabled() && box->currentIndex() > 0 && ok && id >= 0);
-        return;
-    }
-    const auto reset = [this](int from) {
-        for (int l = from; l < 3; ++l) {
-            QComboBox* b = m_levelBoxes.at(std::size_t(l));
-            b->clear();
-            b->addItem(u"Select"_s);
-            b->setEnabled(false);
-        }
+    const auto chosen = [&](const CategoryLookups* lookups) {
+        return categoryLevelChosen(level, box->isEnabled(), box->currentIndex(), box->currentText(), productId(),
+                                   lookups);
     };
-    fix->setEnabled(false);
-    if (level == 0 && box->currentIndex() <= 0) {
-        reset(1);
+    CategoryCascade cascade;
+    if (m_connection) {
+        shell::Query query(*m_connection);
+        const CategoryLookups lookups{
+            [&](const QString& name, int l) { return categories::GetCategoryIDFromNameAndLevel(m_io, query, name, l); },
+            [&](const QString& id, int l) { return childCategoryNames(query, m_io, id, l); }};
+        cascade = chosen(&lookups);
+    } else {
+        cascade = chosen(nullptr);
+    }
+    m_buttons.value(u"fix"_s)->setEnabled(cascade.fixEnabled);
+    for (int l = cascade.clearFrom; l < 3; ++l) {
+        QComboBox* b = m_levelBoxes.at(std::size_t(l));
+        b->clear();
+        b->addItem(u"Select"_s);
+        b->setEnabled(false);
+    }
+    if (!cascade.nextItems.isEmpty()) {
+        QComboBox* next = m_levelBoxes.at(std::size_t(level + 1));
+        next->addItems(cascade.nextItems);
+        next->setCurrentIndex(0);
+        next->setEnabled(true);
+    }
+    if (cascade.sale == CategoryCascade::Sale::NoSaleOnly) {
         m_noSaleRadio->setEnabled(true);
         m_noSaleRadio->setChecked(true);
         m_saleRadio->setEnabled(false);
-        return;
-    }
-    if (level == 1 && (!box->isEnabled() || box->currentIndex() <= 0))
-        return;
-    if (level == 0) {
+    } else if (cascade.sale == CategoryCascade::Sale::Both) {
         m_noSaleRadio->setEnabled(true);
         m_saleRadio->setEnabled(true);
     }
-    if (!m_connection)
-        return;
-    shell::Query query(*m_connection);
-    const QString name = box->currentText();
-    const QString id = categories::GetCategoryIDFromNameAndLevel(m_io, query, name, level);
-    if (id == u"-1"_s) {
-        m_io.message(level == 0 ? u"Can't find First LEVEL category unique ID"_s
-                                : u"Can't find Second LEVEL category unique ID"_s);
-        return;
-    }
-    const std::optional<QStringList> read = childCategoryNames(query, m_io, id, level);
-    if (!read)
-        return;
-    const QStringList& children = *read;
-    reset(level + 1);
-    if (children.isEmpty()) {
-        m_io.message((level == 0 ? u"No Child categories for First LEVEL category: "_s
-                                 : u"No Child categories for Second LEVEL category: "_s)
-                     + name);
-        return;
-    }
-    QComboBox* next = m_levelBoxes.at(std::size_t(level + 1));
-    next->addItems(children);
-    next->setCurrentIndex(0);
-    next->setEnabled(true);
+    if (!cascade.message.isEmpty())
+        m_io.message(cascade.message);
 }
 
 QString RecordWindow::productId() const
@@ -830,9 +817,9 @@ ProductRecord RecordWindow::form() const
 void RecordWindow::stockToggled(bool on)
 {
     QCheckBox* published = m_checks.value(u"publish"_s);
-    if (on)
-        published->setChecked(true);
-    published->setEnabled(!on);
+    const PublishBox shown = publishWithStock(on, published->isChecked());
+    published->setChecked(shown.checked);
+    published->setEnabled(shown.enabled);
 }
 
 bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
@@ -873,23 +860,17 @@ void RecordWindow::fieldLeft(QWidget* field)
     auto* edit = qobject_cast<QLineEdit*>(field);
     if (!edit)
         return;
-    if (edit == m_edits.value(u"valuta"_s)) {
-        recalculatePrice();
-        return;
+    const auto [name, site] = editField(edit);
+    if (const QString caption = amountEditCaption(edit); !caption.isEmpty()) {
+        if (const QString refusal = amountRefusal(caption, edit->text()); !refusal.isEmpty()) {
+            m_io.message(refusal);
+            edit->setText(edit->property(acceptedAmount).toString());
+            return;
+        }
+        edit->setText(numericOnExit(edit->text(), shell::appState().separator));
+        edit->setProperty(acceptedAmount, edit->text());
     }
-    const QString caption = amountEditCaption(edit);
-    if (caption.isEmpty())
-        return;
-    if (const QString refusal = amountRefusal(caption, edit->text()); !refusal.isEmpty()) {
-        m_io.message(refusal);
-        edit->setText(edit->property(acceptedAmount).toString());
-        return;
-    }
-    edit->setText(numericOnExit(edit->text(), shell::appState().separator));
-    edit->setProperty(acceptedAmount, edit->text());
-    // The HU price follows the new net price and the HU margin, discount and fixed price.
-    if (edit == m_edits.value(u"uj_netto_darabar"_s) || edit == siteEdit(u"tobbletnyeresegek"_s, 0)
-        || edit == siteEdit(u"kedvezmenyek"_s, 0) || edit == siteEdit(u"fix_ar"_s, 0))
+    if (repricesOnLeave(name, site))
         recalculatePrice();
 }
 
@@ -908,18 +889,10 @@ void RecordWindow::recalculatePrice()
 
 void RecordWindow::proposeCurrency()
 {
-    const QString proposed =
-        pricing::GetValutaFromCountry(pricing::GetCountryFromWarehouse2(m_boxes.value(u"nagyraktar"_s)->currentText()));
     QLineEdit* currency = m_edits.value(u"valuta"_s);
-    if (proposed.isEmpty() || currency->text() == proposed)
-        return;
-    if (currency->text().isEmpty()) {
-        currency->setText(proposed);
-        return;
-    }
-    if (m_io.confirm(u"Valuta is not correct!\r\rCurrent: "_s + currency->text() + u"\rNew: "_s + proposed
-                     + u"\r\rDo you want to change to the new one?"_s))
-        currency->setText(proposed);
+    if (const std::optional<QString> proposed =
+            proposedCurrency(m_io, m_boxes.value(u"nagyraktar"_s)->currentText(), currency->text()))
+        currency->setText(*proposed);
 }
 
 void RecordWindow::siteChanged()

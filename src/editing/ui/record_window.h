@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <QDialog>
 #include <QHash>
@@ -98,6 +99,8 @@ protected:
 private:
     // The caption of a net-price or site amount box; empty for any other edit.
     QString amountEditCaption(QLineEdit* edit) const;
+    // The field of an edit, with its site (0 HU, 1 SK, 2 CZ) for the split fields, else -1.
+    std::pair<QString, int> editField(QLineEdit* edit) const;
     void build();
     // Opens at the designed size, or as much of it as the screen holds.
     void fitToScreen();
