@@ -45,7 +45,7 @@ ComponentEditorDialog::ComponentEditorDialog(const ComponentButton& button, cons
     auto* layout = new QVBoxLayout(this);
     if (m_layout.multiEntry) {
         m_list = new QListWidget(this);
-        m_list->setObjectName(u"ListBox1"_s);
+        m_list->setObjectName(u"entryList"_s);
         m_list->setContextMenuPolicy(Qt::CustomContextMenu);
         m_menu = new QMenu(this);
         m_menu->setObjectName(u"entryMenu"_s);
@@ -103,7 +103,11 @@ ComponentEditorDialog::ComponentEditorDialog(const ComponentButton& button, cons
     } else {
         prefillSingle(text);
     }
-    SetDropDownCount(this, dropDownCount);
+    // Set once the lists are in: ComboBox_AutoWidth sizes the list for the default count.
+    for (QWidget* field : m_fields) {
+        if (auto* box = qobject_cast<QComboBox*>(field))
+            box->setMaxVisibleItems(dropDownCount);
+    }
     shell::HoverEmphasis::instance().install(this);
 }
 
@@ -113,14 +117,12 @@ QWidget* ComponentEditorDialog::buildFields(QWidget* parent)
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setColumnStretch(1, 1);
-    int combos = 0;
-    int checks = 0;
     for (int k = 0; k < m_layout.fields.size(); ++k) {
         const EditorField& field = m_layout.fields.at(k);
         switch (field.type) {
         case FieldType::Combo: {
             auto* box = new QComboBox(panel);
-            box->setObjectName(u"ComboBox"_s + QString::number(++combos));
+            box->setObjectName(u"field"_s + QString::number(k) + u"Box"_s);
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
             box->setMinimumWidth(220);
@@ -135,14 +137,14 @@ QWidget* ComponentEditorDialog::buildFields(QWidget* parent)
         }
         case FieldType::Check: {
             auto* check = new QCheckBox(field.label, panel);
-            check->setObjectName(u"CheckBox"_s + QString::number(++checks));
+            check->setObjectName(u"field"_s + QString::number(k) + u"Check"_s);
             grid->addWidget(check, k, 1);
             m_fields.append(check);
             break;
         }
         case FieldType::Spin: {
             auto* spin = new QSpinBox(panel);
-            spin->setObjectName(u"SpinEdit1"_s);
+            spin->setObjectName(u"coresBox"_s);
             spin->setRange(0, 9999);
             grid->addWidget(new QLabel(field.label, panel), k, 0);
             grid->addWidget(spin, k, 1, Qt::AlignLeft);
@@ -223,7 +225,11 @@ QCheckBox* ComponentEditorDialog::checkAt(int field) const
 
 QSpinBox* ComponentEditorDialog::coresBox() const
 {
-    return findChild<QSpinBox*>(u"SpinEdit1"_s);
+    for (QWidget* field : m_fields) {
+        if (auto* spin = qobject_cast<QSpinBox*>(field))
+            return spin;
+    }
+    return nullptr;
 }
 
 QString ComponentEditorDialog::targetField() const

@@ -45,7 +45,8 @@ public:
     static ProductRecord edit(QWidget* parent, shell::Interaction& io, ProductRecord record, const QString& field,
                               const QString& boxText, const QStringList& valueList, bool conversionOn);
 
-    // The editor's field widgets in record order (a QComboBox, QCheckBox or QSpinBox each).
+    // The editor's field widgets in record order (a QComboBox, QCheckBox or QSpinBox each), named
+    // field<k>Box, field<k>Check and coresBox.
     const QList<QWidget*>& fieldWidgets() const { return m_fields; }
     QComboBox* comboAt(int field) const;
     QCheckBox* checkAt(int field) const;

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <QDialog>
 #include <QHash>
@@ -14,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -96,26 +98,47 @@ protected:
     void reject() override { leave(hasChanges()); }
 
 private:
-    // The caption of a net-price or site amount box; empty for any other edit.
-    QString amountEditCaption(QLineEdit* edit) const;
-    void build();
-    // Opens at the designed size, or as much of it as the screen holds.
-    void fitToScreen();
-    // Closes without saving; ask: offer to save first. A new product's rows must not be left behind.
-    void leave(bool ask);
-    QWidget* buildIdentity(QWidget* parent);
-    QWidget* buildComponents(QWidget* parent);
-    QWidget* buildRightSide(QWidget* parent);
+    // record_window.cpp: the lists, showing the record, the size.
     void openConnection();
     void AddItemsToCBOXs();
     void fillControls(const ProductRecord& shown);
+    void setTranslationCaptions();
+    // Opens at the designed size, or as much of it as the screen holds.
+    void fitToScreen();
+
+    // record_window_widgets.cpp and record_window_right_side.cpp: the controls.
+    void build();
+    QWidget* buildIdentity(QWidget* parent);
+    QWidget* buildComponents(QWidget* parent);
+    QWidget* buildRightSide(QWidget* parent);
+    QWidget* buildFreeTexts(QWidget* side);
+    QWidget* buildMoney(QWidget* side);
+    QWidget* buildCategoryLevels(QWidget* side);
+    QLayout* buildCountButtons(QWidget* side);
+    QLayout* buildPictureButtons(QWidget* side);
+    QLayout* buildDescriptionRow(QWidget* side);
+    QLayout* buildPriceRow(QWidget* side);
+
+    // record_window_categories.cpp
+    void selectCategories(const QString& id);
+
+    // record_window_counts.cpp
     void setCounts(bool coloured, bool all);
     void setCountCaption(const QString& name, const QString& caption, const QString& count, bool coloured);
-    void setTranslationCaptions();
-    void selectCategories(const QString& id);
+
+    // record_window_exits.cpp: leaving a box.
+    // The caption of a net-price or site amount box; empty for any other edit.
+    QString amountEditCaption(QLineEdit* edit) const;
+    // The field of an edit, with its site (0 HU, 1 SK, 2 CZ) for the split fields, else -1.
+    std::pair<QString, int> editField(QLineEdit* edit) const;
     void recalculatePrice();
     void proposeCurrency();
     void stockToggled(bool on);
+
+    // record_window_closing.cpp
+    // Closes without saving; ask: offer to save first. A new product's rows must not be left behind.
+    void leave(bool ask);
+
     bool isNew() const { return m_mode != Mode::Edit; }
 
     shell::Interaction& m_io;

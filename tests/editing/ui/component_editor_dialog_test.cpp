@@ -239,7 +239,7 @@ TEST_F(ComponentEditorDialogTest, ListsSnapDropDownAndMenu)
     EXPECT_EQ(menu, (QStringList{u"Új hozzáadása"_s, u"Kijelölt elem törlése"_s, u"-"_s, u"Minden elem törlése"_s}));
     EXPECT_EQ(list.entryList()->count(), 0);
     EXPECT_FALSE(list.entryGroup()->isVisibleTo(&list));
-    EXPECT_EQ(list.comboAt(0)->objectName(), u"ComboBox1"_s);
+    EXPECT_EQ(list.comboAt(0)->objectName(), u"field0Box"_s);
 }
 
 // Pictures of two editors for a look by eye, when VARNOKA_SCREENSHOT_DIR names a directory.

@@ -1,0 +1,200 @@
+#include "editing/ui/record_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "editing/ui/record_window_tables.h"
+#include "shell/ui/hover_emphasis.h"
+
+using namespace Qt::StringLiterals;
+
+namespace editing {
+
+using namespace recordwindow;
+
+// The right-hand column, top to bottom.
+QWidget* RecordWindow::buildRightSide(QWidget* parent)
+{
+    auto* side = new QWidget(parent);
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildFreeTexts(side));
+    layout->addWidget(buildMoney(side));
+    layout->addWidget(buildCategoryLevels(side));
+    layout->addLayout(buildCountButtons(side));
+    layout->addLayout(buildPictureButtons(side));
+    layout->addLayout(buildDescriptionRow(side));
+    layout->addLayout(buildPriceRow(side));
+    auto* sheet = new QCheckBox(recordCaption(u"adatlap"_s), side);
+    sheet->setObjectName(u"adatlapCheck"_s);
+    m_checks.insert(u"adatlap"_s, sheet);
+    layout->addWidget(sheet);
+    layout->addStretch();
+    return side;
+}
+
+QWidget* RecordWindow::buildFreeTexts(QWidget* side)
+{
+    auto* more = new QGroupBox(u"További beállítások"_s, side);
+    auto* moreGrid = new QGridLayout(more);
+    for (int i = 0; i < freeTextFields().size(); ++i) {
+        const QString& field = freeTextFields().at(i);
+        moreGrid->addWidget(new QLabel(recordCaption(field), more), i, 0);
+        auto* box = new QComboBox(more);
+        box->setObjectName(field + u"Box"_s);
+        box->setEditable(true);
+        box->installEventFilter(this);
+        m_boxes.insert(field, box);
+        moreGrid->addWidget(box, i, 1);
+        auto* translate = new QPushButton(u"Fordítás (0)"_s, more);
+        translate->setObjectName(field + u"TranslateButton"_s);
+        m_buttons.insert(u"translate_"_s + field, translate);
+        connect(translate, &QPushButton::clicked, this, [this, field] { this->translate(field); });
+        moreGrid->addWidget(translate, i, 2);
+    }
+    return more;
+}
+
+QWidget* RecordWindow::buildMoney(QWidget* side)
+{
+    auto* money = new QGroupBox(u"Pénzbeállítások"_s, side);
+    auto* moneyLayout = new QHBoxLayout(money);
+    const QStringList sites{u"HU"_s, u"SK"_s, u"CZ"_s};
+    for (int g = 0; g < siteGroups().size(); ++g) {
+        auto* box = new QGroupBox(recordCaption(siteGroups().at(g)), money);
+        auto* grid = new QGridLayout(box);
+        for (int s = 0; s < 3; ++s) {
+            grid->addWidget(new QLabel(sites.at(s), box), s, 0);
+            auto* edit = new QLineEdit(box);
+            edit->setObjectName(siteGroups().at(g) + u'_' + sites.at(s) + u"Edit"_s);
+            edit->setMaximumWidth(80);
+            edit->installEventFilter(this);
+            m_siteEdits.at(std::size_t(g * 3 + s)) = edit;
+            grid->addWidget(edit, s, 1);
+        }
+        moneyLayout->addWidget(box);
+    }
+    return money;
+}
+
+QWidget* RecordWindow::buildCategoryLevels(QWidget* side)
+{
+    auto* cats = new QGroupBox(u" Categories "_s, side);
+    auto* catGrid = new QGridLayout(cats);
+    for (int level = 0; level < 3; ++level) {
+        catGrid->addWidget(new QLabel(recordCaption(QStringList{u"first"_s, u"second"_s, u"third"_s}.at(level)), cats),
+                           level, 0);
+        auto* box = new QComboBox(cats);
+        box->setObjectName(u"level"_s + QString::number(level) + u"Box"_s);
+        m_levelBoxes.at(std::size_t(level)) = box;
+        catGrid->addWidget(box, level, 1, 1, 2);
+        connect(box, &QComboBox::activated, this, [this, level] { levelChanged(level); });
+    }
+    m_noSaleRadio = new QRadioButton(u"NINCS akció"_s, cats);
+    m_noSaleRadio->setObjectName(u"noSaleRadio"_s);
+    m_noSaleRadio->setChecked(true);
+    m_saleRadio = new QRadioButton(u"VAN akció"_s, cats);
+    m_saleRadio->setObjectName(u"saleRadio"_s);
+    catGrid->addWidget(m_noSaleRadio, 3, 0);
+    catGrid->addWidget(m_saleRadio, 3, 1);
+    auto* fix = new QPushButton(u"FIX Category Associations"_s, cats);
+    fix->setObjectName(u"fixButton"_s);
+    m_buttons.insert(u"fix"_s, fix);
+    connect(fix, &QPushButton::clicked, this, &RecordWindow::fixCategoryAssociations);
+    catGrid->addWidget(fix, 4, 0, 1, 3);
+    return cats;
+}
+
+QLayout* RecordWindow::buildCountButtons(QWidget* side)
+{
+    auto* counts = new QGridLayout;
+    int i = 0;
+    for (const CountButton& c : countButtons()) {
+        if (c.name == u"description"_s)
+            continue; // beside its site and type boxes below
+        auto* button = new QPushButton(c.caption + u" (0)"_s, side);
+        button->setObjectName(c.name + u"Button"_s);
+        m_buttons.insert(c.name, button);
+        counts->addWidget(button, i / 2, i % 2);
+        ++i;
+    }
+    connect(m_buttons.value(u"categories"_s), &QPushButton::clicked, this, &RecordWindow::editCategories);
+    // Counted only; their editors are not part of this window.
+    m_buttons.value(u"blogs"_s)->setEnabled(false);
+    m_buttons.value(u"customFields"_s)->setEnabled(false);
+    // Their managers are not in the program yet.
+    for (const QString& name : {u"siteSpecific"_s, u"modules"_s, u"extraProperties"_s, u"relatedProducts"_s,
+                                u"relatedCategories"_s, u"parameters"_s})
+        m_buttons.value(name)->setEnabled(false);
+    return counts;
+}
+
+QLayout* RecordWindow::buildPictureButtons(QWidget* side)
+{
+    auto* pictures = new QHBoxLayout;
+    for (const auto& [name, caption] : {std::pair{u"pictureName"_s, u"kép neve?"_s},
+                                        std::pair{u"availability"_s, u"elérhető?"_s}}) {
+        auto* button = new QPushButton(caption, side);
+        button->setObjectName(name + u"Button"_s);
+        button->setEnabled(false); // the picture tools are not in the program yet
+        m_buttons.insert(name, button);
+        pictures->addWidget(button);
+    }
+    return pictures;
+}
+
+QLayout* RecordWindow::buildDescriptionRow(QWidget* side)
+{
+    auto* description = new QHBoxLayout;
+    auto* siteLabel = new QLabel(u"Oldal:"_s, side);
+    m_labels.insert(u"descriptionSite"_s, siteLabel);
+    description->addWidget(siteLabel);
+    m_descriptionSiteBox = new QComboBox(side);
+    m_descriptionSiteBox->setObjectName(u"descriptionSiteBox"_s);
+    m_descriptionSiteBox->addItems({u"HU"_s, u"SK"_s, u"CZ"_s});
+    description->addWidget(m_descriptionSiteBox);
+    auto* typeLabel = new QLabel(u"Típus:"_s, side);
+    m_labels.insert(u"descriptionType"_s, typeLabel);
+    description->addWidget(typeLabel);
+    m_descriptionTypeBox = new QComboBox(side);
+    m_descriptionTypeBox->setObjectName(u"descriptionTypeBox"_s);
+    m_descriptionTypeBox->addItems({u"SD"_s, u"LD"_s});
+    description->addWidget(m_descriptionTypeBox);
+    auto* show = new QPushButton(u"Mutasd a Leírást"_s, side);
+    show->setObjectName(u"descriptionButton"_s);
+    m_buttons.insert(u"description"_s, show);
+    connect(show, &QPushButton::clicked, this, &RecordWindow::showDescription);
+    description->addWidget(show);
+    return description;
+}
+
+QLayout* RecordWindow::buildPriceRow(QWidget* side)
+{
+    auto* price = new QHBoxLayout;
+    m_priceSiteLabel = new QLabel(u"Select site:"_s, side);
+    price->addWidget(m_priceSiteLabel);
+    m_priceSiteBox = new QComboBox(side);
+    m_priceSiteBox->setObjectName(u"priceSiteBox"_s);
+    connect(m_priceSiteBox, &QComboBox::activated, this, &RecordWindow::siteChanged);
+    price->addWidget(m_priceSiteBox);
+    m_priceLabel = new QLabel(side);
+    m_priceLabel->setObjectName(u"priceLabel"_s);
+    m_priceLabel->setToolTip(u"Regular Price / Fix Price"_s);
+    m_priceLabel->setProperty(shell::HoverEmphasis::optOutProperty, true);
+    QFont priceFont = m_priceLabel->font();
+    priceFont.setBold(true);
+    priceFont.setPixelSize(19);
+    m_priceLabel->setFont(priceFont);
+    price->addWidget(m_priceLabel, 1);
+    return price;
+}
+
+} // namespace editing
