@@ -87,11 +87,6 @@ QString GetNewItem(shell::Interaction& io)
     return answer == u"exit"_s ? QString() : answer;
 }
 
-bool takesDropDownCount(const QString& objectName, int n)
-{
-    return n > 8 && objectName.contains(u"combobox"_s, Qt::CaseInsensitive);
-}
-
 int autoDropDownWidth(const QList<int>& itemWidths, int boxWidth, int dropDownCount, int scrollBarWidth)
 {
     int widest = 0;

@@ -35,9 +35,6 @@ int AddItem_CBOX(QStringList& items, const QString& text);
 // Asks for a new item name until the answer is not empty; "exit" cancels (empty).
 QString GetNewItem(shell::Interaction& io);
 
-// Whether a window's component of that name takes the drop-down count n.
-bool takesDropDownCount(const QString& objectName, int n);
-
 // The drop-down list width ComboBox_AutoWidth sets, or 0 to leave the box alone: the
 // widest item plus 8 pixels, at most 600, when that exceeds the box's width; a vertical
 // scroll bar's width more when the box holds more items than it drops down.

@@ -83,21 +83,6 @@ TEST(NewItemQuestion, RepeatsOnEmptyAnswersAndExitCancels)
     EXPECT_EQ(editing::GetNewItem(io), QString());
 }
 
-TEST(DropDownCount, OnlyComboBoxesAndOnlyAboveEight)
-{
-    struct Case {
-        const char* name;
-        int n;
-        bool takes;
-    };
-    const Case cases[] = {
-        {"ComboBox12", 16, true}, {"processorCOMBOBOX", 16, true}, {"comboBox1", 9, true},
-        {"ComboBox1", 8, false},  {"ListBox1", 16, false},         {"combo1", 16, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(editing::takesDropDownCount(QString::fromUtf8(c.name), c.n), c.takes) << c.name << " " << c.n;
-}
-
 TEST(AutoWidth, WidensToTheLongestItemWithinLimits)
 {
     struct Case {

@@ -59,14 +59,6 @@ void ChangeTextWhenExit(QComboBox* box)
     showStart(box);
 }
 
-void SetDropDownCount(QWidget* window, int n)
-{
-    for (QComboBox* box : window->findChildren<QComboBox*>()) {
-        if (takesDropDownCount(box->objectName(), n))
-            box->setMaxVisibleItems(n);
-    }
-}
-
 void ComboBox_AutoWidth(QComboBox* box)
 {
     const QFontMetrics metrics(box->font());

@@ -16,8 +16,6 @@ void AddListItemsTo_CBOX(const QStringList& list, QComboBox* box);
 void AddItem_CBOX(QComboBox* box, const QString& text);
 // Leaving a box: its text takes the spelling of the last item equal to it ignoring case.
 void ChangeTextWhenExit(QComboBox* box);
-// Every box of the window named "…combobox…" drops down n items (n above 8).
-void SetDropDownCount(QWidget* window, int n);
 // Widens the drop-down list to the longest item.
 void ComboBox_AutoWidth(QComboBox* box);
 // Shows text: the item equal to it ignoring case selected when there is one, then the
