@@ -24,6 +24,7 @@
 #include "productlist/bulk_commands.h"
 #include "productlist/field_captions.h"
 #include "productlist/grid_commands.h"
+#include "productlist/selection_order.h"
 #include "model/listing.h"
 #include "model/value_lists.h"
 #include "shell/background_session.h"
@@ -144,6 +145,8 @@ protected:
 
 private:
     void buildLayout();
+    // The 42 product columns' captions, as the search field and sort boxes list them.
+    static QStringList columnCaptions();
     void buildToolBar();
     void buildBottomPanel();
     void wireCommands();
@@ -194,7 +197,7 @@ private:
     QList<FieldCaption> m_fieldnames;
     QList<FieldCaption> m_fieldnamesStuff;
     ValueLists m_lists;
-    QList<int> m_selectionOrder;
+    SelectionOrder m_selectionOrder;
     PriceLabelSource m_priceSource;
     std::function<bool(const QUrl&)> m_openUrl;
     QTimer* m_searchDelay = nullptr; // typing pauses briefly before re-listing
