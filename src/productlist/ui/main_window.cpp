@@ -27,7 +27,7 @@ const QString designCaption = u"Varnoka"_s;
 MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
     : QMainWindow(parent), m_io(io), m_connection(std::make_unique<shell::Connection>()),
       m_priceReader(*m_connection, io), m_model(new ProductTableModel(this)),
-      m_menus(std::make_unique<MainMenus>(this)),
+      m_menus(std::make_unique<MainMenus>(this)), m_work(std::make_unique<BackgroundWork>(*m_connection, io)),
       m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     m_priceSource = [this](const QString& id, const QString& site) {
@@ -37,31 +37,15 @@ MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
     setWindowTitle(designCaption);
     resize(1167, 620);
     m_model->setCaptions(&m_fieldnames);
-    m_model->setStockList(&m_lists.stock());
+    m_model->setStockList(&m_work->lists().stock());
     m_searchDelay = new QTimer(this);
     m_searchDelay->setObjectName(u"searchDelay"_s);
     m_searchDelay->setSingleShot(true);
     m_searchDelay->setInterval(150);
     connect(m_searchDelay, &QTimer::timeout, this, &MainWindow::search);
-    m_statusTimer = new QTimer(this);
-    m_statusTimer->setObjectName(u"statusTimer"_s);
-    m_statusTimer->setInterval(2000);
-    connect(m_statusTimer, &QTimer::timeout, this, &MainWindow::statusBarTick);
-    m_stockTimer = new QTimer(this);
-    m_stockTimer->setObjectName(u"stockTimer"_s);
-    m_stockTimer->setInterval(15000);
-    connect(m_stockTimer, &QTimer::timeout, this, &MainWindow::stockTick);
-    m_filterUpdateTimer = new QTimer(this);
-    m_filterUpdateTimer->setObjectName(u"filterUpdateTimer"_s);
-    m_filterUpdateTimer->setInterval(600000);
-    connect(m_filterUpdateTimer, &QTimer::timeout, this, &MainWindow::filterUpdateTick);
-    m_deleteButtonsTimer = new QTimer(this);
-    m_deleteButtonsTimer->setObjectName(u"deleteButtonsTimer"_s);
-    m_deleteButtonsTimer->setInterval(100);
-    connect(m_deleteButtonsTimer, &QTimer::timeout, this, &MainWindow::deleteButtonsTick);
-    InitializeLists(m_lists);
     buildLayout();
     wireCommands();
+    wireBackgroundWork();
     shell::HoverEmphasis::instance().install(this);
 }
 
@@ -116,9 +100,7 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
         box->setMaxVisibleItems(16);
 
     // Started whether or not the connection came up.
-    m_statusTimer->start();
-    m_stockTimer->start();
-    m_filterUpdateTimer->start();
+    m_work->startTimers();
     if (m_connection->wasOpened()) {
         m_filterButton->setEnabled(true);
         m_menus->option(u"RUN/Filter Update - Get Strings for Product Filters"_s)->setEnabled(true);
@@ -139,7 +121,7 @@ void MainWindow::updateCaption()
     }
     const shell::ConnectionSettings& settings = m_connection->settings();
     setWindowTitle(shell::mainWindowCaption(designCaption, settings.server, settings.database,
-                                            shell::FileVersion(), m_outage.isAway()));
+                                            shell::FileVersion(), m_work->isAway()));
 }
 
 void MainWindow::bringToFront()
@@ -162,9 +144,10 @@ void MainWindow::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    m_work->stop();
     // Nothing can be written while the server is away; trying would only keep the
     // closing window waiting.
-    if (!m_connection->wasOpened() || m_outage.isAway())
+    if (!m_connection->wasOpened() || m_work->isAway())
         return;
     SetFieldNames(*m_connection, m_io, m_fieldnames);
     m_gridConnection.reset();

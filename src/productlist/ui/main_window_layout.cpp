@@ -49,7 +49,7 @@ void MainWindow::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_filterPanel = new FilterPanel(m_lists, *m_connection, m_io, central);
+    m_filterPanel = new FilterPanel(m_work->lists(), *m_connection, m_io, central);
     m_filterPanel->setMinimumHeight(380);
     m_filterPanel->hide();
     layout->addWidget(m_filterPanel);
