@@ -61,14 +61,12 @@ void MainWindow::DesignSetup()
         GetFieldNames();
     m_applyingDesign = true;
     QHeaderView* header = m_grid->horizontalHeader();
-    const QStringList fields = m_model->fieldNames();
-    for (int column = 0; column < fields.size(); ++column) {
-        for (const FieldCaption& c : std::as_const(m_fieldnames)) {
-            if (c.fieldname != fields.at(column))
-                continue;
-            m_grid->setColumnHidden(column, !c.visible);
-            header->resizeSection(column, shownColumnWidth(c));
-        }
+    const QList<std::optional<ColumnDesign>> design = columnDesign(m_fieldnames, m_model->fieldNames());
+    for (int column = 0; column < design.size(); ++column) {
+        if (!design.at(column))
+            continue;
+        m_grid->setColumnHidden(column, design.at(column)->hidden);
+        header->resizeSection(column, design.at(column)->width);
     }
     fitIdColumn();
     m_applyingDesign = false;
@@ -81,13 +79,7 @@ void MainWindow::fitIdColumn()
     const int column = m_model->fieldIndex(u"id"_s);
     if (column < 0)
         return;
-    // Rows are read from the result in order, so only the first screenfuls are looked at.
-    QString widest;
-    for (int row = 0; row < std::min(m_model->rowCount(), 1000); ++row) {
-        const QString text = m_model->text(row, column);
-        if (text.size() > widest.size())
-            widest = text;
-    }
+    const QString widest = widestId(*m_model, column);
     QFont bold = m_grid->font();
     bold.setBold(true);
     const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
