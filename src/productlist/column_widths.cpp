@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/numbers.h"
+#include "model/query_table_model.h"
 #include "shell/interaction.h"
 
 using namespace Qt::StringLiterals;
@@ -44,6 +45,31 @@ bool storeColumnWidth(QList<FieldCaption>& captions, const QStringList& gridFiel
 int shownColumnWidth(const FieldCaption& caption)
 {
     return std::max(caption.width, minimumColumnWidth);
+}
+
+QList<std::optional<ColumnDesign>> columnDesign(const QList<FieldCaption>& captions, const QStringList& gridFields)
+{
+    QList<std::optional<ColumnDesign>> design;
+    for (const QString& field : gridFields) {
+        std::optional<ColumnDesign> column;
+        for (const FieldCaption& c : captions) {
+            if (c.fieldname == field)
+                column = ColumnDesign{!c.visible, shownColumnWidth(c)};
+        }
+        design.append(column);
+    }
+    return design;
+}
+
+QString widestId(const model::QueryTableModel& listing, int column)
+{
+    QString widest;
+    for (int row = 0; row < std::min(listing.rowCount(), idWidthRows); ++row) {
+        const QString text = listing.text(row, column);
+        if (text.size() > widest.size())
+            widest = text;
+    }
+    return widest;
 }
 
 } // namespace productlist

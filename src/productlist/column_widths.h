@@ -8,6 +8,9 @@
 
 #include "productlist/field_captions.h"
 
+namespace model {
+class QueryTableModel;
+}
 namespace shell {
 class Interaction;
 }
@@ -35,5 +38,22 @@ bool storeColumnWidth(QList<FieldCaption>& captions, const QStringList& gridFiel
 // The width a record is shown with: a width stored below the minimum (0 hid the
 // column for good) shows at the minimum.
 int shownColumnWidth(const FieldCaption& caption);
+
+// How the grid shows a column from its field's record.
+struct ColumnDesign {
+    bool hidden = false;
+    int width = 0;
+    bool operator==(const ColumnDesign&) const = default;
+};
+// One entry per grid field: nullopt for a field without a record (the column stays as
+// it is); of two records of one field the later one counts.
+QList<std::optional<ColumnDesign>> columnDesign(const QList<FieldCaption>& captions, const QStringList& gridFields);
+
+// Rows arrive in listing order, so the id column's width looks at the first
+// screenfuls only.
+constexpr int idWidthRows = 1000;
+// The longest text of `column` among the first idWidthRows rows (the first of equal
+// length): ids grow past what a stored width shows, so the column widens to it.
+QString widestId(const model::QueryTableModel& listing, int column);
 
 } // namespace productlist

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "model/query_table_model.h"
 #include "productlist/column_widths.h"
 #include "support/scripted_interaction.h"
+#include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
+using productlist::ColumnDesign;
 using productlist::FieldCaption;
 using testing_support::ScriptedInteraction;
 
@@ -56,6 +59,31 @@ TEST(ColumnWidthRecordsTest, WidthsGoToTheFieldOfTheColumnWhenAFieldHasNoRecord)
     // A width stored as 0 before the minimum existed shows the column again.
     EXPECT_EQ(productlist::shownColumnWidth({u"tipus"_s, u"Típus"_s, 0, true}), productlist::minimumColumnWidth);
     EXPECT_EQ(productlist::shownColumnWidth({u"tipus"_s, u"Típus"_s, 120, true}), 120);
+}
+
+TEST(ColumnDesignTest, EachColumnTakesItsFieldsRecordAndColumnsWithoutOneStay)
+{
+    const QList<FieldCaption> captions{{u"id"_s, u"Id"_s, 40, true},
+                                       {u"nev"_s, u"Név"_s, 0, false}, // hidden for good: shown at the minimum
+                                       {u"gyarto"_s, u"Gyártó"_s, 80, true},
+                                       {u"gyarto"_s, u"Gyártó"_s, 90, false}}; // the later record counts
+    const QStringList gridFields{u"gyarto"_s, u"id"_s, u"tipus"_s, u"nev"_s};
+    const QList<std::optional<ColumnDesign>> expected{ColumnDesign{true, 90}, ColumnDesign{false, 40}, std::nullopt,
+                                                      ColumnDesign{true, productlist::minimumColumnWidth}};
+    EXPECT_EQ(productlist::columnDesign(captions, gridFields), expected);
+}
+
+class WidestIdTest : public testing_support::DatabaseSuite<WidestIdTest> {};
+
+TEST_F(WidestIdTest, TheLongestOfTheFirstRowsTheFirstOfEqualLength)
+{
+    // Row 2 is longest among the first rows; a longer one after them is not looked at.
+    const QString rows = u"SELECT '7' AS id UNION ALL SELECT '123' UNION ALL SELECT '45' UNION ALL SELECT '999' "
+                         u"UNION ALL SELECT seq FROM seq_1_to_996 UNION ALL SELECT '1234567';"_s;
+    model::QueryTableModel listing;
+    ASSERT_TRUE(listing.run(db->connection(), rows)) << listing.errorText().toStdString();
+    ASSERT_EQ(listing.rowCount(), productlist::idWidthRows + 1);
+    EXPECT_EQ(productlist::widestId(listing, 0), u"123"_s);
 }
 
 } // namespace

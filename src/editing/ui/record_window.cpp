@@ -8,14 +8,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "common/numeric.h"
 #include "common/text.h"
@@ -28,6 +26,7 @@
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/ui/hover_emphasis.h"
+#include "shell/ui/initialize_progress_window.h"
 #include "textgen/ui/translation_window.h"
 
 using namespace Qt::StringLiterals;
@@ -108,27 +107,14 @@ void RecordWindow::AddItemsToCBOXs()
         {u"Category First LEVEL"_s, u"first"_s}, {u"Category Second LEVEL"_s, u"second"_s},
         {u"Category Third LEVEL"_s, u"third"_s},
     };
-    QDialog progress(this, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    progress.setWindowTitle(u"Initialize Progress..."_s);
-    progress.setFixedSize(600, 80);
-    auto* layout = new QVBoxLayout(&progress);
-    auto* label = new QLabel(&progress);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSize(16);
-    label->setFont(font);
-    label->setStyleSheet(u"color: red;"_s);
-    auto* gauge = new QProgressBar(&progress);
-    layout->addWidget(label);
-    layout->addWidget(gauge);
+    shell::InitializeProgressWindow progress(this, QSize(600, 80),
+                                             shell::InitializeProgressWindow::Placement::CentredOnOwner);
     progress.show();
 
     for (int step = 0; step < steps.size(); ++step) {
         m_io.pump();
-        gauge->setValue(step * 100 / int(steps.size()));
         const Step& s = steps.at(step);
-        label->setText(u"Választható lista készítése: "_s + s.label);
+        progress.showStep(u"Választható lista készítése: "_s + s.label, step * 100 / int(steps.size()));
         if (step >= 33) {
             QComboBox* box = m_levelBoxes.at(std::size_t(step - 33));
             box->clear();

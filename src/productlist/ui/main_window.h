@@ -21,9 +21,11 @@
 #include "editing/editing_state.h"
 #include "model/catalogue_reader.h"
 #include "model/live_catalogue_reader.h"
+#include "productlist/background_work.h"
 #include "productlist/bulk_commands.h"
 #include "productlist/field_captions.h"
 #include "productlist/grid_commands.h"
+#include "productlist/selection_order.h"
 #include "model/listing.h"
 #include "model/value_lists.h"
 #include "shell/background_session.h"
@@ -71,9 +73,9 @@ public:
     void RefreshGrid();
     void DesignSetup();
     void GetFieldNames();
-    bool CheckForRaktaron(const QString& id) const { return m_lists.stock().contains(id); }
+    bool CheckForRaktaron(const QString& id) const { return m_work->lists().stock().contains(id); }
     // The facet value lists (also what the record window's drop-down lists offer).
-    const ValueLists& valueLists() const { return m_lists; }
+    const ValueLists& valueLists() const { return m_work->lists(); }
     // Values of `field` for every selected row, in the order the rows were selected;
     // the last one becomes the current row.
     QStringList GetMultiSelectIDs(const QString& field);
@@ -85,9 +87,9 @@ public:
     // Opens addresses with the desktop's default handler; replaceable for tests.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
-    // Background work between user actions: status bar counts, the in-stock ids, the
-    // ten-minute top-up of the value lists (also the RUN command). Each job reads on a
-    // thread of its own; the results arrive through the event loop.
+    // Background work between user actions (BackgroundWork): status bar counts, the
+    // in-stock ids, the ten-minute top-up of the value lists (also the RUN command).
+    // The window shows what its signals bring.
     void statusBarTick();
     void stockTick();
     // Lets events through until the turns in progress (status, stock, value-list
@@ -95,14 +97,14 @@ public:
     // not within the time.
     bool waitForBackgroundTurns(int timeoutMs = 20000);
     void filterUpdateTick();
-    QTimer* statusTimer() const { return m_statusTimer; }
-    QTimer* stockTimer() const { return m_stockTimer; }
-    QTimer* filterUpdateTimer() const { return m_filterUpdateTimer; }
+    QTimer* statusTimer() const { return m_work->statusTimer(); }
+    QTimer* stockTimer() const { return m_work->stockTimer(); }
+    QTimer* filterUpdateTimer() const { return m_work->topUpTimer(); }
     // "Delete" and "Delete All" follow whether the listing has rows. Off until the
     // first export ends; from then on the long commands restart it with the others.
     void deleteButtonsTick();
     void startDeleteButtonsTimer();
-    QTimer* deleteButtonsTimer() const { return m_deleteButtonsTimer; }
+    QTimer* deleteButtonsTimer() const { return m_work->deleteButtonsTimer(); }
 
     // The filter panel and its toolbar toggle.
     FilterPanel* filterPanel() const { return m_filterPanel; }
@@ -111,7 +113,7 @@ public:
     void applyFilters();
     void deactivateFilters();
     // How long the background jobs may wait for the server (tests shorten them).
-    void setBackgroundLimits(const shell::BackgroundSession::Limits& limits) { m_backgroundLimits = limits; }
+    void setBackgroundLimits(const shell::BackgroundSession::Limits& limits) { m_work->setLimits(limits); }
 
     // Brings the window to the front when another start was attempted.
     void bringToFront();
@@ -144,6 +146,8 @@ protected:
 
 private:
     void buildLayout();
+    // The 42 product columns' captions, as the search field and sort boxes list them.
+    static QStringList columnCaptions();
     void buildToolBar();
     void buildBottomPanel();
     void wireCommands();
@@ -166,17 +170,12 @@ private:
     void setMultiSelect(bool on);
     int currentRow() const;
     bool runListing(const QString& sql);
-    // Tells the user once when the server goes away and updates the caption.
-    void noteServerAway(const QString& error);
-    // After a turn on a job's thread: tells the user once when the server goes away,
-    // updates the caption both ways. True when the turn's results may be used.
-    bool noteBackgroundOutcome(const shell::BackgroundJob::Outcome& outcome);
-    // The status or stock job, made on first use with the current limits.
-    shell::BackgroundJob& threadedJob(std::unique_ptr<shell::BackgroundJob>& job);
+    // Shows what the background work delivers: status texts, stock, the top-up's
+    // panel, the caption during an outage.
+    void wireBackgroundWork();
     void updateCaption();
     void loadValueLists();
     void setStatusPanelText(QLabel* panel, const QString& text);
-    void resumeDeleteButtonsTimer(); // only once an export has started it
 
     shell::Interaction& m_io;
     std::unique_ptr<shell::Connection> m_connection;
@@ -193,24 +192,13 @@ private:
     std::unique_ptr<MainMenus> m_menus;
     QList<FieldCaption> m_fieldnames;
     QList<FieldCaption> m_fieldnamesStuff;
-    ValueLists m_lists;
-    QList<int> m_selectionOrder;
+    std::unique_ptr<BackgroundWork> m_work;
+    SelectionOrder m_selectionOrder;
     PriceLabelSource m_priceSource;
     std::function<bool(const QUrl&)> m_openUrl;
     QTimer* m_searchDelay = nullptr; // typing pauses briefly before re-listing
-    QTimer* m_statusTimer = nullptr;
-    QTimer* m_stockTimer = nullptr;
-    QTimer* m_filterUpdateTimer = nullptr;
-    bool m_filterUpdating = false;
-    QTimer* m_deleteButtonsTimer = nullptr;
-    bool m_exportFinished = false;
-    shell::BackgroundSession::Limits m_backgroundLimits;
-    std::unique_ptr<shell::BackgroundJob> m_statusJob; // one connection and thread each, kept
-    std::unique_ptr<shell::BackgroundJob> m_stockJob;
-    bool m_backgroundPaused = false; // a long command runs: finished turns leave their timers stopped
+    QLabel* m_topUpPanel = nullptr; // the status bar's panel while the value lists are topped up
     bool m_longCommandRunning = false;
-    std::unique_ptr<shell::BackgroundJob> m_filterUpdateJob;
-    shell::OutageState m_outage;
     editing::EditingState m_editing;
 
     QToolBar* m_toolBar = nullptr;

@@ -30,22 +30,12 @@ GridState MainWindow::gridState() const
 
 void MainWindow::pauseBackgroundWork()
 {
-    m_backgroundPaused = true;
-    m_statusTimer->stop();
-    m_stockTimer->stop();
-    m_filterUpdateTimer->stop();
+    m_work->pause();
 }
 
 void MainWindow::resumeBackgroundWork()
 {
-    m_backgroundPaused = false;
-    if (!m_startUpCompleted)
-        return; // not started yet: start-up starts them
-    m_statusTimer->start();
-    m_stockTimer->start();
-    if (!m_filterUpdating) // a running update restarts its timer when it ends
-        m_filterUpdateTimer->start();
-    resumeDeleteButtonsTimer();
+    m_work->resume();
 }
 
 void MainWindow::runLongCommand(const std::function<void()>& work)
@@ -54,7 +44,7 @@ void MainWindow::runLongCommand(const std::function<void()>& work)
         return;
     m_longCommandRunning = true;
     pauseBackgroundWork();
-    m_deleteButtonsTimer->stop();
+    m_work->deleteButtonsTimer()->stop();
     QList<QPointer<QObject>> switchedOff;
     const auto switchOff = [&](QObject* control, bool enabled, auto disable) {
         if (enabled) {

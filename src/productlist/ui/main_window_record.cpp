@@ -39,7 +39,7 @@ void MainWindow::wireRecordCommands()
 void MainWindow::openRecordWindow(int mode, int row, int minimumRow)
 {
     {
-        RecordWindow window(*m_connection, m_io, m_lists, m_editing, RecordWindow::Mode(mode), this);
+        RecordWindow window(*m_connection, m_io, m_work->lists(), m_editing, RecordWindow::Mode(mode), this);
         window.showRecord();
         m_editing.modification_made = false;
         window.exec();

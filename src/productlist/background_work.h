@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+
+#include "model/value_lists.h"
+#include "shell/background_session.h"
+
+class QTimer;
+
+namespace shell {
+class Connection;
+class Interaction;
+}
+
+namespace productlist {
+
+// One count of the status bar: panels 1 to 10, nullopt for a panel to leave as it is.
+using StatusTexts = std::array<std::optional<QString>, 10>;
+
+// The main window's work between user actions: the status counts, the in-stock ids and
+// the value lists (loaded at start-up, topped up every ten minutes), with the timers
+// that start them and whether the server is away. Each job reads on a thread and a
+// session of its own; results arrive as signals on this object's thread, so whoever
+// shows them never waits for the server. The server going away is told once through
+// the Interaction.
+class BackgroundWork : public QObject {
+    Q_OBJECT
+public:
+    BackgroundWork(shell::Connection& connection, shell::Interaction& io, QObject* parent = nullptr);
+    ~BackgroundWork() override;
+
+    ValueLists& lists() { return m_lists; }
+    const ValueLists& lists() const { return m_lists; }
+    // How long the jobs may wait for the server; takes effect for jobs not made yet.
+    void setLimits(const shell::BackgroundSession::Limits& limits) { m_limits = limits; }
+
+    // Reads every value list on a thread of its own and returns when they are there;
+    // events go on meanwhile and loadProgress follows the reading.
+    void loadValueLists();
+
+    // One turn of each job; a turn still running makes the next one drop out.
+    void statusTick();
+    void stockTick();
+    void topUpTick();
+    bool topUpRunning() const { return m_topUpRunning; }
+    // Lets events through until the turns in progress have delivered their results;
+    // false when they did not within the time.
+    bool waitForTurns(int timeoutMs);
+
+    // The timers of the three jobs: started once at start-up, resting while a long
+    // command runs, left stopped by turns that end after stop().
+    void startTimers();
+    void pause();
+    void resume();
+    void stop();
+    // The delete buttons' timer runs from the end of the first export on; once it
+    // does, resume() starts it again after a long command stopped it.
+    void startDeleteButtonsTimer();
+
+    bool isAway() const { return m_outage.isAway(); }
+    QTimer* statusTimer() const { return m_statusTimer; }
+    QTimer* stockTimer() const { return m_stockTimer; }
+    QTimer* topUpTimer() const { return m_topUpTimer; }
+    QTimer* deleteButtonsTimer() const { return m_deleteButtonsTimer; }
+
+Q_SIGNALS:
+    void loadProgress(const QString& text, int percent);
+    void statusCounted(const productlist::StatusTexts& texts);
+    // The in-stock ids in lists() changed.
+    void stockChanged();
+    void topUpStarted();
+    void topUpProgress(const QString& panelText);
+    void topUpEnded();
+    // The server went away (true) or answers again (false).
+    void outageChanged(bool away);
+
+private:
+    shell::BackgroundJob& job(std::unique_ptr<shell::BackgroundJob>& slot);
+    // True when the turn's results may be used; tells the user once when the server
+    // goes away.
+    bool noteOutcome(const shell::BackgroundJob::Outcome& outcome);
+    void restartAfterTurn(QTimer* timer);
+
+    shell::Connection& m_connection;
+    shell::Interaction& m_io;
+    ValueLists m_lists;
+    shell::BackgroundSession::Limits m_limits;
+    shell::OutageState m_outage;
+    QTimer* m_statusTimer = nullptr;
+    QTimer* m_stockTimer = nullptr;
+    QTimer* m_topUpTimer = nullptr;
+    QTimer* m_deleteButtonsTimer = nullptr;
+    bool m_started = false;
+    bool m_paused = false;
+    bool m_stopped = false;
+    bool m_topUpRunning = false;
+    bool m_deleteButtonsLive = false;
+    // Last, so they go first: their turns end before the lists and timers do.
+    std::unique_ptr<shell::BackgroundJob> m_statusJob;
+    std::unique_ptr<shell::BackgroundJob> m_stockJob;
+    std::unique_ptr<shell::BackgroundJob> m_topUpJob;
+};
+
+} // namespace productlist
