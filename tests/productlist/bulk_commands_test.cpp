@@ -325,6 +325,19 @@ TEST_F(BulkCommandsTest, Archive_OneCopyFails_ThatProductKeepsEveryRowOthersAreA
     EXPECT_EQ(db->count(u"archive_categories"_s), 3);
 }
 
+// The archive names every column it copies; one of them is `3g`.
+TEST_F(BulkCommandsTest, Archive_ValueInTheColumn3g_IsArchived)
+{
+    addProduct(1);
+    db->exec(u"UPDATE laptop_adatbazis SET `3g`='1|HSPA+ 3G|1' WHERE id=1;"_s);
+    auto progress = io.progress(u"test"_s);
+    const productlist::ArchiveOutcome outcome =
+        productlist::archiveProducts(io, db->connection(), {u"1"_s}, *progress);
+    EXPECT_EQ(outcome.archived, 1) << io.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(db->scalar(u"SELECT `3g` FROM archive_laptop_adatbazis WHERE id=1;"_s), u"1|HSPA+ 3G|1"_s);
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 0);
+}
+
 // Each product moves in one transaction: a delete the server refuses leaves that product
 // whole where it was, with no archive copy.
 TEST_F(BulkCommandsTest, Archive_DeleteRefused_ThatProductStaysInOneTableOnly)
