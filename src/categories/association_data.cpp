@@ -21,9 +21,7 @@ std::optional<QString> GetCategoryId(shell::Connection& connection, shell::Inter
     if (shown)
         shown(sql);
     shell::Query query(connection);
-    if (!shell::RunQuery(io, query, sql))
-        return std::nullopt;
-    return query.next() ? query.text(0) : u"-1"_s;
+    return shell::firstValue(io, query, sql, u"-1"_s);
 }
 
 std::optional<QString> GetProductCategoryId(shell::Connection& connection, shell::Interaction& io,
@@ -34,9 +32,7 @@ std::optional<QString> GetProductCategoryId(shell::Connection& connection, shell
     if (shown)
         shown(sql);
     shell::Query query(connection);
-    if (!shell::RunQuery(io, query, sql))
-        return std::nullopt;
-    return query.next() ? query.text(0) : u"-1"_s;
+    return shell::firstValue(io, query, sql, u"-1"_s);
 }
 
 namespace {

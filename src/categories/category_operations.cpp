@@ -31,11 +31,9 @@ bool runNoted(shell::Interaction& io, shell::Query& query, const QString& sql, c
 
 // The first column of the first row; nullopt when the statement failed (reported),
 // "-1" when there is no row.
-std::optional<QString> firstValue(shell::Interaction& io, shell::Query& query, const QString& sql)
+std::optional<QString> firstId(shell::Interaction& io, shell::Query& query, const QString& sql)
 {
-    if (!shell::RunQuery(io, query, sql))
-        return std::nullopt;
-    return query.next() ? query.text(0) : u"-1"_s;
+    return shell::firstValue(io, query, sql, u"-1"_s);
 }
 
 // One row into the tree: a root, or a child of the first node of its parent's name one
@@ -153,14 +151,14 @@ QString GetCategoryPath(const CategoryTree& tree, int index, shell::Interaction&
 
 QString GetCategoryIDFromNameAndLevel(shell::Interaction& io, shell::Query& query, const QString& name, int level)
 {
-    return firstValue(io, query,
+    return firstId(io, query,
                       category_sql::selectIdByNameAndLevel(tableName(Table::Laptop), name, QString::number(level)))
         .value_or(u"-1"_s);
 }
 
 QString GetCategoryIDFromNameAndLevel2(shell::Interaction& io, shell::Query& query, const QString& name, int level)
 {
-    return firstValue(io, query,
+    return firstId(io, query,
                       category_sql::selectIdByNameAndLevel(tableName(Table::Stuff), name, QString::number(level)))
         .value_or(u"-1"_s);
 }
@@ -168,7 +166,7 @@ QString GetCategoryIDFromNameAndLevel2(shell::Interaction& io, shell::Query& que
 QString GetCategoryIDFromNameAndLevelAndParentID(shell::Interaction& io, shell::Query& query, const QString& name,
                                                  int level, const QString& parentId)
 {
-    return firstValue(io, query,
+    return firstId(io, query,
                       category_sql::selectIdByNameLevelAndParent(name, QString::number(level), parentId))
         .value_or(u"-1"_s);
 }
@@ -210,7 +208,7 @@ void DeleteChilds(CategoryTree& tree, NodeId node, int mode, const QString& prod
     const QList<NodeId> children = tree.children(node);
     for (NodeId child : children) {
         DeleteChilds(tree, child, mode, productId, connection, io);
-        const std::optional<QString> id = firstValue(
+        const std::optional<QString> id = firstId(
             io, query,
             category_sql::selectIdByNameAndLevel(tableName(Table::Laptop), tree.text(child),
                                                  QString::number(tree.level(child))));

@@ -3,21 +3,21 @@
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
-using shell::sqlEscape;
+using shell::sqlQuote;
 
 namespace categories::category_sql {
 
 QString selectIdByNameAndLevel(const QString& table, const QString& name, const QString& level)
 {
-    return u"SELECT cat_id FROM "_s + table + u" WHERE cat_category_name='"_s + sqlEscape(name)
-        + u"' AND cat_category_level='"_s + sqlEscape(level) + u"' ORDER BY cat_id DESC LIMIT 1;"_s;
+    return u"SELECT cat_id FROM "_s + table + u" WHERE cat_category_name="_s + sqlQuote(name)
+        + u" AND cat_category_level="_s + sqlQuote(level) + u" ORDER BY cat_id DESC LIMIT 1;"_s;
 }
 
 QString selectIdByNameLevelAndParent(const QString& name, const QString& level, const QString& parentId)
 {
-    return u"SELECT cat_id FROM categories WHERE cat_category_name='"_s + sqlEscape(name)
-        + u"' AND cat_category_level='"_s + sqlEscape(level) + u"' AND cat_category_parent_id='"_s
-        + sqlEscape(parentId) + u"' ORDER BY cat_id DESC LIMIT 1;"_s;
+    return u"SELECT cat_id FROM categories WHERE cat_category_name="_s + sqlQuote(name)
+        + u" AND cat_category_level="_s + sqlQuote(level) + u" AND cat_category_parent_id="_s
+        + sqlQuote(parentId) + u" ORDER BY cat_id DESC LIMIT 1;"_s;
 }
 
 QString selectAllCategories(const QString& table)
@@ -28,15 +28,15 @@ QString selectAllCategories(const QString& table)
 
 QString selectCategoryById(const QString& id)
 {
-    return u"SELECT * FROM categories WHERE cat_id='"_s + sqlEscape(id) + u"';"_s;
+    return u"SELECT * FROM categories WHERE cat_id="_s + sqlQuote(id) + u";"_s;
 }
 
 QString selectProductCategories(const QString& productId, int level, bool descending)
 {
     return u"SELECT * FROM product_categories a LEFT JOIN categories b ON a.prod_cat_category_id=b.cat_id "
-           u"WHERE a.prod_cat_product_id='"_s
-        + sqlEscape(productId) + u"' AND b.cat_category_level='"_s + QString::number(level)
-        + u"' AND a.prod_cat_type_id='0' ORDER BY b.cat_id "_s + (descending ? u"DESC;"_s : u"ASC;"_s);
+           u"WHERE a.prod_cat_product_id="_s
+        + sqlQuote(productId) + u" AND b.cat_category_level="_s + sqlQuote(qint64(level))
+        + u" AND a.prod_cat_type_id='0' ORDER BY b.cat_id "_s + (descending ? u"DESC;"_s : u"ASC;"_s);
 }
 
 QString selectAllAssignments()
@@ -47,57 +47,57 @@ QString selectAllAssignments()
 
 QString selectAssignment(const QString& productId, const QString& categoryId)
 {
-    return u"SELECT * FROM product_categories WHERE prod_cat_type_id='0' AND prod_cat_product_id='"_s
-        + sqlEscape(productId) + u"' AND prod_cat_category_id='"_s + sqlEscape(categoryId) + u"'"_s;
+    return u"SELECT * FROM product_categories WHERE prod_cat_type_id='0' AND prod_cat_product_id="_s
+        + sqlQuote(productId) + u" AND prod_cat_category_id="_s + sqlQuote(categoryId);
 }
 
 QString insertAssignment(const QString& productId, const QString& categoryId)
 {
-    return u"INSERT INTO product_categories VALUES (NULL, '0', '"_s + sqlEscape(productId) + u"', '"_s
-        + sqlEscape(categoryId) + u"');"_s;
+    return u"INSERT INTO product_categories VALUES (NULL, '0', "_s + sqlQuote(productId) + u", "_s
+        + sqlQuote(categoryId) + u");"_s;
 }
 
 QString deleteAssignment(const QString& categoryId, const QString& productId)
 {
-    return u"DELETE FROM product_categories WHERE prod_cat_category_id='"_s + sqlEscape(categoryId)
-        + u"' AND prod_cat_product_id='"_s + sqlEscape(productId) + u"' AND prod_cat_type_id='0';"_s;
+    return u"DELETE FROM product_categories WHERE prod_cat_category_id="_s + sqlQuote(categoryId)
+        + u" AND prod_cat_product_id="_s + sqlQuote(productId) + u" AND prod_cat_type_id='0';"_s;
 }
 
 QString deleteAllAssignments(const QString& productId)
 {
-    return u"DELETE FROM product_categories WHERE prod_cat_product_id='"_s + sqlEscape(productId)
-        + u"' AND prod_cat_type_id='0';"_s;
+    return u"DELETE FROM product_categories WHERE prod_cat_product_id="_s + sqlQuote(productId)
+        + u" AND prod_cat_type_id='0';"_s;
 }
 
 QString deleteCategory(const QString& id)
 {
-    return u"DELETE FROM categories WHERE cat_id='"_s + sqlEscape(id) + u"';"_s;
+    return u"DELETE FROM categories WHERE cat_id="_s + sqlQuote(id) + u";"_s;
 }
 
 QString selectParentId(const QString& parentName, const QString& parentLevel)
 {
-    return u"SELECT cat_id FROM categories WHERE cat_category_name='"_s + sqlEscape(parentName)
-        + u"' AND cat_category_level='"_s + sqlEscape(parentLevel) + u"' ORDER BY cat_id DESC LIMIT 1;"_s;
+    return u"SELECT cat_id FROM categories WHERE cat_category_name="_s + sqlQuote(parentName)
+        + u" AND cat_category_level="_s + sqlQuote(parentLevel) + u" ORDER BY cat_id DESC LIMIT 1;"_s;
 }
 
 QString insertCategory(const QString& name, const QString& level, const QString& parentId)
 {
-    return u"INSERT INTO categories VALUES (NULL, '"_s + sqlEscape(name) + u"', '"_s + sqlEscape(level)
-        + u"', '"_s + sqlEscape(parentId) + u"');"_s;
+    return u"INSERT INTO categories VALUES (NULL, "_s + sqlQuote(name) + u", "_s + sqlQuote(level)
+        + u", "_s + sqlQuote(parentId) + u");"_s;
 }
 
 QString selectIdAndParent(const QString& name, const QString& level)
 {
-    return u"SELECT cat_id, cat_category_parent_id FROM categories WHERE cat_category_name='"_s
-        + sqlEscape(name) + u"' AND cat_category_level='"_s + sqlEscape(level)
-        + u"' ORDER BY cat_id DESC LIMIT 1;"_s;
+    return u"SELECT cat_id, cat_category_parent_id FROM categories WHERE cat_category_name="_s
+        + sqlQuote(name) + u" AND cat_category_level="_s + sqlQuote(level)
+        + u" ORDER BY cat_id DESC LIMIT 1;"_s;
 }
 
 QString renameCategory(const QString& newName, const QString& id, const QString& level, const QString& parentId)
 {
-    return u"UPDATE categories SET cat_category_name='"_s + sqlEscape(newName) + u"' WHERE cat_id='"_s
-        + sqlEscape(id) + u"' AND cat_category_level='"_s + sqlEscape(level)
-        + u"' AND cat_category_parent_id='"_s + sqlEscape(parentId) + u"';"_s;
+    return u"UPDATE categories SET cat_category_name="_s + sqlQuote(newName) + u" WHERE cat_id="_s
+        + sqlQuote(id) + u" AND cat_category_level="_s + sqlQuote(level)
+        + u" AND cat_category_parent_id="_s + sqlQuote(parentId) + u";"_s;
 }
 
 QString selectSeriesNames()

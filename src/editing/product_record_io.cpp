@@ -218,11 +218,7 @@ namespace {
 // The first name the statement returns; empty when none or when it failed (reported).
 QString firstName(shell::Query& query, shell::Interaction& io, const QString& sql)
 {
-    if (!query.exec(sql)) {
-        shell::Exception_Found(io, sql, query.errorText());
-        return {};
-    }
-    return query.next() ? query.text(0) : QString();
+    return shell::firstValue(io, query, sql).value_or(QString());
 }
 
 QString assignedAtLevel(const QString& level, const QString& id, const QString& parentId)

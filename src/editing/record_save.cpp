@@ -9,13 +9,14 @@
 #include "common/text.h"
 #include "common/text_ci.h"
 #include "components/component_records.h"
+#include "editing/record_sql.h"
 #include "editing/serial_numbers.h"
 #include "editing/side_records.h"
 #include "model/catalogue_reader.h"
+#include "model/side_tables.h"
 #include "pricing/price_rules.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
-#include "shell/sql_text.h"
 #include "shell/transaction.h"
 #include "textgen/dictionary.h"
 
@@ -29,6 +30,7 @@ const QString dataSheetQuestion = u"Nincs bepipálva az adatlap kapcsoló. Nem l
                                   u"bekapcsolni... Bekapcsoljam?"_s;
 const QString notConnected = u"Not connected to server."_s;
 const QString fixCompleted = u"Association FIX Completed"_s;
+const QString categoryTable = u"product_categories"_s;
 
 // Three HU|SK|CZ parts, each storable and trimmed.
 QString storableParts(const QString& joined)
@@ -96,37 +98,6 @@ private:
     shell::Query m_query;
     shell::Interaction& m_io;
 };
-
-// The re-keyed side tables: table, product-id column, and the type condition.
-struct TemporaryRows {
-    QString table;
-    QString idColumn;
-    QString typeColumn; // empty: the table's rows are matched by id alone
-    // Discarding also matches the type where re-keying does not (empty: as typeColumn).
-    QString discardTypeColumn = {};
-};
-
-const QList<TemporaryRows>& rekeyedTables()
-{
-    static const QList<TemporaryRows> tables{
-        {u"extra_jellemzo"_s, u"ex_product_id"_s, {}, u"ex_product_type_id"_s},
-        {u"modules_hu"_s, u"mod_product_id"_s, {}},
-        {u"modules_sk"_s, u"mod_product_id"_s, {}},
-        {u"modules_cz"_s, u"mod_product_id"_s, {}},
-        {u"product_custom_fields"_s, u"pcf_product_id"_s, u"pcf_product_type_id"_s},
-        {u"product_blogs"_s, u"prod_blog_product_id"_s, u"prod_blog_product_type_id"_s},
-        {u"jellemzok"_s, u"jell_gep_id"_s, {}},
-        {u"related_products"_s, u"rel_product_id"_s, {}},
-        {u"parameters"_s, u"param_product_id"_s, {}},
-        {u"related_categories"_s, u"rel_product_id"_s, {}},
-    };
-    return tables;
-}
-
-QString typeCondition(const QString& typeColumn)
-{
-    return typeColumn.isEmpty() ? QString() : u" AND "_s + typeColumn + u"='0'"_s;
-}
 
 } // namespace
 
@@ -271,12 +242,10 @@ CategoryRows replaceProductCategories(shell::Query& query, shell::Interaction& i
         shell::Exception_Found(io, sql, query.errorText());
         return false;
     };
-    if (!run(u"DELETE FROM product_categories WHERE prod_cat_product_id="_s + shell::sqlQuote(id)
-             + u" AND prod_cat_type_id='0';"_s))
+    if (!run(record_sql::deleteLaptopCategories(id)))
         return CategoryRows::Failed;
     for (const QString& categoryId : ids) {
-        if (!run(u"INSERT INTO product_categories VALUES (NULL, "_s
-                 + shell::sqlQuoteList({u"0"_s, id, categoryId}) + u");"_s))
+        if (!run(record_sql::insertLaptopCategory(id, categoryId)))
             return CategoryRows::Failed;
     }
     return CategoryRows::Replaced;
@@ -350,7 +319,7 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
     QString id = form.id;
     CategoryChoice categories = request.categories;
     if (adding) {
-        if (!s.run(u"INSERT INTO laptop_adatbazis VALUES (NULL, "_s + shell::sqlQuoteList(values) + u");"_s))
+        if (!s.run(record_sql::insertProduct(values)))
             return {};
         const qint64 newId = connection.lastInsertId();
         if (newId <= 0) {
@@ -358,10 +327,9 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
             return {};
         }
         id = QString::number(newId);
+        // The category rows first: the category choice below replaces them.
         if (!request.temporaryId.isEmpty()
-            && !s.run(u"UPDATE product_categories SET prod_cat_product_id="_s + shell::sqlQuote(id)
-                      + u" WHERE prod_cat_product_id="_s + shell::sqlQuote(request.temporaryId)
-                      + u" AND prod_cat_type_id='0';"_s))
+            && !s.run(record_sql::rekeySideRows(model::sideTable(categoryTable), id, request.temporaryId)))
             return {};
         if (!request.copySideRowsFrom.isEmpty()) {
             if (!copySideRecords(s.query(), io, request.copySideRowsFrom, id))
@@ -370,16 +338,12 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
             categories = productCategoryChoice(connection, io, id);
         }
     } else {
-        QStringList assignments;
-        for (qsizetype i = 0; i < recordColumns().size(); ++i)
-            assignments.append(recordColumns().at(i).column + u'=' + shell::sqlQuote(values.at(i)));
-        if (!s.run(u"UPDATE laptop_adatbazis SET "_s + assignments.join(u", "_s) + u" WHERE id="_s
-                       + shell::sqlQuote(id) + u";"_s,
-                   u"Error in updating record."_s))
+        QStringList columns;
+        for (const RecordColumn& c : recordColumns())
+            columns.append(c.column);
+        if (!s.run(record_sql::updateProduct(columns, values, id), u"Error in updating record."_s))
             return {};
     }
-    const QString quotedId = shell::sqlQuote(id);
-
     const CategoryRows categoryRows = replaceProductCategories(s.query(), io, id, categories);
     if (categoryRows == CategoryRows::Failed)
         return {};
@@ -391,78 +355,57 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
     for (int i = 0; i < 3; ++i)
         prices.append(common::MakeValidNumericValue_save(fix.value(i)));
     const std::optional<bool> hasFix =
-        s.exists(u"SELECT fix_id FROM fix_arak WHERE fix_product_id="_s + quotedId
-                     + u" AND fix_product_type_id='0';"_s,
-                 note(u"Fix arak error."_s));
+        s.exists(record_sql::selectFixPrice(id), note(u"Fix arak error."_s));
     if (!hasFix)
         return {};
     const bool fixWritten = *hasFix
-        ? s.run(u"UPDATE fix_arak SET fix_ar_hu="_s + shell::sqlQuote(prices.at(0)) + u", fix_ar_sk="_s
-                    + shell::sqlQuote(prices.at(1)) + u", fix_ar_cz="_s + shell::sqlQuote(prices.at(2))
-                    + u" WHERE fix_product_id="_s + quotedId + u" AND fix_product_type_id='0';"_s,
-                note(u"Fix arak error."_s))
-        : s.run(u"INSERT INTO fix_arak VALUES (NULL, "_s + shell::sqlQuoteList(QStringList{id, u"0"_s} + prices)
-                    + u");"_s,
-                note(u"Fix arak error."_s));
+        ? s.run(record_sql::updateFixPrices(id, prices), note(u"Fix arak error."_s))
+        : s.run(record_sql::insertFixPrices(id, prices), note(u"Fix arak error."_s));
     if (!fixWritten)
         return {};
 
     const QString currency = common::asciiUpper(common::trim(form.valuta));
     const std::optional<bool> hasCurrency =
-        s.exists(u"SELECT prod_val_id FROM product_valuta WHERE prod_val_product_type_id='0' AND prod_val_product_id="_s
-                     + quotedId + u";"_s,
-                 note(u"Updating valuta error."_s));
+        s.exists(record_sql::selectCurrency(id), note(u"Updating valuta error."_s));
     if (!hasCurrency)
         return {};
     const bool currencyWritten = *hasCurrency
-        ? s.run(u"UPDATE product_valuta SET prod_val_valuta="_s + shell::sqlQuote(currency)
-                    + u" WHERE prod_val_product_type_id='0' AND prod_val_product_id="_s + quotedId + u";"_s,
-                note(u"Updating valuta error."_s))
-        : s.run(u"INSERT INTO product_valuta VALUES (NULL, "_s + shell::sqlQuoteList({u"0"_s, id, currency})
-                    + u");"_s,
-                note(u"Updating valuta error."_s));
+        ? s.run(record_sql::updateCurrency(id, currency), note(u"Updating valuta error."_s))
+        : s.run(record_sql::insertCurrency(id, currency), note(u"Updating valuta error."_s));
     if (!currencyWritten)
         return {};
 
     const QString sheet = common::BoolToStr(form.adatlap);
-    const std::optional<bool> hasSheet = s.exists(u"SELECT pa_id FROM product_adatlap WHERE pa_product_id="_s
-                                                  + quotedId + u" AND pa_product_type_id='0';"_s);
+    const std::optional<bool> hasSheet = s.exists(record_sql::selectDataSheet(id));
     if (!hasSheet)
         return {};
-    if (!(*hasSheet ? s.run(u"UPDATE product_adatlap SET pa_adatlap="_s + shell::sqlQuote(sheet)
-                                + u" WHERE pa_product_id="_s + quotedId + u" AND pa_product_type_id='0';"_s)
-                    : s.run(u"INSERT INTO product_adatlap VALUES (NULL, "_s
-                                + shell::sqlQuoteList({id, u"0"_s, sheet}) + u");"_s)))
+    if (!(*hasSheet ? s.run(record_sql::updateDataSheet(id, sheet)) : s.run(record_sql::insertDataSheet(id, sheet))))
         return {};
 
     const std::optional<bool> marked =
-        s.exists(u"SELECT a_id FROM a_betu WHERE a_product_id="_s + quotedId + u" ORDER BY a_id DESC LIMIT 1;"_s,
-                 note(u"Error checking existing entry"_s));
+        s.exists(record_sql::selectMarkerA(id), note(u"Error checking existing entry"_s));
     if (!marked)
         return {};
-    if (!*marked && !s.run(u"INSERT INTO a_betu VALUES (NULL, "_s + quotedId + u");"_s, note(u"Inserting a_betu."_s)))
+    if (!*marked && !s.run(record_sql::insertMarkerA(id), note(u"Inserting a_betu."_s)))
         return {};
 
     if (common::StrToBool(form.raktaron)) {
-        if (!s.run(u"UPDATE laptop_adatbazis SET published='1' WHERE id="_s + quotedId + u";"_s))
+        if (!s.run(record_sql::publishProduct(id)))
             return {};
-        const std::optional<bool> inStock =
-            s.exists(u"SELECT prod_rak_id FROM product_raktaron WHERE prod_rak_product_id="_s + quotedId
-                     + u" AND prod_rak_product_type_id='0' ORDER BY prod_rak_id DESC LIMIT 1;"_s);
+        const std::optional<bool> inStock = s.exists(record_sql::selectInStock(id));
         if (!inStock)
             return {};
-        if (!*inStock && !s.run(u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + quotedId + u");"_s))
+        if (!*inStock && !s.run(record_sql::insertInStock(id)))
             return {};
-    } else if (!s.run(u"DELETE FROM product_raktaron WHERE prod_rak_product_id="_s + quotedId
-                      + u" AND prod_rak_product_type_id='0';"_s)) {
+    } else if (!s.run(record_sql::deleteInStock(id))) {
         return {};
     }
 
     if (adding && !request.temporaryId.isEmpty()) {
-        const QString temp = shell::sqlQuote(request.temporaryId);
-        for (const TemporaryRows& t : rekeyedTables()) {
-            if (!s.run(u"UPDATE "_s + t.table + u" SET "_s + t.idColumn + u'=' + quotedId + u" WHERE "_s + t.idColumn
-                       + u'=' + temp + typeCondition(t.typeColumn) + u';'))
+        for (const model::SideTable& t : model::sideTables()) {
+            if (t.rekey == model::SideRows::None || t.name == categoryTable)
+                continue;
+            if (!s.run(record_sql::rekeySideRows(t, id, request.temporaryId)))
                 return {};
         }
     }
@@ -478,12 +421,11 @@ SaveOutcome writeProductRecord(shell::Connection& connection, shell::Interaction
 
 QList<TemporaryRowTable> temporaryRowTables()
 {
-    QList<TemporaryRowTable> tables{
-        {u"product_categories"_s, u"prod_cat_product_id"_s, typeCondition(u"prod_cat_type_id"_s)},
-        {u"modules"_s, u"mod_product_id"_s, typeCondition(u"mod_product_type_id"_s)}};
-    for (const TemporaryRows& t : rekeyedTables())
-        tables.append({t.table, t.idColumn,
-                       typeCondition(t.discardTypeColumn.isEmpty() ? t.typeColumn : t.discardTypeColumn)});
+    QList<TemporaryRowTable> tables;
+    for (const model::SideTable& t : model::sideTables()) {
+        if (t.discard != model::SideRows::None)
+            tables.append({t.name, t.productColumn, model::laptopCondition(t, t.discard)});
+    }
     return tables;
 }
 
@@ -495,9 +437,8 @@ bool DeleteWithId(shell::Connection& connection, shell::Interaction& io, const Q
         return false;
     }
     SaveStatements s(connection, io);
-    const QString temp = shell::sqlQuote(temporaryId);
     for (const TemporaryRowTable& t : temporaryRowTables()) {
-        if (!s.run(u"DELETE FROM "_s + t.table + u" WHERE "_s + t.idColumn + u'=' + temp + t.condition + u';'))
+        if (!s.run(record_sql::deleteTemporaryRows(t.table, t.idColumn, t.condition, temporaryId)))
             return false;
     }
     if (!transaction.commit()) {

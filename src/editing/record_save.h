@@ -98,7 +98,7 @@ struct TemporaryRowTable {
     QString idColumn;
     QString condition;
 };
-// Every table a save re-keys rows in, and the plain modules table.
+// Every table the side-table registry discards a temporary id's rows from.
 QList<TemporaryRowTable> temporaryRowTables();
 
 // Removes every row filed under the temporary id, in every table a save would re-key

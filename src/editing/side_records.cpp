@@ -4,15 +4,18 @@
 
 #include <QStringList>
 
+#include "editing/side_records_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
-#include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
 namespace editing {
 
 namespace {
+
+using model::SideRows;
+using model::sideTable;
 
 // Rows the statement returns; nullopt when it failed.
 std::optional<int> rowsOf(shell::Query& query, const QString& sql)
@@ -25,23 +28,29 @@ std::optional<int> rowsOf(shell::Query& query, const QString& sql)
     return rows;
 }
 
-QString quoted(const QString& id)
-{
-    return shell::sqlQuote(id);
-}
-
 // A count of one statement, or nullopt when it failed.
 using Counter = std::function<std::optional<int>(shell::Query& query, const QString& id)>;
 
-Counter single(QString head, QString tail = u";"_s)
+// The rows of one table the registry counts.
+Counter counted(const QString& table)
 {
-    return [head, tail](shell::Query& query, const QString& id) { return rowsOf(query, head + quoted(id) + tail); };
+    return [table](shell::Query& query, const QString& id) {
+        const model::SideTable& t = sideTable(table);
+        return rowsOf(query, side_sql::selectKeys(t, t.count, id));
+    };
+}
+
+// The same, with the type condition written first.
+Counter countedTypeFirst(const QString& table)
+{
+    return [table](shell::Query& query, const QString& id) {
+        return rowsOf(query, side_sql::selectLaptopKeysTypeFirst(sideTable(table), id));
+    };
 }
 
 std::optional<int> categories(shell::Query& query, const QString& id)
 {
-    return rowsOf(query, u"SELECT prod_cat_id FROM product_categories WHERE prod_cat_product_id="_s + quoted(id)
-                             + u" "_s + u"AND prod_cat_type_id='0';"_s);
+    return counted(u"product_categories"_s)(query, id);
 }
 
 // The three site tables; a table that cannot be read adds nothing.
@@ -49,8 +58,7 @@ std::optional<int> modules(shell::Query& query, const QString& id, bool* complet
 {
     int sum = 0;
     for (const QString& table : {u"modules_hu"_s, u"modules_sk"_s, u"modules_cz"_s}) {
-        const std::optional<int> rows =
-            rowsOf(query, u"SELECT mod_id FROM "_s + table + u" WHERE mod_product_id="_s + quoted(id) + u";"_s);
+        const std::optional<int> rows = counted(table)(query, id);
         if (rows)
             sum += *rows;
         else
@@ -63,9 +71,7 @@ std::optional<int> modules(shell::Query& query, const QString& id, bool* complet
 // related categories cannot be read.
 std::optional<int> categories2(shell::Query& query, const QString& id, bool* complete)
 {
-    const std::optional<int> related =
-        rowsOf(query, u"SELECT rel_id FROM related_categories WHERE rel_product_id="_s + quoted(id) + u" "_s
-                          + u"AND rel_product_type_id='0';"_s);
+    const std::optional<int> related = counted(u"related_categories"_s)(query, id);
     if (!related)
         *complete = false;
     const std::optional<int> assigned = categories(query, id);
@@ -74,7 +80,12 @@ std::optional<int> categories2(shell::Query& query, const QString& id, bool* com
     return related.value_or(0) + assigned.value_or(0);
 }
 
-struct CountSpec {
+std::optional<int> siteCharacteristics(shell::Query& query, const QString& id)
+{
+    return rowsOf(query, side_sql::selectSiteCharacteristics(id));
+}
+
+struct CountRule {
     const char16_t* function;
     std::function<std::optional<int>(shell::Query&, const QString&, bool*)> count;
 };
@@ -84,26 +95,21 @@ std::function<std::optional<int>(shell::Query&, const QString&, bool*)> plain(Co
     return [counter](shell::Query& query, const QString& id, bool*) { return counter(query, id); };
 }
 
-const QList<CountSpec>& countSpecs()
+const QList<CountRule>& countRules()
 {
-    static const QList<CountSpec> specs{
+    static const QList<CountRule> rules{
         {u"CountAssignedCategories", plain(categories)},
-        {u"CountAssignedBlogs",
-         plain(single(u"SELECT prod_blog_id FROM product_blogs WHERE prod_blog_product_type_id='0' AND prod_blog_product_id="_s))},
-        {u"CountAssignedExtraJellemzok", plain(single(u"SELECT ex_id FROM extra_jellemzo WHERE ex_product_id="_s))},
+        {u"CountAssignedBlogs", plain(countedTypeFirst(u"product_blogs"_s))},
+        {u"CountAssignedExtraJellemzok", plain(counted(u"extra_jellemzo"_s))},
         {u"CountAssignedModules", modules},
-        {u"CountAssignedCustomFields",
-         plain(single(u"SELECT pcf_id FROM product_custom_fields WHERE pcf_product_type_id='0' AND pcf_product_id="_s))},
-        {u"CountAssignedExtraProperties",
-         plain(single(u"SELECT jell_id FROM jellemzok WHERE jell_site<>'none' AND jell_gep_id="_s))},
-        {u"CountAssignedDescriptions", plain(single(u"SELECT lt_id FROM laptop_description WHERE lt_laptop_id="_s))},
-        {u"CountAssignedRelatedProducts", plain(single(u"SELECT rel_id FROM related_products WHERE rel_product_id="_s))},
+        {u"CountAssignedCustomFields", plain(countedTypeFirst(u"product_custom_fields"_s))},
+        {u"CountAssignedExtraProperties", plain(siteCharacteristics)},
+        {u"CountAssignedDescriptions", plain(counted(u"laptop_description"_s))},
+        {u"CountAssignedRelatedProducts", plain(counted(u"related_products"_s))},
         {u"CountAssignedCategories2", categories2},
-        {u"CountAssignedParameters",
-         plain(single(u"SELECT param_id FROM parameters WHERE param_product_id="_s,
-                      u" "_s + u"AND param_product_type_id='0';"_s))},
+        {u"CountAssignedParameters", plain(counted(u"parameters"_s))},
     };
-    return specs;
+    return rules;
 }
 
 QString countText(shell::Connection& connection, const QString& id, int index, bool* complete)
@@ -115,7 +121,7 @@ QString countText(shell::Connection& connection, const QString& id, int index, b
         return u"0"_s;
     }
     shell::Query query(connection);
-    const std::optional<int> rows = countSpecs().at(index).count(query, id, ok);
+    const std::optional<int> rows = countRules().at(index).count(query, id, ok);
     if (!rows)
         *ok = false;
     return QString::number(rows.value_or(0));
@@ -124,16 +130,16 @@ QString countText(shell::Connection& connection, const QString& id, int index, b
 // One kind of side row a clone copies.
 struct CopyRule {
     QString table;
-    QString key;
-    QString listSql;                      // up to the quoted source id
-    QString readTail = u";"_s;            // after the quoted key
+    bool newestOnly = false; // of each listed key, only the newest row
     std::function<QStringList(shell::Query& row, const QString& temporaryId)> values;
 };
 
 bool copyRows(shell::Query& query, shell::Interaction& io, const CopyRule& rule, const QString& sourceId,
               const QString& temporaryId)
 {
-    const QString list = rule.listSql + quoted(sourceId) + u";"_s;
+    const model::SideTable& t = sideTable(rule.table);
+    const QString list = t.copy == SideRows::Laptop ? side_sql::selectLaptopKeysTypeFirst(t, sourceId)
+                                                    : side_sql::selectKeys(t, t.copy, sourceId);
     if (!query.exec(list)) {
         shell::Exception_Found(io, list, query.errorText());
         return false;
@@ -143,8 +149,7 @@ bool copyRows(shell::Query& query, shell::Interaction& io, const CopyRule& rule,
     while (query.next())
         keys.append(query.text(0));
     for (const QString& key : keys) {
-        const QString read = u"SELECT * FROM "_s + rule.table + u" WHERE "_s + rule.key + u"="_s + quoted(key)
-            + rule.readTail;
+        const QString read = side_sql::selectRow(t, key, rule.newestOnly);
         if (!query.exec(read)) {
             shell::Exception_Found(io, read, query.errorText());
             copied = false;
@@ -153,8 +158,7 @@ bool copyRows(shell::Query& query, shell::Interaction& io, const CopyRule& rule,
         if (!query.next())
             continue; // gone since it was listed
         // Every value escaped: a quote in a caption or name must not cost the row.
-        const QString insert = u"INSERT INTO "_s + rule.table + u" VALUES (NULL, "_s
-            + shell::sqlQuoteList(rule.values(query, temporaryId)) + u");"_s;
+        const QString insert = side_sql::insertCopy(t, rule.values(query, temporaryId));
         if (!query.exec(insert)) {
             shell::Exception_Found(io, insert, query.errorText());
             copied = false;
@@ -165,9 +169,7 @@ bool copyRows(shell::Query& query, shell::Interaction& io, const CopyRule& rule,
 
 CopyRule moduleRule(const QString& table)
 {
-    return {table, u"mod_id"_s,
-            u"SELECT mod_id FROM "_s + table + u" WHERE mod_product_type_id='0' AND mod_product_id="_s, u";"_s,
-            [](shell::Query& row, const QString& temporaryId) {
+    return {table, false, [](shell::Query& row, const QString& temporaryId) {
                 return QStringList{row.text(u"mod_position"_s), row.text(u"mod_box_caption"_s),
                                    row.text(u"mod_box_caption_visible"_s), row.text(u"mod_text"_s), u"0"_s,
                                    temporaryId};
@@ -190,9 +192,9 @@ QString CountAssignedParameters(shell::Connection& c, const QString& id) { retur
 SideRecordCounts countSideRecords(shell::Connection& connection, const QString& id)
 {
     SideRecordCounts result;
-    for (int i = 0; i < countSpecs().size(); ++i) {
+    for (int i = 0; i < countRules().size(); ++i) {
         const QString count = countText(connection, id, i, &result.complete);
-        result.counts.append({QString::fromUtf16(countSpecs().at(i).function), count});
+        result.counts.append({QString::fromUtf16(countRules().at(i).function), count});
     }
     return result;
 }
@@ -201,9 +203,7 @@ bool CreateDummyCategories(shell::Query& query, shell::Interaction& io, const QS
                            const QString& temporaryId)
 {
     return copyRows(query, io,
-                    {u"product_categories"_s, u"prod_cat_id"_s,
-                     u"SELECT prod_cat_id FROM product_categories WHERE prod_cat_type_id='0' AND prod_cat_product_id="_s,
-                     u" "_s + u"ORDER BY prod_cat_id DESC LIMIT 1;"_s,
+                    {u"product_categories"_s, true,
                      [](shell::Query& row, const QString& temporaryId) {
                          return QStringList{row.text(u"prod_cat_type_id"_s), temporaryId,
                                             row.text(u"prod_cat_category_id"_s)};
@@ -215,8 +215,7 @@ bool CreateDummySiteSpecificProperties(shell::Query& query, shell::Interaction& 
                                        const QString& temporaryId)
 {
     return copyRows(query, io,
-                    {u"extra_jellemzo"_s, u"ex_id"_s,
-                     u"SELECT ex_id FROM extra_jellemzo WHERE ex_product_type_id='0' AND ex_product_id="_s, u";"_s,
+                    {u"extra_jellemzo"_s, false,
                      [](shell::Query& row, const QString& temporaryId) {
                          return QStringList{row.text(u"ex_site"_s), row.text(u"ex_text"_s), u"0"_s, temporaryId};
                      }},
@@ -236,9 +235,7 @@ bool CreateDummyCustomFields(shell::Query& query, shell::Interaction& io, const 
                              const QString& temporaryId)
 {
     return copyRows(query, io,
-                    {u"product_custom_fields"_s, u"pcf_id"_s,
-                     u"SELECT pcf_id FROM product_custom_fields WHERE pcf_product_type_id='0' AND pcf_product_id="_s,
-                     u";"_s,
+                    {u"product_custom_fields"_s, false,
                      [](shell::Query& row, const QString& temporaryId) {
                          return QStringList{row.text(u"pcf_cf_id"_s), row.text(u"pcf_product_type_id"_s),
                                             row.text(u"pcf_name"_s), temporaryId, row.text(u"pcf_site"_s)};
@@ -250,9 +247,7 @@ bool CreateDummyBlogs(shell::Query& query, shell::Interaction& io, const QString
                       const QString& temporaryId)
 {
     return copyRows(query, io,
-                    {u"product_blogs"_s, u"prod_blog_id"_s,
-                     u"SELECT prod_blog_id FROM product_blogs WHERE prod_blog_product_type_id='0' AND prod_blog_product_id="_s,
-                     u";"_s,
+                    {u"product_blogs"_s, false,
                      [](shell::Query& row, const QString& temporaryId) {
                          return QStringList{row.text(u"prod_blog_blog_id"_s), row.text(u"prod_blog_product_type_id"_s),
                                             temporaryId, row.text(u"prod_blog_title"_s)};
@@ -264,8 +259,7 @@ bool CreateDummyRelatedProducts(shell::Query& query, shell::Interaction& io, con
                                 const QString& temporaryId)
 {
     return copyRows(query, io,
-                    {u"related_products"_s, u"rel_id"_s, u"SELECT rel_id FROM related_products WHERE rel_product_id="_s,
-                     u";"_s,
+                    {u"related_products"_s, false,
                      [](shell::Query& row, const QString& temporaryId) {
                          return QStringList{temporaryId, u"0"_s, row.text(u"rel_related_product_id"_s),
                                             row.text(u"rel_related_product_type_id"_s), row.text(u"rel_product_name"_s)};

@@ -3,15 +3,15 @@
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
-using shell::sqlEscape;
+using shell::sqlQuote;
 
 namespace model::catalogue_sql {
 
 QString selectProductFields(const QString& table, const QStringList& columns, const QString& id,
                             bool newestFirst)
 {
-    return u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + table + u" WHERE id='"_s + sqlEscape(id)
-        + (newestFirst ? u"' ORDER BY id DESC LIMIT 1;"_s : u"';"_s);
+    return u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + table + u" WHERE id="_s + sqlQuote(id)
+        + (newestFirst ? u" ORDER BY id DESC LIMIT 1;"_s : u";"_s);
 }
 
 QString selectAllProducts(const QString& table)
@@ -24,32 +24,32 @@ std::optional<QString> selectFixPrice(const QString& id, const QString& language
     // The language becomes part of a column name, so only the three sites' codes pass.
     if (language != u"hu"_s && language != u"sk"_s && language != u"cz"_s)
         return std::nullopt;
-    return u"SELECT fix_ar_"_s + language + u" FROM fix_arak WHERE fix_product_id='"_s + sqlEscape(id)
-        + u"' AND fix_product_type_id='0' ORDER BY fix_id DESC LIMIT 1;"_s;
+    return u"SELECT fix_ar_"_s + language + u" FROM fix_arak WHERE fix_product_id="_s + sqlQuote(id)
+        + u" AND fix_product_type_id='0' ORDER BY fix_id DESC LIMIT 1;"_s;
 }
 
 QString selectTax(const QString& language)
 {
-    return u"SELECT tax_value FROM taxes WHERE tax_country='"_s + sqlEscape(language)
-        + u"' ORDER BY tax_id DESC LIMIT 1;"_s;
+    return u"SELECT tax_value FROM taxes WHERE tax_country="_s + sqlQuote(language)
+        + u" ORDER BY tax_id DESC LIMIT 1;"_s;
 }
 
 QString selectCurrency(const QString& id)
 {
-    return u"SELECT prod_val_valuta FROM product_valuta WHERE prod_val_product_type_id='0' AND prod_val_product_id='"_s
-        + sqlEscape(id) + u"' ORDER BY prod_val_id DESC LIMIT 1;"_s;
+    return u"SELECT prod_val_valuta FROM product_valuta WHERE prod_val_product_type_id='0' AND prod_val_product_id="_s
+        + sqlQuote(id) + u" ORDER BY prod_val_id DESC LIMIT 1;"_s;
 }
 
 QString selectExchangeRate(const QString& from, const QString& to)
 {
-    return u"SELECT er_value FROM exchange_rates WHERE er_from='"_s + sqlEscape(from) + u"' AND er_to='"_s
-        + sqlEscape(to) + u"' ORDER BY er_id DESC LIMIT 1;"_s;
+    return u"SELECT er_value FROM exchange_rates WHERE er_from="_s + sqlQuote(from) + u" AND er_to="_s
+        + sqlQuote(to) + u" ORDER BY er_id DESC LIMIT 1;"_s;
 }
 
 QString selectProfitMargin(const QString& from, const QString& to)
 {
-    return u"SELECT profit_value FROM profit_margins WHERE profit_from='"_s + sqlEscape(from)
-        + u"' AND profit_to='"_s + sqlEscape(to) + u"' ORDER BY profit_id DESC LIMIT 1;"_s;
+    return u"SELECT profit_value FROM profit_margins WHERE profit_from="_s + sqlQuote(from)
+        + u" AND profit_to="_s + sqlQuote(to) + u" ORDER BY profit_id DESC LIMIT 1;"_s;
 }
 
 QString selectAllFixPrices()
@@ -93,14 +93,14 @@ std::optional<QString> modulesTable(const QString& site)
 
 QString selectParameters(const QString& id)
 {
-    return u"SELECT param_key, param_value FROM parameters WHERE param_product_type_id='0' AND param_product_id='"_s
-        + sqlEscape(id) + u"' ORDER BY param_id DESC;"_s;
+    return u"SELECT param_key, param_value FROM parameters WHERE param_product_type_id='0' AND param_product_id="_s
+        + sqlQuote(id) + u" ORDER BY param_id DESC;"_s;
 }
 
 QString selectExtraTexts(const QString& id, const QString& site)
 {
-    return u"SELECT ex_text FROM extra_jellemzo WHERE ex_product_type_id='0' AND ex_product_id='"_s + sqlEscape(id)
-        + u"' AND ex_site='"_s + sqlEscape(site) + u"' ORDER BY ex_id;"_s;
+    return u"SELECT ex_text FROM extra_jellemzo WHERE ex_product_type_id='0' AND ex_product_id="_s + sqlQuote(id)
+        + u" AND ex_site="_s + sqlQuote(site) + u" ORDER BY ex_id;"_s;
 }
 
 std::optional<QString> selectModules(const QString& id, const QString& site, const QString& position)
@@ -109,21 +109,21 @@ std::optional<QString> selectModules(const QString& id, const QString& site, con
     if (!table)
         return std::nullopt;
     return u"SELECT mod_box_caption, mod_box_caption_visible, mod_text FROM "_s + *table
-        + u" WHERE mod_product_type_id='0' AND mod_position='"_s + sqlEscape(position) + u"' AND mod_product_id='"_s
-        + sqlEscape(id) + u"' ORDER BY mod_id;"_s;
+        + u" WHERE mod_product_type_id='0' AND mod_position="_s + sqlQuote(position) + u" AND mod_product_id="_s
+        + sqlQuote(id) + u" ORDER BY mod_id;"_s;
 }
 
 QString selectProductBlogIds(const QString& id)
 {
     return u"SELECT prod_blog_blog_id FROM product_blogs WHERE prod_blog_product_type_id='0' AND "
-           u"prod_blog_product_id='"_s
-        + sqlEscape(id) + u"' ORDER BY prod_blog_id;"_s;
+           u"prod_blog_product_id="_s
+        + sqlQuote(id) + u" ORDER BY prod_blog_id;"_s;
 }
 
 QString selectBlog(const QString& blogId, const QString& site)
 {
-    return u"SELECT blog_title, blog_url, blog_text FROM blogs WHERE blog_id='"_s + sqlEscape(blogId)
-        + u"' AND blog_site='"_s + sqlEscape(site) + u"' ORDER BY blog_id DESC;"_s;
+    return u"SELECT blog_title, blog_url, blog_text FROM blogs WHERE blog_id="_s + sqlQuote(blogId)
+        + u" AND blog_site="_s + sqlQuote(site) + u" ORDER BY blog_id DESC;"_s;
 }
 
 QString selectAllParameters()
@@ -160,15 +160,15 @@ QString selectAllBlogs()
 
 QString selectDataSheet(const QString& id)
 {
-    return u"SELECT pa_adatlap FROM product_adatlap WHERE pa_product_type_id='0' AND pa_product_id='"_s + sqlEscape(id)
-        + u"' ORDER BY pa_id DESC LIMIT 1;"_s;
+    return u"SELECT pa_adatlap FROM product_adatlap WHERE pa_product_type_id='0' AND pa_product_id="_s + sqlQuote(id)
+        + u" ORDER BY pa_id DESC LIMIT 1;"_s;
 }
 
 QString selectStoredDescription(const QString& id, const QString& type, const QString& site)
 {
-    return u"SELECT lt_description FROM laptop_description WHERE lt_description_type='"_s + sqlEscape(type)
-        + u"' AND lt_laptop_id='"_s + sqlEscape(id) + u"' AND lt_site='"_s + sqlEscape(site)
-        + u"' ORDER BY lt_id ASC LIMIT 1;"_s;
+    return u"SELECT lt_description FROM laptop_description WHERE lt_description_type="_s + sqlQuote(type)
+        + u" AND lt_laptop_id="_s + sqlQuote(id) + u" AND lt_site="_s + sqlQuote(site)
+        + u" ORDER BY lt_id ASC LIMIT 1;"_s;
 }
 
 QString selectAllDataSheets()

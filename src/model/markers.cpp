@@ -3,15 +3,15 @@
 #include <QFile>
 #include <QSet>
 
+#include "model/marker_sql.h"
 #include "model/marker_texts.h"
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
-#include "shell/sql_text.h"
 #include "shell/transaction.h"
 
 using namespace Qt::StringLiterals;
-using shell::sqlQuote;
+namespace marker_sql = model::marker_sql;
 
 namespace productlist {
 
@@ -29,15 +29,14 @@ bool AddToMarkerA(shell::Interaction& io, shell::Query& query, const QString& id
 
 bool AddToABetu(shell::Interaction& io, shell::Query& query, const QString& id, bool show, QString* label)
 {
-    const QString find = u"SELECT a_id FROM a_betu WHERE a_product_id="_s + sqlQuote(id) + u";"_s;
+    const QString find = marker_sql::selectMarkerA(id);
     if (!shell::RunQuery(io, query, find))
         return false;
     if (query.next())
         return true;
-    // NULL, not '': the server runs in strict mode. The condition is part of the insert,
-    // so a marker another session adds after the look-up is not doubled.
-    const QString insert = u"INSERT INTO a_betu SELECT NULL, "_s + sqlQuote(id)
-        + u" FROM DUAL WHERE NOT EXISTS (SELECT a_id FROM a_betu WHERE a_product_id="_s + sqlQuote(id) + u");"_s;
+    // The condition is part of the insert, so a marker another session adds after the
+    // look-up is not doubled.
+    const QString insert = marker_sql::insertMarkerAOnce(id);
     if (show && label)
         *label = insert;
     return shell::RunQuery(io, query, insert);
@@ -47,7 +46,7 @@ bool Truncate_AB_Betu(shell::Interaction& io, shell::Query& query, const QString
 {
     if (table != u"a_betu"_s && table != u"b_betu"_s)
         return false;
-    return shell::RunQuery(io, query, u"TRUNCATE TABLE "_s + table + u";"_s);
+    return shell::RunQuery(io, query, marker_sql::truncateMarkers(table));
 }
 
 CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection)
@@ -62,7 +61,7 @@ CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection)
         return {};
     }
     shell::Query query(connection);
-    const QString read = u"SELECT a_id, a_product_id FROM a_betu ORDER BY a_id DESC;"_s;
+    const QString read = marker_sql::selectMarkersA();
     if (!shell::RunQuery(io, query, read))
         return {};
     QStringList markerKeys;
@@ -74,16 +73,15 @@ CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection)
     // B is the set last exported: an empty A set must not wipe it.
     if (ids.isEmpty())
         return {true, 0, true, {}};
-    if (!shell::RunQuery(io, query, u"DELETE FROM b_betu;"_s))
+    if (!shell::RunQuery(io, query, marker_sql::deleteMarkersB()))
         return {};
     for (const QString& id : std::as_const(ids)) {
-        if (!shell::RunQuery(io, query, u"INSERT INTO b_betu VALUES (NULL, "_s + sqlQuote(id) + u");"_s))
+        if (!shell::RunQuery(io, query, marker_sql::insertMarkerB(id)))
             return {}; // rolled back: A and B stay as they were
     }
     // Only the markers that were copied: one added meanwhile stays in A.
     if (!markerKeys.isEmpty()
-        && !shell::RunQuery(io, query, u"DELETE FROM a_betu WHERE a_id IN ("_s + shell::sqlQuoteList(markerKeys)
-                                           + u");"_s))
+        && !shell::RunQuery(io, query, marker_sql::deleteMarkersA(markerKeys)))
         return {};
     if (!lock.stillHeld()) {
         shell::Exception_Found(io, QString(), shell::catalogueLockLostText());
@@ -127,10 +125,7 @@ int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringL
     int errors = 0;
     constexpr qsizetype batch = 500;
     for (qsizetype first = 0; first < markerIds.size(); first += batch) {
-        QStringList quoted;
-        for (const QString& markerId : markerIds.mid(first, batch))
-            quoted.append(sqlQuote(markerId));
-        if (!shell::RunQuery(io, query, u"DELETE FROM a_betu WHERE a_id IN ("_s + quoted.join(u", "_s) + u");"_s))
+        if (!shell::RunQuery(io, query, marker_sql::deleteMarkersA(markerIds.mid(first, batch))))
             ++errors;
     }
     return errors;
@@ -142,7 +137,7 @@ void deleteAllAMarkers(shell::Interaction& io, shell::Connection& connection)
         return;
     const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
     shell::Query query(*own);
-    shell::RunQuery(io, query, u"TRUNCATE TABLE a_betu;"_s);
+    shell::RunQuery(io, query, marker_sql::truncateMarkers(u"a_betu"_s));
 }
 
 QStringList markerIds(shell::Interaction& io, shell::Connection& connection, const QString& table)
@@ -151,7 +146,7 @@ QStringList markerIds(shell::Interaction& io, shell::Connection& connection, con
         return {};
     shell::Query query(connection);
     QStringList ids;
-    if (!shell::RunQuery(io, query, u"SELECT a_product_id FROM "_s + table + u" ORDER BY a_id ASC;"_s))
+    if (!shell::RunQuery(io, query, marker_sql::selectMarkedIds(table)))
         return ids;
     while (query.next())
         ids.append(query.text(0));
@@ -163,8 +158,7 @@ bool ChangePublish(shell::Interaction& io, shell::Query& query, const QString& c
 {
     if (column != u"published"_s && column != u"special"_s)
         return false;
-    const QString sql = u"UPDATE laptop_adatbazis SET "_s + column + u"="_s + sqlQuote(value) + u" WHERE id="_s
-                        + sqlQuote(id) + u";"_s;
+    const QString sql = marker_sql::updateFlag(column, id, value);
     if (!query.exec(sql)) {
         io.message(texts::cannotChangeFlag);
         return false;
@@ -176,17 +170,11 @@ bool ChangeRaktaron(shell::Interaction& io, shell::Query& query, const QString& 
 {
     bool ok = true;
     if (value == u"0"_s) {
-        ok = shell::RunQuery(io, query,
-                             u"DELETE FROM product_raktaron WHERE prod_rak_product_type_id='0' AND prod_rak_product_id="_s
-                                 + sqlQuote(id) + u";"_s);
+        ok = shell::RunQuery(io, query, marker_sql::deleteInStock(id));
     } else {
-        ok = shell::RunQuery(
-            io, query,
-            u"SELECT prod_rak_id FROM product_raktaron WHERE prod_rak_product_type_id='0' AND prod_rak_product_id="_s
-                + sqlQuote(id) + u";"_s);
+        ok = shell::RunQuery(io, query, marker_sql::selectInStock(id));
         if (ok && !query.next())
-            ok = shell::RunQuery(io, query,
-                                 u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + sqlQuote(id) + u");"_s);
+            ok = shell::RunQuery(io, query, marker_sql::insertInStock(id));
     }
     return AddToMarkerA(io, query, id) && ok;
 }
@@ -215,7 +203,7 @@ RestoreOutcome restoreBFromPictureCsv(shell::Interaction& io, shell::Connection&
             continue;
         }
         const QString serial = line.mid(1, slash - 1);
-        const QString find = u"SELECT id FROM laptop_adatbazis WHERE sorszam="_s + sqlQuote(serial) + u";"_s;
+        const QString find = marker_sql::selectIdBySerial(serial);
         if (!shell::RunQuery(io, query, find)) {
             ++outcome.errors;
             continue;
@@ -227,7 +215,7 @@ RestoreOutcome restoreBFromPictureCsv(shell::Interaction& io, shell::Connection&
         const QString id = query.text(0);
         if (added.contains(id))
             continue;
-        if (!shell::RunQuery(io, query, u"INSERT INTO b_betu VALUES (NULL, "_s + sqlQuote(id) + u");"_s)) {
+        if (!shell::RunQuery(io, query, marker_sql::insertMarkerB(id))) {
             ++outcome.errors;
             continue;
         }

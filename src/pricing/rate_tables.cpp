@@ -6,7 +6,7 @@
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
-using shell::sqlEscape;
+using shell::sqlQuote;
 
 namespace pricing {
 
@@ -84,8 +84,8 @@ QString insertSql(RateTable table, const RateRecord& r)
     }
     QString sql = u"INSERT INTO "_s + d.table + u" VALUES (NULL"_s;
     for (const QString& key : std::as_const(keys))
-        sql += u", '"_s + sqlEscape(key) + u"'"_s;
-    return sql + u", '"_s + sqlEscape(storedValue(table, r.value)) + u"');"_s;
+        sql += u", "_s + sqlQuote(key);
+    return sql + u", "_s + sqlQuote(storedValue(table, r.value)) + u");"_s;
 }
 
 QString updateSql(RateTable table, const RateRecord& r)
@@ -93,15 +93,15 @@ QString updateSql(RateTable table, const RateRecord& r)
     const RateTableDesign& d = design(table);
     QString sql = u"UPDATE "_s + d.table + u" SET "_s;
     for (int i = 0; i < r.keys.size(); ++i)
-        sql += d.columns.at(i + 1) + u"='"_s + sqlEscape(r.keys.at(i)) + u"', "_s;
-    return sql + d.columns.last() + u"='"_s + sqlEscape(storedValue(table, r.value)) + u"' WHERE "_s
-        + d.columns.first() + u"='"_s + sqlEscape(r.id) + u"';"_s;
+        sql += d.columns.at(i + 1) + u"="_s + sqlQuote(r.keys.at(i)) + u", "_s;
+    return sql + d.columns.last() + u"="_s + sqlQuote(storedValue(table, r.value)) + u" WHERE "_s
+        + d.columns.first() + u"="_s + sqlQuote(r.id) + u";"_s;
 }
 
 QString deleteSql(RateTable table, const QString& id)
 {
     const RateTableDesign& d = design(table);
-    return u"DELETE FROM "_s + d.table + u" WHERE "_s + d.columns.first() + u"='"_s + sqlEscape(id) + u"';"_s;
+    return u"DELETE FROM "_s + d.table + u" WHERE "_s + d.columns.first() + u"="_s + sqlQuote(id) + u";"_s;
 }
 
 QString deleteAllSql(RateTable table)

@@ -3,52 +3,19 @@
 #include <QSet>
 #include <QSqlRecord>
 
+#include "model/side_tables.h"
+#include "productlist/archive_sql.h"
 #include "productlist/bulk_texts.h"
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
-#include "shell/sql_text.h"
 #include "shell/transaction.h"
 
 using namespace Qt::StringLiterals;
-using shell::sqlQuote;
 
 namespace productlist {
 
 namespace {
-
-// A product's rows in a side table: the table, which rows are the product's, and the key.
-struct SideTable {
-    QString table;
-    QString productColumn;
-    QString typeColumn; // empty: the table holds laptops only
-    QString key;
-};
-
-const QList<SideTable>& sideTables()
-{
-    static const QList<SideTable> tables{
-        {u"extra_jellemzo"_s, u"ex_product_id"_s, u"ex_product_type_id"_s, u"ex_id"_s},
-        {u"fix_arak"_s, u"fix_product_id"_s, u"fix_product_type_id"_s, u"fix_id"_s},
-        {u"laptop_description"_s, u"lt_laptop_id"_s, QString(), u"lt_id"_s},
-        {u"modules_hu"_s, u"mod_product_id"_s, u"mod_product_type_id"_s, u"mod_id"_s},
-        {u"modules_sk"_s, u"mod_product_id"_s, u"mod_product_type_id"_s, u"mod_id"_s},
-        {u"modules_cz"_s, u"mod_product_id"_s, u"mod_product_type_id"_s, u"mod_id"_s},
-        {u"product_adatlap"_s, u"pa_product_id"_s, u"pa_product_type_id"_s, u"pa_id"_s},
-        {u"product_blogs"_s, u"prod_blog_product_id"_s, u"prod_blog_product_type_id"_s, u"prod_blog_id"_s},
-        {u"product_categories"_s, u"prod_cat_product_id"_s, u"prod_cat_type_id"_s, u"prod_cat_id"_s},
-        {u"product_valuta"_s, u"prod_val_product_id"_s, u"prod_val_product_type_id"_s, u"prod_val_id"_s},
-    };
-    return tables;
-}
-
-QString productRows(const SideTable& t, const QString& id)
-{
-    QString where = u" WHERE "_s + t.productColumn + u"="_s + sqlQuote(id);
-    if (!t.typeColumn.isEmpty())
-        where += u" AND "_s + t.typeColumn + u"='0'"_s;
-    return where + u";"_s;
-}
 
 void note(shell::Progress* log, const QString& line)
 {
@@ -69,8 +36,7 @@ bool archiveRow(shell::Interaction& io, shell::Query& row, const QString& table,
 {
     const QString keyValue = row.text(key);
     shell::Query existing(row.connection());
-    const QString find =
-        u"SELECT * FROM archive_"_s + table + u" WHERE "_s + key + u"="_s + sqlQuote(keyValue) + u";"_s;
+    const QString find = archive_sql::selectArchived(table, key, keyValue);
     if (!shell::RunQuery(io, existing, find))
         return false;
     if (!existing.next())
@@ -104,15 +70,17 @@ bool archiveOne(shell::Interaction& io, shell::Connection& connection, const QSt
     shell::Query row(connection);
     shell::Query remove(connection);
     QStringList categories;
-    const QString product = u"SELECT * FROM laptop_adatbazis WHERE id="_s + sqlQuote(id) + u";"_s;
+    const QString product = archive_sql::selectProduct(id);
     progress.log(product);
     if (!shell::RunQuery(io, row, product) || !row.next()
         || !archiveRow(io, row, u"laptop_adatbazis"_s, u"id"_s, progress)) {
         ++errors;
         return false;
     }
-    for (const SideTable& t : sideTables()) {
-        const QString select = u"SELECT "_s + t.key + u" FROM "_s + t.table + productRows(t, id);
+    for (const model::SideTable& t : model::sideTables()) {
+        if (t.archive == model::SideRows::None)
+            continue;
+        const QString select = archive_sql::selectSideKeys(t, id);
         progress.log(select);
         if (!shell::RunQuery(io, keys, select)) {
             ++errors;
@@ -120,22 +88,20 @@ bool archiveOne(shell::Interaction& io, shell::Connection& connection, const QSt
         }
         QStringList copied;
         while (keys.next()) {
-            const QString one =
-                u"SELECT * FROM "_s + t.table + u" WHERE "_s + t.key + u"="_s + sqlQuote(keys.text(0)) + u";"_s;
+            const QString one = archive_sql::selectRow(t.name, t.key, keys.text(0));
             progress.log(one);
-            if (!shell::RunQuery(io, row, one) || !row.next() || !archiveRow(io, row, t.table, t.key, progress)) {
+            if (!shell::RunQuery(io, row, one) || !row.next() || !archiveRow(io, row, t.name, t.key, progress)) {
                 ++errors;
                 return false; // the transaction undoes this product's copies and deletes
             }
             copied.append(keys.text(0));
-            if (t.table == u"product_categories"_s)
+            if (t.name == u"product_categories"_s)
                 categories.append(row.text(u"prod_cat_category_id"_s));
         }
         // Only the rows copied: one added meanwhile stays where it is.
         if (copied.isEmpty())
             continue;
-        const QString del = u"DELETE FROM "_s + t.table + u" WHERE "_s + t.key + u" IN ("_s
-                            + shell::sqlQuoteList(copied) + u");"_s;
+        const QString del = archive_sql::deleteRows(t.name, t.key, copied);
         progress.log(del);
         if (!shell::RunQuery(io, remove, del)) {
             ++errors;
@@ -144,14 +110,14 @@ bool archiveOne(shell::Interaction& io, shell::Connection& connection, const QSt
     }
     // Its markers would name a product that is no longer there.
     for (const QString& table : {u"a_betu"_s, u"b_betu"_s}) {
-        const QString unmark = u"DELETE FROM "_s + table + u" WHERE a_product_id="_s + sqlQuote(id) + u";"_s;
+        const QString unmark = archive_sql::deleteMarker(table, id);
         progress.log(unmark);
         if (!shell::RunQuery(io, remove, unmark)) {
             ++errors;
             return false;
         }
     }
-    const QString del = u"DELETE FROM laptop_adatbazis WHERE id="_s + sqlQuote(id) + u";"_s;
+    const QString del = archive_sql::deleteProduct(id);
     progress.log(del);
     if (!shell::RunQuery(io, remove, del)) {
         ++errors;
@@ -184,8 +150,7 @@ bool MoveRecord(shell::Interaction& io, shell::Query& query, const QString& tabl
         names.append(record.fieldName(i));
         values.append(query.text(i));
     }
-    const QString sql = u"INSERT INTO archive_"_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s
-                        + shell::sqlQuoteList(values) + u");"_s;
+    const QString sql = archive_sql::insertArchived(table, names, values);
     note(log, sql);
     shell::Query insert(query.connection());
     return shell::RunQuery(io, insert, sql);
@@ -193,20 +158,17 @@ bool MoveRecord(shell::Interaction& io, shell::Query& query, const QString& tabl
 
 bool MoveCat(shell::Interaction& io, shell::Query& query, const QString& id)
 {
-    if (!shell::RunQuery(io, query, u"SELECT cat_id FROM archive_categories WHERE cat_id="_s + sqlQuote(id) + u";"_s))
+    if (!shell::RunQuery(io, query, archive_sql::selectArchivedCategory(id)))
         return false;
     if (query.next())
         return true;
-    if (!shell::RunQuery(io, query,
-                         u"SELECT * FROM categories WHERE cat_id="_s + sqlQuote(id)
-                             + u" ORDER BY cat_id DESC LIMIT 1;"_s))
+    if (!shell::RunQuery(io, query, archive_sql::selectNewestCategory(id)))
         return false;
     if (!query.next())
         return true;
     const QStringList values{query.text(u"cat_id"_s), query.text(u"cat_category_name"_s),
                              query.text(u"cat_category_level"_s), query.text(u"cat_category_parent_id"_s)};
-    return shell::RunQuery(io, query,
-                           u"INSERT INTO archive_categories VALUES ("_s + shell::sqlQuoteList(values) + u");"_s);
+    return shell::RunQuery(io, query, archive_sql::insertArchivedCategory(values));
 }
 
 ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connection, const QStringList& ids,
@@ -241,7 +203,7 @@ ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connec
     shell::Query query(connection);
     shell::Query check(connection);
     QStringList categories;
-    if (shell::RunQuery(io, query, u"SELECT cat_id FROM categories ORDER BY cat_id ASC;"_s)) {
+    if (shell::RunQuery(io, query, archive_sql::selectCategoryIds(false))) {
         while (query.next())
             categories.append(query.text(0));
     } else {
@@ -250,7 +212,7 @@ ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connec
     // Only a category whose archive copy is confirmed may be deleted.
     QSet<QString> archived;
     for (const QString& cat : std::as_const(categories)) {
-        const QString find = u"SELECT cat_id FROM archive_categories WHERE cat_id="_s + sqlQuote(cat) + u";"_s;
+        const QString find = archive_sql::selectArchivedCategory(cat);
         if (!shell::RunQuery(io, check, find)) {
             ++outcome.errors;
             continue;
@@ -259,7 +221,7 @@ ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connec
             archived.insert(cat);
             continue;
         }
-        if (shell::RunQuery(io, check, u"SELECT * FROM categories WHERE cat_id="_s + sqlQuote(cat) + u";"_s)
+        if (shell::RunQuery(io, check, archive_sql::selectCategory(cat))
             && check.next() && MoveRecord(io, check, u"categories"_s, &progress))
             archived.insert(cat);
         else
@@ -270,14 +232,13 @@ ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connec
     for (const QString& cat : std::as_const(categories)) {
         if (keep.contains(cat) || !archived.contains(cat))
             continue;
-        const QString usedBy = u"SELECT prod_cat_id FROM product_categories WHERE prod_cat_category_id="_s
-                               + sqlQuote(cat) + u" AND prod_cat_type_id='0';"_s;
+        const QString usedBy = archive_sql::selectCategoryUse(cat, true);
         if (!shell::RunQuery(io, check, usedBy)) {
             ++outcome.errors;
             continue;
         }
         if (!check.next())
-            deletes.append(u"DELETE FROM categories WHERE cat_id="_s + sqlQuote(cat) + u";"_s);
+            deletes.append(archive_sql::deleteCategory(cat));
     }
 
     progress.log(u"Deleting not needed categories"_s);
@@ -342,7 +303,7 @@ int archiveUnusedCategories(shell::Interaction& io, shell::Connection& connectio
     progress->log(u"Creating list for delete and move categories"_s);
     progress->log(u"Creating list for categories"_s);
     QStringList categories;
-    if (shell::RunQuery(io, query, u"SELECT cat_id FROM categories ORDER BY cat_id DESC;"_s)) {
+    if (shell::RunQuery(io, query, archive_sql::selectCategoryIds(true))) {
         while (query.next())
             categories.append(query.text(0));
     } else {
@@ -356,15 +317,14 @@ int archiveUnusedCategories(shell::Interaction& io, shell::Connection& connectio
         const QString& id = categories.at(n);
         setGauge(*progress, n + 1, categories.size());
         progress->log(u"Checking category with ID: "_s + id);
-        const QString used =
-            u"SELECT prod_cat_id FROM product_categories WHERE prod_cat_category_id="_s + sqlQuote(id) + u";"_s;
+        const QString used = archive_sql::selectCategoryUse(id, false);
         if (!shell::RunQuery(io, query, used)) {
             ++errors;
             continue;
         }
         if (!query.next()) {
             moves.append(id);
-            deletes.append(u"DELETE FROM categories WHERE cat_id="_s + sqlQuote(id) + u";"_s);
+            deletes.append(archive_sql::deleteCategory(id));
         }
         io.pump();
     }

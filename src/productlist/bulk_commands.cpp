@@ -1,15 +1,17 @@
 #include "productlist/bulk_commands.h"
 
-#include "productlist/bulk_texts.h"
+#include <QHash>
+
 #include "model/markers.h"
+#include "model/side_tables.h"
+#include "productlist/bulk_sql.h"
+#include "productlist/bulk_texts.h"
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/deployment.h"
 #include "shell/interaction.h"
-#include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
-using shell::sqlQuote;
 
 namespace productlist {
 
@@ -37,6 +39,30 @@ bool runNested(shell::Interaction& io, shell::Query& query, const QList<Step>& s
         }
     }
     return true;
+}
+
+// What Delete All says when it cannot empty a side table.
+QString deleteAllFailure(const QString& table)
+{
+    static const QHash<QString, QString> failures{
+        {u"product_categories"_s, u"Couldn't delete assigned categories!"_s},
+        {u"fix_arak"_s, u"Couldn't delete assigned fix_arak!"_s},
+        {u"product_raktaron"_s, u"Couldn't delete assigned raktaron!"_s},
+        {u"extra_jellemzo"_s, u"Couldn't delete assigned extra jellemzok!"_s},
+        {u"modules"_s, u"Couldn't delete assigned modules!"_s},
+        {u"product_valuta"_s, u"Couldn't delete assigned valuta!"_s},
+        {u"laptop_description"_s, u"Couldn't delete product descriptions!"_s},
+        {u"product_adatlap"_s, u"Couldn't delete product adatlap!"_s},
+        {u"modules_hu"_s, u"Couldn't delete assigned modules_hu!"_s},
+        {u"modules_sk"_s, u"Couldn't delete assigned modules_sk!"_s},
+        {u"modules_cz"_s, u"Couldn't delete assigned modules_cz!"_s},
+        {u"parameters"_s, u"Couldn't delete assigned parameters!"_s},
+        {u"product_custom_fields"_s, u"Couldn't delete assigned custom fields!"_s},
+        {u"product_blogs"_s, u"Couldn't delete assigned blogs!"_s},
+        {u"related_products"_s, u"Couldn't delete related products!"_s},
+        {u"related_categories"_s, u"Couldn't delete related categories!"_s},
+    };
+    return failures.value(table, u"Couldn't delete assigned "_s + table + u"!"_s);
 }
 
 // Says why there is nothing to act on: no rows listed, or no current row.
@@ -92,33 +118,23 @@ bool deleteProduct(shell::Interaction& io, shell::Connection& connection, const 
         return false;
     if (!io.confirmDestructive(texts::confirmDelete))
         return false;
-    const QString id = sqlQuote(grid.currentId);
+    const QString& id = grid.currentId;
     const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
     shell::Query query(*own);
-    const QString product = u"DELETE FROM laptop_adatbazis WHERE id="_s + id + u";"_s;
+    const QString product = bulk_sql::deleteProduct(id);
     if (!query.exec(product)) {
         io.message(u"Couldn't delete record with id: "_s + grid.currentId + u"\r\rTry again later..."_s);
         return false;
     }
     runNested(io, query,
-              {{u"DELETE FROM product_categories WHERE prod_cat_product_id="_s + id + u" AND prod_cat_type_id='0';"_s,
-                u"Couldn't delete assigned categories!"_s},
-               {u"DELETE FROM fix_arak WHERE fix_product_id="_s + id + u" AND fix_product_type_id='0';"_s,
-                u"Couldn't delete assigned fix arak!"_s},
-               {u"DELETE FROM product_valuta WHERE prod_val_product_id="_s + id
-                    + u" AND prod_val_product_type_id='0';"_s,
-                u"Couldn't delete assigned valuta"_s},
-               {u"DELETE FROM product_raktaron WHERE prod_rak_product_type_id='0' AND prod_rak_product_id="_s + id
-                    + u";"_s,
-                u"Couldn't delete assigned raktaron"_s},
-               {u"DELETE FROM extra_jellemzo WHERE ex_product_type_id='0' AND ex_product_id="_s + id + u";"_s,
-                u"Couldn't delete extra jellemzok"_s},
-               {u"DELETE FROM modules WHERE mod_product_type_id='0' AND mod_product_id="_s + id + u";"_s,
-                u"Couldn't delete modules"_s},
-               {u"DELETE FROM laptop_description WHERE lt_laptop_id="_s + id + u";"_s,
-                u"Couldn't delete product description"_s},
-               {u"DELETE FROM product_adatlap WHERE pa_product_id="_s + id + u" AND pa_product_type_id='0';"_s,
-                u"Couldn't delete product adatlap"_s}});
+              {{bulk_sql::deleteProductCategories(id), u"Couldn't delete assigned categories!"_s},
+               {bulk_sql::deleteProductFixPrices(id), u"Couldn't delete assigned fix arak!"_s},
+               {bulk_sql::deleteProductCurrency(id), u"Couldn't delete assigned valuta"_s},
+               {bulk_sql::deleteProductStock(id), u"Couldn't delete assigned raktaron"_s},
+               {bulk_sql::deleteProductExtraTexts(id), u"Couldn't delete extra jellemzok"_s},
+               {bulk_sql::deleteProductModules(id), u"Couldn't delete modules"_s},
+               {bulk_sql::deleteProductDescriptions(id), u"Couldn't delete product description"_s},
+               {bulk_sql::deleteProductDataSheet(id), u"Couldn't delete product adatlap"_s}});
     return true;
 }
 
@@ -142,7 +158,7 @@ bool deleteAllProducts(shell::Interaction& io, shell::Connection& connection, co
     const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
     shell::Query query(*own);
     // The whole table goes, not only the rows listed: the question says how much.
-    if (!shell::RunQuery(io, query, u"SELECT COUNT(*) FROM laptop_adatbazis;"_s) || !query.next())
+    if (!shell::RunQuery(io, query, bulk_sql::countProducts()) || !query.next())
         return false;
     if (!io.confirmDestructive(texts::confirmDeleteAllCount(query.value(0).toLongLong())))
         return false;
@@ -153,37 +169,15 @@ bool deleteAllProducts(shell::Interaction& io, shell::Connection& connection, co
     }
     // Ids start again at 1: every row that names a laptop by id goes too, or a new
     // product would inherit a deleted one's description, data sheet, currency or marker.
-    runNested(io, query,
-              {{u"TRUNCATE TABLE laptop_adatbazis;"_s,
-                u"Couldn't truncate database: laptop_adatbazis\r\rTry again later..."_s},
-               {u"DELETE FROM product_categories WHERE prod_cat_type_id='0';"_s,
-                u"Couldn't delete assigned categories!"_s},
-               {u"DELETE FROM fix_arak WHERE fix_product_type_id='0';"_s, u"Couldn't delete assigned fix_arak!"_s},
-               {u"DELETE FROM product_raktaron WHERE prod_rak_product_type_id='0';"_s,
-                u"Couldn't delete assigned raktaron!"_s},
-               {u"DELETE FROM extra_jellemzo WHERE ex_product_type_id='0';"_s,
-                u"Couldn't delete assigned extra jellemzok!"_s},
-               {u"DELETE FROM modules WHERE mod_product_type_id='0';"_s, u"Couldn't delete assigned modules!"_s},
-               {u"DELETE FROM product_valuta WHERE prod_val_product_type_id='0';"_s,
-                u"Couldn't delete assigned valuta!"_s},
-               {u"DELETE FROM laptop_description;"_s, u"Couldn't delete product descriptions!"_s},
-               {u"DELETE FROM product_adatlap WHERE pa_product_type_id='0';"_s,
-                u"Couldn't delete product adatlap!"_s},
-               {u"DELETE FROM modules_hu WHERE mod_product_type_id='0';"_s, u"Couldn't delete assigned modules_hu!"_s},
-               {u"DELETE FROM modules_sk WHERE mod_product_type_id='0';"_s, u"Couldn't delete assigned modules_sk!"_s},
-               {u"DELETE FROM modules_cz WHERE mod_product_type_id='0';"_s, u"Couldn't delete assigned modules_cz!"_s},
-               {u"DELETE FROM parameters WHERE param_product_type_id='0';"_s,
-                u"Couldn't delete assigned parameters!"_s},
-               {u"DELETE FROM product_custom_fields WHERE pcf_product_type_id='0';"_s,
-                u"Couldn't delete assigned custom fields!"_s},
-               {u"DELETE FROM product_blogs WHERE prod_blog_product_type_id='0';"_s,
-                u"Couldn't delete assigned blogs!"_s},
-               {u"DELETE FROM related_products WHERE rel_product_type_id='0' OR rel_related_product_type_id='0';"_s,
-                u"Couldn't delete related products!"_s},
-               {u"DELETE FROM related_categories WHERE rel_product_type_id='0';"_s,
-                u"Couldn't delete related categories!"_s},
-               {u"DELETE FROM a_betu;"_s, u"Couldn't delete \"A\" markers!"_s},
-               {u"DELETE FROM b_betu;"_s, u"Couldn't delete \"B\" markers!"_s}});
+    QList<Step> steps{{bulk_sql::truncateProducts(),
+                       u"Couldn't truncate database: laptop_adatbazis\r\rTry again later..."_s}};
+    for (const model::SideTable& t : model::sideTables()) {
+        if (t.deleteAll != model::SideRows::None)
+            steps.append({bulk_sql::deleteAllSideRows(t), deleteAllFailure(t.name)});
+    }
+    steps.append({bulk_sql::deleteAllMarkers(u"a_betu"_s), u"Couldn't delete \"A\" markers!"_s});
+    steps.append({bulk_sql::deleteAllMarkers(u"b_betu"_s), u"Couldn't delete \"B\" markers!"_s});
+    runNested(io, query, steps);
     return true;
 }
 
@@ -197,10 +191,9 @@ int initiateAdatlap(shell::Interaction& io, shell::Connection& connection, bool 
     shell::Query query(*own);
     shell::Query lookup(*own);
     int errors = 0;
-    if (!onlyMissing && !shell::RunQuery(io, query, u"TRUNCATE TABLE product_adatlap;"_s))
+    if (!onlyMissing && !shell::RunQuery(io, query, bulk_sql::truncateDataSheets()))
         ++errors;
-    const QString read = onlyMissing ? u"SELECT id FROM laptop_adatbazis ORDER BY id DESC;"_s
-                                     : u"SELECT id FROM laptop_adatbazis ORDER BY id ASC;"_s;
+    const QString read = bulk_sql::selectProductIds(onlyMissing);
     QStringList ids;
     if (shell::RunQuery(io, query, read)) {
         while (query.next())
@@ -215,9 +208,7 @@ int initiateAdatlap(shell::Interaction& io, shell::Connection& connection, bool 
         progress->setCaption(u"Progress | "_s + QString::number(n + 1) + u" of "_s + QString::number(ids.size()));
         progress->setValue(static_cast<int>((n + 1) * 100LL / ids.size()));
         if (onlyMissing) {
-            const QString find =
-                u"SELECT pa_adatlap FROM product_adatlap WHERE pa_product_type_id='0' AND pa_product_id="_s
-                + sqlQuote(id) + u" ORDER BY pa_id DESC LIMIT 1;"_s;
+            const QString find = bulk_sql::selectDataSheet(id);
             if (!shell::RunQuery(io, lookup, find)) {
                 ++errors;
                 continue;
@@ -225,8 +216,7 @@ int initiateAdatlap(shell::Interaction& io, shell::Connection& connection, bool 
             if (lookup.next())
                 continue;
         }
-        if (shell::RunQuery(io, lookup,
-                            u"INSERT INTO product_adatlap VALUES (NULL, "_s + sqlQuote(id) + u", '0', '1');"_s))
+        if (shell::RunQuery(io, lookup, bulk_sql::insertDataSheet(id)))
             ++added;
         else
             ++errors;
@@ -249,16 +239,14 @@ void cleanUpUnpublishedStock(shell::Interaction& io, shell::Connection& connecti
     shell::Query remove(*own);
     int errors = 0;
     QStringList ids;
-    if (shell::RunQuery(io, query, u"SELECT id FROM laptop_adatbazis WHERE published='0';"_s)) {
+    if (shell::RunQuery(io, query, bulk_sql::selectUnpublishedIds())) {
         while (query.next())
             ids.append(query.text(0));
     } else {
         ++errors;
     }
     for (const QString& id : std::as_const(ids)) {
-        if (!shell::RunQuery(io, remove,
-                             u"DELETE FROM product_raktaron WHERE prod_rak_product_type_id='0' AND prod_rak_product_id="_s
-                                 + sqlQuote(id) + u";"_s))
+        if (!shell::RunQuery(io, remove, bulk_sql::deleteProductStock(id)))
             ++errors;
         io.pump();
     }

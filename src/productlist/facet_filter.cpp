@@ -26,7 +26,7 @@ QString facetClause(int index, const QStringList& checked)
     for (const QString& value : checked) {
         if (!clause.isEmpty())
             clause += u" OR "_s;
-        clause += u"("_s + column + u"='"_s + shell::sqlEscape(value) + u"')"_s;
+        clause += u"("_s + column + u"="_s + shell::sqlQuote(value) + u")"_s;
     }
     // The test is on the text, so a value or column holding "or" is wrapped as well.
     if (clause.contains(u"AND"_s, Qt::CaseInsensitive) || clause.contains(u"OR"_s, Qt::CaseInsensitive))
@@ -67,8 +67,8 @@ QString filterSql(const QList<ActiveFacet>& facets, int operatorIndex, const QSt
 
 QString categoryProductsSql(const QString& categoryId)
 {
-    return u"SELECT prod_cat_product_id FROM product_categories WHERE prod_cat_type_id='0' AND prod_cat_category_id='"_s
-        + shell::sqlEscape(categoryId) + u"' "_s + u"ORDER BY prod_cat_id DESC;"_s;
+    return u"SELECT prod_cat_product_id FROM product_categories WHERE prod_cat_type_id='0' AND prod_cat_category_id="_s
+        + shell::sqlQuote(categoryId) + u" "_s + u"ORDER BY prod_cat_id DESC;"_s;
 }
 
 QStringList categoryProductIds(shell::Interaction& io, shell::Query& query, const QString& categoryId)

@@ -7,7 +7,7 @@
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
-using shell::sqlEscape;
+using shell::sqlQuote;
 
 namespace productlist {
 
@@ -37,7 +37,7 @@ QList<FieldCaption> loadFieldCaptions(shell::Connection& main, shell::Interactio
     shell::Query q(*working);
     for (const QString& name : fieldNames) {
         io.pump();
-        const QString select = u"SELECT * FROM fieldnames WHERE fieldname='"_s + sqlEscape(name) + u"' "_s
+        const QString select = u"SELECT * FROM fieldnames WHERE fieldname="_s + sqlQuote(name) + u" "_s
             + u"AND realname<>'NA';"_s;
         if (!shell::RunQuery(io, q, select))
             continue;
@@ -47,8 +47,8 @@ QList<FieldCaption> loadFieldCaptions(shell::Connection& main, shell::Interactio
             continue;
         }
         const QString caption = askCaption(io, name);
-        shell::RunQuery(io, q, u"INSERT INTO fieldnames VALUES (NULL, '"_s + sqlEscape(name) + u"', '"_s
-                                   + sqlEscape(caption) + u"', '10', '1');"_s);
+        shell::RunQuery(io, q, u"INSERT INTO fieldnames VALUES (NULL, "_s + sqlQuote(name) + u", "_s
+                                   + sqlQuote(caption) + u", '10', '1');"_s);
         captions.append({name, caption, 10, true});
         shell::RunQuery(io, q, u"DELETE FROM fieldnames WHERE realname='NA';"_s);
     }
@@ -79,10 +79,10 @@ void SetFieldNames(shell::Connection& main, shell::Interaction& io, const QList<
     for (const FieldCaption& c : captions) {
         if (!main.isConnected())
             return; // lost and not reopened: the rest would fail the same way
-        shell::RunQuery(io, q, u"UPDATE fieldnames SET "_s + u"realname='"_s + sqlEscape(c.caption) + u"'"_s
-                                   + u", "_s + u"width='"_s + QString::number(c.width) + u"'"_s + u", "_s
+        shell::RunQuery(io, q, u"UPDATE fieldnames SET "_s + u"realname="_s + sqlQuote(c.caption)
+                                   + u", "_s + u"width="_s + sqlQuote(qint64(c.width)) + u", "_s
                                    + (c.visible ? u"visible='1'"_s : u"visible='0'"_s) + u" WHERE "_s
-                                   + u"fieldname='"_s + sqlEscape(c.fieldname) + u"'"_s + u";"_s);
+                                   + u"fieldname="_s + sqlQuote(c.fieldname) + u";"_s);
     }
 }
 

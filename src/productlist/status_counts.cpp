@@ -46,8 +46,8 @@ std::optional<QString> categoryText(shell::Query& q, const QString& lookup, cons
         return std::nullopt;
     const QString id = q.text(0);
     return countText(q,
-                     u"SELECT COUNT(prod_cat_id) FROM product_categories WHERE prod_cat_category_id='"_s
-                         + shell::sqlEscape(id) + u"' "_s + u"AND prod_cat_type_id='0';"_s,
+                     u"SELECT COUNT(prod_cat_id) FROM product_categories WHERE prod_cat_category_id="_s
+                         + shell::sqlQuote(id) + u" "_s + u"AND prod_cat_type_id='0';"_s,
                      label, failure);
 }
 

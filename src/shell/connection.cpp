@@ -449,4 +449,11 @@ bool RunQuery(Interaction& io, Query& query, const QString& sql)
     return false;
 }
 
+std::optional<QString> firstValue(Interaction& io, Query& query, const QString& sql, const QString& fallback)
+{
+    if (!RunQuery(io, query, sql))
+        return std::nullopt;
+    return query.next() ? query.text(0) : fallback;
+}
+
 } // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -161,6 +162,10 @@ QString timedOutText(int seconds, const QString& cause);
 
 // Runs sql and reports a failure with the "Error in Query" box; the caller goes on.
 bool RunQuery(Interaction& io, Query& query, const QString& sql);
+
+// The first column of the first row sql returns, fallback when it returns no row;
+// nullopt when it failed (reported as RunQuery does).
+std::optional<QString> firstValue(Interaction& io, Query& query, const QString& sql, const QString& fallback = {});
 
 // The standard report of a failed statement.
 void Exception_Found(Interaction& io, const QString& sql, const QString& message);

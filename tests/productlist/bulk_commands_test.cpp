@@ -265,6 +265,35 @@ TEST_F(BulkCommandsTest, DeleteAll_LeavesNothingANewProductWouldInherit)
     EXPECT_EQ(db->scalar(u"SELECT MAX(id) FROM laptop_adatbazis;"_s), u"1"_s);
 }
 
+// Every table the schema has with a product id column, not only those the registry names:
+// a laptop row (the type columns default to 0) in each, and Delete All leaves none.
+TEST_F(BulkCommandsTest, DeleteAll_EmptiesTheLaptopRowsOfEveryTableWithAProductId)
+{
+    const QStringList productTables = column(
+        u"SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA="_s
+        + shell::sqlQuote(db->name())
+        + u" AND TABLE_NAME NOT LIKE 'archive\\_%' AND COLUMN_NAME NOT LIKE '%related\\_product\\_id'"
+          u" AND (COLUMN_NAME LIKE '%product\\_id' OR COLUMN_NAME LIKE '%laptop\\_id'"
+          u" OR COLUMN_NAME LIKE '%gep\\_id') ORDER BY TABLE_NAME;"_s);
+    ASSERT_GE(productTables.size(), 15);
+    QStringList tables;
+    for (const QString& t : productTables)
+        tables.append(t.section(u'.', 0, 0));
+    db->truncate(tables);
+    addProduct(1);
+    for (const QString& t : productTables)
+        db->exec(u"INSERT INTO "_s + t.section(u'.', 0, 0) + u" ("_s + t.section(u'.', 1) + u") VALUES (1);"_s);
+    io.answerConfirm(true);
+    EXPECT_TRUE(productlist::deleteAllProducts(io, db->connection(), {true, 1, 0, u"1"_s}));
+    for (const QString& t : productTables) {
+        // Delete All leaves the characteristics (jellemzok) as they are.
+        if (t.startsWith(u"jellemzok."_s))
+            continue;
+        EXPECT_EQ(db->count(t.section(u'.', 0, 0), t.section(u'.', 1) + u"=1"_s), 0) << t.toStdString();
+    }
+    db->truncate(tables);
+}
+
 TEST_F(BulkCommandsTest, DeleteAll_AsksAsDestructiveWithTheCountOfTheWholeTableNotOfTheListing)
 {
     for (int id = 1; id <= 3; ++id)
@@ -323,6 +352,19 @@ TEST_F(BulkCommandsTest, Archive_OneCopyFails_ThatProductKeepsEveryRowOthersAreA
     // Category 10 is still used by product 2, which stays; 11 and 12 have no laptop.
     EXPECT_EQ(column(u"SELECT cat_id FROM categories;"_s), QStringList{u"10"_s});
     EXPECT_EQ(db->count(u"archive_categories"_s), 3);
+}
+
+// The archive names every column it copies; one of them is `3g`.
+TEST_F(BulkCommandsTest, Archive_ValueInTheColumn3g_IsArchived)
+{
+    addProduct(1);
+    db->exec(u"UPDATE laptop_adatbazis SET `3g`='1|HSPA+ 3G|1' WHERE id=1;"_s);
+    auto progress = io.progress(u"test"_s);
+    const productlist::ArchiveOutcome outcome =
+        productlist::archiveProducts(io, db->connection(), {u"1"_s}, *progress);
+    EXPECT_EQ(outcome.archived, 1) << io.transcript().join(u'\n').toStdString();
+    EXPECT_EQ(db->scalar(u"SELECT `3g` FROM archive_laptop_adatbazis WHERE id=1;"_s), u"1|HSPA+ 3G|1"_s);
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 0);
 }
 
 // Each product moves in one transaction: a delete the server refuses leaves that product

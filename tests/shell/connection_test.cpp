@@ -205,6 +205,19 @@ TEST_F(ConnectionTest, FailedStatementIsReportedWithTheQueryErrorText)
               u"SQL Return Message: \r\rTable '"_s + db->name() + u".no_such_table' doesn't exist"_s);
 }
 
+// The first value of the first row, the default without a row, nothing after a failure.
+TEST_F(ConnectionTest, FirstValue_RowNoRowOrFailure)
+{
+    ScriptedInteraction io;
+    shell::Query q(db->connection());
+    EXPECT_EQ(shell::firstValue(io, q, u"SELECT 'a', 'b' UNION ALL SELECT 'c', 'd';"_s, u"-1"_s), u"a"_s);
+    EXPECT_EQ(shell::firstValue(io, q, u"SELECT 'a' FROM DUAL WHERE 1=0;"_s, u"-1"_s), u"-1"_s);
+    EXPECT_EQ(shell::firstValue(io, q, u"SELECT 'a' FROM DUAL WHERE 1=0;"_s), QString());
+    EXPECT_TRUE(io.transcript().isEmpty());
+    EXPECT_EQ(shell::firstValue(io, q, u"SELECT nothing FROM no_such_table;"_s, u"-1"_s), std::nullopt);
+    EXPECT_EQ(io.transcript().size(), 1);
+}
+
 TEST_F(ConnectionTest, NewKeyIsReadOnTheSameSession)
 {
     db->truncate({u"a_betu"_s});

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every statement of the A and B markers and of the flag changes that mark a product,
+// values quoted. Marker tables are "a_betu" or "b_betu" (never a value from outside).
+namespace model::marker_sql {
+
+QString selectMarkerA(const QString& id);
+// Adds the marker only when the product has none, in the one statement.
+QString insertMarkerAOnce(const QString& id);
+QString truncateMarkers(const QString& table);
+QString selectMarkersA();
+QString deleteMarkersB();
+QString insertMarkerB(const QString& id);
+QString deleteMarkersA(const QStringList& markerIds);
+QString selectMarkedIds(const QString& table);
+
+// column: "published" or "special".
+QString updateFlag(const QString& column, const QString& id, const QString& value);
+QString selectInStock(const QString& id);
+QString insertInStock(const QString& id);
+QString deleteInStock(const QString& id);
+QString selectIdBySerial(const QString& serial);
+
+} // namespace model::marker_sql
