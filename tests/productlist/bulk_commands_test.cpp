@@ -355,6 +355,8 @@ TEST_F(BulkCommandsTest, Archive_OneCopyFails_ThatProductKeepsEveryRowOthersAreA
 }
 
 // The archive names every column it copies; one of them is `3g`.
+// The server reads `3g` unquoted as well, but a column name is never left to chance:
+// the copy names every column in backticks.
 TEST_F(BulkCommandsTest, Archive_ValueInTheColumn3g_IsArchived)
 {
     addProduct(1);
@@ -365,6 +367,10 @@ TEST_F(BulkCommandsTest, Archive_ValueInTheColumn3g_IsArchived)
     EXPECT_EQ(outcome.archived, 1) << io.transcript().join(u'\n').toStdString();
     EXPECT_EQ(db->scalar(u"SELECT `3g` FROM archive_laptop_adatbazis WHERE id=1;"_s), u"1|HSPA+ 3G|1"_s);
     EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 0);
+    const QStringList copies = io.transcript().filter(u"INSERT INTO archive_laptop_adatbazis ("_s);
+    ASSERT_EQ(copies.size(), 1) << io.transcript().join(u'\n').toStdString();
+    EXPECT_TRUE(copies.first().contains(u"(`id`, `sorszam`, "_s) && copies.first().contains(u", `3g`, "_s))
+        << copies.first().toStdString();
 }
 
 // Each product moves in one transaction: a delete the server refuses leaves that product
