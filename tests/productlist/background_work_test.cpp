@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -23,13 +25,8 @@ protected:
     {
         DatabaseSuite::SetUp();
         db->truncate({u"laptop_adatbazis"_s});
-        user = u"work_%1"_s.arg(QCoreApplication::applicationPid());
-        db->exec(u"CREATE USER '"_s + user + u"'@'127.0.0.1' IDENTIFIED BY 'work';"_s);
-        db->exec(u"GRANT ALL ON "_s + db->name() + u".* TO '"_s + user + u"'@'127.0.0.1';"_s);
-        shell::ConnectionSettings settings = db->settings();
-        settings.user = user;
-        settings.password = u"work"_s;
-        ASSERT_TRUE(connection.open(settings));
+        user.emplace(*db, u"work"_s);
+        ASSERT_TRUE(connection.open(user->settings()));
         work.setLimits({{2, 5, 5}, 0});
         QObject::connect(&work, &BackgroundWork::outageChanged, [this](bool away) { outages.append(away); });
         QObject::connect(&work, &BackgroundWork::statusCounted, [this](const productlist::StatusTexts& texts) {
@@ -37,21 +34,8 @@ protected:
         });
         QObject::connect(&work, &BackgroundWork::topUpEnded, [this] { ++topUpsEnded; });
     }
-    void TearDown() override { db->exec(u"DROP USER IF EXISTS '"_s + user + u"'@'127.0.0.1';"_s); }
-
-    void serverAway()
-    {
-        db->exec(u"ALTER USER '"_s + user + u"'@'127.0.0.1' ACCOUNT LOCK;"_s);
-        shell::Query q(db->connection());
-        ASSERT_TRUE(q.exec(u"SELECT ID FROM information_schema.PROCESSLIST WHERE USER='"_s + user + u"';"_s));
-        QStringList sessions;
-        while (q.next())
-            sessions.append(q.text(0));
-        ASSERT_FALSE(sessions.isEmpty());
-        for (const QString& id : sessions)
-            db->exec(u"KILL "_s + id + u";"_s);
-    }
-    void serverBack() { db->exec(u"ALTER USER '"_s + user + u"'@'127.0.0.1' ACCOUNT UNLOCK;"_s); }
+    void serverAway() { user->shutOut(); }
+    void serverBack() { user->letBackIn(); }
     void everyJobOnce()
     {
         work.statusTick();
@@ -60,7 +44,7 @@ protected:
         ASSERT_TRUE(work.waitForTurns(20000));
     }
 
-    QString user;
+    std::optional<testing_support::OwnUser> user;
     ScriptedInteraction io;
     shell::Connection connection;
     BackgroundWork work{connection, io};

@@ -1,5 +1,6 @@
 #include "support/test_db.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -170,6 +171,44 @@ void TestDatabase::truncate(const QStringList& tables)
 {
     for (const QString& t : tables)
         exec(u"TRUNCATE TABLE "_s + t + u";"_s);
+}
+
+OwnUser::OwnUser(TestDatabase& db, const QString& prefix)
+    : m_db(db), m_name(prefix + u'_' + QString::number(QCoreApplication::applicationPid())), m_password(prefix)
+{
+    m_db.exec(u"CREATE USER '"_s + m_name + u"'@'127.0.0.1' IDENTIFIED BY '"_s + m_password + u"';"_s);
+    m_db.exec(u"GRANT ALL ON "_s + m_db.name() + u".* TO '"_s + m_name + u"'@'127.0.0.1';"_s);
+}
+
+OwnUser::~OwnUser()
+{
+    m_db.exec(u"DROP USER IF EXISTS '"_s + m_name + u"'@'127.0.0.1';"_s);
+}
+
+shell::ConnectionSettings OwnUser::settings() const
+{
+    shell::ConnectionSettings settings = m_db.settings();
+    settings.user = m_name;
+    settings.password = m_password;
+    return settings;
+}
+
+void OwnUser::shutOut()
+{
+    m_db.exec(u"ALTER USER '"_s + m_name + u"'@'127.0.0.1' ACCOUNT LOCK;"_s);
+    shell::Query q(m_db.connection());
+    ASSERT_TRUE(q.exec(u"SELECT ID FROM information_schema.PROCESSLIST WHERE USER='"_s + m_name + u"';"_s));
+    QStringList sessions;
+    while (q.next())
+        sessions.append(q.text(0));
+    ASSERT_FALSE(sessions.isEmpty());
+    for (const QString& id : sessions)
+        m_db.exec(u"KILL "_s + id + u";"_s);
+}
+
+void OwnUser::letBackIn()
+{
+    m_db.exec(u"ALTER USER '"_s + m_name + u"'@'127.0.0.1' ACCOUNT UNLOCK;"_s);
 }
 
 } // namespace testing_support

@@ -51,6 +51,29 @@ private:
     std::unique_ptr<shell::Connection> m_connection;
 };
 
+// A server user of a test's own with every right on the suite's database: shutting it
+// out and dropping its sessions makes the server go away for whatever runs as it,
+// while the test's own session goes on. Dropped again at the end.
+class OwnUser {
+public:
+    OwnUser(TestDatabase& db, const QString& prefix);
+    ~OwnUser();
+    OwnUser(const OwnUser&) = delete;
+    OwnUser& operator=(const OwnUser&) = delete;
+
+    const QString& name() const { return m_name; }
+    // The database's settings with this user.
+    shell::ConnectionSettings settings() const;
+    // Locks the account and kills its sessions (there must be some).
+    void shutOut();
+    void letBackIn();
+
+private:
+    TestDatabase& m_db;
+    QString m_name;
+    QString m_password;
+};
+
 QString sourcePath(const QString& relative);
 
 // The five lines of a server.conf for these settings.

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -29,31 +31,13 @@ protected:
     {
         ASSERT_TRUE(db->ok());
         shell::appState() = shell::AppState{};
-        user = u"outage_%1"_s.arg(QCoreApplication::applicationPid());
-        db->exec(u"CREATE USER '"_s + user + u"'@'127.0.0.1' IDENTIFIED BY 'outage';"_s);
-        db->exec(u"GRANT ALL ON "_s + db->name() + u".* TO '"_s + user + u"'@'127.0.0.1';"_s);
-        shell::ConnectionSettings settings = db->settings();
-        settings.user = user;
-        settings.password = u"outage"_s;
-        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), settings);
+        user.emplace(*db, u"outage"_s);
+        testing_support::writeServerConf(dir.filePath(u"server.conf"_s), user->settings());
     }
-    void TearDown() override { db->exec(u"DROP USER IF EXISTS '"_s + user + u"'@'127.0.0.1';"_s); }
+    void serverAway() { user->shutOut(); }
+    void serverBack() { user->letBackIn(); }
 
-    void serverAway()
-    {
-        db->exec(u"ALTER USER '"_s + user + u"'@'127.0.0.1' ACCOUNT LOCK;"_s);
-        shell::Query q(db->connection());
-        ASSERT_TRUE(q.exec(u"SELECT ID FROM information_schema.PROCESSLIST WHERE USER='"_s + user + u"';"_s));
-        QStringList sessions;
-        while (q.next())
-            sessions.append(q.text(0));
-        ASSERT_FALSE(sessions.isEmpty());
-        for (const QString& id : sessions)
-            db->exec(u"KILL "_s + id + u";"_s);
-    }
-    void serverBack() { db->exec(u"ALTER USER '"_s + user + u"'@'127.0.0.1' ACCOUNT UNLOCK;"_s); }
-
-    QString user;
+    std::optional<testing_support::OwnUser> user;
     QTemporaryDir dir;
     ScriptedInteraction io;
 };
