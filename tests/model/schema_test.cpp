@@ -15,17 +15,7 @@ class SchemaTest : public testing_support::DatabaseSuite<SchemaTest> {
 protected:
     void SetUp() override { ASSERT_TRUE(db->ok()) << db->error().toStdString(); }
 
-    QStringList columnsOf(const QString& table)
-    {
-        shell::Query q(db->connection());
-        EXPECT_TRUE(q.exec(u"SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA="_s
-                           + shell::sqlQuote(db->name()) + u" AND TABLE_NAME="_s + shell::sqlQuote(table)
-                           + u" AND EXTRA NOT LIKE '%INVISIBLE%' ORDER BY ORDINAL_POSITION;"_s));
-        QStringList columns;
-        while (q.next())
-            columns.append(q.text(0));
-        return columns;
-    }
+    QStringList columnsOf(const QString& table) { return db->columns(table); }
 
 };
 

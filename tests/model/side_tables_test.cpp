@@ -14,17 +14,7 @@ namespace {
 // product id is forgotten.
 class SideTablesTest : public testing_support::DatabaseSuite<SideTablesTest> {
 protected:
-    QStringList columnsOf(const QString& table)
-    {
-        shell::Query q(db->connection());
-        EXPECT_TRUE(q.exec(u"SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA="_s
-                           + shell::sqlQuote(db->name()) + u" AND TABLE_NAME="_s + shell::sqlQuote(table)
-                           + u" ORDER BY ORDINAL_POSITION;"_s));
-        QStringList columns;
-        while (q.next())
-            columns.append(q.text(0));
-        return columns;
-    }
+    QStringList columnsOf(const QString& table) { return db->columns(table); }
 };
 
 TEST_F(SideTablesTest, EveryTableItNamesHasItsColumns)

@@ -173,6 +173,14 @@ void TestDatabase::truncate(const QStringList& tables)
         exec(u"TRUNCATE TABLE "_s + t + u";"_s);
 }
 
+QStringList TestDatabase::columns(const QString& table)
+{
+    return rows(u"SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA="_s + shell::sqlQuote(m_name)
+                + u" AND TABLE_NAME="_s + shell::sqlQuote(table)
+                + u" AND EXTRA NOT LIKE '%INVISIBLE%' ORDER BY ORDINAL_POSITION;"_s)
+        .split(u';', Qt::SkipEmptyParts);
+}
+
 OwnUser::OwnUser(TestDatabase& db, const QString& prefix)
     : m_db(db), m_name(prefix + u'_' + QString::number(QCoreApplication::applicationPid())), m_password(prefix)
 {

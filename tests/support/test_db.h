@@ -32,6 +32,8 @@ public:
     // Runs a statement and fails the test when it does not work.
     void exec(const QString& sql);
     int count(const QString& table, const QString& where = {});
+    // The table's visible columns in their order.
+    QStringList columns(const QString& table);
     QString scalar(const QString& sql);
     // Every row of the result: cells joined by "|", rows by ";".
     QString rows(const QString& sql);
