@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include <unistd.h>
@@ -26,8 +27,46 @@ struct ExportArguments {
     bool withoutSheet = true;
     QString out;
     bool deleteMarkers = false;
+    QList<exporting::FileKind> files{exporting::FileKind::Products};
     ListOptions listing;
 };
+
+// The file kinds of the window's EXPORT submenu, by their command-line names.
+const std::pair<const char16_t*, exporting::FileKind> fileKinds[] = {
+    {u"products", exporting::FileKind::Products},
+    {u"filters", exporting::FileKind::Filters},
+    {u"related", exporting::FileKind::RelatedProducts},
+    {u"custom-fields", exporting::FileKind::CustomFields},
+    {u"arukereso", exporting::FileKind::Arukereso},
+    {u"argep", exporting::FileKind::Argep},
+    {u"shopmania", exporting::FileKind::ShopMania},
+    {u"olcsobbat", exporting::FileKind::Olcsobbat},
+    {u"grando", exporting::FileKind::Grando},
+    {u"vatera", exporting::FileKind::Vatera},
+    {u"heureka", exporting::FileKind::Heureka},
+};
+
+QString parseFiles(const QString& value, QList<exporting::FileKind>& files)
+{
+    files.clear();
+    for (const QString& name : value.toLower().split(u',', Qt::SkipEmptyParts)) {
+        const auto known = std::find_if(std::begin(fileKinds), std::end(fileKinds),
+                                        [&](const auto& entry) { return name == entry.first; });
+        if (known == std::end(fileKinds)) {
+            QStringList names;
+            for (const auto& entry : fileKinds)
+                names.append(QString::fromUtf16(entry.first));
+            return u"--files takes "_s + names.join(u","_s) + u", not \""_s + name + u"\""_s;
+        }
+        if (!exporting::ExporterRegistry::standard().offers(known->second))
+            return u"--files: the "_s + name + u" files cannot be written yet"_s;
+        if (!files.contains(known->second))
+            files.append(known->second);
+    }
+    if (files.isEmpty())
+        return u"--files needs at least one file kind"_s;
+    return {};
+}
 
 QString parseExport(const QStringList& args, ExportArguments& parsed)
 {
@@ -62,6 +101,9 @@ QString parseExport(const QStringList& args, ExportArguments& parsed)
             parsed.withSheet = value != u"no"_s;
             parsed.withoutSheet = value != u"yes"_s;
             sheetGiven = true;
+        } else if (takeValue(args, i, u"--files"_s, &value)) {
+            if (QString error = parseFiles(value, parsed.files); !error.isEmpty())
+                return error;
         } else if (takeValue(args, i, u"--out"_s, &value)) {
             if (value.isEmpty())
                 return u"--out needs a directory"_s;
@@ -167,6 +209,16 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     options.sk = arguments.sites.contains(u"sk"_s);
     options.cz = arguments.sites.contains(u"cz"_s);
     options.deleteMarkers = arguments.deleteMarkers;
+    options.products = arguments.files.contains(exporting::FileKind::Products);
+    options.filters = arguments.files.contains(exporting::FileKind::Filters);
+    options.relatedProducts = arguments.files.contains(exporting::FileKind::RelatedProducts);
+    options.customFields = arguments.files.contains(exporting::FileKind::CustomFields);
+    options.feeds.clear();
+    for (const exporting::FileKind kind : arguments.files) {
+        if (kind != exporting::FileKind::Products && kind != exporting::FileKind::Filters
+            && kind != exporting::FileKind::RelatedProducts && kind != exporting::FileKind::CustomFields)
+            options.feeds.insert(kind);
+    }
     const QString root =
         arguments.out.isEmpty() ? shell::appState().applicationpath + u"export"_s : arguments.out;
 
@@ -216,14 +268,17 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
 
 const CommandRegistration exportCommand(Command{
     u"export"_s,
-    u"export marked|listed|all [--sites hu,sk,cz] [--sheet yes|no|both] [--out DIR] [--delete-markers]\n"
-    u"       [list options]\n"
+    u"export marked|listed|all [--sites hu,sk,cz] [--files KINDS] [--sheet yes|no|both] [--out DIR]\n"
+    u"       [--delete-markers] [list options]\n"
     u"                       write the shops' products.csv and pictures01..04.csv per site (marked: the\n"
     u"                       B set, split by data sheet; listed: the rows `list` prints with the same\n"
     u"                       options; all: every product); sites hu,sk by default, files under\n"
     u"                       DIR/<site>/ (default: export/ beside the program); exit 0 only when every\n"
     u"                       file was written; without a terminal a missing translation writes nothing,\n"
-    u"                       lists every missing phrase and exits 3"_s,
+    u"                       lists every missing phrase and exits 3; --files picks the file kinds\n"
+    u"                       (products, filters, related, custom-fields, arukereso, argep, shopmania,\n"
+    u"                       olcsobbat, grando, vatera, heureka; default products) as the EXPORT menu's\n"
+    u"                       ticks do"_s,
     true,
     parseThenRun<ExportArguments>(parseExport, runExport),
 });

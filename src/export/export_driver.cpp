@@ -267,7 +267,7 @@ bool ExportDriver::Run::enabled(FileKind kind) const
 {
     switch (kind) {
     case FileKind::Products:
-        return true;
+        return options().products;
     case FileKind::RelatedProducts:
         return options().relatedProducts;
     case FileKind::CustomFields:

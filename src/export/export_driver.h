@@ -34,6 +34,7 @@ struct ExportOptions {
     bool sk = true;
     bool cz = false;
     bool deleteMarkers = false; // "After Succesfully Export Delete "A" Marker"
+    bool products = true;       // the window always writes them; the command line may not
     bool filters = true;
     bool relatedProducts = true;
     bool customFields = false;
