@@ -43,10 +43,10 @@ QString singleBlanks(QString rest)
     return rest;
 }
 
-QString nvidiaType(const QString& text)
+} // namespace
+
+QString nvidiaCardType(QString rest)
 {
-    // The text is expected to begin with the six letters of the family name.
-    QString rest = common::trim(common::fromPos(text, 7));
     if (containsCI(rest, u"geforce")) {
         const bool dual = containsCI(rest, u"dual");
         rest = removeBeforeCI(rest, u"geforce");
@@ -73,9 +73,8 @@ QString nvidiaType(const QString& text)
     return {};
 }
 
-QString amdType(const QString& text)
+QString amdCardType(QString rest)
 {
-    QString rest = common::trim(common::fromPos(text, 4));
     for (const auto directx : {u"directx11", u"directx 11", u"directx"})
         rest = removeCI(rest, directx);
     rest = cutMemoryWords(cutAtSeparators(common::trim(rest)));
@@ -89,18 +88,20 @@ QString amdType(const QString& text)
     return rest;
 }
 
-} // namespace
+QString intelCardType(const QString& rest)
+{
+    return common::trim(singleBlanks(cutAtSeparators(rest)));
+}
 
 QString GetGCardTipus(const QString& text)
 {
     if (containsCI(text, u"nvidia"))
-        return common::trim(nvidiaType(text));
+        // The text is expected to begin with the family name.
+        return common::trim(nvidiaCardType(common::trim(common::fromPos(text, 7))));
     if (containsCI(text, u"amd") || containsCI(text, u"ati"))
-        return common::trim(amdType(text));
-    if (containsCI(text, u"intel")) {
-        const QString rest = cutAtSeparators(common::trim(common::fromPos(text, 6)));
-        return common::trim(singleBlanks(rest));
-    }
+        return common::trim(amdCardType(common::trim(common::fromPos(text, 4))));
+    if (containsCI(text, u"intel"))
+        return intelCardType(common::trim(common::fromPos(text, 6)));
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "export/exporter.h"
 
+#include "export/filter_exporter.h"
 #include "export/product_exporter.h"
 
 namespace exporting {
@@ -21,6 +22,7 @@ const ExporterRegistry& ExporterRegistry::standard()
     static const ExporterRegistry registry = [] {
         ExporterRegistry r;
         r.add(std::make_unique<ProductFilesExporter>());
+        r.add(std::make_unique<FilterFilesExporter>());
         return r;
     }();
     return registry;

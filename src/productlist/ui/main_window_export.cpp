@@ -11,6 +11,7 @@
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_menus.h"
 #include "shell/app_state.h"
+#include "tools/listing_workbook.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +67,17 @@ void MainWindow::wireExportCommands()
     command(u"Export only products selected With \"A\""_s, exporting::ExportCommand::Marked);
     command(u"Export Only Listed Items"_s, exporting::ExportCommand::Listed);
     command(u"Export All Items"_s, exporting::ExportCommand::All);
+
+    QAction* workbook = m_menus->option(exportMenu + u"Export View To Excel (SQL -> XLS)"_s);
+    workbook->setEnabled(true);
+    connect(workbook, &QAction::triggered, this, [this] {
+        runLongCommand([this] {
+            QStringList ids;
+            for (int row = 0; row < m_model->rowCount(); ++row)
+                ids.append(m_model->text(row, u"id"_s));
+            tools::XLSExport(*m_connection, m_io, ids, shell::appState().applicationpath);
+        });
+    });
 }
 
 exporting::ExportOptions MainWindow::exportOptions() const

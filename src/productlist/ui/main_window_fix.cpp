@@ -1,10 +1,14 @@
-// The main window's category FIX commands: the main menu runs every product, the
-// grid menu the current one. The rules live in categories/.
+// The main window's FIX commands: the category rules (the main menu runs every
+// product, the grid menu the current one; the rules live in categories/) and the
+// stand-alone filter files of a site (export/).
 #include "productlist/ui/main_window.h"
 
 #include "categories/theme_association.h"
 #include "categories/ui/association_progress_window.h"
+#include "export/filter_exporter.h"
+#include "export/ui/export_progress_window.h"
 #include "productlist/ui/main_menus.h"
+#include "shell/app_state.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +46,14 @@ void MainWindow::wireFixCommands()
                  if (grid.rowCount == 0 || grid.currentRow < 0)
                      return;
                  categories::FIXASSOC_Main(theme, true, true, grid.currentId, *m_connection, m_io, windows);
+             }));
+    }
+    // Off, like every command, while one runs: a second run would write the same files.
+    for (const QString& site : {u"HU"_s, u"SK"_s, u"CZ"_s}) {
+        live(m_menus->option(u"FIX/Filters/"_s + site), longRunning([this, site] {
+                 exporting::ExportWindowInteraction io(m_io, this);
+                 exporting::FIXFilters(*m_connection, io, site.toLower(),
+                                       shell::appState().applicationpath + u"export"_s);
              }));
     }
 }

@@ -98,10 +98,11 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
 {
     for (const QString& path : {u"Export All Items"_s, u"Export Only Listed Items"_s,
                                 u"Export only products selected With \"A\""_s, u"Export To Sites/TARVENIK"_s,
-                                u"Export Options/Append Toggle Script"_s})
+                                u"Export Options/Append Toggle Script"_s, u"Export Options/Export Filters"_s,
+                                u"Export View To Excel (SQL -> XLS)"_s})
         EXPECT_TRUE(option(path)->isEnabled()) << path.toStdString();
     // Files whose exporter is not there yet stay in the menu, disabled.
-    for (const QString& path : {u"Export Options/Export Filters"_s, u"Export Options/Add Custom Fields"_s,
+    for (const QString& path : {u"Export Options/Add Custom Fields"_s,
                                 u"Export Options/Export Related Products & Categories"_s,
                                 u"Export Search Sites/Heureka"_s, u"Export Search Sites/Arukereső"_s})
         EXPECT_FALSE(option(path)->isEnabled()) << path.toStdString();

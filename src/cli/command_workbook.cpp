@@ -1,0 +1,103 @@
+#include <memory>
+
+#include "categories/category_reader.h"
+#include "cli/command.h"
+#include "cli/list_options.h"
+#include "cli/missing_translations.h"
+#include "cli/terminal_bar.h"
+#include "common/numbers.h"
+#include "model/caching_catalogue_reader.h"
+#include "model/listing.h"
+#include "tools/listing_workbook.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cli {
+
+namespace {
+
+struct WorkbookArguments {
+    QString out;
+    ListOptions listing;
+};
+
+QString parseWorkbook(const QStringList& args, WorkbookArguments& parsed)
+{
+    QStringList rest;
+    for (int i = 0; i < args.size(); ++i) {
+        QString value;
+        if (takeValue(args, i, u"--out"_s, &value))
+            parsed.out = value;
+        else
+            rest.append(args.at(i));
+    }
+    if (parsed.out.isEmpty())
+        return u"workbook needs --out FILE.xlsx"_s;
+    if (!parsed.out.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
+        return u"--out needs a file name ending in .xlsx, not \""_s + parsed.out + u"\""_s;
+    return parseListing(rest, parsed.listing);
+}
+
+int runWorkbook(const WorkbookArguments& arguments, CommandContext& context)
+{
+    QString sql;
+    if (const std::optional<int> failed = listingStatement(arguments.listing, context, sql))
+        return *failed;
+    QString error;
+    const std::optional<QStringList> ids = productlist::listedIds(*context.connection, sql, &error);
+    if (!ids)
+        return fail(DatabaseError, error + u" ("_s + sql + u")"_s);
+    if (ids->isEmpty())
+        return fail(UsageError, u"There are no records to export"_s);
+
+    model::CachingCatalogueReader caching(*context.connection, *context.io);
+    categories::CachedCategoryReader categories(*context.connection, *context.io);
+    if (!caching.loadDictionary() || !caching.loadProducts() || !caching.loadPricing() || !categories.load()
+        || context.io->statementFailed())
+        return fail(DatabaseError, u"the catalogue could not be read; no workbook was written"_s);
+    MissingTranslationCollector reader(caching, *context.io);
+
+    TerminalBar bar(TerminalBar::onTerminal());
+    const auto progress = [&](qsizetype done, qsizetype count) {
+        bar.setValue(int(common::roundHalfEven(double(done) / double(count) * 100.0)));
+        bar.setCaption(QString::number(done) + u" of "_s + QString::number(count));
+    };
+    tools::ListingWorkbookOutcome outcome;
+    try {
+        // A workbook with holes where phrases belong is not written.
+        outcome = tools::writeListingWorkbook(reader, categories, *ids, arguments.out, progress,
+                                              [&] { return reader.missing().isEmpty(); });
+    } catch (const shell::InteractionUnavailable&) {
+        std::fputs("\n", stderr);
+        reader.report();
+        return int(MissingTranslation);
+    }
+    if (const std::optional<int> code = reader.report())
+        return *code;
+    if (!outcome.error.isEmpty())
+        return fail(SomeLinesFailed, u"the workbook was not written: "_s + outcome.error);
+    for (const QString& product : outcome.unreadable)
+        printLine(stderr, u"written as stored (the record cannot be read): "_s + product);
+    for (const QString& cell : outcome.cutCells)
+        printLine(stderr, u"cut at the cell limit of 32,767 characters: "_s + cell);
+    printLine(stderr, QString::number(outcome.rows) + u" product(s) written"_s);
+    printLine(stdout, arguments.out);
+    return context.io->statementFailed() ? int(DatabaseError) : int(Success);
+}
+
+const CommandRegistration workbookCommand(Command{
+    u"workbook"_s,
+    u"workbook --out FILE.xlsx [list options]\n"
+    u"                       write the listing workbook of \"Export View To Excel (SQL -> XLS)\" for\n"
+    u"                       the rows `list` prints with the same options: titles in row 1, a row per\n"
+    u"                       product with its position, SKU, main category, HU name, HU gross price\n"
+    u"                       and readable components; written whole or not at all; a bar on a\n"
+    u"                       terminal; without a terminal a missing translation writes nothing,\n"
+    u"                       lists every missing phrase and exits 3"_s,
+    true,
+    parseThenRun<WorkbookArguments>(parseWorkbook, runWorkbook),
+});
+
+} // namespace
+
+} // namespace cli

@@ -1,0 +1,279 @@
+#include "export/filter_exporter.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include <QHash>
+#include <QSet>
+
+#include "categories/category_reader.h"
+#include "common/numbers.h"
+#include "common/text_ci.h"
+#include "export/export_files.h"
+#include "export/export_format.h"
+#include "export/export_texts.h"
+#include "export/filter_columns.h"
+#include "model/caching_catalogue_reader.h"
+#include "shell/connection.h"
+#include "shell/failure_counting.h"
+#include "shell/interaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace exporting {
+
+namespace {
+
+QString progressCaption(const QString& language)
+{
+    return u":: GENERATE :: Progress windows (Type: Filter :: Site: "_s + language.toUpper() + u')';
+}
+
+// Distinct texts (exact), in the old string lists' order: case ignored, ties by code.
+QStringList sortedDistinct(const QStringList& values)
+{
+    const QSet<QString> distinct(values.cbegin(), values.cend());
+    QStringList sorted(distinct.cbegin(), distinct.cend());
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return sorted;
+}
+
+const QStringList parametersHeader{u"product_type_name"_s, u"parameter_name"_s,       u"parameter_label"_s,
+                                   u"parameter_multiselect"_s, u"parameter_type"_s, u"parameter_values"_s};
+
+} // namespace
+
+const QStringList& filterHeader(const QString& language)
+{
+    static const QStringList huHeader{
+        u"product_sku"_s,           u"product_type_name"_s,     u"gyarto"_s,
+        u"processzorgyarto"_s,      u"processzortipus"_s,       u"kijelzomeret"_s,
+        u"kijelzofelbontas"_s,      u"kijelzotipus"_s,          u"touchscreen"_s,
+        u"3dkijelzo"_s,             u"grafikuskartya_nvidia"_s, u"grafikuskartya_amd"_s,
+        u"grafikuskartya_intel"_s,  u"merevlemeztipus"_s,       u"merevlemezkapacitas"_s,
+        u"merevlemezsebesseg"_s,    u"memoria"_s,               u"optikaimeghajto"_s,
+        u"operaciosrendszer"_s,     u"3g"_s,                    u"ujjlenyomatolvaso"_s,
+        u"billentyuzetvilagitas"_s, u"szin"_s,                  u"jotallas"_s};
+    static const QStringList skHeader{
+        u"product_sku"_s,  u"product_type_name"_s, u"vyrobca"_s,   u"proc_vyrobca"_s, u"proc_type"_s,
+        u"vel_disp"_s,     u"rozl_disp"_s,         u"disp_type"_s, u"touchscreen"_s,  u"3d_disp"_s,
+        u"gcard_nvidia"_s, u"gcard_amd"_s,         u"gcard_intel"_s, u"hdd_type"_s,   u"hdd_kapacita"_s,
+        u"hdd_rychl"_s,    u"pamet"_s,             u"odd"_s,       u"os"_s,           u"3g"_s,
+        u"odtl_prst"_s,    u"podsv_klav"_s,        u"farba"_s,     u"zaruka"_s};
+    return language == u"hu"_s ? huHeader : skHeader;
+}
+
+QString GetPreHeader(const QString& category, const QString& language)
+{
+    using Rule = std::pair<const char16_t*, QString>;
+    static const Rule hu[] = {
+        {u"asztali", u"asztali_"_s}, {u"laptop", u"laptop_"_s}, {u"tablet", u"tablet_"_s}, {u"minden", u"aio_"_s}};
+    static const Rule skcz[] = {
+        {u"stolne", u"stolne_"_s}, {u"notebook", u"ntb_"_s}, {u"tablet", u"tabl_"_s}, {u"all-in-one", u"aio_"_s}};
+    std::span<const Rule> rules;
+    if (language == u"hu"_s)
+        rules = hu;
+    else if (language == u"sk"_s || language == u"cz"_s)
+        rules = skcz;
+    QString prefix;
+    for (const auto& [word, value] : rules) {
+        if (common::containsCI(category, word))
+            prefix = value;
+    }
+    return prefix;
+}
+
+QString ChangeNameForSite(const QString& language, const QString& column)
+{
+    static const QHash<QString, QString> labels{
+        {u"gyarto"_s, u"Gyártó"_s},
+        {u"processzorgyarto"_s, u"Processzor (gyártó)"_s},
+        {u"processzortipus"_s, u"Processzor (típus)"_s},
+        {u"kijelzomeret"_s, u"Kijelzõ (méret)"_s},
+        {u"kijelzofelbontas"_s, u"Kijelzõ (felbontás)"_s},
+        {u"kijelzotipus"_s, u"Kijelzõ (típus)"_s},
+        {u"touchscreen"_s, u"Kijelzõ (TouchScreen)"_s},
+        {u"3dkijelzo"_s, u"Kijelzõ (3D)"_s},
+        {u"grafikuskartya_nvidia"_s, u"Grafikus Kártya (nVidia)"_s},
+        {u"grafikuskartya_amd"_s, u"Grafikus Kártya (AMD)"_s},
+        {u"grafikuskartya_intel"_s, u"Grafikus Kártya (Intel)"_s},
+        {u"merevlemeztipus"_s, u"Merevlemez (típus)"_s},
+        {u"merevlemezkapacitas"_s, u"Merevlemez (kapacitás)"_s},
+        {u"merevlemezsebesseg"_s, u"Merevlemez (sebesség)"_s},
+        {u"memoria"_s, u"Memória"_s},
+        {u"optikaimeghajto"_s, u"Optikai meghajtó"_s},
+        {u"operaciosrendszer"_s, u"Operációs rendszer"_s},
+        {u"usb"_s, u"USB"_s},
+        {u"bluetooth"_s, u"BlueTooth"_s},
+        {u"expresscard"_s, u"Express Card"_s},
+        {u"3g"_s, u"3G"_s},
+        {u"ujjlenyomatolvaso"_s, u"Ujjlenyomat olvasó"_s},
+        {u"billentyuzetvilagitas"_s, u"Billentyûzet világítás"_s},
+        {u"szin"_s, u"Szín"_s},
+        {u"uzemido"_s, u"Üzemidõ"_s},
+        {u"jotallas"_s, u"Jótállás"_s},
+    };
+    if (language != u"hu"_s)
+        return column;
+    return labels.value(column, column);
+}
+
+QString filterFileName(const QString& category)
+{
+    QString name = category;
+    for (QChar& c : name) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            c = u'_';
+    }
+    return u"filter_"_s + name + u".csv"_s;
+}
+
+void FilterFilesExporter::run(ExportJob& job)
+{
+    Generate_FILTER(job);
+}
+
+void Generate_FILTER(ExportJob& job)
+{
+    if (job.ids.isEmpty())
+        return;
+    const QString& language = job.language;
+    const QString caption = progressCaption(language);
+    std::unique_ptr<shell::Progress> progress = job.io.progress(caption);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+
+    // The run's own table: row 0 the header, then a row per product.
+    const QStringList& header = filterHeader(language);
+    QList<QStringList> rows;
+    rows.reserve(job.ids.size());
+    progress->log(u"Export starting.."_s);
+    const qsizetype count = job.ids.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& id = job.ids.at(i);
+        const qsizetype n = i + 1;
+        progress->setValue(int(common::roundHalfEven(double(n) / double(count) * 100.0)));
+        progress->setCaption(caption + u' ' + QString::number(n) + u" of "_s + QString::number(count));
+        progress->log(u"Creating filters for product With ID: "_s + id);
+        FilterRow row = Generate_Filter_line(job.sources.reader, job.sources.categories, id, language);
+        if (!row.shortRecords.isEmpty())
+            job.report.problems.append(u"Product "_s + id + u" ("_s + language.toUpper()
+                                       + u", filters): too few items in "_s + row.shortRecords.join(u", "_s)
+                                       + u"; left empty"_s);
+        rows.append(std::move(row.values));
+        job.io.pump();
+    }
+
+    QStringList names;
+    for (const QStringList& row : std::as_const(rows))
+        names.append(row.at(1));
+    const QStringList categories = sortedDistinct(names);
+
+    for (const QString& category : categories) {
+        progress->log(u"Exporting filters for category: "_s + category);
+        progress->log(u"Exporting header..."_s);
+        const QString prefix = GetPreHeader(category, language);
+        QStringList titles = header;
+        for (qsizetype c = 2; c < titles.size(); ++c)
+            titles[c] = prefix + titles.at(c);
+        const QString file = filterFileName(category);
+        job.files.start(language, file, storefrontLine(titles));
+        progress->log(u"Exporting Data..."_s);
+        for (qsizetype i = 0; i < count; ++i) {
+            progress->setValue(int(common::roundHalfEven(double(i + 1) / double(count) * 100.0)));
+            if (rows.at(i).at(1) == category)
+                job.files.append(language, file, ExportFiles::encode(storefrontLine(rows.at(i))));
+        }
+    }
+
+    progress->setValue(0);
+    progress->log(u"Exporting filter parameters..."_s);
+    progress->log(u"Exporting header..."_s);
+    const QString parameters = u"filter_parameters.csv"_s;
+    job.files.start(language, parameters, storefrontLine(parametersHeader));
+    progress->log(u"Exporting data..."_s);
+    for (const QString& category : categories) {
+        const QString prefix = GetPreHeader(category, language);
+        for (qsizetype c = 2; c < header.size(); ++c) {
+            QStringList values;
+            for (const QStringList& row : std::as_const(rows)) {
+                if (row.at(1) == category)
+                    values.append(row.at(c));
+            }
+            const QStringList line{category, prefix + header.at(c), ChangeNameForSite(language, header.at(c)),
+                                   u"Y"_s, u"S"_s, sortedDistinct(values).join(u';')};
+            job.files.append(language, parameters, ExportFiles::encode(storefrontLine(line)));
+        }
+    }
+}
+
+namespace {
+
+void writeAllFilters(shell::Connection& connection, shell::FailureCountingInteraction& io, const QString& language,
+                     const QString& exportRoot, FixFiltersOutcome& outcome)
+{
+    QStringList recoveryErrors;
+    ExportFiles::recover(exportRoot, &recoveryErrors);
+    if (!recoveryErrors.isEmpty()) {
+        io.message(u"The export folder cannot be used: "_s + recoveryErrors.join(u"; "_s));
+        return;
+    }
+    shell::Query query(connection);
+    if (!shell::RunQuery(io, query, u"SELECT id FROM laptop_adatbazis ORDER BY id ASC;"_s))
+        return;
+    QStringList ids;
+    while (query.next())
+        ids.append(query.text(0));
+
+    model::CachingCatalogueReader reader(connection, io);
+    categories::CachedCategoryReader categories(connection, io);
+    if (!reader.loadDictionary() || !reader.loadProducts() || !categories.load() || io.failures() > 0) {
+        io.message(texts::readFailed);
+        return;
+    }
+    ExportFiles files(exportRoot);
+    ExportReport report;
+    LineSources sources{reader, categories, {}, false};
+    ExportJob job{language, ids, true, sources, files, report, io, connection.settings().server,
+                  [&io] { return io.failures(); }};
+    Generate_FILTER(job);
+    if (io.failures() > 0) {
+        files.discard();
+        io.message(texts::statementsFailed);
+        return;
+    }
+    if (!files.commit()) {
+        io.message(u"The export files were not written; the previous ones are kept:\r"_s
+                   + GenerateOutputMessageFromList(files.errors()));
+        return;
+    }
+    outcome.written = files.written();
+    if (!report.problems.isEmpty())
+        io.message(GenerateOutputMessageFromList(report.problems));
+}
+
+} // namespace
+
+FixFiltersOutcome FIXFilters(const shell::Connection& main, shell::Interaction& io, const QString& language,
+                             const QString& exportRoot)
+{
+    FixFiltersOutcome outcome;
+    if (!io.confirm(u"Do you really want to start a Filter fix for site: "_s + language + u'?'))
+        return outcome;
+    outcome.confirmed = true;
+    shell::FailureCountingInteraction counting(io);
+    const std::unique_ptr<shell::Connection> connection = main.openWorkingConnection();
+    if (!connection || !connection->isConnected())
+        io.queryError(u"Could not connect to server"_s, connection ? connection->errorText() : QString());
+    else
+        writeAllFilters(*connection, counting, language, exportRoot, outcome);
+    io.message(u"Finished: FIXFilters for site: "_s + language);
+    return outcome;
+}
+
+} // namespace exporting

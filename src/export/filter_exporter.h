@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "export/exporter.h"
+
+namespace shell {
+class Connection;
+class Interaction;
+} // namespace shell
+
+// The storefront's filter files of a site: one "filter_<category>.csv" per main
+// category with every product's 24 filter values, and "filter_parameters.csv" with
+// each category's parameters and all their values.
+namespace exporting {
+
+class FilterFilesExporter final : public Exporter {
+public:
+    FileKind kind() const override { return FileKind::Filters; }
+    void run(ExportJob& job) override;
+};
+
+// The 24 column names of the site (hu; sk and cz share theirs).
+const QStringList& filterHeader(const QString& language);
+// The parameter name prefix of a category ("laptop_"); empty for no known category.
+QString GetPreHeader(const QString& category, const QString& language);
+// The parameter label of a column: the HU labels; any other name unchanged.
+QString ChangeNameForSite(const QString& language, const QString& column);
+// The file of a category. Path separators and control characters of the name become
+// "_", so no category writes outside the site's folder.
+QString filterFileName(const QString& category);
+
+// Builds the run's own table of filter rows and writes the files into job.files.
+void Generate_FILTER(ExportJob& job);
+
+// What a stand-alone filter run did, for the window and the tests.
+struct FixFiltersOutcome {
+    bool confirmed = false;
+    QStringList written; // paths, in name order
+};
+
+// The "Filters" menu's command: after a Yes, every product's filter files of one site
+// (hu, sk, cz) under exportRoot/<language>/, on a working connection of its own. Ends
+// with "Finished: FIXFilters for site: <language>", also after a failure.
+FixFiltersOutcome FIXFilters(const shell::Connection& main, shell::Interaction& io, const QString& language,
+                             const QString& exportRoot);
+
+} // namespace exporting
