@@ -161,10 +161,10 @@ void Generate_FILTER(ExportJob& job)
         progress->setCaption(caption + u' ' + QString::number(n) + u" of "_s + QString::number(count));
         progress->log(u"Creating filters for product With ID: "_s + id);
         FilterRow row = Generate_Filter_line(job.sources.reader, job.sources.categories, id, language);
+        // Written with the values left empty; the product keeps its marker until fixed.
         if (!row.shortRecords.isEmpty())
-            job.report.problems.append(u"Product "_s + id + u" ("_s + language.toUpper()
-                                       + u", filters): too few items in "_s + row.shortRecords.join(u", "_s)
-                                       + u"; left empty"_s);
+            job.report.fail(id, u"Product "_s + id + u" ("_s + language.toUpper() + u", filters): too few items in "_s
+                                    + row.shortRecords.join(u", "_s) + u"; left empty"_s);
         rows.append(std::move(row.values));
         job.io.pump();
     }

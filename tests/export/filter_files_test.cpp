@@ -47,8 +47,9 @@ protected:
     static void SetUpTestSuite()
     {
         DatabaseSuite::SetUpTestSuite();
-        if (db->ok())
+        if (db->ok()) {
             ASSERT_TRUE(db->loadFile(testing_support::sourcePath(u"tests/export/filters/fixture.sql"_s)));
+        }
     }
 
     testing_support::ScriptedInteraction io;
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(FilterFilesTest, FixFiltersWritesEveryCategoryAndTheParametersByteForByte)
 {
-    for (const QString site : {u"hu"_s, u"sk"_s}) {
+    for (const QString& site : {u"hu"_s, u"sk"_s}) {
         SCOPED_TRACE(site.toStdString());
         io.clear();
         io.answerConfirm(true);
