@@ -32,15 +32,14 @@ QString progressCaption(const QString& language)
 }
 
 // Distinct texts (exact), in the old string lists' order: case ignored, ties by code.
-QStringList sortedDistinct(const QStringList& values)
+QStringList sorted(const QSet<QString>& distinct)
 {
-    const QSet<QString> distinct(values.cbegin(), values.cend());
-    QStringList sorted(distinct.cbegin(), distinct.cend());
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+    QStringList list(distinct.cbegin(), distinct.cend());
+    std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
         const int folded = QString::compare(a, b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
-    return sorted;
+    return list;
 }
 
 const QStringList parametersHeader{u"product_type_name"_s, u"parameter_name"_s,       u"parameter_label"_s,
@@ -169,11 +168,13 @@ void Generate_FILTER(ExportJob& job)
         job.io.pump();
     }
 
-    QStringList names;
-    for (const QStringList& row : std::as_const(rows))
-        names.append(row.at(1));
-    const QStringList categories = sortedDistinct(names);
+    // The rows of each category, in product order.
+    QHash<QString, QList<qsizetype>> members;
+    for (qsizetype i = 0; i < count; ++i)
+        members[rows.at(i).at(1)].append(i);
+    const QStringList categories = sorted(QSet<QString>(members.keyBegin(), members.keyEnd()));
 
+    qsizetype done = 0;
     for (const QString& category : categories) {
         progress->log(u"Exporting filters for category: "_s + category);
         progress->log(u"Exporting header..."_s);
@@ -184,10 +185,9 @@ void Generate_FILTER(ExportJob& job)
         const QString file = filterFileName(category);
         job.files.start(language, file, storefrontLine(titles));
         progress->log(u"Exporting Data..."_s);
-        for (qsizetype i = 0; i < count; ++i) {
-            progress->setValue(int(common::roundHalfEven(double(i + 1) / double(count) * 100.0)));
-            if (rows.at(i).at(1) == category)
-                job.files.append(language, file, ExportFiles::encode(storefrontLine(rows.at(i))));
+        for (const qsizetype i : members.value(category)) {
+            progress->setValue(int(common::roundHalfEven(double(++done) / double(count) * 100.0)));
+            job.files.append(language, file, ExportFiles::encode(storefrontLine(rows.at(i))));
         }
     }
 
@@ -199,14 +199,14 @@ void Generate_FILTER(ExportJob& job)
     progress->log(u"Exporting data..."_s);
     for (const QString& category : categories) {
         const QString prefix = GetPreHeader(category, language);
+        const QList<qsizetype> rowsOfCategory = members.value(category);
         for (qsizetype c = 2; c < header.size(); ++c) {
-            QStringList values;
-            for (const QStringList& row : std::as_const(rows)) {
-                if (row.at(1) == category)
-                    values.append(row.at(c));
-            }
+            QSet<QString> values;
+            for (const qsizetype i : rowsOfCategory)
+                values.insert(rows.at(i).at(c));
+            // An empty value takes part: sorting first, it leaves a leading ";".
             const QStringList line{category, prefix + header.at(c), ChangeNameForSite(language, header.at(c)),
-                                   u"Y"_s, u"S"_s, sortedDistinct(values).join(u';')};
+                                   u"Y"_s, u"S"_s, sorted(values).join(u';')};
             job.files.append(language, parameters, ExportFiles::encode(storefrontLine(line)));
         }
     }
