@@ -134,6 +134,13 @@ TEST_F(ListingWorkbookTest, NothingIsWrittenWithoutAFileNameRowsOrTheCatalogue)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("previous");
     old.close();
+    const QString notWritten = u"message: The workbook was not written: the listing could not be read."_s;
+    db->exec(u"RENAME TABLE categories TO categories_away;"_s);
+    io.clear();
+    io.answerFile(path);
+    tools::XLSExport(db->connection(), io, {u"1"_s}, dir.path());
+    db->exec(u"RENAME TABLE categories_away TO categories;"_s);
+    EXPECT_EQ(io.transcript().filter(u"message: "_s), QStringList{notWritten});
     testing_support::OwnUser user(*db, u"workbook"_s);
     shell::Connection main;
     ASSERT_TRUE(main.open(user.settings()));
@@ -141,8 +148,7 @@ TEST_F(ListingWorkbookTest, NothingIsWrittenWithoutAFileNameRowsOrTheCatalogue)
     io.clear();
     io.answerFile(path);
     tools::XLSExport(main, io, {u"1"_s}, dir.path());
-    const QStringList messages = io.transcript().filter(u"message: "_s);
-    EXPECT_EQ(messages, QStringList{u"message: The workbook was not written: the listing could not be read."_s});
+    EXPECT_EQ(io.transcript().filter(u"message: "_s), QStringList{notWritten});
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("previous"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"listing.xlsx"_s});
