@@ -152,14 +152,8 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     request.withSheet = arguments.withSheet;
     request.withoutSheet = arguments.withoutSheet;
     if (arguments.command == exporting::ExportCommand::Listed) {
-        QString sql;
-        if (const std::optional<int> failed = listingStatement(arguments.listing, context, sql))
+        if (const std::optional<int> failed = listedProductIds(arguments.listing, context, request.listedIds))
             return *failed;
-        QString error;
-        const std::optional<QStringList> ids = productlist::listedIds(*context.connection, sql, &error);
-        if (!ids)
-            return fail(DatabaseError, error + u" ("_s + sql + u")"_s);
-        request.listedIds = *ids;
     }
 
     exporting::ExportOptions options;

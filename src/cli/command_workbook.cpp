@@ -40,14 +40,10 @@ QString parseWorkbook(const QStringList& args, WorkbookArguments& parsed)
 
 int runWorkbook(const WorkbookArguments& arguments, CommandContext& context)
 {
-    QString sql;
-    if (const std::optional<int> failed = listingStatement(arguments.listing, context, sql))
+    QStringList ids;
+    if (const std::optional<int> failed = listedProductIds(arguments.listing, context, ids))
         return *failed;
-    QString error;
-    const std::optional<QStringList> ids = productlist::listedIds(*context.connection, sql, &error);
-    if (!ids)
-        return fail(DatabaseError, error + u" ("_s + sql + u")"_s);
-    if (ids->isEmpty())
+    if (ids.isEmpty())
         return fail(UsageError, u"There are no records to export"_s);
 
     model::CachingCatalogueReader caching(*context.connection, *context.io);
@@ -65,7 +61,7 @@ int runWorkbook(const WorkbookArguments& arguments, CommandContext& context)
     tools::ListingWorkbookOutcome outcome;
     try {
         // A workbook with holes where phrases belong is not written.
-        outcome = tools::writeListingWorkbook(reader, categories, *ids, arguments.out, progress,
+        outcome = tools::writeListingWorkbook(reader, categories, ids, arguments.out, progress,
                                               [&] { return reader.missing().isEmpty(); });
     } catch (const shell::InteractionUnavailable&) {
         std::fputs("\n", stderr);

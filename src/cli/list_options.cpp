@@ -208,4 +208,17 @@ std::optional<int> listingStatement(const ListOptions& options, CommandContext& 
     return std::nullopt;
 }
 
+std::optional<int> listedProductIds(const ListOptions& options, CommandContext& context, QStringList& ids)
+{
+    QString sql;
+    if (const std::optional<int> failed = listingStatement(options, context, sql))
+        return *failed;
+    QString error;
+    const std::optional<QStringList> listed = productlist::listedIds(*context.connection, sql, &error);
+    if (!listed)
+        return fail(DatabaseError, error + u" ("_s + sql + u")"_s);
+    ids = *listed;
+    return std::nullopt;
+}
+
 } // namespace cli

@@ -31,5 +31,7 @@ std::optional<int> categoryChecks(const QStringList& categoryIds, CommandContext
 
 // The listing statement of the options; the exit code after a failure (told).
 std::optional<int> listingStatement(const ListOptions& options, CommandContext& context, QString& sql);
+// The ids that statement lists, in its order; the exit code after a failure (told).
+std::optional<int> listedProductIds(const ListOptions& options, CommandContext& context, QStringList& ids);
 
 } // namespace cli

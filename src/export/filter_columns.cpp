@@ -39,6 +39,15 @@ QString yesNo(bool yes)
     return yes ? u"Igen"_s : u"Nem"_s;
 }
 
+// "Igen" when the flag item of the record is "1".
+FilterValue flag(const QString& record, int index)
+{
+    const auto value = item(items(record), index);
+    if (!value)
+        return std::nullopt;
+    return yesNo(*value == u"1"_s);
+}
+
 } // namespace
 
 QString MakeValid(const QString& text)
@@ -93,10 +102,7 @@ FilterValue Generate_Filter_kijelzotipus(const QString& kijelzo)
 
 FilterValue Genreate_Filter_touchscreen(const QString& kijelzo)
 {
-    const auto touch = item(items(kijelzo), 5);
-    if (!touch)
-        return std::nullopt;
-    return yesNo(*touch == u"1"_s);
+    return flag(kijelzo, 5);
 }
 
 FilterValue Generate_Fitler_3dkijelzo(const QString& kijelzo)
@@ -305,10 +311,7 @@ FilterValue Generate_Filter_operaciosrendszer(const QString& systems)
 
 FilterValue Generate_Filter_present(const QString& element)
 {
-    const auto present = item(items(element), 0);
-    if (!present)
-        return std::nullopt;
-    return yesNo(*present == u"1"_s);
+    return flag(element, 0);
 }
 
 QString Generate_Filter_billentyuzetvilagitas(const QString& kulonlegessegek)
