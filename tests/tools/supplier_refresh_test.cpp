@@ -56,6 +56,24 @@ TEST(PriceListTest, FieldsAreReadFromTheirColumns_WhatCannotBeUsedIsNamed)
     EXPECT_FALSE(tools::parseColumns(u"ean=3"_s, columns).isEmpty());
 }
 
+TEST(RefreshSettingsTest, ReadFromTheSettingsFile_BadPositionsKeepTheirDefault)
+{
+    EXPECT_EQ(tools::readRefreshSettings(u"/nonexistent/varnoka.ini"_s).atcAddress, QString());
+    QTemporaryDir dir;
+    const QString path = tools::refreshSettingsPath(dir.path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[ATC]\naddress=https://b2b.example/list.zip?code=a1,b2\nnumber_column=4\nprice_column=x\n"
+               "warehouse=ATC Slovakia\n");
+    file.close();
+    const tools::RefreshSettings settings = tools::readRefreshSettings(path);
+    EXPECT_EQ(settings.atcAddress, u"https://b2b.example/list.zip?code=a1,b2"_s);
+    EXPECT_EQ(settings.atcColumns, (tools::PriceListColumns{4, 2, 3}));
+    EXPECT_EQ(settings.atcWarehouse, u"ATC Slovakia"_s);
+    ASSERT_EQ(settings.problems.size(), 1);
+    EXPECT_TRUE(settings.problems.first().startsWith(u"ATC/price_column in "_s));
+}
+
 // Five products: 1, 2, 4 and 5 bought from ATC, 3 from Asbis; 1 and 5 in stock.
 const char* const catalogue =
     "INSERT INTO laptop_adatbazis (id, sorszam, nagyraktar, product_number, uj_netto_darabar, published) VALUES "
