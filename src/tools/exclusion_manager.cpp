@@ -155,6 +155,19 @@ bool ExclusionManager::save(const std::optional<QString>& id, const ExclusionRec
     return shell::RunQuery(m_io, query, statement);
 }
 
+bool ExclusionManager::hasCurrentRow(const QString& noRows)
+{
+    if (m_model.rowCount() == 0) {
+        m_io.message(noRows);
+        return false;
+    }
+    if (m_currentRow < 0 || m_currentRow >= m_model.rowCount()) {
+        m_io.message(u"No record is selected"_s);
+        return false;
+    }
+    return true;
+}
+
 void ExclusionManager::newRecord(const RecordEditor& editor)
 {
     if (!connected(notConnectedToServer))
@@ -169,14 +182,8 @@ void ExclusionManager::newRecord(const RecordEditor& editor)
 
 void ExclusionManager::editRecord(const RecordEditor& editor)
 {
-    if (m_model.rowCount() == 0) {
-        m_io.message(u"No records is the database"_s);
+    if (!hasCurrentRow(u"No records is the database"_s))
         return;
-    }
-    if (m_currentRow < 0 || m_currentRow >= m_model.rowCount()) {
-        m_io.message(u"No record is selected"_s);
-        return;
-    }
     if (!connected(notConnectedToServer))
         return;
     std::optional<ExclusionChoices> offered = choices();
@@ -198,14 +205,8 @@ void ExclusionManager::editRecord(const RecordEditor& editor)
 
 void ExclusionManager::deleteRecord()
 {
-    if (m_model.rowCount() == 0) {
-        m_io.message(u"No records is database"_s);
+    if (!hasCurrentRow(u"No records is database"_s))
         return;
-    }
-    if (m_currentRow < 0 || m_currentRow >= m_model.rowCount()) {
-        m_io.message(u"No record is selected"_s);
-        return;
-    }
     if (!m_io.confirmDestructive(u"Do you really want to delete the selected records?"_s))
         return;
     if (!connected(u"You are not connected to the warehouse"_s))

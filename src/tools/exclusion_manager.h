@@ -99,6 +99,8 @@ private:
     std::optional<ExclusionChoices> choices();
     bool save(const std::optional<QString>& id, const ExclusionRecord& record);
     bool connected(const QString& notConnected);
+    // Tells noRows, or that no row is selected, when there is no row to act on.
+    bool hasCurrentRow(const QString& noRows);
 
     shell::Connection& m_connection;
     shell::Interaction& m_io;

@@ -80,6 +80,21 @@ const char* const catalogue =
     "(1, 'S1', 'ATC|3', 'AAA-1', '100', '1'), (2, 'S2', 'ATC|3', 'bbb-2', '200', '0'),"
     "(3, 'S3', 'Asbis|5', 'CCC-3', '300', '1'), (4, 'S4', 'ATC|3', 'DDD-4', '400', '1'),"
     "(5, 'S5', 'ATC|3', 'EEE-5', '50', '1');";
+void seedCatalogue(testing_support::TestDatabase& db)
+{
+    db.truncate({u"laptop_adatbazis"_s, u"product_raktaron"_s, u"a_betu"_s});
+    db.exec(QString::fromLatin1(catalogue));
+    db.exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '1'), (NULL, '0', '5');"_s);
+}
+
+// Net prices / products in stock / A markers.
+QString catalogueState(testing_support::TestDatabase& db)
+{
+    return db.rows(u"SELECT id, uj_netto_darabar FROM laptop_adatbazis ORDER BY id;"_s) + u" / "_s
+        + db.rows(u"SELECT prod_rak_product_id FROM product_raktaron ORDER BY prod_rak_product_id;"_s) + u" / "_s
+        + db.rows(u"SELECT a_product_id FROM a_betu ORDER BY a_product_id;"_s);
+}
+
 const QString downloading = u"progress: Downloading the ATC price list"_s;
 const QByteArray priceList = "AAA-1;90;0\nBBB-2;200.00;5\nCCC-3;250;9\nEEE-5;50;3\nZZZ-9;10;1\n";
 
@@ -88,9 +103,7 @@ protected:
     void SetUp() override
     {
         DatabaseSuite::SetUp();
-        db->truncate({u"laptop_adatbazis"_s, u"product_raktaron"_s, u"a_betu"_s});
-        db->exec(QString::fromLatin1(catalogue));
-        db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '1'), (NULL, '0', '5');"_s);
+        seedCatalogue(*db);
     }
     tools::RefreshReport report()
     {
@@ -99,12 +112,7 @@ protected:
         EXPECT_TRUE(r.has_value());
         return r.value_or(tools::RefreshReport{});
     }
-    QString state()
-    {
-        return db->rows(u"SELECT id, uj_netto_darabar FROM laptop_adatbazis ORDER BY id;"_s) + u" / "_s
-            + db->rows(u"SELECT prod_rak_product_id FROM product_raktaron ORDER BY prod_rak_product_id;"_s) + u" / "_s
-            + db->rows(u"SELECT a_product_id FROM a_betu ORDER BY a_product_id;"_s);
-    }
+    QString state() { return catalogueState(*db); }
     testing_support::ScriptedInteraction io;
 };
 
@@ -237,20 +245,13 @@ protected:
     void SetUp() override
     {
         CommandSuite::SetUp();
-        db->truncate({u"laptop_adatbazis"_s, u"product_raktaron"_s, u"a_betu"_s});
-        db->exec(QString::fromLatin1(catalogue));
-        db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '1'), (NULL, '0', '5');"_s);
+        seedCatalogue(*db);
         listPath = dir.filePath(u"list.csv"_s);
         QFile file(listPath);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("AAA-1;90;0\nBBB-2;200.00;5\nCCC-3;250;9\nEEE-5;50;3\nZZZ-9;10;1\n");
+        file.write(priceList);
     }
-    QString state()
-    {
-        return db->rows(u"SELECT id, uj_netto_darabar FROM laptop_adatbazis ORDER BY id;"_s) + u" / "_s
-            + db->rows(u"SELECT prod_rak_product_id FROM product_raktaron ORDER BY prod_rak_product_id;"_s) + u" / "_s
-            + db->rows(u"SELECT a_product_id FROM a_betu ORDER BY a_product_id;"_s);
-    }
+    QString state() { return catalogueState(*db); }
     QString listPath;
 };
 
