@@ -12,7 +12,8 @@ namespace shell {
 namespace {
 
 constexpr CatalogueWriter allWriters[] = {CatalogueWriter::Fix, CatalogueWriter::Archive, CatalogueWriter::Import,
-                                          CatalogueWriter::CopyToB, CatalogueWriter::DeleteAll};
+                                          CatalogueWriter::CopyToB, CatalogueWriter::DeleteAll,
+                                          CatalogueWriter::Refresh};
 
 QString writerKey(CatalogueWriter writer)
 {
@@ -22,6 +23,7 @@ QString writerKey(CatalogueWriter writer)
     case CatalogueWriter::Import: return u"import"_s;
     case CatalogueWriter::CopyToB: return u"copy"_s;
     case CatalogueWriter::DeleteAll: return u"delete"_s;
+    case CatalogueWriter::Refresh: return u"refresh"_s;
     }
     return {};
 }
@@ -36,6 +38,7 @@ QString catalogueWriterName(CatalogueWriter writer)
     case CatalogueWriter::Import: return u"import"_s;
     case CatalogueWriter::CopyToB: return u"Copy \"A\" to \"B\""_s;
     case CatalogueWriter::DeleteAll: return u"Delete All"_s;
+    case CatalogueWriter::Refresh: return u"REFRESH"_s;
     }
     return {};
 }

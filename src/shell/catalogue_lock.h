@@ -10,7 +10,7 @@ class Connection;
 
 // The commands that rewrite large parts of the catalogue; at most one of them runs
 // against a database at a time, from whichever program or machine.
-enum class CatalogueWriter { Fix, Archive, Import, CopyToB, DeleteAll };
+enum class CatalogueWriter { Fix, Archive, Import, CopyToB, DeleteAll, Refresh };
 
 // How a refusal names the command that holds the lock: "FIX", "archive", ...
 QString catalogueWriterName(CatalogueWriter writer);

@@ -155,6 +155,7 @@ private:
     void wireFixCommands(); // main_window_fix.cpp
     void wireExportCommands(); // main_window_export.cpp
     void wireRecordCommands(); // main_window_record.cpp
+    void wireRefreshCommands(); // main_window_refresh.cpp
     // Opens the record window on the buffer, then re-lists and puts the cursor back on
     // the remembered row when it still exists and is above minimumRow.
     void openRecordWindow(int mode, int row, int minimumRow);

@@ -1,0 +1,133 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "cli/command.h"
+#include "common/text_ci.h"
+#include "shell/app_state.h"
+#include "tools/supplier_archive.h"
+#include "tools/supplier_refresh.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cli {
+
+namespace {
+
+struct RefreshOptions {
+    QString file;
+    QString columns; // number=N,price=N,stock=N over the configured positions
+    tools::ApplyChoice apply;
+    bool dryRun = false;
+};
+
+QString parseRefresh(const QStringList& args, RefreshOptions& options)
+{
+    if (args.isEmpty() || args.first() != u"atc"_s)
+        return args.isEmpty() ? u"refresh: a supplier expected (atc)"_s
+                              : u"refresh: only atc has a price list to read, not \""_s + args.first() + u"\""_s;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        QString value;
+        if (arg == u"--dry-run"_s) {
+            options.dryRun = true;
+        } else if (takeValue(args, i, u"--file"_s, &value)) {
+            options.file = value;
+        } else if (takeValue(args, i, u"--columns"_s, &value)) {
+            tools::PriceListColumns columns;
+            if (QString error = tools::parseColumns(value, columns); !error.isEmpty())
+                return u"refresh: "_s + error;
+            options.columns = value;
+        } else if (takeValue(args, i, u"--apply"_s, &value)) {
+            for (const QString& part : value.split(u',')) {
+                if (part == u"prices"_s)
+                    options.apply.prices = true;
+                else if (part == u"stock"_s)
+                    options.apply.stock = true;
+                else
+                    return u"refresh: --apply takes prices, stock or both, not \""_s + part + u"\""_s;
+            }
+        } else {
+            return u"refresh: unknown argument "_s + arg;
+        }
+    }
+    return {};
+}
+
+int runRefresh(const RefreshOptions& options, CommandContext& context)
+{
+    shell::TerminalInteraction& io = *context.io;
+    const QString settingsPath = tools::refreshSettingsPath(shell::appState().applicationpath);
+    const tools::RefreshSettings settings = tools::readRefreshSettings(settingsPath);
+    for (const QString& problem : settings.problems)
+        io.message(problem);
+    tools::PriceListColumns columns = settings.atcColumns;
+    if (!options.columns.isEmpty())
+        tools::parseColumns(options.columns, columns);
+
+    QTemporaryDir work;
+    if (!work.isValid())
+        return fail(SomeLinesFailed, u"no temporary folder: "_s + work.errorString());
+    QString listPath = options.file;
+    if (listPath.isEmpty()) {
+        if (settings.atcAddress.isEmpty())
+            return fail(UsageError, tools::notConfiguredText(settingsPath) + u" Or give the list with --file."_s);
+        listPath = work.filePath(u"atc.zip"_s);
+        const tools::DownloadOutcome download = tools::downloadFile(settings.atcAddress, listPath);
+        if (!download.ok)
+            return fail(DatabaseError, u"can't download "_s + settings.atcAddress + u" ("_s
+                                           + download.failures.join(u"; "_s) + u")"_s);
+    }
+    QFile probe(listPath);
+    if (!probe.open(QIODevice::ReadOnly))
+        return fail(UsageError, u"cannot read "_s + listPath + u": "_s + probe.errorString());
+    const bool packed = probe.read(4) == QByteArray("PK\x03\x04", 4) || common::containsCI(listPath, u".zip");
+    probe.close();
+    if (packed) {
+        const tools::UnpackOutcome unpacked = tools::unpackCsvMembers(listPath, work.path(), false);
+        for (const QString& problem : unpacked.problems)
+            printLine(stderr, u"varnoka-cli: "_s + problem);
+        if (!unpacked.problems.isEmpty())
+            return SomeLinesFailed;
+        if (unpacked.path.isEmpty())
+            return fail(SomeLinesFailed, listPath + u" holds no CSV file"_s);
+        listPath = unpacked.path;
+    }
+
+    const std::optional<tools::PriceList> list = tools::readPriceListFile(io, listPath, columns);
+    if (!list)
+        return UsageError;
+    std::optional<tools::RefreshReport> report =
+        tools::buildRefreshReport(io, *context.connection, *list, settings.atcWarehouse);
+    if (!report)
+        return DatabaseError;
+    report->supplier = u"ATC"_s;
+    report->source = options.file.isEmpty() ? settings.atcAddress : options.file;
+    report->columns = columns;
+    for (const QString& line : tools::reportLines(*report, options.apply))
+        printLine(stdout, line);
+
+    if (!options.dryRun && report->changeCount(options.apply) > 0) {
+        const tools::ApplyOutcome applied = tools::applyRefresh(io, *context.connection, *report, options.apply);
+        if (!applied.ok)
+            return DatabaseError; // told
+        printLine(stdout, u"Changed and marked A: %1 products"_s.arg(applied.products));
+    } else if (options.dryRun) {
+        printLine(stdout, u"Dry run: nothing was written"_s);
+    }
+    return list->rejected.isEmpty() ? Success : SomeLinesFailed;
+}
+
+const CommandRegistration refresh(Command{
+    u"refresh"_s,
+    u"refresh atc [--file CSV|ZIP] [--columns number=N,price=N,stock=N] [--apply prices,stock] [--dry-run]\n"
+    u"                       compare the ATC price list (downloaded from the configured address, or the\n"
+    u"                       file) with the catalogue and print the report; --apply writes the chosen\n"
+    u"                       changes of the ATC warehouse's products in one transaction and marks them A"_s,
+    true,
+    parseThenRun<RefreshOptions>(parseRefresh, runRefresh),
+});
+
+} // namespace
+
+} // namespace cli

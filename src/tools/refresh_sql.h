@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The statements of the supplier refresh, values quoted.
+namespace tools::refresh_sql {
+
+// Every product with what a price list is matched against and may change.
+QString selectProducts();
+// The products in stock, once each.
+QString selectInStock();
+QString updateNetPrice(const QString& id, const QString& price);
+
+} // namespace tools::refresh_sql

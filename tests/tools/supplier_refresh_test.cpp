@@ -1,0 +1,311 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/command_suite.h"
+#include "support/qt_printers.h"
+#include "support/scripted_http_server.h"
+#include "support/scripted_interaction.h"
+#include "support/test_db.h"
+#include "support/zip_writer.h"
+#include "tools/supplier_refresh.h"
+
+using namespace Qt::StringLiterals;
+using testing_support::ScriptedHttpServer;
+
+namespace {
+
+TEST(PriceListTest, FieldsAreReadFromTheirColumns_WhatCannotBeUsedIsNamed)
+{
+    const QByteArray bytes = "\xEF\xBB\xBFStock;Code;Price\r\n"
+                             "12;AAA-1;1 299,90\r\n"
+                             "\r\n"
+                             ">10;\"BBB-2\";15.5\r\n"
+                             "0;aaa-1;3\r\n"
+                             "many;CCC-3;n/a\r\n"
+                             "5;;7\n"
+                             "-2;DDD-4;0\n";
+    const tools::PriceList list = tools::readPriceList(bytes, {2, 3, 1});
+    EXPECT_EQ(list.lines, 8);
+    EXPECT_EQ(list.headerLine, 1);
+    ASSERT_EQ(list.entries.size(), 4);
+    EXPECT_EQ(list.entries[0].number, u"AAA-1"_s);
+    EXPECT_EQ(list.entries[0].price, u"1299.90"_s);
+    EXPECT_EQ(list.entries[0].inStock, true);
+    EXPECT_EQ(list.entries[1].number, u"BBB-2"_s);
+    EXPECT_EQ(list.entries[1].price, u"15.5"_s);
+    EXPECT_EQ(list.entries[1].inStock, true);
+    EXPECT_EQ(list.entries[2].number, u"CCC-3"_s);
+    EXPECT_EQ(list.entries[2].price, QString());
+    EXPECT_EQ(list.entries[2].inStock, std::nullopt);
+    EXPECT_EQ(list.entries[3].inStock, false);
+    EXPECT_EQ(list.entries[3].price, QString());
+    EXPECT_EQ(list.rejected,
+              (QStringList{u"line 5: product number aaa-1 is already on line 2"_s,
+                           u"line 6: the price \"n/a\" of CCC-3 is not a price; it is left as it is"_s,
+                           u"line 6: the stock \"many\" of CCC-3 is not a quantity; it is left as it is"_s,
+                           u"line 7: no product number in field 2"_s,
+                           u"line 8: the price \"0\" of DDD-4 is not a price; it is left as it is"_s}));
+
+    tools::PriceListColumns columns;
+    EXPECT_EQ(tools::parseColumns(u"stock=7,number=2"_s, columns), QString());
+    EXPECT_EQ(columns, (tools::PriceListColumns{2, 2, 7}));
+    EXPECT_FALSE(tools::parseColumns(u"price=0"_s, columns).isEmpty());
+    EXPECT_FALSE(tools::parseColumns(u"ean=3"_s, columns).isEmpty());
+}
+
+TEST(RefreshSettingsTest, ReadFromTheSettingsFile_BadPositionsKeepTheirDefault)
+{
+    EXPECT_EQ(tools::readRefreshSettings(u"/nonexistent/varnoka.ini"_s).atcAddress, QString());
+    QTemporaryDir dir;
+    const QString path = tools::refreshSettingsPath(dir.path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[ATC]\naddress=https://b2b.example/list.zip?code=a1,b2\nnumber_column=4\nprice_column=x\n"
+               "warehouse=ATC Slovakia\n");
+    file.close();
+    const tools::RefreshSettings settings = tools::readRefreshSettings(path);
+    EXPECT_EQ(settings.atcAddress, u"https://b2b.example/list.zip?code=a1,b2"_s);
+    EXPECT_EQ(settings.atcColumns, (tools::PriceListColumns{4, 2, 3}));
+    EXPECT_EQ(settings.atcWarehouse, u"ATC Slovakia"_s);
+    ASSERT_EQ(settings.problems.size(), 1);
+    EXPECT_TRUE(settings.problems.first().startsWith(u"ATC/price_column in "_s));
+}
+
+// Five products: 1, 2, 4 and 5 bought from ATC, 3 from Asbis; 1 and 5 in stock.
+const char* const catalogue =
+    "INSERT INTO laptop_adatbazis (id, sorszam, nagyraktar, product_number, uj_netto_darabar, published) VALUES "
+    "(1, 'S1', 'ATC|3', 'AAA-1', '100', '1'), (2, 'S2', 'ATC|3', 'bbb-2', '200', '0'),"
+    "(3, 'S3', 'Asbis|5', 'CCC-3', '300', '1'), (4, 'S4', 'ATC|3', 'DDD-4', '400', '1'),"
+    "(5, 'S5', 'ATC|3', 'EEE-5', '50', '1');";
+void seedCatalogue(testing_support::TestDatabase& db)
+{
+    db.truncate({u"laptop_adatbazis"_s, u"product_raktaron"_s, u"a_betu"_s});
+    db.exec(QString::fromLatin1(catalogue));
+    db.exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '1'), (NULL, '0', '5');"_s);
+}
+
+// Net prices / products in stock / A markers.
+QString catalogueState(testing_support::TestDatabase& db)
+{
+    return db.rows(u"SELECT id, uj_netto_darabar FROM laptop_adatbazis ORDER BY id;"_s) + u" / "_s
+        + db.rows(u"SELECT prod_rak_product_id FROM product_raktaron ORDER BY prod_rak_product_id;"_s) + u" / "_s
+        + db.rows(u"SELECT a_product_id FROM a_betu ORDER BY a_product_id;"_s);
+}
+
+const QString downloading = u"progress: Downloading the ATC price list"_s;
+const QByteArray priceList = "AAA-1;90;0\nBBB-2;200.00;5\nCCC-3;250;9\nEEE-5;50;3\nZZZ-9;10;1\n";
+
+class SupplierRefreshTest : public testing_support::DatabaseSuite<SupplierRefreshTest> {
+protected:
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        seedCatalogue(*db);
+    }
+    tools::RefreshReport report()
+    {
+        std::optional<tools::RefreshReport> r =
+            tools::buildRefreshReport(io, db->connection(), tools::readPriceList(priceList, {}), u"ATC"_s);
+        EXPECT_TRUE(r.has_value());
+        return r.value_or(tools::RefreshReport{});
+    }
+    QString state() { return catalogueState(*db); }
+    testing_support::ScriptedInteraction io;
+};
+
+TEST_F(SupplierRefreshTest, Report_ListsMatchedUnmatchedAndMissing)
+{
+    const tools::RefreshReport r = report();
+    QStringList matched;
+    for (const tools::MatchedProduct& m : r.matched)
+        matched.append(m.id + u':' + (m.ofWarehouse ? u"atc"_s : u"other"_s));
+    EXPECT_EQ(matched, (QStringList{u"1:atc"_s, u"2:atc"_s, u"3:other"_s, u"5:atc"_s}));
+    ASSERT_EQ(r.unmatched.size(), 1);
+    EXPECT_EQ(r.unmatched.first().number, u"ZZZ-9"_s);
+    EXPECT_EQ(r.missing, (QList<std::pair<QString, QString>>{{u"4"_s, u"DDD-4"_s}}));
+    EXPECT_EQ(r.changeCount({true, true}), 2);
+    EXPECT_EQ(r.changeCount({true, false}), 1);
+    EXPECT_EQ(r.changeCount({false, false}), 0);
+
+    const QStringList lines = tools::reportLines(r, {true, true});
+    EXPECT_TRUE(lines.contains(u"1\tAAA-1\t1\t100\t90\t0\tprice 100 -> 90, out of stock"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"3\tCCC-3\t1\t300\t250\t9\tleft as it is: bought from Asbis|5"_s));
+    EXPECT_TRUE(lines.contains(u"5\tEEE-5\t1\t50\t50\t3\tno change"_s));
+    EXPECT_TRUE(lines.contains(u"line 5\tZZZ-9"_s));
+    EXPECT_TRUE(lines.contains(u"4\tDDD-4"_s));
+}
+
+TEST_F(SupplierRefreshTest, Apply_WritesOnlyTheChosenChangesAndMarksThem)
+{
+    const QString before = state();
+    tools::ApplyOutcome outcome = tools::applyRefresh(io, db->connection(), report(), {true, false});
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.products, 1);
+    EXPECT_EQ(state(), u"1|90;2|200;3|300;4|400;5|50 / 1;5 / 1"_s) << before.toStdString();
+
+    outcome = tools::applyRefresh(io, db->connection(), report(), {true, true});
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.products, 2);
+    EXPECT_EQ(state(), u"1|90;2|200;3|300;4|400;5|50 / 2;5 / 1;2"_s);
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+TEST_F(SupplierRefreshTest, Apply_AFailureLeavesEveryProductAsItWas)
+{
+    db->exec(u"CREATE TRIGGER refuse_stock BEFORE INSERT ON product_raktaron FOR EACH ROW "
+             u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no stock today';"_s);
+    const QString before = state();
+    const tools::ApplyOutcome outcome = tools::applyRefresh(io, db->connection(), report(), {true, true});
+    db->exec(u"DROP TRIGGER refuse_stock;"_s);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(state(), before);
+    ASSERT_EQ(io.transcript().size(), 1);
+    EXPECT_TRUE(io.transcript().first().contains(u"no stock today"_s)) << io.transcript().first().toStdString();
+}
+
+TEST_F(SupplierRefreshTest, RefreshAll_DownloadsUnpacksReportsAndAppliesWhenAgreed)
+{
+    QTemporaryDir work;
+    QTemporaryDir packer;
+    const QString zip = packer.filePath(u"atc.zip"_s);
+    testing_support::writeZip(zip, {{u"atc_pricelist.csv"_s, priceList}});
+    QFile packed(zip);
+    ASSERT_TRUE(packed.open(QIODevice::ReadOnly));
+    ScriptedHttpServer server(ScriptedHttpServer::Answer::Ok, packed.readAll());
+
+    tools::RefreshRun run;
+    run.settings.atcAddress = server.url();
+    run.workDirectory = work.path();
+    run.choice = {false, true};
+    QStringList shown;
+    run.review = [&shown](const tools::RefreshReport& r) {
+        shown = tools::reportLines(r, {false, true});
+        return true;
+    };
+    io.answerConfirm(true);
+    tools::refreshAll(io, db->connection(), {false, true, false, false}, run);
+    EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Proceed With REFRESH?"_s, downloading,
+                                            u"message: Finished: 2 products changed and marked \"A\"."_s}));
+    EXPECT_TRUE(shown.contains(u"Products to change (availability): 2"_s)) << shown.join(u'\n').toStdString();
+    EXPECT_EQ(state(), u"1|100;2|200;3|300;4|400;5|50 / 2;5 / 1;2"_s);
+    EXPECT_FALSE(QFile::exists(QDir(work.path()).filePath(u"atc.zip"_s)));
+
+    // Declined: the report is shown, nothing is written.
+    io.clear();
+    db->exec(u"DELETE FROM a_betu;"_s);
+    run.choice = {true, true};
+    run.review = [](const tools::RefreshReport&) { return false; };
+    io.answerConfirm(true);
+    tools::refreshAll(io, db->connection(), {true, true, true, true}, run);
+    EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Proceed With REFRESH?"_s, downloading}));
+    EXPECT_EQ(state(), u"1|100;2|200;3|300;4|400;5|50 / 2;5 / "_s);
+}
+
+TEST_F(SupplierRefreshTest, RefreshAll_NoSupplierOrNoAddressOrNoServer)
+{
+    QTemporaryDir work;
+    tools::RefreshRun run;
+    run.workDirectory = work.path();
+    run.settingsPath = u"/opt/shop/varnoka.ini"_s;
+    run.review = [](const tools::RefreshReport&) {
+        ADD_FAILURE() << "no report expected";
+        return false;
+    };
+    io.answerConfirm(true);
+    tools::refreshAll(io, db->connection(), {}, run);
+    EXPECT_EQ(io.transcript(), QStringList{u"confirm: Proceed With REFRESH?"_s});
+
+    io.clear();
+    io.answerConfirm(true);
+    tools::refreshAll(io, db->connection(), {false, true, false, false}, run);
+    EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Proceed With REFRESH?"_s,
+                                            u"message: "_s + tools::notConfiguredText(run.settingsPath)}));
+
+    io.clear();
+    ScriptedHttpServer server(ScriptedHttpServer::Answer::NotFound);
+    run.settings.atcAddress = server.url();
+    io.answerConfirm(true);
+    tools::refreshAll(io, db->connection(), {false, true, false, false}, run);
+    EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Proceed With REFRESH?"_s, downloading,
+                                            u"message: Can't download: \r\r"_s + server.url()
+                                                + u"\r\rMaybe network is down?"_s}));
+    EXPECT_EQ(server.requests().size(), 4);
+
+    io.clear();
+    io.answerConfirm(false);
+    tools::refreshAll(io, db->connection(), {false, true, false, false}, run);
+    EXPECT_EQ(server.requests().size(), 4);
+}
+
+class RefreshCommandTest : public testing_support::CommandSuite<RefreshCommandTest> {
+protected:
+    void SetUp() override
+    {
+        CommandSuite::SetUp();
+        seedCatalogue(*db);
+        listPath = dir.filePath(u"list.csv"_s);
+        QFile file(listPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(priceList);
+    }
+    QString state() { return catalogueState(*db); }
+    QString listPath;
+};
+
+TEST_F(RefreshCommandTest, DryRun_PrintsTheReportAndWritesNothing)
+{
+    const QString before = state();
+    const testing_support::CliRun run =
+        this->run({u"refresh"_s, u"atc"_s, u"--file"_s, listPath, u"--apply"_s, u"prices,stock"_s, u"--dry-run"_s});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n');
+    EXPECT_TRUE(lines.contains(u"Matched products: 4"_s)) << run.out.toStdString();
+    EXPECT_TRUE(lines.contains(u"2\tbbb-2\t0\t200\t200.00\t5\tin stock"_s)) << run.out.toStdString();
+    EXPECT_TRUE(lines.contains(u"Product numbers matching no product: 1"_s));
+    EXPECT_TRUE(lines.contains(u"Products of warehouse ATC missing from the list: 1"_s));
+    EXPECT_TRUE(lines.contains(u"Products to change (prices, availability): 2"_s));
+    EXPECT_TRUE(lines.contains(u"Dry run: nothing was written"_s));
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(RefreshCommandTest, Apply_FromAPackedListWithOtherColumns)
+{
+    const QString zip = dir.filePath(u"atc.zip"_s);
+    testing_support::writeZip(zip, {{u"list.CSV"_s, "90;AAA-1;0\n200;BBB-2;5\n"}});
+    const testing_support::CliRun run = this->run(
+        {u"refresh"_s, u"atc"_s, u"--file"_s, zip, u"--columns"_s, u"number=2,price=1"_s, u"--apply"_s, u"prices,stock"_s});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(u"columns: product number 2, price 1, stock 3"_s)) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(u"Changed and marked A: 2 products"_s));
+    EXPECT_EQ(state(), u"1|90;2|200;3|300;4|400;5|50 / 2;5 / 1;2"_s);
+    EXPECT_TRUE(QFile::exists(zip)); // the user's own file stays
+}
+
+TEST_F(RefreshCommandTest, Refusals)
+{
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {{u"refresh"_s, u"atc"_s}, 1, "The ATC download address is not configured"},
+        {{u"refresh"_s, u"agem"_s}, 1, "only atc has a price list"},
+        {{u"refresh"_s, u"atc"_s, u"--apply"_s, u"everything"_s}, 1, "--apply takes prices, stock or both"},
+        {{u"refresh"_s, u"atc"_s, u"--columns"_s, u"number=x"_s}, 1, "number=N"},
+    };
+    for (const auto& c : cases) {
+        const testing_support::CliRun run = this->run(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.said;
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.said))) << run.err.toStdString();
+    }
+    QFile bad(listPath);
+    ASSERT_TRUE(bad.open(QIODevice::Append));
+    bad.write(";1;1\n");
+    bad.close();
+    EXPECT_EQ(this->run({u"refresh"_s, u"atc"_s, u"--file"_s, listPath}).exitCode, 4);
+}
+
+} // namespace
