@@ -1,5 +1,6 @@
 #include "export/exporter.h"
 
+#include "export/feed_exporters.h"
 #include "export/product_exporter.h"
 
 namespace exporting {
@@ -21,6 +22,10 @@ const ExporterRegistry& ExporterRegistry::standard()
     static const ExporterRegistry registry = [] {
         ExporterRegistry r;
         r.add(std::make_unique<ProductFilesExporter>());
+        r.add(std::make_unique<ArukeresoExporter>());
+        r.add(std::make_unique<ArgepExporter>());
+        r.add(std::make_unique<ShopManiaExporter>());
+        r.add(std::make_unique<OlcsobbatExporter>());
         return r;
     }();
     return registry;
