@@ -246,6 +246,10 @@ bool ExportFiles::commit()
                 staged = false;
             } else if (!renamePath(beside(path, wholeSuffix), stagingPath(path), m_errors)) {
                 staged = false;
+            } else {
+                // Its writer's private temporary file is readable by its owner only.
+                QFile::setPermissions(stagingPath(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                             | QFileDevice::ReadGroup | QFileDevice::ReadOther);
             }
         } else if (!file.file->commit()) {
             m_errors.append(path + u": "_s + file.file->errorString());

@@ -1,6 +1,7 @@
 #include "export/feed_check.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -44,20 +45,194 @@ private:
     qsizetype m_count = 0;
 };
 
-void checkValues(Problems& problems, qint64 line, const QStringList& fields, const CsvFeedShape& shape)
-{
-    for (const int column : shape.urlColumns) {
-        if (column < fields.size() && !isAbsoluteHttpUrl(fields.at(column)))
-            problems.add(line, u"field "_s + QString::number(column + 1) + u" is not an absolute http(s) URL: "_s
-                                   + fields.at(column));
-    }
-    for (const int column : shape.priceColumns) {
-        if (column < fields.size()) {
-            if (const QString why = priceProblem(fields.at(column)); !why.isEmpty())
-                problems.add(line, u"field "_s + QString::number(column + 1) + u": "_s + why);
+// One CSV record after the other, fed in pieces of any size.
+class CsvReader {
+public:
+    CsvReader(const CsvFeedShape& shape, Problems& problems) : m_shape(shape), m_problems(problems) {}
+
+    void feed(QStringView text)
+    {
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            // The long texts of a feed are quoted fields nobody reads: skip to their end.
+            if (m_state == State::Quoted && !m_keeping) {
+                qsizetype quote = text.indexOf(m_shape.quote, i);
+                if (quote < 0)
+                    quote = size;
+                m_line += text.sliced(i, quote - i).count(u'\n');
+                i = quote;
+                if (i == size)
+                    break;
+            }
+            step(text.at(i));
         }
     }
-}
+
+    void finish()
+    {
+        if (m_state == State::Quoted) {
+            m_problems.add(m_quoteLine, u"a quoted field is not closed"_s);
+            return;
+        }
+        if (m_inRecord) {
+            m_problems.add(m_recordLine, u"the last line does not end in CR LF"_s);
+            endField();
+            endRecord();
+        }
+    }
+
+private:
+    enum class State { FieldStart, Unquoted, Quoted, QuoteSeen, AfterQuote, CarriageReturn };
+
+    void step(QChar c)
+    {
+        m_inRecord = true;
+        switch (m_state) {
+        case State::FieldStart:
+            m_keeping = !m_header
+                && (m_shape.urlColumns.contains(m_index) || m_shape.priceColumns.contains(m_index));
+            if (c == m_shape.quote) {
+                m_state = State::Quoted;
+                m_quoteLine = m_line;
+                return;
+            }
+            m_state = State::Unquoted;
+            unquoted(c);
+            return;
+        case State::Unquoted:
+            unquoted(c);
+            return;
+        case State::Quoted:
+            if (c == m_shape.quote) {
+                m_state = State::QuoteSeen;
+                return;
+            }
+            if (c == u'\n')
+                ++m_line;
+            keep(c);
+            return;
+        case State::QuoteSeen:
+            if (c == m_shape.quote) { // a doubled quote stands for one
+                keep(c);
+                m_state = State::Quoted;
+                return;
+            }
+            m_state = State::AfterQuote;
+            afterQuote(c);
+            return;
+        case State::AfterQuote:
+            afterQuote(c);
+            return;
+        case State::CarriageReturn:
+            if (c == u'\n') {
+                ++m_line;
+                endField();
+                endRecord();
+                return;
+            }
+            badBreak();
+            m_state = State::Unquoted;
+            unquoted(c);
+            return;
+        }
+    }
+
+    void unquoted(QChar c)
+    {
+        if (c == m_shape.separator) {
+            endField();
+        } else if (c == u'\r') {
+            m_state = State::CarriageReturn;
+        } else if (c == u'\n') {
+            badBreak();
+            ++m_line;
+        } else {
+            if (c == m_shape.quote)
+                fault(u"a quote inside an unquoted field"_s);
+            keep(c);
+        }
+    }
+
+    void afterQuote(QChar c)
+    {
+        if (c == m_shape.separator) {
+            endField();
+        } else if (c == u'\r') {
+            m_state = State::CarriageReturn;
+        } else if (c == u'\n') {
+            badBreak();
+            ++m_line;
+        } else {
+            fault(u"text after a closing quote"_s);
+            m_state = State::Unquoted;
+        }
+    }
+
+    void keep(QChar c)
+    {
+        if (m_keeping)
+            m_field.append(c);
+    }
+    // The first fault of a record is told; its field count is then no news.
+    void fault(const QString& reason)
+    {
+        if (!m_bad)
+            m_problems.add(m_line, reason);
+        m_bad = true;
+    }
+    void badBreak() { fault(u"a line break other than CR LF outside quotes"_s); }
+
+    void endField()
+    {
+        if (m_keeping)
+            m_kept.insert(m_index, m_field);
+        m_field.clear();
+        m_keeping = false;
+        ++m_index;
+        m_state = State::FieldStart;
+    }
+
+    void endRecord()
+    {
+        if (!m_bad) {
+            if (m_index != m_shape.columns) {
+                m_problems.add(m_recordLine, QString::number(m_index) + u" fields, "_s
+                                                 + QString::number(m_shape.columns) + u" expected"_s);
+            } else if (!m_header) {
+                for (const int column : m_shape.urlColumns) {
+                    if (!isAbsoluteHttpUrl(m_kept.value(column)))
+                        m_problems.add(m_recordLine, u"field "_s + QString::number(column + 1)
+                                                         + u" is not an absolute http(s) URL: "_s + m_kept.value(column));
+                }
+                for (const int column : m_shape.priceColumns) {
+                    if (const QString why = priceProblem(m_kept.value(column)); !why.isEmpty())
+                        m_problems.add(m_recordLine, u"field "_s + QString::number(column + 1) + u": "_s + why);
+                }
+            }
+        }
+        m_header = false;
+        m_bad = false;
+        m_inRecord = false;
+        m_index = 0;
+        m_kept.clear();
+        m_recordLine = m_line;
+        m_state = State::FieldStart;
+    }
+
+    const CsvFeedShape& m_shape;
+    Problems& m_problems;
+    State m_state = State::FieldStart;
+    qint64 m_line = 1;       // the physical line being read
+    qint64 m_recordLine = 1; // where the record began
+    qint64 m_quoteLine = 1;  // where the open quoted field began
+    int m_index = 0;         // the field being read
+    bool m_header = true;
+    bool m_bad = false;
+    bool m_inRecord = false;
+    bool m_keeping = false;
+    QString m_field;
+    QHash<int, QString> m_kept;
+};
 
 } // namespace
 
@@ -98,108 +273,28 @@ QStringList checkCsvFeed(const QString& path, const QString& name, const CsvFeed
         problems.addFile(u"cannot be read back: "_s + file.errorString());
         return problems.lines();
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(file.readAll());
-    if (decoder.hasError()) {
-        problems.addFile(u"is not UTF-8"_s);
-        return problems.lines();
+    // Feeds run to hundreds of megabytes: the file is read in pieces, and only the
+    // fields that are checked are kept.
+    CsvReader reader(shape, problems);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    bool any = false;
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.read(1 << 20);
+        if (bytes.isEmpty())
+            break;
+        any = true;
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            problems.addFile(u"is not UTF-8"_s);
+            return problems.lines();
+        }
+        reader.feed(text);
     }
-    if (text.isEmpty()) {
+    if (!any) {
         problems.addFile(u"is empty: not even the header line"_s);
         return problems.lines();
     }
-
-    qint64 line = 1;       // the physical line being read
-    qint64 recordLine = 1; // where the record began
-    bool header = true;
-    QStringList fields;
-    QString field;
-    bool badRecord = false;
-    const auto endRecord = [&] {
-        fields.append(field);
-        field.clear();
-        if (!badRecord) {
-            if (fields.size() != shape.columns)
-                problems.add(recordLine, QString::number(fields.size()) + u" fields, "_s
-                                             + QString::number(shape.columns) + u" expected"_s);
-            else if (!header)
-                checkValues(problems, recordLine, fields, shape);
-        }
-        header = false;
-        badRecord = false;
-        fields.clear();
-    };
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    bool atFieldStart = true;
-    while (i < size) {
-        const QChar c = text.at(i);
-        if (atFieldStart && c == shape.quote) {
-            // A quoted field: up to the quote that is not doubled.
-            const qint64 opened = line;
-            ++i;
-            bool closed = false;
-            while (i < size) {
-                const QChar q = text.at(i);
-                if (q == shape.quote) {
-                    if (i + 1 < size && text.at(i + 1) == shape.quote) {
-                        field.append(q);
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                if (q == u'\n')
-                    ++line;
-                field.append(q);
-                ++i;
-            }
-            if (!closed) {
-                problems.add(opened, u"a quoted field is not closed"_s);
-                return problems.lines();
-            }
-            atFieldStart = false;
-            if (i < size && text.at(i) != shape.separator && text.at(i) != u'\r' && text.at(i) != u'\n') {
-                if (!badRecord)
-                    problems.add(line, u"text after a closing quote"_s);
-                badRecord = true;
-            }
-            continue;
-        }
-        if (c == shape.separator) {
-            fields.append(field);
-            field.clear();
-            atFieldStart = true;
-            ++i;
-        } else if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n') {
-            endRecord();
-            i += 2;
-            ++line;
-            recordLine = line;
-            atFieldStart = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (!badRecord)
-                problems.add(line, u"a line break other than CR LF outside quotes"_s);
-            badRecord = true;
-            if (c == u'\n')
-                ++line;
-            ++i;
-        } else {
-            if (c == shape.quote && !badRecord) {
-                problems.add(line, u"a quote inside an unquoted field"_s);
-                badRecord = true;
-            }
-            field.append(c);
-            atFieldStart = false;
-            ++i;
-        }
-    }
-    if (!atFieldStart || !fields.isEmpty() || !field.isEmpty()) {
-        problems.add(recordLine, u"the last line does not end in CR LF"_s);
-        endRecord();
-    }
+    reader.finish();
     return problems.lines();
 }
 

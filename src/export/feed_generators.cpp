@@ -138,28 +138,73 @@ QString feedStyleBlock()
 QString feedDescriptionText(const QString& storefrontDescription, const QString& site)
 {
     using textgen::ArticleLink;
-    const std::pair<ArticleLink, QString> links[] = {
-        {ArticleLink::Processor,
-         serviceArticleLink(u"A laptop processzorok teljesítményérõl szóló összefoglalót "_s, u"laptop-processzor"_s,
-                            u"itt"_s, u" tekintheti meg"_s)},
-        {ArticleLink::HardDisks,
-         serviceArticleLink(u"A laptop winchester-rõl szóló összefoglaló leírást "_s, u"laptop-winchester"_s,
-                            u"itt"_s, u" tekintheti meg"_s)},
-        {ArticleLink::GraphicsCards,
-         serviceArticleLink(u"A laptop grafikus kártyák összehasonlító elemzését "_s, u"grafikus-kartyak"_s, u"itt"_s,
-                            u" tekintheti meg."_s)},
-        {ArticleLink::Windows,
-         serviceArticleLink(u"Amennyiben szeretne többet megtudni a Windows 8 -ról, úgy tekintse meg "_s,
-                            u"blog/77-10-ok-windows-8"_s, u"cikkünket"_s, QString())},
+    // The replacements, their search texts folded once; none of them makes or breaks a
+    // match of another, so one pass over the page does them all in order.
+    struct Rule {
+        QString folded;
+        QString by;
     };
-    QString text = storefrontDescription;
-    for (const auto& [link, variant] : links)
-        text = common::replaceAllCI(text, textgen::articleParagraph(link), variant);
-    const QString pictures = shell::GetSiteURL(site) + u"/images/leiras/"_s;
-    text = common::replaceAllCI(text, u"images/leiras/"_s, pictures);
-    while (text.contains(u"  "_s))
-        text.replace(u"  "_s, u" "_s);
-    return text;
+    static const QList<Rule> links = [] {
+        const std::pair<ArticleLink, QString> variants[] = {
+            {ArticleLink::Processor,
+             serviceArticleLink(u"A laptop processzorok teljesítményérõl szóló összefoglalót "_s,
+                                u"laptop-processzor"_s, u"itt"_s, u" tekintheti meg"_s)},
+            {ArticleLink::HardDisks,
+             serviceArticleLink(u"A laptop winchester-rõl szóló összefoglaló leírást "_s, u"laptop-winchester"_s,
+                                u"itt"_s, u" tekintheti meg"_s)},
+            {ArticleLink::GraphicsCards,
+             serviceArticleLink(u"A laptop grafikus kártyák összehasonlító elemzését "_s, u"grafikus-kartyak"_s,
+                                u"itt"_s, u" tekintheti meg."_s)},
+            {ArticleLink::Windows,
+             serviceArticleLink(u"Amennyiben szeretne többet megtudni a Windows 8 -ról, úgy tekintse meg "_s,
+                                u"blog/77-10-ok-windows-8"_s, u"cikkünket"_s, QString())},
+        };
+        QList<Rule> rules;
+        for (const auto& [link, variant] : variants)
+            rules.append({common::asciiUpper(textgen::articleParagraph(link)), variant});
+        return rules;
+    }();
+    QList<Rule> rules = links;
+    rules.append({u"IMAGES/LEIRAS/"_s, shell::GetSiteURL(site) + u"/images/leiras/"_s});
+
+    const QString& text = storefrontDescription;
+    const QString folded = common::asciiUpper(text);
+    QList<qsizetype> next;
+    for (const Rule& rule : rules)
+        next.append(folded.indexOf(rule.folded));
+    QString replaced;
+    replaced.reserve(text.size() + 1024);
+    qsizetype copied = 0;
+    for (;;) {
+        qsizetype which = -1;
+        for (qsizetype r = 0; r < rules.size(); ++r) {
+            if (next.at(r) >= 0 && (which < 0 || next.at(r) < next.at(which)))
+                which = r;
+        }
+        if (which < 0)
+            break;
+        const qsizetype at = next.at(which);
+        replaced += QStringView(text).sliced(copied, at - copied);
+        replaced += rules.at(which).by;
+        copied = at + rules.at(which).folded.size();
+        for (qsizetype r = 0; r < rules.size(); ++r) {
+            if (next.at(r) >= 0 && next.at(r) < copied)
+                next[r] = folded.indexOf(rules.at(r).folded, copied);
+        }
+    }
+    replaced += QStringView(text).sliced(copied);
+
+    // Runs of blanks become one blank.
+    QChar* out = replaced.data();
+    const QChar* end = out + replaced.size();
+    QChar* kept = out;
+    for (const QChar* c = out; c != end; ++c) {
+        if (*c == u' ' && kept != out && kept[-1] == u' ')
+            continue;
+        *kept++ = *c;
+    }
+    replaced.truncate(kept - out);
+    return replaced;
 }
 
 QString Generate_Arukereso_description(LineSources& sources, const QString& id, const QString& site)

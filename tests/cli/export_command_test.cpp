@@ -160,7 +160,7 @@ TEST_F(ExportCommandTest, BadArguments)
         {{u"all"_s, u"--sheet"_s, u"yes"_s}, "varnoka-cli: --sheet goes with marked only"},
         {{u"all"_s, u"--files"_s, u"products,pdf"_s}, "varnoka-cli: --files takes products,filters,"},
         {{u"all"_s, u"--files"_s, u","_s}, "varnoka-cli: --files needs at least one file kind"},
-        {{u"all"_s, u"--converter"_s}, "varnoka-cli: --converter needs a value"},
+        {{u"all"_s, u"--converter"_s, QString()}, "varnoka-cli: --converter needs a program"},
         {{u"marked"_s, u"--search"_s, u"HP"_s}, "varnoka-cli: unknown export argument \"--search\" (list options go with listed)"},
         {{u"listed"_s, u"--limit"_s, u"9"_s},
          "varnoka-cli: --limit needs one of all, 10, 25, 50, 100, 250, 500, 1000, not \"9\""},
