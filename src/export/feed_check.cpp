@@ -137,35 +137,35 @@ private:
         }
     }
 
+    // A separator or a line break ends the field the same way after any field.
+    bool endsField(QChar c)
+    {
+        if (c == m_shape.separator)
+            endField();
+        else if (c == u'\r')
+            m_state = State::CarriageReturn;
+        else if (c == u'\n')
+            lineBreakInRecord();
+        else
+            return false;
+        return true;
+    }
+
     void unquoted(QChar c)
     {
-        if (c == m_shape.separator) {
-            endField();
-        } else if (c == u'\r') {
-            m_state = State::CarriageReturn;
-        } else if (c == u'\n') {
-            badBreak();
-            ++m_line;
-        } else {
-            if (c == m_shape.quote)
-                fault(u"a quote inside an unquoted field"_s);
-            keep(c);
-        }
+        if (endsField(c))
+            return;
+        if (c == m_shape.quote)
+            fault(u"a quote inside an unquoted field"_s);
+        keep(c);
     }
 
     void afterQuote(QChar c)
     {
-        if (c == m_shape.separator) {
-            endField();
-        } else if (c == u'\r') {
-            m_state = State::CarriageReturn;
-        } else if (c == u'\n') {
-            badBreak();
-            ++m_line;
-        } else {
-            fault(u"text after a closing quote"_s);
-            m_state = State::Unquoted;
-        }
+        if (endsField(c))
+            return;
+        fault(u"text after a closing quote"_s);
+        m_state = State::Unquoted;
     }
 
     void keep(QChar c)
@@ -181,6 +181,11 @@ private:
         m_bad = true;
     }
     void badBreak() { fault(u"a line break other than CR LF outside quotes"_s); }
+    void lineBreakInRecord()
+    {
+        badBreak();
+        ++m_line;
+    }
 
     void endField()
     {

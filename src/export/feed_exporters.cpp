@@ -141,11 +141,19 @@ QString untrimmedMaker(model::CatalogueReader& reader, const QString& id)
     return row.found() ? row.value(0) : QString();
 }
 
-// A table feed's rows, gathered for the writing at the end.
-struct TableFeed {
-    workbook::Table table;
-    void take(const QStringList& values) { table.append(values); }
-};
+// A table feed: row 0 the column names, a row per product, written at the end
+// after "Saving Excel..." is logged.
+void runTableFeed(ExportJob& job, const FeedSpec& spec, const QStringList& columns, const RowMaker& makeRow,
+                  const std::function<void(const workbook::Table&, shell::Progress&)>& write)
+{
+    workbook::Table table{columns};
+    runFeed(
+        job, spec, makeRow, [&table](const QStringList& values) { table.append(values); },
+        [&](shell::Progress& progress) {
+            progress.log(u"Saving Excel..."_s);
+            write(table, progress);
+        });
+}
 
 } // namespace
 
@@ -279,24 +287,19 @@ void ArgepExporter::run(ExportJob& job)
                            u"1 munkanap"_s,
                            u"890"_s};
     };
-    TableFeed feed;
-    feed.table.append(argepColumns());
-    runFeed(job,
-            {u"ARGEP"_s, {}, false, u"Export starting.."_s, u"Exporting argep for product With ID: "_s, name}, row,
-            [&](const QStringList& values) { feed.take(values); },
-            [&](shell::Progress& progress) {
-                progress.log(u"Saving Excel..."_s);
-                const QStringList lines = argep2xml(feed.table);
-                job.files.start(folder, name, lines.first());
-                for (qsizetype i = 1; i < lines.size(); ++i)
-                    job.files.append(folder, name, ExportFiles::encode(lines.at(i)));
-                const QString shown = folder + u'/' + name;
-                const qsizetype items = feed.table.size() - 1;
-                job.files.setCheck(folder, name, [shown, items](const QString& path) {
-                    return checkXmlFeed(path, shown,
-                                        {u"termek"_s, items, {u"fotolink"_s, u"termeklink"_s}, {u"ar"_s}});
-                });
-            });
+    runTableFeed(job, {u"ARGEP"_s, {}, false, u"Export starting.."_s, u"Exporting argep for product With ID: "_s, name},
+                 argepColumns(), row, [&](const workbook::Table& table, shell::Progress&) {
+                     const QStringList lines = argep2xml(table);
+                     job.files.start(folder, name, lines.first());
+                     for (qsizetype i = 1; i < lines.size(); ++i)
+                         job.files.append(folder, name, ExportFiles::encode(lines.at(i)));
+                     const QString shown = folder + u'/' + name;
+                     const qsizetype items = table.size() - 1;
+                     job.files.setCheck(folder, name, [shown, items](const QString& path) {
+                         return checkXmlFeed(path, shown,
+                                             {u"termek"_s, items, {u"fotolink"_s, u"termeklink"_s}, {u"ar"_s}});
+                     });
+                 });
 }
 
 void OlcsobbatExporter::run(ExportJob& job)
@@ -320,40 +323,37 @@ void OlcsobbatExporter::run(ExportJob& job)
                            price,
                            Generate_Olcsobbat_warranty(reader, id, site)};
     };
-    TableFeed feed;
-    feed.table.append(olcsobbatColumns());
     const QString converter = job.converter.isEmpty() ? defaultConverterPath() : job.converter;
-    runFeed(job,
-            {{}, u"Progress windows (filter export) ..."_s, false, u"Export starting.."_s,
-             u"Exporting olcsobbat for product With ID: "_s, name},
-            row, [&](const QStringList& values) { feed.take(values); },
-            [&](shell::Progress& progress) {
-                progress.log(u"Saving Excel..."_s);
-                const QString path = job.files.startWhole(folder, name);
-                if (path.isEmpty())
-                    return;
-                const QString error = workbook::ExportArrayToExcel(
-                    feed.table, path, [&progress](int percent) { progress.setValue(percent); });
-                if (!error.isEmpty()) {
-                    job.files.failWhole(folder, name, error);
-                    return;
-                }
-                // The converter reads the workbook where the run leaves it: once the set is in place.
-                progress.log(u"Converting..."_s);
-                shell::Interaction& io = job.io;
-                ExportReport& report = job.report;
-                job.files.whenPlaced(folder, name, [&io, &report, converter](const QString& workbookPath) {
-                    const std::unique_ptr<shell::Progress> converting =
-                        io.progress(u"Progress windows (filter export) ..."_s);
-                    converting->log(u"Converting..."_s);
-                    const ConverterOutcome outcome = runConverter(
-                        converter, {workbookPath, shell::appState().applicationpath, u"olcsobbat"_s}, io);
-                    if (outcome.kind == ConverterOutcome::Missing)
-                        io.message(outcome.message + u": "_s + workbookPath + u" is left as it is."_s);
-                    else if (outcome.kind != ConverterOutcome::Done)
-                        report.feedFailures.append(outcome.message + u"; "_s + workbookPath + u" is kept."_s);
-                });
+    runTableFeed(
+        job,
+        {{}, u"Progress windows (filter export) ..."_s, false, u"Export starting.."_s,
+         u"Exporting olcsobbat for product With ID: "_s, name},
+        olcsobbatColumns(), row, [&](const workbook::Table& table, shell::Progress& progress) {
+            const QString path = job.files.startWhole(folder, name);
+            if (path.isEmpty())
+                return;
+            const QString error =
+                workbook::ExportArrayToExcel(table, path, [&progress](int percent) { progress.setValue(percent); });
+            if (!error.isEmpty()) {
+                job.files.failWhole(folder, name, error);
+                return;
+            }
+            // The converter reads the workbook where the run leaves it: once the set is in place.
+            progress.log(u"Converting..."_s);
+            shell::Interaction& io = job.io;
+            ExportReport& report = job.report;
+            job.files.whenPlaced(folder, name, [&io, &report, converter](const QString& workbookPath) {
+                const std::unique_ptr<shell::Progress> converting =
+                    io.progress(u"Progress windows (filter export) ..."_s);
+                converting->log(u"Converting..."_s);
+                const ConverterOutcome outcome =
+                    runConverter(converter, {workbookPath, shell::appState().applicationpath, u"olcsobbat"_s}, io);
+                if (outcome.kind == ConverterOutcome::Missing)
+                    io.message(outcome.message + u": "_s + workbookPath + u" is left as it is."_s);
+                else if (outcome.kind != ConverterOutcome::Done)
+                    report.feedFailures.append(outcome.message + u"; "_s + workbookPath + u" is kept."_s);
             });
+        });
 }
 
 } // namespace exporting

@@ -16,6 +16,7 @@
 #include "model/live_catalogue_reader.h"
 #include "shell/app_state.h"
 #include "shell/site_addresses.h"
+#include "support/file_bytes.h"
 #include "support/scripted_interaction.h"
 #include "support/sheet_cells.h"
 #include "support/test_db.h"
@@ -27,11 +28,7 @@ using testing_support::SheetCell;
 
 namespace {
 
-std::string readBytes(const QString& path)
-{
-    QFile file(path);
-    return (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>")).toStdString();
-}
+using testing_support::fileBytes;
 
 class FeedFilesGolden : public testing_support::DatabaseSuite<FeedFilesGolden> {
 protected:
@@ -111,9 +108,9 @@ TEST_F(FeedFilesGolden, AllFourFeedsByteForByte)
     EXPECT_EQ(QDir(out.path() + u"/hu"_s).entryList(QDir::Files),
               (QStringList{u"argep.xml"_s, u"arukereso.csv"_s, u"olcsobbat.xlsx"_s, u"shopmania.csv"_s}));
 
-    EXPECT_EQ(readBytes(file(u"arukereso.csv"_s)), expected(u"arukereso.csv"_s, true));
-    EXPECT_EQ(readBytes(file(u"shopmania.csv"_s)), expected(u"shopmania.csv"_s, true));
-    EXPECT_EQ(readBytes(file(u"argep.xml"_s)), expected(u"argep.xml"_s, false));
+    EXPECT_EQ(fileBytes(file(u"arukereso.csv"_s)), expected(u"arukereso.csv"_s, true));
+    EXPECT_EQ(fileBytes(file(u"shopmania.csv"_s)), expected(u"shopmania.csv"_s, true));
+    EXPECT_EQ(fileBytes(file(u"argep.xml"_s)), expected(u"argep.xml"_s, false));
 
     // The workbook: unpublished products too, the AKC one left out; plain numbers as numbers.
     const QString site = shell::GetSiteURL(u"hu"_s);
@@ -174,8 +171,8 @@ TEST_F(FeedFilesGolden, ListedExportSetsTheToggleScriptPerFeed)
     const exporting::ExportOutcome outcome = driver.run(request);
     ASSERT_TRUE(outcome.filesOk);
     const QString details = u"class=\"\"table_main_custom\"\""_s;
-    EXPECT_TRUE(QString::fromStdString(readBytes(file(u"arukereso.csv"_s))).contains(details));
-    EXPECT_FALSE(QString::fromStdString(readBytes(file(u"shopmania.csv"_s))).contains(details));
+    EXPECT_TRUE(QString::fromStdString(fileBytes(file(u"arukereso.csv"_s))).contains(details));
+    EXPECT_FALSE(QString::fromStdString(fileBytes(file(u"shopmania.csv"_s))).contains(details));
 }
 
 // The converter gets the workbook's path, the program's folder and the feed's name as
