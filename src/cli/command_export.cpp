@@ -25,6 +25,7 @@ struct ExportArguments {
     QString out;
     bool deleteMarkers = false;
     QList<exporting::FileKind> files{exporting::FileKind::Products};
+    QString converter;
     ListOptions listing;
 };
 
@@ -105,6 +106,10 @@ QString parseExport(const QStringList& args, ExportArguments& parsed)
             if (value.isEmpty())
                 return u"--out needs a directory"_s;
             parsed.out = value;
+        } else if (takeValue(args, i, u"--converter"_s, &value)) {
+            if (value.isEmpty())
+                return u"--converter needs a program"_s;
+            parsed.converter = value;
         } else if (args.at(i) == u"--delete-markers"_s) {
             parsed.deleteMarkers = true;
         } else {
@@ -161,6 +166,7 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     options.sk = arguments.sites.contains(u"sk"_s);
     options.cz = arguments.sites.contains(u"cz"_s);
     options.deleteMarkers = arguments.deleteMarkers;
+    options.converter = arguments.converter;
     options.products = arguments.files.contains(exporting::FileKind::Products);
     options.filters = arguments.files.contains(exporting::FileKind::Filters);
     options.relatedProducts = arguments.files.contains(exporting::FileKind::RelatedProducts);
@@ -211,7 +217,7 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
         return fail(SomeLinesFailed, u"the export files were not written"_s);
     if (context.io->statementFailed() || outcome.markerErrors > 0)
         return int(DatabaseError);
-    if (!outcome.report.failedIds.isEmpty())
+    if (!outcome.report.failedIds.isEmpty() || !outcome.report.feedFailures.isEmpty())
         return int(SomeLinesFailed);
     if (outcome.written.isEmpty())
         return fail(UsageError, u"nothing was exported"_s);
@@ -221,7 +227,7 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
 const CommandRegistration exportCommand(Command{
     u"export"_s,
     u"export marked|listed|all [--sites hu,sk,cz] [--files KINDS] [--sheet yes|no|both] [--out DIR]\n"
-    u"       [--delete-markers] [list options]\n"
+    u"       [--delete-markers] [--converter PROGRAM] [list options]\n"
     u"                       write the shops' products.csv and pictures01..04.csv per site (marked: the\n"
     u"                       B set, split by data sheet; listed: the rows `list` prints with the same\n"
     u"                       options; all: every product); sites hu,sk by default, files under\n"
@@ -230,7 +236,9 @@ const CommandRegistration exportCommand(Command{
     u"                       lists every missing phrase and exits 3; --files picks the file kinds\n"
     u"                       (products, filters, related, custom-fields, arukereso, argep, shopmania,\n"
     u"                       olcsobbat, grando, vatera, heureka; default products) as the EXPORT menu's\n"
-    u"                       ticks do"_s,
+    u"                       ticks do; feeds are read back and checked (a failed check keeps the\n"
+    u"                       previous feed and exits 4); --converter names the program that converts\n"
+    u"                       olcsobbat.xlsx (default: VARNOKA_CONVERTER, else beside the program)"_s,
     true,
     parseThenRun<ExportArguments>(parseExport, runExport),
 });

@@ -287,7 +287,8 @@ void ExportDriver::Run::runExporter(FileKind kind, const QString& language, cons
     if (!exporter)
         return; // not offered: its option cannot be ticked
     ExportJob job{language, ids, adatlap, m_sources, m_files, m_outcome.report, m_io,
-                  m_driver.m_connection.settings().server, [this] { return m_io.failures(); }, &m_threads};
+                  m_driver.m_connection.settings().server, [this] { return m_io.failures(); }, &m_threads,
+                  options().converter};
     exporter->run(job);
 }
 
@@ -449,6 +450,17 @@ bool ExportDriver::Run::commit()
     if (!m_outcome.fileErrors.isEmpty())
         m_io.message(u"The export files were not written; the previous ones are kept:\r"_s
                      + GenerateOutputMessageFromList(m_outcome.fileErrors));
+    QStringList& feedFailures = m_outcome.report.feedFailures;
+    if (!m_files.checkFailures().isEmpty()) {
+        feedFailures.append(m_files.checkFailures());
+        m_io.message(texts::feedCheckFailed + GenerateOutputMessageFromList(m_files.checkFailures()));
+    }
+    if (m_outcome.filesOk) {
+        const qsizetype before = feedFailures.size();
+        m_files.runPlacedSteps();
+        if (feedFailures.size() > before)
+            m_io.message(GenerateOutputMessageFromList(feedFailures.mid(before)));
+    }
     return m_outcome.filesOk;
 }
 

@@ -40,6 +40,7 @@ struct ExportOptions {
     bool customFields = false;
     textgen::DescriptionOptions description; // toggle script, modules, blogs
     QSet<FileKind> feeds;                     // the ticked search sites
+    QString converter; // the Olcsóbbat workbook's converter; empty: the default beside the program
 
     QStringList sites() const; // ticked sites in the order hu, sk, cz
     bool anyFeed() const { return !feeds.isEmpty(); }

@@ -18,6 +18,7 @@ namespace {
 
 const QString stagingSuffix = u".varnoka-new"_s;
 const QString backupSuffix = u".varnoka-old"_s;
+const QString wholeSuffix = u".varnoka-whole"_s; // a file another writer makes whole
 const QByteArray journalHeader = "varnoka export set";
 
 QString beside(const QString& target, const QString& suffix)
@@ -176,6 +177,46 @@ void ExportFiles::append(const QString& language, const QString& name, const QBy
         write(*file, line);
 }
 
+QString ExportFiles::startWhole(const QString& language, const QString& name)
+{
+    const QString path = QDir(directoryOf(language)).filePath(name);
+    File& file = m_files[path];
+    if (!QDir().mkpath(directoryOf(language))) {
+        file.failed = true;
+        m_errors.append(u"Cannot create the directory "_s + directoryOf(language));
+        return {};
+    }
+    return beside(path, wholeSuffix);
+}
+
+void ExportFiles::failWhole(const QString& language, const QString& name, const QString& error)
+{
+    if (File* file = find(language, name))
+        file->failed = true;
+    m_errors.append(QDir(directoryOf(language)).filePath(name) + u": "_s + error);
+}
+
+void ExportFiles::setCheck(const QString& language, const QString& name, FileCheck check)
+{
+    if (File* file = find(language, name))
+        file->check = std::move(check);
+}
+
+void ExportFiles::whenPlaced(const QString& language, const QString& name,
+                             std::function<void(const QString& path)> step)
+{
+    m_placedSteps.emplace_back(QDir(directoryOf(language)).filePath(name), std::move(step));
+}
+
+void ExportFiles::runPlacedSteps()
+{
+    auto steps = std::exchange(m_placedSteps, {});
+    for (const auto& [target, step] : steps) {
+        if (m_written.contains(target))
+            step(target);
+    }
+}
+
 bool ExportFiles::commit()
 {
     // One failed file fails the run: then none replaces its previous version.
@@ -191,18 +232,46 @@ bool ExportFiles::commit()
         discard();
         return false;
     }
-    recoverLocked(m_root, m_errors);
+    recoverLocked(m_root, m_errors, false);
 
     QStringList targets;
     bool staged = m_errors.isEmpty();
     for (auto& [path, file] : m_files) {
         targets.append(path);
-        if (staged && !file.file->commit()) {
+        if (!staged)
+            continue;
+        if (!file.file) {
+            if (!QFileInfo(beside(path, wholeSuffix)).isFile()) {
+                m_errors.append(path + u": not written"_s);
+                staged = false;
+            } else if (!renamePath(beside(path, wholeSuffix), stagingPath(path), m_errors)) {
+                staged = false;
+            } else {
+                // Its writer's private temporary file is readable by its owner only.
+                QFile::setPermissions(stagingPath(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                             | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+            }
+        } else if (!file.file->commit()) {
             m_errors.append(path + u": "_s + file.file->errorString());
             staged = false;
         }
     }
+    // Complete files are read back: one that fails its check keeps its previous version.
+    if (staged) {
+        for (auto& [path, file] : m_files) {
+            if (!file.check)
+                continue;
+            const QStringList problems = file.check(stagingPath(path));
+            if (!problems.isEmpty()) {
+                m_checkFailures.append(problems);
+                QFile::remove(stagingPath(path));
+                targets.removeOne(path);
+            }
+        }
+    }
     m_files.clear(); // cancels what was not committed
+    if (staged && targets.isEmpty())
+        return true;
     // From the journal on, the set goes in whole: here, or by the next run's recover().
     if (!staged || !writeJournal(m_root, targets, m_errors)) {
         for (const QString& target : targets)
@@ -262,10 +331,10 @@ QStringList ExportFiles::recover(const QString& root, QStringList* errors)
         problems.append(u"Another export is putting its files into "_s + root);
         return {};
     }
-    return recoverLocked(root, problems);
+    return recoverLocked(root, problems, true);
 }
 
-QStringList ExportFiles::recoverLocked(const QString& root, QStringList& problems)
+QStringList ExportFiles::recoverLocked(const QString& root, QStringList& problems, bool wholeFilesToo)
 {
     QStringList placed;
     const QStringList journal = readJournal(root);
@@ -284,7 +353,10 @@ QStringList ExportFiles::recoverLocked(const QString& root, QStringList& problem
     QFile::remove(journalPath(root));
 
     // Staging files of a run that never wrote its journal: that run wrote nothing.
-    const QStringList patterns{u".*"_s + stagingSuffix, u".*"_s + backupSuffix};
+    QStringList patterns{u".*"_s + stagingSuffix, u".*"_s + backupSuffix};
+    // A run's own whole files wait beside their targets until its commit.
+    if (wholeFilesToo)
+        patterns.append(u".*"_s + wholeSuffix);
     QDirIterator it(root, patterns, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -308,6 +380,8 @@ void ExportFiles::discard()
     for (auto& entry : m_files) {
         if (entry.second.file && entry.second.file->isOpen())
             entry.second.file->cancelWriting();
+        else if (!entry.second.file)
+            QFile::remove(beside(entry.first, wholeSuffix));
     }
     m_files.clear();
 }

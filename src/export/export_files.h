@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QSaveFile>
 #include <QString>
@@ -35,6 +38,21 @@ public:
     static QByteArray encode(const QString& line);
     // Appends one encoded line to a started file.
     void append(const QString& language, const QString& name, const QByteArray& line);
+    // A file another writer makes whole (a workbook): the path it is to be written to,
+    // which joins the set at commit; empty when the site's folder cannot be made.
+    QString startWhole(const QString& language, const QString& name);
+    // That writer failed: the run's set is not written.
+    void failWhole(const QString& language, const QString& name, const QString& error);
+
+    // Reads a started file back once it is complete, before anything is replaced; the
+    // problems it returns keep the file out of the set (its previous version stays)
+    // and are listed in checkFailures(). The other files go into place.
+    using FileCheck = std::function<QStringList(const QString& path)>;
+    void setCheck(const QString& language, const QString& name, FileCheck check);
+    QStringList checkFailures() const { return m_checkFailures; }
+    // Work on a file once it is in place (a converter); run by runPlacedSteps().
+    void whenPlaced(const QString& language, const QString& name, std::function<void(const QString& path)> step);
+    void runPlacedSteps();
 
     // Puts every file into place, all or none. False when any file failed to be
     // written or renamed (the failures are in errors()); every previous file is then
@@ -60,18 +78,21 @@ public:
 
 private:
     struct File {
-        std::unique_ptr<QSaveFile> file;
+        std::unique_ptr<QSaveFile> file; // null for a file written whole elsewhere
         bool failed = false;
+        FileCheck check;
     };
     File* find(const QString& language, const QString& name);
     void write(File& file, const QByteArray& bytes);
     bool replaceAll(const QStringList& targets);
-    static QStringList recoverLocked(const QString& root, QStringList& problems);
+    static QStringList recoverLocked(const QString& root, QStringList& problems, bool wholeFilesToo);
 
     QString m_root;
     std::map<QString, File> m_files; // by target path, in name order
     QStringList m_errors;
     QStringList m_written;
+    QStringList m_checkFailures;
+    std::vector<std::pair<QString, std::function<void(const QString&)>>> m_placedSteps;
 };
 
 } // namespace exporting

@@ -22,6 +22,8 @@ inline const QString statementsFailed =
 inline const QString stoppedByError = u"The export stopped on an error. No file was written; the previous files are kept: "_s;
 inline const QString noAMarkerForAll =
     u"No product is marked \"A\": every product is exported; the CZ filters and the marker removal are skipped."_s;
+inline const QString feedCheckFailed =
+    u"A feed failed its check and was not written; its previous file is kept:\r"_s;
 inline const QString interruptedSetFinished = u"The files of an interrupted export were put into place: "_s;
 
 } // namespace exporting::texts

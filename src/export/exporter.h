@@ -40,6 +40,8 @@ struct ExportReport {
     QStringList problems;     // one line each, in the order met
     QSet<QString> failedIds;  // products not exported cleanly: their A markers stay
     QStringList sheetReports; // the data-sheet split's reports, as shown
+    // Feeds that failed their check or their converter: told at the end, the run fails.
+    QStringList feedFailures;
 
     void fail(const QString& id, const QString& problem)
     {
@@ -62,6 +64,8 @@ struct ExportJob {
     std::function<int()> failedStatements;
     // Helper threads for the lines; nullptr: all on this thread.
     GenerationThreads* threads = nullptr;
+    // The Olcsóbbat converter; empty: the default beside the program.
+    QString converter = {};
 };
 
 class Exporter {

@@ -1,5 +1,6 @@
 #include "export/exporter.h"
 
+#include "export/feed_exporters.h"
 #include "export/filter_exporter.h"
 #include "export/product_exporter.h"
 
@@ -23,6 +24,10 @@ const ExporterRegistry& ExporterRegistry::standard()
         ExporterRegistry r;
         r.add(std::make_unique<ProductFilesExporter>());
         r.add(std::make_unique<FilterFilesExporter>());
+        r.add(std::make_unique<ArukeresoExporter>());
+        r.add(std::make_unique<ArgepExporter>());
+        r.add(std::make_unique<ShopManiaExporter>());
+        r.add(std::make_unique<OlcsobbatExporter>());
         return r;
     }();
     return registry;

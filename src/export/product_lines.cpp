@@ -87,6 +87,11 @@ QString titlePhrase()
     return QString::fromUtf8("MERIDANT laptop bolt és webáruház");
 }
 
+QString Generate_product_full_image(model::CatalogueReader& reader, const QString& id, const QString& language)
+{
+    return imageName(reader, id, language, 1, u".jpg"_s);
+}
+
 QString ProductLine::text() const
 {
     return storefrontLine(values);
@@ -225,7 +230,7 @@ ProductLine Generate_line(LineSources& sources, const QString& id, const QString
     }
     const QString name = textgen::Generate_name(reader, id, language);
     const pricing::PriceResult price = pricing::Generate_price_with_tax(reader, id, language, true, false);
-    const QString fullImage = imageName(reader, id, language, 1, u".jpg"_s);
+    const QString fullImage = Generate_product_full_image(reader, id, language);
     const QString thumbImage = imageName(reader, id, language, 1, u"_thumb.jpg"_s);
     ProductLine line;
     line.priceError = price.error;

@@ -129,6 +129,24 @@ TEST_F(ExportCommandTest, NothingWrittenIsNeverSuccess)
     EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 
+TEST_F(ExportCommandTest, FeedsGoToTheHuFolderAndAFailedConverterIsNoSuccess)
+{
+    const QStringList feeds{u"all"_s, u"--sites"_s, u"hu"_s, u"--files"_s, u"arukereso,argep,shopmania,olcsobbat"_s};
+    CliRun r = run(feeds + QStringList{u"--converter"_s, dir.filePath(u"none"_s)});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{file(u"hu/argep.xml"_s), file(u"hu/arukereso.csv"_s), file(u"hu/olcsobbat.xlsx"_s),
+                           file(u"hu/shopmania.csv"_s)}));
+    EXPECT_EQ(r.err.count(u"No converter at "_s + dir.filePath(u"none"_s)), 1) << r.err.toStdString();
+
+    r = run(feeds + QStringList{u"--converter"_s, u"/bin/false"_s});
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_TRUE(r.err.contains(u"The converter /bin/false ended with exit code 1; "_s + file(u"hu/olcsobbat.xlsx"_s)
+                               + u" is kept."_s))
+        << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(file(u"hu/olcsobbat.xlsx"_s)));
+}
+
 TEST_F(ExportCommandTest, BadArguments)
 {
     struct Case {
@@ -142,6 +160,7 @@ TEST_F(ExportCommandTest, BadArguments)
         {{u"all"_s, u"--sheet"_s, u"yes"_s}, "varnoka-cli: --sheet goes with marked only"},
         {{u"all"_s, u"--files"_s, u"products,pdf"_s}, "varnoka-cli: --files takes products,filters,"},
         {{u"all"_s, u"--files"_s, u","_s}, "varnoka-cli: --files needs at least one file kind"},
+        {{u"all"_s, u"--converter"_s, QString()}, "varnoka-cli: --converter needs a program"},
         {{u"marked"_s, u"--search"_s, u"HP"_s}, "varnoka-cli: unknown export argument \"--search\" (list options go with listed)"},
         {{u"listed"_s, u"--limit"_s, u"9"_s},
          "varnoka-cli: --limit needs one of all, 10, 25, 50, 100, 250, 500, 1000, not \"9\""},

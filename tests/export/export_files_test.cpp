@@ -91,4 +91,56 @@ TEST(ExportFilesTest, ACommitReplacesTheWholeSetAndLeavesNothingBeside)
     EXPECT_EQ(everything(root), (QStringList{u"hu/products.csv"_s, u"sk/products.csv"_s}));
 }
 
+// A file that fails its read-back check keeps its previous version; the rest of the set
+// goes in, and a whole file written by another writer joins the set and its placed step.
+TEST(ExportFilesTest, AFileFailingItsCheckKeepsItsPreviousVersionTheOthersGoIn)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    writeFile(QDir(root).filePath(u"hu/feed.csv"_s), "good old feed");
+    ExportFiles files(root);
+    files.start(u"hu"_s, u"feed.csv"_s, u"broken"_s);
+    QString checked;
+    files.setCheck(u"hu"_s, u"feed.csv"_s, [&checked](const QString& path) {
+        checked = QString::fromUtf8(readFile(path));
+        return QStringList{u"hu/feed.csv, line 1: broken"_s};
+    });
+    files.start(u"hu"_s, u"products.csv"_s, u"p"_s);
+    files.setCheck(u"hu"_s, u"products.csv"_s, [](const QString&) { return QStringList(); });
+    const QString whole = files.startWhole(u"hu"_s, u"book.xlsx"_s);
+    writeFile(whole, "workbook");
+    QStringList placed;
+    files.whenPlaced(u"hu"_s, u"book.xlsx"_s, [&placed](const QString& path) { placed.append(path); });
+    files.whenPlaced(u"hu"_s, u"feed.csv"_s, [&placed](const QString& path) { placed.append(path); });
+
+    ASSERT_TRUE(files.commit()) << files.errors().join(u"; "_s).toStdString();
+    EXPECT_EQ(checked, u"broken\r\n"_s); // the complete file, read back from disk
+    EXPECT_EQ(files.checkFailures(), QStringList{u"hu/feed.csv, line 1: broken"_s});
+    EXPECT_EQ(readFile(QDir(root).filePath(u"hu/feed.csv"_s)), "good old feed");
+    EXPECT_EQ(readFile(QDir(root).filePath(u"hu/products.csv"_s)), "p\r\n");
+    EXPECT_EQ(readFile(QDir(root).filePath(u"hu/book.xlsx"_s)), "workbook");
+    EXPECT_EQ(everything(root), (QStringList{u"hu/book.xlsx"_s, u"hu/feed.csv"_s, u"hu/products.csv"_s}));
+    files.runPlacedSteps();
+    EXPECT_EQ(placed, QStringList{QDir(root).filePath(u"hu/book.xlsx"_s)});
+}
+
+TEST(ExportFilesTest, AWholeFileNeverWrittenFailsTheSetAndADiscardRemovesIt)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    {
+        ExportFiles files(root);
+        files.start(u"hu"_s, u"products.csv"_s, u"p"_s);
+        files.startWhole(u"hu"_s, u"book.xlsx"_s);
+        EXPECT_FALSE(files.commit());
+        EXPECT_EQ(everything(root), QStringList());
+    }
+    {
+        ExportFiles files(root);
+        writeFile(files.startWhole(u"hu"_s, u"book.xlsx"_s), "workbook");
+        files.discard();
+        EXPECT_EQ(everything(root), QStringList());
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "export/export_driver.h"
 #include "model/catalogue_reader.h"
 #include "model/live_catalogue_reader.h"
+#include "support/file_bytes.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 #include "textgen/description_golden.h"
@@ -26,12 +27,7 @@ QString readFixture(const QString& relative)
     return QString::fromUtf8(file.readAll());
 }
 
-// Compared as text, so that a failure shows where the files part.
-std::string readBytes(const QString& path)
-{
-    QFile file(path);
-    return (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>")).toStdString();
-}
+using testing_support::fileBytes;
 
 class ProductFilesGolden : public testing_support::DatabaseSuite<ProductFilesGolden> {
 protected:
@@ -110,12 +106,12 @@ TEST_F(ProductFilesGolden, MarkedExportWritesTheSheetAndNoSheetSetsByteForByte)
         const QString dir = QDir(out.path()).filePath(c.site);
         EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 10);
         for (const QString& prefix : {QString(), u"no_adatlap_"_s}) {
-            EXPECT_EQ(readBytes(dir + u'/' + prefix + u"products.csv"_s),
+            EXPECT_EQ(fileBytes(dir + u'/' + prefix + u"products.csv"_s),
                       expected(prefix + u"products.csv"_s, c.site, 0))
                 << QString(prefix + u"products.csv"_s).toStdString();
             for (int k = 1; k <= 4; ++k) {
                 const QString name = prefix + u"pictures0"_s + QString::number(k) + u".csv"_s;
-                EXPECT_EQ(readBytes(dir + u'/' + name), expected(prefix + u"pictures.csv"_s, c.site, k))
+                EXPECT_EQ(fileBytes(dir + u'/' + name), expected(prefix + u"pictures.csv"_s, c.site, k))
                     << name.toStdString();
             }
         }

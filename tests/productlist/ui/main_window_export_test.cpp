@@ -99,12 +99,13 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
     for (const QString& path : {u"Export All Items"_s, u"Export Only Listed Items"_s,
                                 u"Export only products selected With \"A\""_s, u"Export To Sites/TARVENIK"_s,
                                 u"Export Options/Append Toggle Script"_s, u"Export Options/Export Filters"_s,
-                                u"Export View To Excel (SQL -> XLS)"_s})
+                                u"Export View To Excel (SQL -> XLS)"_s, u"Export Search Sites/Arukereső"_s,
+                                u"Export Search Sites/Árgép"_s, u"Export Search Sites/Olcsóbbat"_s})
         EXPECT_TRUE(option(path)->isEnabled()) << path.toStdString();
     // Files whose exporter is not there yet stay in the menu, disabled.
     for (const QString& path : {u"Export Options/Add Custom Fields"_s,
                                 u"Export Options/Export Related Products & Categories"_s,
-                                u"Export Search Sites/Heureka"_s, u"Export Search Sites/Arukereső"_s})
+                                u"Export Search Sites/Heureka"_s, u"Export Search Sites/Grando"_s})
         EXPECT_FALSE(option(path)->isEnabled()) << path.toStdString();
 
     exporting::ExportOptions options = window->exportOptions();
@@ -117,7 +118,9 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
     option(u"Export To Sites/TARVENIK"_s)->trigger();
     option(u"Export Options/After Succesfully Export Delete \"A\" Marker"_s)->trigger();
     option(u"Export Options/Add Modules"_s)->trigger();
+    option(u"Export Search Sites/Árgép"_s)->trigger();
     options = window->exportOptions();
+    EXPECT_EQ(options.feeds, QSet<exporting::FileKind>{exporting::FileKind::Argep});
     EXPECT_EQ(options.sites(), (QStringList{u"hu"_s, u"cz"_s}));
     EXPECT_TRUE(options.deleteMarkers);
     EXPECT_FALSE(options.description.modules);

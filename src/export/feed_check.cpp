@@ -1,0 +1,349 @@
+#include "export/feed_check.h"
+
+#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include "common/text_ci.h"
+
+using namespace Qt::StringLiterals;
+
+namespace exporting {
+
+namespace {
+
+// A file with thousands of broken lines is told by its first ones.
+constexpr qsizetype maxProblems = 20;
+
+class Problems {
+public:
+    explicit Problems(QString name) : m_name(std::move(name)) {}
+    void add(qint64 line, const QString& reason)
+    {
+        if (m_lines.size() < maxProblems)
+            m_lines.append(m_name + u", line "_s + QString::number(line) + u": "_s + reason);
+        ++m_count;
+    }
+    void addFile(const QString& reason)
+    {
+        m_lines.append(m_name + u": "_s + reason);
+        ++m_count;
+    }
+    QStringList lines() const
+    {
+        QStringList result = m_lines;
+        if (m_count > m_lines.size())
+            result.append(m_name + u": "_s + QString::number(m_count - m_lines.size()) + u" more problem(s)"_s);
+        return result;
+    }
+
+private:
+    QString m_name;
+    QStringList m_lines;
+    qsizetype m_count = 0;
+};
+
+// One CSV record after the other, fed in pieces of any size.
+class CsvReader {
+public:
+    CsvReader(const CsvFeedShape& shape, Problems& problems) : m_shape(shape), m_problems(problems) {}
+
+    void feed(QStringView text)
+    {
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            // The long texts of a feed are quoted fields nobody reads: skip to their end.
+            if (m_state == State::Quoted && !m_keeping) {
+                qsizetype quote = text.indexOf(m_shape.quote, i);
+                if (quote < 0)
+                    quote = size;
+                m_line += text.sliced(i, quote - i).count(u'\n');
+                i = quote;
+                if (i == size)
+                    break;
+            }
+            step(text.at(i));
+        }
+    }
+
+    void finish()
+    {
+        if (m_state == State::Quoted) {
+            m_problems.add(m_quoteLine, u"a quoted field is not closed"_s);
+            return;
+        }
+        if (m_inRecord) {
+            m_problems.add(m_recordLine, u"the last line does not end in CR LF"_s);
+            endField();
+            endRecord();
+        }
+    }
+
+private:
+    enum class State { FieldStart, Unquoted, Quoted, QuoteSeen, AfterQuote, CarriageReturn };
+
+    void step(QChar c)
+    {
+        m_inRecord = true;
+        switch (m_state) {
+        case State::FieldStart:
+            m_keeping = !m_header
+                && (m_shape.urlColumns.contains(m_index) || m_shape.priceColumns.contains(m_index));
+            if (c == m_shape.quote) {
+                m_state = State::Quoted;
+                m_quoteLine = m_line;
+                return;
+            }
+            m_state = State::Unquoted;
+            unquoted(c);
+            return;
+        case State::Unquoted:
+            unquoted(c);
+            return;
+        case State::Quoted:
+            if (c == m_shape.quote) {
+                m_state = State::QuoteSeen;
+                return;
+            }
+            if (c == u'\n')
+                ++m_line;
+            keep(c);
+            return;
+        case State::QuoteSeen:
+            if (c == m_shape.quote) { // a doubled quote stands for one
+                keep(c);
+                m_state = State::Quoted;
+                return;
+            }
+            m_state = State::AfterQuote;
+            afterQuote(c);
+            return;
+        case State::AfterQuote:
+            afterQuote(c);
+            return;
+        case State::CarriageReturn:
+            if (c == u'\n') {
+                ++m_line;
+                endField();
+                endRecord();
+                return;
+            }
+            badBreak();
+            m_state = State::Unquoted;
+            unquoted(c);
+            return;
+        }
+    }
+
+    // A separator or a line break ends the field the same way after any field.
+    bool endsField(QChar c)
+    {
+        if (c == m_shape.separator)
+            endField();
+        else if (c == u'\r')
+            m_state = State::CarriageReturn;
+        else if (c == u'\n')
+            lineBreakInRecord();
+        else
+            return false;
+        return true;
+    }
+
+    void unquoted(QChar c)
+    {
+        if (endsField(c))
+            return;
+        if (c == m_shape.quote)
+            fault(u"a quote inside an unquoted field"_s);
+        keep(c);
+    }
+
+    void afterQuote(QChar c)
+    {
+        if (endsField(c))
+            return;
+        fault(u"text after a closing quote"_s);
+        m_state = State::Unquoted;
+    }
+
+    void keep(QChar c)
+    {
+        if (m_keeping)
+            m_field.append(c);
+    }
+    // The first fault of a record is told; its field count is then no news.
+    void fault(const QString& reason)
+    {
+        if (!m_bad)
+            m_problems.add(m_line, reason);
+        m_bad = true;
+    }
+    void badBreak() { fault(u"a line break other than CR LF outside quotes"_s); }
+    void lineBreakInRecord()
+    {
+        badBreak();
+        ++m_line;
+    }
+
+    void endField()
+    {
+        if (m_keeping)
+            m_kept.insert(m_index, m_field);
+        m_field.clear();
+        m_keeping = false;
+        ++m_index;
+        m_state = State::FieldStart;
+    }
+
+    void endRecord()
+    {
+        if (!m_bad) {
+            if (m_index != m_shape.columns) {
+                m_problems.add(m_recordLine, QString::number(m_index) + u" fields, "_s
+                                                 + QString::number(m_shape.columns) + u" expected"_s);
+            } else if (!m_header) {
+                for (const int column : m_shape.urlColumns) {
+                    if (!isAbsoluteHttpUrl(m_kept.value(column)))
+                        m_problems.add(m_recordLine, u"field "_s + QString::number(column + 1)
+                                                         + u" is not an absolute http(s) URL: "_s + m_kept.value(column));
+                }
+                for (const int column : m_shape.priceColumns) {
+                    if (const QString why = priceProblem(m_kept.value(column)); !why.isEmpty())
+                        m_problems.add(m_recordLine, u"field "_s + QString::number(column + 1) + u": "_s + why);
+                }
+            }
+        }
+        m_header = false;
+        m_bad = false;
+        m_inRecord = false;
+        m_index = 0;
+        m_kept.clear();
+        m_recordLine = m_line;
+        m_state = State::FieldStart;
+    }
+
+    const CsvFeedShape& m_shape;
+    Problems& m_problems;
+    State m_state = State::FieldStart;
+    qint64 m_line = 1;       // the physical line being read
+    qint64 m_recordLine = 1; // where the record began
+    qint64 m_quoteLine = 1;  // where the open quoted field began
+    int m_index = 0;         // the field being read
+    bool m_header = true;
+    bool m_bad = false;
+    bool m_inRecord = false;
+    bool m_keeping = false;
+    QString m_field;
+    QHash<int, QString> m_kept;
+};
+
+} // namespace
+
+bool isAbsoluteHttpUrl(const QString& text)
+{
+    // A blank inside a picture's name is how the shops name their files, and browsers
+    // and the services fetch it; line breaks, tabs and blanks around the URL are not.
+    if (text != text.trimmed())
+        return false;
+    for (const QChar c : text) {
+        if ((c.isSpace() && c != u' ') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    if (!common::startsWithCI(text, u"http://"_s) && !common::startsWithCI(text, u"https://"_s))
+        return false;
+    const QUrl url(text, QUrl::TolerantMode);
+    return url.isValid() && !url.host().isEmpty();
+}
+
+QString priceProblem(const QString& price)
+{
+    if (price.isEmpty())
+        return u"the price is empty"_s;
+    bool number = false;
+    const double value = price.toDouble(&number);
+    if (!number)
+        return u"the price is not a number: "_s + price;
+    if (value == 0)
+        return u"the price is 0"_s;
+    return {};
+}
+
+QStringList checkCsvFeed(const QString& path, const QString& name, const CsvFeedShape& shape)
+{
+    Problems problems(name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problems.addFile(u"cannot be read back: "_s + file.errorString());
+        return problems.lines();
+    }
+    // Feeds run to hundreds of megabytes: the file is read in pieces, and only the
+    // fields that are checked are kept.
+    CsvReader reader(shape, problems);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    bool any = false;
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.read(1 << 20);
+        if (bytes.isEmpty())
+            break;
+        any = true;
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            problems.addFile(u"is not UTF-8"_s);
+            return problems.lines();
+        }
+        reader.feed(text);
+    }
+    if (!any) {
+        problems.addFile(u"is empty: not even the header line"_s);
+        return problems.lines();
+    }
+    reader.finish();
+    return problems.lines();
+}
+
+QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeedShape& shape)
+{
+    Problems problems(name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problems.addFile(u"cannot be read back: "_s + file.errorString());
+        return problems.lines();
+    }
+    QXmlStreamReader xml(&file);
+    qsizetype items = 0;
+    qint64 lastLine = 1; // where the last element ended
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            lastLine = xml.lineNumber();
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QString element = xml.name().toString();
+        if (element == shape.item) {
+            ++items;
+        } else if (shape.urlElements.contains(element) || shape.priceElements.contains(element)) {
+            const qint64 line = xml.lineNumber();
+            const QString value = xml.readElementText();
+            if (xml.hasError())
+                break;
+            if (shape.urlElements.contains(element) && !isAbsoluteHttpUrl(value))
+                problems.add(line, element + u" is not an absolute http(s) URL: "_s + value);
+            if (shape.priceElements.contains(element)) {
+                if (const QString why = priceProblem(value); !why.isEmpty())
+                    problems.add(line, element + u": "_s + why);
+            }
+        }
+    }
+    if (xml.hasError()) {
+        problems.add(xml.lineNumber(), xml.errorString());
+        return problems.lines();
+    }
+    if (shape.items >= 0 && items != shape.items)
+        problems.add(lastLine, QString::number(items) + u" "_s + shape.item + u" items, "_s
+                                           + QString::number(shape.items) + u" expected (one per product)"_s);
+    return problems.lines();
+}
+
+} // namespace exporting

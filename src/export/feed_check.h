@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A written feed is read back before the run reports success: a file the service would
+// reject is told with its line and reason instead of being found out by the service.
+// Each problem reads "<name>, line <n>: <reason>".
+namespace exporting {
+
+struct CsvFeedShape {
+    int columns = 0;         // fields on every line, the header's too
+    QChar separator = u',';
+    QChar quote = u'"';      // a quoted field doubles the quotes inside it
+    QList<int> urlColumns;   // 0-based; each must hold an absolute http(s) URL
+    QList<int> priceColumns; // each must hold a price that is neither empty nor 0
+};
+
+struct XmlFeedShape {
+    QString item;            // the element of one product
+    qsizetype items = -1;    // how many there must be; -1: any number
+    QStringList urlElements; // their texts must be absolute http(s) URLs
+    QStringList priceElements;
+};
+
+// name is how the problems name the file ("hu/arukereso.csv").
+QStringList checkCsvFeed(const QString& path, const QString& name, const CsvFeedShape& shape);
+QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeedShape& shape);
+
+// "http://" or "https://", a host, no control character, line break or tab, and no
+// blank at either end (a blank inside is allowed: the shops' picture names have them).
+bool isAbsoluteHttpUrl(const QString& text);
+// Why a price would be refused: empty, 0, or not a number; empty when it is fine.
+QString priceProblem(const QString& price);
+
+} // namespace exporting

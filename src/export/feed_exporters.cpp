@@ -1,0 +1,359 @@
+#include "export/feed_exporters.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <QElapsedTimer>
+
+#include "common/numbers.h"
+#include "common/text.h"
+#include "export/export_files.h"
+#include "export/export_format.h"
+#include "export/feed_check.h"
+#include "export/feed_converter.h"
+#include "export/feed_generators.h"
+#include "export/generation_threads.h"
+#include "model/catalogue_reader.h"
+#include "shell/app_state.h"
+#include "shell/interaction.h"
+#include "textgen/product_sku.h"
+
+using namespace Qt::StringLiterals;
+
+namespace exporting {
+
+namespace {
+
+struct FeedSpec {
+    QString typeWord;     // in the caption; empty: fixedCaption instead
+    QString fixedCaption;
+    bool publishedOnly = false;
+    QString startLog;
+    QString productLog;   // followed by the id
+    QString file;         // for the reports
+};
+
+struct FeedRow {
+    bool grandoOnly = false;
+    QString priceError; // not empty: left out
+    QStringList values;
+};
+
+using RowMaker = std::function<QStringList(LineSources&, const QString& id, const QString& price)>;
+
+// The drivers' common steps: progress window, publish filter, Grando skip, one row per
+// product generated from the run's readers (on the helper threads when there are).
+void runFeed(ExportJob& job, const FeedSpec& spec, const RowMaker& makeRow,
+             const std::function<void(const QStringList& values)>& take,
+             const std::function<void(shell::Progress&)>& finish)
+{
+    if (job.ids.isEmpty())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    const QString site = job.language.toUpper();
+    const QString caption = spec.typeWord.isEmpty()
+        ? spec.fixedCaption
+        : u":: EXPORT :: Progress windows (Type: "_s + spec.typeWord + u" :: Site: "_s + site + u')';
+    std::unique_ptr<shell::Progress> progress = job.io.progress(caption);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+
+    QStringList ids;
+    if (spec.publishedOnly) {
+        for (const QString& id : job.ids) {
+            if (ProductPublished(job.sources.reader, id))
+                ids.append(id);
+        }
+    } else {
+        ids = job.ids;
+    }
+    progress->log(spec.startLog);
+    const qsizetype count = ids.size();
+    std::vector<FeedRow> rows(static_cast<size_t>(count));
+    const auto generate = [&](LineSources& sources, qsizetype i) {
+        FeedRow row;
+        const QString& id = ids.at(i);
+        if (IsOnlyForGrando(sources.reader, id)) {
+            row.grandoOnly = true;
+        } else {
+            const pricing::PriceResult price = Generate_Arukereso_price(sources.reader, id, job.language);
+            row.priceError = price.error;
+            if (price.ok())
+                row.values = makeRow(sources, id, price.text);
+        }
+        rows[size_t(i)] = std::move(row);
+    };
+    const auto consume = [&](qsizetype i) {
+        const qsizetype n = i + 1;
+        const QString& id = ids.at(i);
+        const FeedRow row = std::exchange(rows[size_t(i)], {});
+        progress->setValue(int(common::roundHalfEven(double(n) / double(count) * 100.0)));
+        if (!spec.typeWord.isEmpty()) {
+            const qint64 elapsed = clock.elapsed();
+            const qint64 remaining = qint64(double(elapsed) * (double(count) / double(n) - 1.0));
+            progress->setCaption(caption + u' ' + QString::number(n) + u" of "_s + QString::number(count)
+                                 + u" | Time elapsed: "_s + elapsedText(elapsed) + u" - ETA: "_s
+                                 + elapsedText(remaining));
+        }
+        if (!row.grandoOnly) {
+            progress->log(spec.productLog + id);
+            if (!row.priceError.isEmpty())
+                job.report.fail(id, u"Product "_s + id + u" ("_s + site + u", "_s + spec.file + u") left out: "_s
+                                        + row.priceError);
+            else
+                take(row.values);
+        }
+        job.io.pump();
+    };
+    generateInOrder(job.threads, job.sources, count, generate, consume);
+    finish(*progress);
+}
+
+QString csvText(const QStringList& values)
+{
+    QString line;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += u',';
+        line += AddTextDelimiter2(values.at(i));
+    }
+    return line;
+}
+
+QByteArray csvLine(const QStringList& values)
+{
+    return ExportFiles::encode(csvText(values));
+}
+
+void checkCsv(ExportJob& job, const QString& language, const QString& name, CsvFeedShape shape)
+{
+    const QString shown = language + u'/' + name;
+    job.files.setCheck(language, name, [shown, shape](const QString& path) {
+        return checkCsvFeed(path, shown, shape);
+    });
+}
+
+QString untrimmedMaker(model::CatalogueReader& reader, const QString& id)
+{
+    const model::FieldsLookup row = reader.productFields(id, {u"gyarto"_s});
+    return row.found() ? row.value(0) : QString();
+}
+
+// A table feed: row 0 the column names, a row per product, written at the end
+// after "Saving Excel..." is logged.
+void runTableFeed(ExportJob& job, const FeedSpec& spec, const QStringList& columns, const RowMaker& makeRow,
+                  const std::function<void(const workbook::Table&, shell::Progress&)>& write)
+{
+    workbook::Table table{columns};
+    runFeed(
+        job, spec, makeRow, [&table](const QStringList& values) { table.append(values); },
+        [&](shell::Progress& progress) {
+            progress.log(u"Saving Excel..."_s);
+            write(table, progress);
+        });
+}
+
+} // namespace
+
+const QStringList& argepColumns()
+{
+    static const QStringList columns{u"Cikkszám"_s,  u"Terméknév"_s,  u"Termékleírás"_s,   u"Bruttó ár"_s,
+                                     u"Fotólink"_s,  u"Terméklink"_s, u"Szállítási idõ"_s, u"Szállítási költség"_s};
+    return columns;
+}
+
+const QStringList& olcsobbatColumns()
+{
+    static const QStringList columns{u"category"_s, u"manufacturer"_s, u"name"_s,       u"id"_s,
+                                     u"describe"_s, u"properties"_s,   u"urlsite"_s,    u"urlpicture"_s,
+                                     u"grossprice"_s, u"warranty"_s};
+    return columns;
+}
+
+QStringList argep2xml(const workbook::Table& table)
+{
+    // The columns the service reads, by their names in row 0; the delivery cost is fixed.
+    const std::pair<QString, QString> elements[] = {
+        {u"Cikkszám"_s, u"cikkszam"_s}, {u"Terméknév"_s, u"nev"_s},         {u"Termékleírás"_s, u"leiras"_s},
+        {u"Bruttó ár"_s, u"ar"_s},      {u"Fotólink"_s, u"fotolink"_s},    {u"Terméklink"_s, u"termeklink"_s},
+        {u"Szállítási idõ"_s, u"ido"_s},
+    };
+    QStringList lines{u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"_s, u"<termeklista>"_s};
+    const QStringList header = table.value(0);
+    for (qsizetype r = 1; r < table.size(); ++r) {
+        const QStringList& row = table.at(r);
+        lines.append(u"\t<termek>"_s);
+        for (qsizetype c = 0; c < header.size(); ++c) {
+            for (const auto& [column, element] : elements) {
+                if (header.at(c) != column)
+                    continue;
+                const QString value = row.value(c);
+                const QString text = element == u"ar"_s ? xmlText(value) : cdataSection(value);
+                lines.append(u"\t\t<"_s + element + u'>' + text + u"</"_s + element + u'>');
+            }
+        }
+        lines.append(u"\t\t<szallitas>890</szallitas>"_s);
+        lines.append(u"\t</termek>"_s);
+    }
+    lines.append(u"</termeklista>"_s);
+    return lines;
+}
+
+void ArukeresoExporter::run(ExportJob& job)
+{
+    const QString name = u"arukereso.csv"_s;
+    if (job.ids.isEmpty())
+        return;
+    job.files.start(job.language, name,
+                    csvText({u"manufacturer"_s, u"name"_s, u"category"_s, u"product_url"_s, u"price"_s,
+                             u"image_url"_s, u"description"_s, u"delivery_time"_s, u"delivery_cost"_s,
+                             u"product_number"_s}));
+    checkCsv(job, job.language, name, {10, u',', u'"', {3, 5}, {4}});
+    const QString site = job.language;
+    const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
+        model::CatalogueReader& reader = sources.reader;
+        return QStringList{Generate_Arukereso_manufacturer(reader, id, site),
+                           Generate_Arukereso_name(reader, id, site),
+                           u"Fõoldal>Számítógép>Notebook"_s,
+                           Generate_Arukereso_product_url(sources, id, site),
+                           price,
+                           Generate_Arukereso_image_url(reader, id, site),
+                           Generate_Arukereso_description(sources, id, site),
+                           u"1"_s,
+                           u"890"_s,
+                           Generate_Arukereso_product_number(reader, id, site)};
+    };
+    runFeed(job,
+            {u"ARUKERESO"_s, {}, true, u"Export starting..."_s, u"Exporting To arukereso product With ID: "_s, name},
+            row, [&](const QStringList& values) { job.files.append(job.language, name, csvLine(values)); },
+            [](shell::Progress&) {});
+}
+
+void ShopManiaExporter::run(ExportJob& job)
+{
+    const QString name = u"shopmania.csv"_s;
+    if (job.ids.isEmpty())
+        return;
+    job.files.start(job.language, name,
+                    csvText({u"id"_s, u"name"_s, u"desc"_s, u"price"_s, u"status"_s, u"category"_s,
+                             u"urlpicture"_s, u"urlsite"_s}));
+    checkCsv(job, job.language, name, {8, u',', u'"', {6, 7}, {3}});
+    const QString site = job.language;
+    const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
+        model::CatalogueReader& reader = sources.reader;
+        const QString maker = untrimmedMaker(reader, id);
+        QString category = u"Fõoldal/Számítástechnika/Laptopok"_s;
+        if (!maker.isEmpty())
+            category += u'/' + maker;
+        return QStringList{Generate_product_sku(reader, id, site),
+                           Generate_Arukereso_name(reader, id, site),
+                           Generate_Arukereso_description(sources, id, site),
+                           price,
+                           u"elérhetõ"_s,
+                           category,
+                           Generate_Arukereso_image_url(reader, id, site),
+                           feedProductUrl(sources, id, site, u"shopmania"_s)};
+    };
+    runFeed(job,
+            {{}, u"Progress windows (site export) ..."_s, true, u"Export starting..."_s,
+             u"Exporting To shopmania product With ID: "_s, name},
+            row, [&](const QStringList& values) { job.files.append(job.language, name, csvLine(values)); },
+            [](shell::Progress&) {});
+}
+
+void ArgepExporter::run(ExportJob& job)
+{
+    // The service is fed from the HU shop whatever site the list came with.
+    const QString folder = u"hu"_s;
+    const QString name = u"argep.xml"_s;
+    if (job.ids.isEmpty())
+        return;
+    const QString site = job.language;
+    const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
+        model::CatalogueReader& reader = sources.reader;
+        const model::FieldsLookup names = reader.productFields(id, {u"gyarto"_s, u"tipusmegnevezes"_s});
+        const QString number =
+            names.found() ? common::trim(names.value(0)) + u' ' + common::trim(names.value(1)) : QString();
+        const QString maker = untrimmedMaker(reader, id);
+        const QString productName = Generate_Arukereso_name(reader, id, site);
+        return QStringList{number,
+                           maker.isEmpty() ? productName : maker + u' ' + productName,
+                           Generate_product_s_desc(reader, id, site),
+                           price,
+                           Generate_Arukereso_image_url(reader, id, site),
+                           feedProductUrl(sources, id, site, u"argep"_s),
+                           u"1 munkanap"_s,
+                           u"890"_s};
+    };
+    runTableFeed(job, {u"ARGEP"_s, {}, false, u"Export starting.."_s, u"Exporting argep for product With ID: "_s, name},
+                 argepColumns(), row, [&](const workbook::Table& table, shell::Progress&) {
+                     const QStringList lines = argep2xml(table);
+                     job.files.start(folder, name, lines.first());
+                     for (qsizetype i = 1; i < lines.size(); ++i)
+                         job.files.append(folder, name, ExportFiles::encode(lines.at(i)));
+                     const QString shown = folder + u'/' + name;
+                     const qsizetype items = table.size() - 1;
+                     job.files.setCheck(folder, name, [shown, items](const QString& path) {
+                         return checkXmlFeed(path, shown,
+                                             {u"termek"_s, items, {u"fotolink"_s, u"termeklink"_s}, {u"ar"_s}});
+                     });
+                 });
+}
+
+void OlcsobbatExporter::run(ExportJob& job)
+{
+    const QString folder = u"hu"_s;
+    const QString name = u"olcsobbat.xlsx"_s;
+    if (job.ids.isEmpty())
+        return;
+    const QString site = job.language;
+    const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
+        model::CatalogueReader& reader = sources.reader;
+        const model::FieldsLookup type = reader.productFields(id, {u"tipusmegnevezes"_s});
+        return QStringList{u"Számítógép/Komplett Számítógépek/Notebook"_s,
+                           Generate_Arukereso_manufacturer(reader, id, site),
+                           type.found() ? common::trim(type.value(0)) : QString(),
+                           Generate_product_sku(reader, id, site),
+                           Generate_Arukereso_name(reader, id, site),
+                           QString(),
+                           feedProductUrl(sources, id, site, u"olcsobbat"_s),
+                           Generate_Arukereso_image_url(reader, id, site),
+                           price,
+                           Generate_Olcsobbat_warranty(reader, id, site)};
+    };
+    const QString converter = job.converter.isEmpty() ? defaultConverterPath() : job.converter;
+    runTableFeed(
+        job,
+        {{}, u"Progress windows (filter export) ..."_s, false, u"Export starting.."_s,
+         u"Exporting olcsobbat for product With ID: "_s, name},
+        olcsobbatColumns(), row, [&](const workbook::Table& table, shell::Progress& progress) {
+            const QString path = job.files.startWhole(folder, name);
+            if (path.isEmpty())
+                return;
+            const QString error =
+                workbook::ExportArrayToExcel(table, path, [&progress](int percent) { progress.setValue(percent); });
+            if (!error.isEmpty()) {
+                job.files.failWhole(folder, name, error);
+                return;
+            }
+            // The converter reads the workbook where the run leaves it: once the set is in place.
+            progress.log(u"Converting..."_s);
+            shell::Interaction& io = job.io;
+            ExportReport& report = job.report;
+            job.files.whenPlaced(folder, name, [&io, &report, converter](const QString& workbookPath) {
+                const std::unique_ptr<shell::Progress> converting =
+                    io.progress(u"Progress windows (filter export) ..."_s);
+                converting->log(u"Converting..."_s);
+                const ConverterOutcome outcome =
+                    runConverter(converter, {workbookPath, shell::appState().applicationpath, u"olcsobbat"_s}, io);
+                if (outcome.kind == ConverterOutcome::Missing)
+                    io.message(outcome.message + u": "_s + workbookPath + u" is left as it is."_s);
+                else if (outcome.kind != ConverterOutcome::Done)
+                    report.feedFailures.append(outcome.message + u"; "_s + workbookPath + u" is kept."_s);
+            });
+        });
+}
+
+} // namespace exporting

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include "pricing/price_calculation.h"
+
+namespace model {
+class CatalogueReader;
+}
+namespace categories {
+class CategoryReader;
+}
+
+// The columns the price-comparison feeds share: each takes the run's readers, a product
+// id and the site's language code, and reads what it needs through them.
+namespace exporting {
+
+struct LineSources;
+
+// `gyarto`, trimmed; empty when there is no product.
+QString Generate_Arukereso_manufacturer(model::CatalogueReader& reader, const QString& id, const QString& site);
+// tipusmegnevezes + " - " + the component summary, then ", " and the accessories (";"
+// as ",") when there are any; " - " when there is no product.
+QString Generate_Arukereso_name(model::CatalogueReader& reader, const QString& id, const QString& site);
+// The gross price with the fixed price, or why there is none.
+pricing::PriceResult Generate_Arukereso_price(model::CatalogueReader& reader, const QString& id,
+                                              const QString& site);
+// The site's address + "/images/stories/virtuemart/product/" + the full image's name.
+QString Generate_Arukereso_image_url(model::CatalogueReader& reader, const QString& id, const QString& site);
+// `product_number` as stored.
+QString Generate_Arukereso_product_number(model::CatalogueReader& reader, const QString& id,
+                                          const QString& site);
+
+// The product page with the tracking query of a service ("arukereso", "argep",
+// "shopmania", "olcsobbat"): base + category segment + "/" + slug + "-elado" + query.
+QString feedProductUrl(LineSources& sources, const QString& id, const QString& site, const QString& source);
+inline QString Generate_Arukereso_product_url(LineSources& sources, const QString& id, const QString& site)
+{
+    return feedProductUrl(sources, id, site, QStringLiteral("arukereso"));
+}
+// "/?utm_source=" + source + "&utm_medium=" + machine name + "&utm_campaign=konverzio".
+// The machine name (the SKU with "/" as "-", lower case) is percent-encoded, so a
+// blank, "&" or "#" in a serial or maker stays inside the value.
+QString trackingQuery(const QString& source, const QString& sku);
+
+// The service's description: the style block, the toggle script, then the storefront
+// description with the article links opening inside the service's page, description
+// pictures loaded from the shop and runs of blanks collapsed.
+QString Generate_Arukereso_description(LineSources& sources, const QString& id, const QString& site);
+// The parts of it, for the feeds that put them together otherwise.
+QString feedStyleBlock();
+QString feedDescriptionText(const QString& storefrontDescription, const QString& site);
+
+// The warranty in months as the Olcsóbbat table wants it: the first word of `garancia`.
+QString Generate_Olcsobbat_warranty(model::CatalogueReader& reader, const QString& id, const QString& site);
+
+// `published` read as a flag; no product or a failed read counts as not published.
+bool ProductPublished(model::CatalogueReader& reader, const QString& id);
+
+// Makes a value safe inside a CDATA section: characters XML does not allow are dropped
+// and "]]>" is split across two sections. Ordinary values come back unchanged.
+QString cdataSection(const QString& value);
+// The characters XML 1.0 allows (tab, line feed, carriage return, and the rest above
+// the control characters, without lone surrogates, U+FFFE and U+FFFF).
+QString withoutXmlForbidden(const QString& value);
+// "&", "<" and ">" as entities, forbidden characters dropped.
+QString xmlText(const QString& value);
+
+} // namespace exporting
