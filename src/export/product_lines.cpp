@@ -225,7 +225,7 @@ ProductLine Generate_line(LineSources& sources, const QString& id, const QString
     }
     const QString name = textgen::Generate_name(reader, id, language);
     const pricing::PriceResult price = pricing::Generate_price_with_tax(reader, id, language, true, false);
-    const QString fullImage = imageName(reader, id, language, 1, u".jpg"_s);
+    const QString fullImage = Generate_product_full_image(reader, id, language);
     const QString thumbImage = imageName(reader, id, language, 1, u"_thumb.jpg"_s);
     ProductLine line;
     line.priceError = price.error;
@@ -277,6 +277,16 @@ QList<QStringList> pictureValues(LineSources& sources, const QString& id, const 
         values[5] = meta;
     }
     return lines;
+}
+
+QString Generate_product_full_image(model::CatalogueReader& reader, const QString& id, const QString& language)
+{
+    return imageName(reader, id, language, 1, u".jpg"_s);
+}
+
+QString pictureFileName(model::CatalogueReader& reader, const QString& id, const QString& language, int number)
+{
+    return imageName(reader, id, language, number, u".jpg"_s);
 }
 
 QString Generate_line_media(LineSources& sources, const QString& id, const QString& language, int number)
