@@ -93,6 +93,7 @@ void MainWindow::wireCommands()
     wireFixCommands();
     wireExportCommands();
     wireRecordCommands();
+    wirePictureCommands();
 }
 
 void MainWindow::connectSelectors()
