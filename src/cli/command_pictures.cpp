@@ -27,15 +27,8 @@ QString parsePictures(const QStringList& args, PicturesArguments& parsed)
     for (int i = 0; i < args.size(); ++i) {
         QString value;
         if (takeValue(args, i, u"--sites"_s, &value)) {
-            parsed.sites.clear();
-            for (const QString& site : value.toLower().split(u',', Qt::SkipEmptyParts)) {
-                if (!tools::pictureSites().contains(site))
-                    return u"--sites takes hu, sk and cz, not \""_s + site + u"\""_s;
-                if (!parsed.sites.contains(site))
-                    parsed.sites.append(site);
-            }
-            if (parsed.sites.isEmpty())
-                return u"--sites needs at least one of hu, sk, cz"_s;
+            if (QString error = parseSites(value, parsed.sites); !error.isEmpty())
+                return error;
         } else if (takeValue(args, i, u"--report"_s, &value)) {
             if (value.isEmpty())
                 return u"--report needs a file name"_s;

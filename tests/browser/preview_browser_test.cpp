@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +25,11 @@ class PreviewBrowserTest : public testing_support::DatabaseSuite<PreviewBrowserT
 
 TEST_F(PreviewBrowserTest, ShowsTheProductsNameAndPrices)
 {
+    // Without its helper program the browser ends the whole process.
+    const QString helper = qEnvironmentVariable(
+        "QTWEBENGINEPROCESS_PATH", QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + u"/QtWebEngineProcess"_s);
+    if (!QFileInfo(helper).isExecutable())
+        GTEST_SKIP() << "the embedded browser cannot start here: no " << helper.toStdString();
     // Product 2 of the description tests, with every phrase its page needs.
     description_golden::loadFixture(*db);
     db->exec(u"INSERT INTO fix_arak (fix_id, fix_product_id, fix_product_type_id, fix_ar_hu, fix_ar_sk, fix_ar_cz) "
