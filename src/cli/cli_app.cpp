@@ -95,6 +95,20 @@ int fail(ExitCode code, QString reason)
     return code;
 }
 
+QString parseSites(const QString& value, QStringList& sites)
+{
+    sites.clear();
+    for (const QString& site : value.toLower().split(u',', Qt::SkipEmptyParts)) {
+        if (site != u"hu"_s && site != u"sk"_s && site != u"cz"_s)
+            return u"--sites takes hu, sk and cz, not \""_s + site + u"\""_s;
+        if (!sites.contains(site))
+            sites.append(site);
+    }
+    if (sites.isEmpty())
+        return u"--sites needs at least one of hu, sk, cz"_s;
+    return {};
+}
+
 bool takeValue(const QStringList& args, int& i, const QString& name, QString* value)
 {
     const QString& arg = args.at(i);

@@ -62,6 +62,10 @@ int fail(ExitCode code, QString reason);
 // option that ends the arguments without its value raises MissingValue.
 bool takeValue(const QStringList& args, int& i, const QString& name, QString* value);
 
+// The value of --sites: hu, sk and cz in any case, comma-separated, each once, in the
+// order given; an error text when one is something else or none is given.
+QString parseSites(const QString& value, QStringList& sites);
+
 class MissingValue : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

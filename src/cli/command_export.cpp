@@ -84,15 +84,8 @@ QString parseExport(const QStringList& args, ExportArguments& parsed)
     for (int i = 1; i < args.size(); ++i) {
         QString value;
         if (takeValue(args, i, u"--sites"_s, &value)) {
-            parsed.sites.clear();
-            for (const QString& site : value.toLower().split(u',', Qt::SkipEmptyParts)) {
-                if (site != u"hu"_s && site != u"sk"_s && site != u"cz"_s)
-                    return u"--sites takes hu, sk and cz, not \""_s + site + u"\""_s;
-                if (!parsed.sites.contains(site))
-                    parsed.sites.append(site);
-            }
-            if (parsed.sites.isEmpty())
-                return u"--sites needs at least one of hu, sk, cz"_s;
+            if (QString error = parseSites(value, parsed.sites); !error.isEmpty())
+                return error;
         } else if (takeValue(args, i, u"--sheet"_s, &value)) {
             if (value != u"yes"_s && value != u"no"_s && value != u"both"_s)
                 return u"--sheet needs yes, no or both, not \""_s + value + u"\""_s;

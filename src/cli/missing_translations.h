@@ -50,11 +50,12 @@ private:
     QList<std::pair<QString, QString>> m_missing;
 };
 
-// Prints what a generator made of an existing product: generate(reader) reads through
-// a collector. A missing product is an error; a missing translation that nobody can
-// type in ends the run with the gaps listed, nothing printed and nothing stored.
-template <typename Generate>
-int printGenerated(const QString& id, CommandContext& context, Generate generate)
+// Hands what a generator made of an existing product to deliver (which returns an exit
+// code): generate(reader) reads through a collector. A missing product is an error; a
+// missing translation that nobody can type in ends the run with the gaps listed, nothing
+// delivered and nothing stored.
+template <typename Generate, typename Deliver>
+int deliverGenerated(const QString& id, CommandContext& context, Generate generate, Deliver deliver)
 {
     model::LiveCatalogueReader live(*context.connection, *context.io);
     // The generators give an empty text for a missing product; say so instead.
@@ -70,13 +71,24 @@ int printGenerated(const QString& id, CommandContext& context, Generate generate
         reader.report();
         return int(MissingTranslation);
     }
-    // A text with holes where phrases belong is not printed.
+    // A text with holes where phrases belong is not delivered.
     if (const std::optional<int> code = reader.report())
         return *code;
-    printLine(stdout, text);
+    if (const int code = deliver(text); code != int(Success))
+        return code;
     // The generators go on past a failed statement, leaving its part out; the text is
-    // printed, but not as a success.
+    // delivered, but not as a success.
     return context.io->statementFailed() ? int(DatabaseError) : int(Success);
+}
+
+// The same, printed on standard output.
+template <typename Generate>
+int printGenerated(const QString& id, CommandContext& context, Generate generate)
+{
+    return deliverGenerated(id, context, generate, [](const QString& text) {
+        printLine(stdout, text);
+        return int(Success);
+    });
 }
 
 } // namespace cli

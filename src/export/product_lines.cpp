@@ -284,6 +284,16 @@ QList<QStringList> pictureValues(LineSources& sources, const QString& id, const 
     return lines;
 }
 
+QString Generate_product_full_image(model::CatalogueReader& reader, const QString& id, const QString& language)
+{
+    return imageName(reader, id, language, 1, u".jpg"_s);
+}
+
+QString pictureFileName(model::CatalogueReader& reader, const QString& id, const QString& language, int number)
+{
+    return imageName(reader, id, language, number, u".jpg"_s);
+}
+
 QString Generate_line_media(LineSources& sources, const QString& id, const QString& language, int number)
 {
     return storefrontLine(pictureValues(sources, id, language).value(number - 1));

@@ -42,6 +42,11 @@ struct ProductLine {
 ProductLine Generate_line(LineSources& sources, const QString& id, const QString& language);
 // The four picture lines' columns, also for pictures that do not exist.
 QList<QStringList> pictureValues(LineSources& sources, const QString& id, const QString& language);
+// The product's picture file name on the site: number 1 is the product file's full
+// image. Each number is built from its own number, never by renaming number 1, so a
+// model type that itself holds "-02-" stays as it is. Empty without a product row.
+QString Generate_product_full_image(model::CatalogueReader& reader, const QString& id, const QString& language);
+QString pictureFileName(model::CatalogueReader& reader, const QString& id, const QString& language, int number);
 // One picture line (number 1 to 4).
 QString Generate_line_media(LineSources& sources, const QString& id, const QString& language, int number);
 

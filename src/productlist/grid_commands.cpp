@@ -27,6 +27,15 @@ QString cannotOpenLinkMessage(const QString& link)
     return u"Cannot open the procurement link: "_s + link;
 }
 
+QString currentRowRefusal(int rowCount, int currentRow, const RowRefusals& refusals)
+{
+    if (rowCount == 0)
+        return refusals.emptyGrid;
+    if (currentRow < 0 || currentRow >= rowCount)
+        return refusals.noCurrentRow;
+    return {};
+}
+
 std::optional<QString> priceLabelText(PriceTrigger trigger, bool remote, const std::optional<QString>& currentId,
                                       const std::function<QString(const QString& id)>& price)
 {

@@ -24,6 +24,20 @@ struct LinkTarget {
 LinkTarget procurementLink(const model::QueryTableModel& listing, int row);
 QString cannotOpenLinkMessage(const QString& link);
 
+// Why a command on the current row cannot run, each command with its own words: the
+// message for an empty grid or for no current row; empty when it can run.
+struct RowRefusals {
+    QString emptyGrid;
+    QString noCurrentRow;
+};
+inline const RowRefusals pictureCheckRefusals{QStringLiteral("No records in DB"), QStringLiteral("No record is selected")};
+inline const RowRefusals previewRefusals{QStringLiteral("no records in database"),
+                                         QStringLiteral("no record is selected!")};
+inline const RowRefusals shopLinkRefusals{QStringLiteral("No records in database"), QStringLiteral("no record selected")};
+QString currentRowRefusal(int rowCount, int currentRow, const RowRefusals& refusals);
+// "Check Listed Items For Picture Availability" with an empty grid.
+inline const QString noRecordListedText = QStringLiteral("no record is listed");
+
 // What fills the price label. Relisted: a search, filter or refresh put the cursor on a row.
 enum class PriceTrigger { StartUp, GridClick, KeyRelease, SiteChange, LabelClick, Relisted };
 

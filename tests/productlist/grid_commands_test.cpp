@@ -88,3 +88,17 @@ TEST(PriceLabelTest, TriggersAndServersDecideWhatTheLabelShows)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CurrentRowRefusal, EmptyGridThenNoCurrentRowEachInTheCommandsOwnWords)
+{
+    using productlist::currentRowRefusal;
+    EXPECT_EQ(currentRowRefusal(0, -1, productlist::previewRefusals), u"no records in database"_s);
+    EXPECT_EQ(currentRowRefusal(3, -1, productlist::previewRefusals), u"no record is selected!"_s);
+    EXPECT_EQ(currentRowRefusal(3, 3, productlist::shopLinkRefusals), u"no record selected"_s);
+    EXPECT_EQ(currentRowRefusal(3, -1, productlist::pictureCheckRefusals), u"No record is selected"_s);
+    EXPECT_EQ(currentRowRefusal(3, 2, productlist::shopLinkRefusals), QString());
+}
+
+} // namespace

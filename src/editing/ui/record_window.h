@@ -11,6 +11,7 @@
 
 #include "editing/editing_state.h"
 #include "editing/product_record_io.h"
+#include "tools/ui/picture_commands.h"
 
 class QCheckBox;
 class QComboBox;
@@ -88,6 +89,8 @@ public:
     bool hasChanges() const;
     // Opens addresses with the desktop's default handler; replaceable for tests.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+    // How the picture check asks the shops (tests point it at servers of their own).
+    void setPictureHooks(tools::PictureCommandHooks hooks) { m_pictureHooks = std::move(hooks); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,6 +152,7 @@ private:
     std::unique_ptr<shell::Connection> m_connection;
     QTimer* m_pingTimer = nullptr;
     std::function<bool(const QUrl&)> m_openUrl;
+    tools::PictureCommandHooks m_pictureHooks;
 
     QLabel* m_idLabel = nullptr;
     QLabel* m_priceLabel = nullptr;

@@ -144,10 +144,15 @@ QLayout* RecordWindow::buildPictureButtons(QWidget* side)
                                         std::pair{u"availability"_s, u"elérhető?"_s}}) {
         auto* button = new QPushButton(caption, side);
         button->setObjectName(name + u"Button"_s);
-        button->setEnabled(false); // the picture tools are not in the program yet
         m_buttons.insert(name, button);
         pictures->addWidget(button);
     }
+    m_buttons.value(u"pictureName"_s)->setEnabled(false); // the picture-name window is not in the program yet
+    connect(m_buttons.value(u"availability"_s), &QPushButton::clicked, this, [this] {
+        if (!m_connection)
+            return; // not connected: the window has said so
+        tools::CheckImageAvailability(this, *m_connection, m_io, m_state.records.id, m_pictureHooks);
+    });
     return pictures;
 }
 

@@ -32,6 +32,7 @@
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/startup.h"
+#include "tools/ui/picture_commands.h"
 
 namespace productlist {
 
@@ -86,6 +87,9 @@ public:
     void setPriceLabelSource(PriceLabelSource source) { m_priceSource = std::move(source); }
     // Opens addresses with the desktop's default handler; replaceable for tests.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+    // How the picture checks and the preview reach the shops and show the page (tests
+    // replace them); the address opener is always the one above.
+    tools::PictureCommandHooks& pictureHooks() { return m_pictureHooks; }
 
     // Background work between user actions (BackgroundWork): status bar counts, the
     // in-stock ids, the ten-minute top-up of the value lists (also the RUN command).
@@ -156,6 +160,9 @@ private:
     void wireExportCommands(); // main_window_export.cpp
     void wireRecordCommands(); // main_window_record.cpp
     void wireRefreshCommands(); // main_window_refresh.cpp
+    void wirePictureCommands(); // main_window_pictures.cpp
+    // The picture and preview commands' hooks with the window's address opener.
+    tools::PictureCommandHooks currentPictureHooks() const;
     // Opens the record window on the buffer, then re-lists and puts the cursor back on
     // the remembered row when it still exists and is above minimumRow.
     void openRecordWindow(int mode, int row, int minimumRow);
@@ -197,6 +204,7 @@ private:
     SelectionOrder m_selectionOrder;
     PriceLabelSource m_priceSource;
     std::function<bool(const QUrl&)> m_openUrl;
+    tools::PictureCommandHooks m_pictureHooks;
     QTimer* m_searchDelay = nullptr; // typing pauses briefly before re-listing
     QLabel* m_topUpPanel = nullptr; // the status bar's panel while the value lists are topped up
     bool m_longCommandRunning = false;

@@ -94,6 +94,7 @@ void MainWindow::wireCommands()
     wireExportCommands();
     wireRecordCommands();
     wireRefreshCommands();
+    wirePictureCommands();
 }
 
 void MainWindow::connectSelectors()

@@ -40,6 +40,7 @@ void MainWindow::openRecordWindow(int mode, int row, int minimumRow)
 {
     {
         RecordWindow window(*m_connection, m_io, m_work->lists(), m_editing, RecordWindow::Mode(mode), this);
+        window.setPictureHooks(currentPictureHooks());
         window.showRecord();
         m_editing.modification_made = false;
         window.exec();
