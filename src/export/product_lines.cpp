@@ -87,11 +87,6 @@ QString titlePhrase()
     return QString::fromUtf8("MERIDANT laptop bolt és webáruház");
 }
 
-QString Generate_product_full_image(model::CatalogueReader& reader, const QString& id, const QString& language)
-{
-    return imageName(reader, id, language, 1, u".jpg"_s);
-}
-
 QString ProductLine::text() const
 {
     return storefrontLine(values);

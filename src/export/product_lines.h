@@ -57,9 +57,6 @@ QString Generate_category_path(LineSources& sources, const QString& id, const QS
 QString Generate_product_s_desc(model::CatalogueReader& reader, const QString& id, const QString& language);
 // Removes every ";" from text, then appends ", " (when text is not empty) and part.
 QString AddPontVesszo(const QString& text, const QString& part);
-// upper-case gyarto + "-" + upper-case tipus + "-01-" + the site's domain + ".jpg";
-// empty when there is no product.
-QString Generate_product_full_image(model::CatalogueReader& reader, const QString& id, const QString& language);
 // The product's URL slug; the site's address for a Grando-only product; empty (and
 // reported) when the serial is not a whole number.
 QString Generate_slug(model::CatalogueReader& reader, const QString& id, const QString& language);
