@@ -1,13 +1,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <unistd.h>
-
-#include <QElapsedTimer>
-
 #include "cli/command.h"
 #include "cli/list_options.h"
 #include "cli/missing_translations.h"
+#include "cli/terminal_bar.h"
 #include "export/export_driver.h"
 #include "export/export_texts.h"
 #include "model/listing.h"
@@ -126,45 +123,6 @@ QString parseExport(const QStringList& args, ExportArguments& parsed)
     return {};
 }
 
-// A one-line bar on a terminal; nothing when standard error is not one.
-class TerminalBar final : public shell::Progress {
-public:
-    explicit TerminalBar(bool shown) : m_shown(shown) {}
-    ~TerminalBar() override
-    {
-        if (m_shown && m_drawn)
-            std::fputs("\n", stderr);
-    }
-    void setCaption(const QString& caption) override
-    {
-        m_caption = caption;
-        draw();
-    }
-    void setRange(int, int) override {}
-    void setValue(int value) override { m_value = value; }
-    void log(const QString&) override {}
-
-private:
-    void draw()
-    {
-        // A few redraws a second are plenty.
-        if (!m_shown || (m_timer.isValid() && m_timer.elapsed() < 200))
-            return;
-        m_timer.start();
-        const int filled = m_value * 30 / 100;
-        const QString bar = u'[' + QString(filled, u'#') + QString(30 - filled, u' ') + u"] "_s;
-        std::fprintf(stderr, "\r%s%s\x1b[K", bar.toUtf8().constData(), m_caption.toUtf8().constData());
-        std::fflush(stderr);
-        m_drawn = true;
-    }
-
-    bool m_shown;
-    bool m_drawn = false;
-    int m_value = 0;
-    QString m_caption;
-    QElapsedTimer m_timer;
-};
-
 // The terminal, with the command line's own answers: the marker question is answered
 // by --delete-markers, and progress is a bar.
 class ExportTerminal final : public shell::ForwardingInteraction {
@@ -182,7 +140,7 @@ public:
     }
     std::unique_ptr<shell::Progress> progress(const QString&) override
     {
-        return std::make_unique<TerminalBar>(isatty(fileno(stderr)) != 0);
+        return terminalBar();
     }
     void pump() override {}
 };
