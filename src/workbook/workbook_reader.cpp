@@ -369,8 +369,9 @@ std::optional<SheetCell> toCell(const RawCell& raw, const QStringList& shared, c
             }
             value = common::floatToText(number);
             const QString format = raw.style >= 0 && raw.style < styles.size() ? styles.at(raw.style) : QString();
-            // A number typed into a text-formatted cell shows as typed.
-            cell.displayed = format == u"@"_s ? value : formatNumber(number, format);
+            // General (most cells) and text formats show the number as typed.
+            const bool asTyped = format.isEmpty() || format == u"@"_s || format == u"General"_s;
+            cell.displayed = asTyped ? value : formatNumber(number, format);
         }
     } else {
         *why = u"has the unknown cell type \"%1\""_s.arg(type);
@@ -430,9 +431,9 @@ bool readSheetData(Package& package, const QString& part, const QStringList& sha
                 row = at->first;
                 column = at->second;
             }
-            const QString reference = u"R%1C%2"_s.arg(row).arg(column);
+            const auto reference = [&] { return u"R%1C%2"_s.arg(row).arg(column); };
             if (column > limits.maxColumn)
-                return fail(reference, u"lies beyond the last column a sheet may have"_s);
+                return fail(reference(), u"lies beyond the last column a sheet may have"_s);
             raw.type = a.value("t"_L1).toString();
             raw.style = a.value("s"_L1).toInt();
             while (xml.readNextStartElement()) {
@@ -456,7 +457,7 @@ bool readSheetData(Package& package, const QString& part, const QStringList& sha
             QString why;
             std::optional<SheetCell> cell = toCell(raw, shared, styles, &why);
             if (!cell)
-                return fail(reference, why);
+                return fail(reference(), why);
             if (cell->content.isEmpty() && cell->displayed.isEmpty())
                 continue;
             cell->column = column;
