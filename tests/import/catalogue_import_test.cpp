@@ -1,5 +1,8 @@
+#include <xlsxwriter.h>
+
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "common/text.h"
@@ -187,6 +190,27 @@ TEST_F(CatalogueImportTest, EveryColumnIsConvertedAndStoredInTableOrder)
     EXPECT_EQ(outcome.translationsAdded, 8);
     EXPECT_TRUE(progress.lines.contains(u"Adding valuta: INSERT INTO product_valuta VALUES (NULL, '0', '"_s + id
                                         + u"', 'HUF');"_s));
+}
+
+// Discounts and flags are read as the sheet shows them; other columns as typed, so a
+// formula there is stored as its formula.
+TEST_F(CatalogueImportTest, ShownColumnsReadTheirDisplayedTextOthersTheirContent)
+{
+    const QString path = dir.filePath(u"formulas.xlsx"_s);
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_write_string(sheet, 0, 0, "Sorszam", nullptr);
+    worksheet_write_string(sheet, 1, 0, "NB-F", nullptr);
+    worksheet_write_formula_str(sheet, 1, 18, "=\"HP\"", nullptr, "HP");    // nev
+    worksheet_write_formula_str(sheet, 1, 155, "=A1&\"\"", nullptr, "Yes"); // published
+    worksheet_write_formula_num(sheet, 1, 182, "=2+3", nullptr, 5);         // SK discount
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    QString error;
+    const std::optional<workbook::Sheet> read = workbook::readActiveSheet(path, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+
+    ASSERT_EQ(importing::importSheet(io, db->connection(), *read, {}, progress).failure, QString());
+    EXPECT_EQ(db->rows(u"SELECT nev, published, kedvezmenyek FROM laptop_adatbazis"_s), u"=\"HP\"|1|0|5|0"_s);
 }
 
 TEST_F(CatalogueImportTest, SecondPass_CreatesEachCategoryOnceAndAssignsEveryLevel)

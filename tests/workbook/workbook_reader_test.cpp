@@ -225,7 +225,7 @@ TEST(WorkbookReaderTest, RoundTrip_WhatTheWriterWritesReadsBackAsWritten)
         {u"id"_s, u"sorszam"_s, u"nev"_s, u"netto_darabar"_s},
         {u"1"_s, u"007"_s, u"HP ProBook 450 \"G1\" 'x' & <y>"_s, u"1234.5"_s},
         {u"2"_s, u"=1+1"_s, QString(), u"-0.25"_s},
-        {u"3"_s, u"1E5"_s, u"árvíztűrő tükörfúrógép ĎŤ"_s, u"0"_s},
+        {u"3"_s, u"1E5"_s, u"árvíztűrő tükörfúrógép ĎŤ"_s, u"  padded\tand\nbroken  "_s},
     };
     workbook::WorkbookWriter writer(path);
     QString error;
