@@ -1,5 +1,4 @@
 #include <xlsxwriter.h>
-#include <zip.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qt_printers.h"
+#include "support/zip_files.h"
 #include "workbook/workbook_reader.h"
 #include "workbook/workbook_writer.h"
 
@@ -17,18 +17,7 @@ using workbook::Sheet;
 namespace {
 
 using Members = QList<std::pair<QString, QByteArray>>;
-
-void writeArchive(const QString& path, const Members& members)
-{
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, content] : members) {
-        zip_source_t* source = zip_source_buffer(zip, content.constData(), zip_uint64_t(content.size()), 0);
-        ASSERT_GE(zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
-}
+using testing_support::writeArchive;
 
 // A workbook written by libxlsxwriter: every kind of cell the catalogue workbooks hold.
 void writeWithLibrary(const char* path, bool macro, const QString& vbaPath = {})

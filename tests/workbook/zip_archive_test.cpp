@@ -1,5 +1,3 @@
-#include <zip.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qt_printers.h"
+#include "support/zip_files.h"
 #include "workbook/zip_archive.h"
 
 using namespace Qt::StringLiterals;
@@ -14,18 +13,7 @@ using workbook::ZipArchive;
 
 namespace {
 
-// Builds an archive with libzip: name → content, stored deflated.
-void writeArchive(const QString& path, const QList<std::pair<QString, QByteArray>>& members)
-{
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, content] : members) {
-        zip_source_t* source = zip_source_buffer(zip, content.constData(), zip_uint64_t(content.size()), 0);
-        ASSERT_GE(zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
-}
+using testing_support::writeArchive;
 
 TEST(ZipArchiveTest, MembersAreListedAndReadWithinTheirLimit)
 {
