@@ -426,7 +426,7 @@ QString summaryText(const ImportOutcome& outcome, bool dryRun)
 {
     QStringList lines;
     if (!outcome.failure.isEmpty()) {
-        lines << u"The import was undone; the database is as it was before."_s << outcome.failure;
+        lines << u"Nothing was imported: the database is as it was before."_s << outcome.failure;
         return lines.join(u'\n');
     }
     const QString would = dryRun ? u" (dry run: nothing was written)"_s : QString();

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "components/component_records.h"
 #include "import/catalogue_import.h"
+#include "shell/catalogue_lock.h"
 #include "support/import_workbook.h"
 #include "support/qt_printers.h"
 #include "support/scripted_interaction.h"
@@ -271,7 +272,19 @@ TEST_F(CatalogueImportTest, FailureHalfWay_UndoesEverythingTheEmptyingIncluded)
     const importing::ImportOutcome outcome = import({fullRow(), broken}, clean);
     EXPECT_TRUE(outcome.failure.startsWith(u"Row 3: "_s)) << outcome.failure.toStdString();
     EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(importing::summaryText(outcome, false).startsWith(u"The import was undone"_s));
+    EXPECT_TRUE(importing::summaryText(outcome, false).startsWith(u"Nothing was imported: the database is as it was before.\n"_s));
+}
+
+TEST_F(CatalogueImportTest, AnotherLongWriterRunning_NothingIsImported)
+{
+    shell::CatalogueLock fix(db->connection(), shell::CatalogueWriter::Fix);
+    ASSERT_TRUE(fix.isHeld());
+    importing::ImportOptions clean;
+    clean.clean = true;
+    db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('OLD-1')"_s);
+    const importing::ImportOutcome outcome = import({{{1, u"NB-1"_s}}}, clean);
+    EXPECT_EQ(outcome.failure, shell::catalogueBusyText(u"FIX"_s));
+    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"OLD-1"_s);
 }
 
 TEST_F(CatalogueImportTest, CleanImport_EmptiesTheLaptopsButKeepsIdsAccessoriesAndTheDictionary)
