@@ -38,4 +38,9 @@ void TerminalBar::draw()
     m_drawn = true;
 }
 
+std::unique_ptr<shell::Progress> terminalBar()
+{
+    return std::make_unique<TerminalBar>(TerminalBar::onTerminal());
+}
+
 } // namespace cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QElapsedTimer>
 #include <QString>
 
@@ -29,5 +31,8 @@ private:
     QString m_caption;
     QElapsedTimer m_timer;
 };
+
+// A bar shown when standard error is a terminal.
+std::unique_ptr<shell::Progress> terminalBar();
 
 } // namespace cli

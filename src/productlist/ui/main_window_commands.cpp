@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 
 #include "categories/ui/category_manager_window.h"
+#include "import/ui/import_window.h"
 #include "pricing/ui/rate_table_window.h"
 #include "productlist/facet_filter.h"
 #include "productlist/product_table_model.h"
@@ -66,6 +67,18 @@ void MainWindow::wireCommands()
         textgen::TranslationManagerWindow window(*m_connection, m_io, this);
         if (window.isConnected())
             window.exec();
+    });
+
+    // The import rewrites the catalogue: the background work waits, and the grid is
+    // listed again once the window closes.
+    QAction* cleanImport = m_menus->option(u"IMPORT/Clean Import"_s);
+    cleanImport->setEnabled(true);
+    connect(cleanImport, &QAction::triggered, this, [this] {
+        runLongCommand([this] {
+            importing::ImportWindow window(*m_connection, m_io, this);
+            window.exec();
+        });
+        search();
     });
 
     QAction* categoryManager = m_menus->option(u"MODIFY/Categories"_s);

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -6,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "import/ui/import_window.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
+#include "support/dialog_answer.h"
+#include "support/import_workbook.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
@@ -139,6 +143,22 @@ TEST_F(MainWindowBulkTest, CommandsOnProductsAreLive)
         EXPECT_TRUE(window->menus().gridAction(path)->isEnabled()) << path.toStdString();
     EXPECT_TRUE(toolButton("deleteAllButton")->isEnabled());
     EXPECT_TRUE(window->findChild<QPushButton*>(u"quasteButton"_s)->isEnabled());
+}
+
+// The import window opens from the menu, and the grid lists what it added once it closes.
+TEST_F(MainWindowBulkTest, CleanImport_OpensTheImportWindowAndListsAgainAfterIt)
+{
+    const QString path = dir.filePath(u"catalogue.xlsx"_s);
+    testing_support::writeImportWorkbook(path, {{{1, u"NB-77"_s}, {19, u"Imported"_s}}});
+    io.answerConfirm(false);
+    testing_support::DialogAnswer<importing::ImportWindow> answer([&](importing::ImportWindow& w) {
+        w.fileEdit()->setText(path);
+        w.runButton()->click();
+        w.closeButton()->click();
+    });
+    window->menus().option(u"IMPORT/Clean Import"_s)->trigger();
+    EXPECT_EQ(window->model()->rowCount(), 5);
+    EXPECT_EQ(window->model()->text(0, u"nev"_s), u"Imported"_s);
 }
 
 } // namespace

@@ -512,7 +512,7 @@ TEST(MainMenusTest, CaptionsNestingAndCheckMarks)
                                 u"Csináld/Add To A Betu/All Items Listed"_s, u"ARCHIVE THIS RECORD(S)"_s})
         EXPECT_TRUE(grid.contains(line)) << line.toStdString();
     // Commands without their feature are present but disabled.
-    EXPECT_FALSE(menus.option(u"IMPORT/Clean Import"_s)->isEnabled());
+    EXPECT_FALSE(menus.option(u"REFRESH/REFRESH - All"_s)->isEnabled());
 }
 
 } // namespace

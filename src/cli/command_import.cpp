@@ -1,0 +1,71 @@
+#include "cli/command.h"
+#include "cli/terminal_bar.h"
+#include "import/catalogue_import.h"
+#include "workbook/workbook_reader.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cli {
+
+namespace {
+
+struct ImportArguments {
+    QString file;
+    importing::ImportOptions options;
+};
+
+QString parseImport(const QStringList& args, ImportArguments& parsed)
+{
+    for (const QString& arg : args) {
+        if (arg == u"--clean"_s)
+            parsed.options.clean = true;
+        else if (arg == u"--empty-dictionary"_s)
+            parsed.options.emptyDictionary = true;
+        else if (arg == u"--dry-run"_s)
+            parsed.options.dryRun = true;
+        else if (arg.startsWith(u"--"_s))
+            return u"import: unknown option "_s + arg;
+        else if (parsed.file.isEmpty())
+            parsed.file = arg;
+        else
+            return u"import: one workbook expected"_s;
+    }
+    if (parsed.file.isEmpty())
+        return u"import: the workbook (FILE) expected"_s;
+    if (parsed.options.emptyDictionary && !parsed.options.clean)
+        return u"import: --empty-dictionary goes with --clean"_s;
+    return {};
+}
+
+int runImport(const ImportArguments& arguments, CommandContext& context)
+{
+    QString error;
+    const std::optional<workbook::Sheet> sheet = workbook::readActiveSheet(arguments.file, &error);
+    if (!sheet)
+        return fail(SomeLinesFailed, error);
+    const std::unique_ptr<shell::Progress> progress = terminalBar();
+    const importing::ImportOutcome outcome =
+        importing::importSheet(*context.io, *context.connection, *sheet, arguments.options, *progress);
+    const QString summary = importing::summaryText(outcome, arguments.options.dryRun);
+    if (!outcome.failure.isEmpty())
+        return fail(DatabaseError, summary);
+    printLine(stdout, summary);
+    if (outcome.rowsRead == 0)
+        return fail(UsageError, u"import: the workbook holds no product (row 2 has no serial in column 1)"_s);
+    return int(outcome.refused.isEmpty() ? Success : SomeLinesFailed);
+}
+
+const CommandRegistration import(Command{
+    u"import"_s,
+    u"import FILE [--clean [--empty-dictionary]] [--dry-run]\n"
+    u"                       load the catalogue workbook's rows (.xlsx, .xlsm) as laptops with their\n"
+    u"                       prices, currency, stock, translations and categories, all or nothing;\n"
+    u"                       --clean first empties the laptops and their side rows (the dictionary\n"
+    u"                       only with --empty-dictionary); --dry-run writes nothing"_s,
+    true,
+    parseThenRun<ImportArguments>(parseImport, runImport),
+});
+
+} // namespace
+
+} // namespace cli

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every statement of the catalogue import, values quoted.
+namespace importing::import_sql {
+
+// What a clean import empties, in this order: the laptops and everything of theirs that
+// the workbook brings again. DELETE, not TRUNCATE: it stays inside the import's
+// transaction, and the ids it frees are never handed out again, so no row left in
+// another table can attach itself to a new product.
+QStringList emptyCatalogue();
+QString emptyDictionary();
+
+// values: the 41 fields after id, in table order.
+QString insertProduct(const QStringList& values);
+QString insertFixPrices(const QString& id, const QStringList& prices);
+QString insertCurrency(const QString& id, const QString& currency);
+QString insertInStock(const QString& id);
+
+} // namespace importing::import_sql

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "support/command_suite.h"
+#include "support/import_workbook.h"
+#include "support/test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using testing_support::CliRun;
+
+class ImportCommandTest : public testing_support::CommandSuite<ImportCommandTest> {
+protected:
+    void SetUp() override
+    {
+        CommandSuite::SetUp();
+        db->truncate({u"laptop_adatbazis"_s, u"categories"_s, u"product_categories"_s, u"fix_arak"_s,
+                      u"product_valuta"_s, u"product_raktaron"_s});
+        db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('OLD-1')"_s);
+        workbookPath = dir.filePath(u"catalogue.xlsm"_s);
+        testing_support::writeImportWorkbook(
+            workbookPath, {{{1, u"NB-1"_s}, {118, u"Laptop/HP Laptop"_s}}, {{1, QString(70, u'X')}}, {{1, u"NB-3"_s}}});
+    }
+    QString workbookPath;
+};
+
+TEST_F(ImportCommandTest, CleanImport_SummaryWithRefusedRowsAndExitFour)
+{
+    const CliRun dry = run({u"import"_s, workbookPath, u"--clean"_s, u"--dry-run"_s});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains(u"Products to add: 3\n"_s)) << dry.out.toStdString();
+    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"OLD-1"_s);
+
+    const CliRun real = run({u"import"_s, workbookPath, u"--clean"_s});
+    EXPECT_EQ(real.exitCode, 4) << real.err.toStdString();
+    EXPECT_TRUE(real.out.startsWith(u"Importer finished!\nRows read: 3\nProducts added: 2\nCategories created: 2\n"
+                                    u"Translations added: 0\nRows refused: 1\nRow 3 ("_s))
+        << real.out.toStdString();
+    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis ORDER BY id"_s), u"NB-1;NB-3"_s);
+}
+
+TEST_F(ImportCommandTest, UnreadableWorkbookAndUsage_AreRefusedBeforeAnythingIsWritten)
+{
+    const QString text = testing_support::writeTempFile(u"list.xlsx"_s, "not a workbook");
+    const CliRun unreadable = run({u"import"_s, text, u"--clean"_s});
+    EXPECT_EQ(unreadable.exitCode, 4);
+    EXPECT_TRUE(unreadable.err.contains(u"cannot be read as a ZIP archive"_s)) << unreadable.err.toStdString();
+    EXPECT_EQ(run({u"import"_s}).exitCode, 1);
+    EXPECT_EQ(run({u"import"_s, workbookPath, u"--empty-dictionary"_s}).exitCode, 1);
+    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"OLD-1"_s);
+}
+
+} // namespace

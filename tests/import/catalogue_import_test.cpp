@@ -1,0 +1,338 @@
+#include <xlsxwriter.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/text.h"
+#include "components/component_records.h"
+#include "import/catalogue_import.h"
+#include "shell/catalogue_lock.h"
+#include "support/import_workbook.h"
+#include "support/qt_printers.h"
+#include "support/scripted_interaction.h"
+#include "support/test_db.h"
+#include "workbook/workbook_reader.h"
+
+using namespace Qt::StringLiterals;
+using testing_support::ImportCells;
+using testing_support::RecordingProgress;
+
+namespace {
+
+const QStringList catalogueTables{u"laptop_adatbazis"_s,   u"categories"_s,  u"product_categories"_s,
+                                  u"fix_arak"_s,           u"product_valuta"_s, u"product_raktaron"_s,
+                                  u"laptop_adatbazis_forditasok"_s};
+
+// A row with every column the import reads.
+ImportCells fullRow()
+{
+    return {{1, u"NB-1001"_s},
+            {4, u"www.hrp.hu"_s},
+            {7, u"  HP  "_s},
+            {8, u" http://example.test/hp "_s},
+            {10, u"Raktáron"_s},
+            {15, u" H5K12EA "_s},
+            {16, u" ProBook 450 G1 "_s},
+            {19, u" HP ProBook "_s},
+            {21, u"Don't miss"_s},
+            {22, u"Nenechajte si ujsť"_s},
+            {23, u"Nenechte si ujít"_s},
+            {27, u" Laptop "_s},
+            {36, u"Intel Core i5 4200M 2.5GHz"_s},
+            {38, u"15.6\" HD LED"_s},
+            {39, u"1366x768"_s},
+            {41, u"4GB DDR3 1600MHz"_s},
+            {42, u"500GB SATA 5400rpm"_s},
+            {43, u"AMD Radeon HD 8750M 2GB"_s},
+            {45, u"DVD-RW"_s},
+            {46, u"802.11 b/g/n"_s},
+            {47, u"2x USB 3.0"_s},
+            {48, u"SD"_s},
+            {49, u"HDMI"_s},
+            {50, u"VGA"_s},
+            {51, u"HD webkamera"_s},
+            {52, u"eSATA"_s},
+            {53, u"ExpressCard"_s},
+            {54, u"Bluetooth 4.0"_s},
+            {55, u"Gigabit LAN"_s},
+            {56, u"TV tuner"_s},
+            {57, u"3G modem"_s},
+            {58, u"Ujjlenyomat olvasó"_s},
+            {59, u"Alumínium ház"_s},
+            {60, u"Hliníkové telo"_s},
+            {61, u"Hliníkové tělo"_s},
+            {65, u"Táska"_s},
+            {72, u"6 cellás"_s},
+            {74, u"5200mAh"_s},
+            {76, u"Windows 8 64bit"_s},
+            {77, u"Magyar"_s},
+            {78, u"Készleten"_s},
+            {79, u"1 év"_s},
+            {85, u"150 000,5"_s},
+            {86, u"149000"_s},
+            {87, u"1,5"_s},
+            {89, u"2"_s},
+            {118, u"Laptop/HP Laptop/HP ProBook|Ultrabook"_s},
+            {142, u"199990"_s},
+            {143, u"649.9"_s},
+            {156, u"Yes"_s},
+            {163, u"no"_s},
+            {183, u"5"_s}};
+}
+
+class CatalogueImportTest : public testing_support::DatabaseSuite<CatalogueImportTest> {
+protected:
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        db->truncate(catalogueTables);
+    }
+
+    workbook::Sheet sheet(const QList<ImportCells>& rows)
+    {
+        const QString path = dir.filePath(u"catalogue.xlsx"_s);
+        testing_support::writeImportWorkbook(path, rows);
+        QString error;
+        std::optional<workbook::Sheet> read = workbook::readActiveSheet(path, &error);
+        EXPECT_TRUE(read) << error.toStdString();
+        return read.value_or(workbook::Sheet());
+    }
+
+    importing::ImportOutcome import(const QList<ImportCells>& rows, importing::ImportOptions options = {})
+    {
+        return importing::importSheet(io, db->connection(), sheet(rows), options, progress);
+    }
+
+    // Every catalogue table's rows, to compare a database before and after.
+    QString snapshot()
+    {
+        QString all;
+        for (const QString& table : catalogueTables)
+            all += table + u": "_s + db->rows(u"SELECT * FROM "_s + table + u" ORDER BY 1"_s) + u'\n';
+        return all;
+    }
+
+    QTemporaryDir dir;
+    testing_support::ScriptedInteraction io;
+    RecordingProgress progress;
+};
+
+TEST_F(CatalogueImportTest, EveryColumnIsConvertedAndStoredInTableOrder)
+{
+    const importing::ImportOutcome outcome = import({fullRow()});
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_EQ(outcome.productsAdded, 1);
+
+    using namespace editing;
+    const QStringList expected{
+        u"NB-1001"_s,
+        Template_Nagyraktar(u"www.hrp.hu"_s),
+        u"http://example.test/hp"_s,
+        u"HP"_s,
+        u"H5K12EA"_s,
+        u"ProBook 450 G1"_s,
+        u"HP ProBook"_s,
+        u"Laptop"_s,
+        Template_Processzor(u"Intel Core i5 4200M 2.5GHz"_s),
+        Template_Kijelzo(u"15.6\" HD LED|1366x768"_s),
+        Template_Memory(u"4GB DDR3 1600MHz"_s),
+        Template_Merevlemez(u"500GB SATA 5400rpm"_s),
+        Template_GCard(u"AMD Radeon HD 8750M 2GB"_s),
+        Template(u"DVD-RW"_s, 11),
+        Template(u"802.11 b/g/n"_s, 10),
+        Template_Numbered(u"2x USB 3.0"_s, 0),
+        Template(u"SD"_s, 9),
+        Template(u"HDMI"_s, 8),
+        Template(u"VGA"_s, 7),
+        Template_Numbered(u"HD webkamera"_s, 1),
+        Template(u"eSATA"_s, 6),
+        Template(u"ExpressCard"_s, 5),
+        Template(u"Bluetooth 4.0"_s, 4),
+        Template(u"Gigabit LAN"_s, 3),
+        Template(u"TV tuner"_s, 2),
+        Template(u"3G modem"_s, 1),
+        Template(u"Ujjlenyomat olvasó"_s, 0),
+        u"Alumínium ház"_s,
+        u"Táska"_s,
+        Template_Akkumulator(u"6 cellás|5200mAh"_s),
+        Template_Numbered(u"Windows 8 64bit"_s, 2),
+        u"1 év"_s,
+        u"Készleten"_s,
+        u"150000.5"_s,
+        u"149000"_s,
+        u"1.5|0|2"_s,
+        u"0|5|0"_s,
+        u"1"_s,
+        u"0"_s,
+        Template(u"Magyar"_s, 12),
+        u"Don\"t miss"_s, // MagicQuotes
+    };
+    const QString id = db->scalar(u"SELECT id FROM laptop_adatbazis"_s);
+    QStringList columns = db->columns(u"laptop_adatbazis"_s);
+    columns.removeFirst();
+    ASSERT_EQ(columns.size(), expected.size());
+    for (int i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(db->scalar(u"SELECT `"_s + columns.at(i) + u"` FROM laptop_adatbazis"_s), expected.at(i))
+            << columns.at(i).toStdString();
+
+    EXPECT_EQ(db->rows(u"SELECT fix_product_id, fix_product_type_id, fix_ar_hu, fix_ar_sk, fix_ar_cz FROM fix_arak"_s),
+              id + u"|0|199990|649.9|0"_s);
+    // HRP is a Hungarian supplier: its prices are in forints.
+    EXPECT_EQ(db->rows(u"SELECT prod_val_product_type_id, prod_val_product_id, prod_val_valuta FROM product_valuta"_s),
+              u"0|"_s + id + u"|HUF"_s);
+    EXPECT_EQ(db->rows(u"SELECT prod_rak_product_type_id, prod_rak_product_id FROM product_raktaron"_s), u"0|"_s + id);
+    // The dictionary keys are the texts as the product stores them.
+    EXPECT_EQ(db->rows(u"SELECT szocikk, language, forditas FROM laptop_adatbazis_forditasok ORDER BY id"_s),
+              u"Alumínium ház|HU|Alumínium ház;Alumínium ház|SK|Hliníkové telo;Alumínium ház|CZ|Hliníkové tělo;"
+              u"Táska|HU|Táska;1 év|HU|1 év;Don\"t miss|HU|Don\"t miss;Don\"t miss|SK|Nenechajte si ujsť;"
+              u"Don\"t miss|CZ|Nenechte si ujít"_s);
+    EXPECT_EQ(outcome.translationsAdded, 8);
+    EXPECT_TRUE(progress.lines.contains(u"Adding valuta: INSERT INTO product_valuta VALUES (NULL, '0', '"_s + id
+                                        + u"', 'HUF');"_s));
+}
+
+// Discounts and flags are read as the sheet shows them; other columns as typed, so a
+// formula there is stored as its formula.
+TEST_F(CatalogueImportTest, ShownColumnsReadTheirDisplayedTextOthersTheirContent)
+{
+    const QString path = dir.filePath(u"formulas.xlsx"_s);
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_write_string(sheet, 0, 0, "Sorszam", nullptr);
+    worksheet_write_string(sheet, 1, 0, "NB-F", nullptr);
+    worksheet_write_formula_str(sheet, 1, 18, "=\"HP\"", nullptr, "HP");    // nev
+    worksheet_write_formula_str(sheet, 1, 155, "=A1&\"\"", nullptr, "Yes"); // published
+    worksheet_write_formula_num(sheet, 1, 182, "=2+3", nullptr, 5);         // SK discount
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    QString error;
+    const std::optional<workbook::Sheet> read = workbook::readActiveSheet(path, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+
+    ASSERT_EQ(importing::importSheet(io, db->connection(), *read, {}, progress).failure, QString());
+    EXPECT_EQ(db->rows(u"SELECT nev, published, kedvezmenyek FROM laptop_adatbazis"_s), u"=\"HP\"|1|0|5|0"_s);
+}
+
+TEST_F(CatalogueImportTest, SecondPass_CreatesEachCategoryOnceAndAssignsEveryLevel)
+{
+    ImportCells second{{1, u"NB-1002"_s}, {10, u"Nincs"_s}, {118, u"Laptop/HP Laptop/HP ProBook"_s}};
+    ImportCells third{{1, u"NB-1003"_s}, {118, u" Ultrabook | Laptop/Dell Laptop "_s}};
+    const importing::ImportOutcome outcome = import({fullRow(), second, third});
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_EQ(outcome.categoriesCreated, 5);
+    EXPECT_EQ(db->rows(u"SELECT c.cat_category_name, c.cat_category_level, IFNULL(p.cat_category_name, '-') "
+                       u"FROM categories c LEFT JOIN categories p ON p.cat_id = c.cat_category_parent_id "
+                       u"ORDER BY c.cat_id"_s),
+              u"Laptop|0|-;HP Laptop|1|Laptop;HP ProBook|2|HP Laptop;Ultrabook|0|-;Dell Laptop|1|Laptop"_s);
+    EXPECT_EQ(db->rows(u"SELECT l.sorszam, GROUP_CONCAT(c.cat_category_name ORDER BY c.cat_id) FROM product_categories pc "
+                       u"JOIN laptop_adatbazis l ON l.id = pc.prod_cat_product_id "
+                       u"JOIN categories c ON c.cat_id = pc.prod_cat_category_id "
+                       u"WHERE pc.prod_cat_type_id = 0 GROUP BY l.sorszam ORDER BY l.sorszam"_s),
+              u"NB-1001|Laptop,HP Laptop,HP ProBook,Ultrabook;NB-1002|Laptop,HP Laptop,HP ProBook;"
+              u"NB-1003|Laptop,Ultrabook,Dell Laptop"_s);
+    // Only the first row is in stock ("Raktáron"; "Nincs" and an empty cell are not).
+    EXPECT_EQ(db->count(u"product_raktaron"_s), 1);
+}
+
+TEST_F(CatalogueImportTest, RefusedRow_IsReportedAndNothingOfItsAttachesToAnotherProduct)
+{
+    ImportCells refused = fullRow();
+    refused[1] = QString(70, u'X'); // longer than a serial may be
+    refused[142] = u"1"_s;
+    refused[118] = u"Refused/Only"_s;
+    ImportCells plain{{1, u"NB-2"_s}};
+    const importing::ImportOutcome outcome = import({plain, refused});
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_EQ(outcome.productsAdded, 1);
+    ASSERT_EQ(outcome.refused.size(), 1);
+    EXPECT_EQ(outcome.refused.at(0).sheetRow, 3);
+    EXPECT_TRUE(outcome.refused.at(0).reason.contains(u"sorszam"_s)) << outcome.refused.at(0).reason.toStdString();
+    const QString id = db->scalar(u"SELECT id FROM laptop_adatbazis"_s);
+    EXPECT_EQ(db->rows(u"SELECT fix_product_id, fix_ar_hu FROM fix_arak"_s), id + u"|0"_s);
+    EXPECT_EQ(db->count(u"product_valuta"_s), 1);
+    EXPECT_EQ(db->count(u"product_raktaron"_s), 0);
+    EXPECT_EQ(db->count(u"categories"_s), 0);
+    EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 0);
+    EXPECT_TRUE(progress.lines.filter(u"ERROR - "_s).size() == 1);
+    EXPECT_TRUE(importing::summaryText(outcome, false).contains(u"Row 3 ("_s + QString(70, u'X') + u"): "_s));
+}
+
+TEST_F(CatalogueImportTest, FailureHalfWay_UndoesEverythingTheEmptyingIncluded)
+{
+    db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('OLD-1')"_s);
+    db->exec(u"INSERT INTO fix_arak VALUES (NULL, LAST_INSERT_ID(), '0', '1', '2', '3')"_s);
+    db->exec(u"INSERT INTO categories VALUES (NULL, 'Laptop', '0', '-1')"_s);
+    db->exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, 'Táska', 'SK', 'Taška')"_s);
+    const QString before = snapshot();
+    ImportCells broken{{1, u"NB-3"_s}, {118, u"Laptop/"_s + QString(300, u'n')}}; // a name too long for a category
+    importing::ImportOptions clean;
+    clean.clean = true;
+    clean.emptyDictionary = true;
+    const importing::ImportOutcome outcome = import({fullRow(), broken}, clean);
+    EXPECT_TRUE(outcome.failure.startsWith(u"Row 3: "_s)) << outcome.failure.toStdString();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(importing::summaryText(outcome, false).startsWith(u"Nothing was imported: the database is as it was before.\n"_s));
+}
+
+TEST_F(CatalogueImportTest, AnotherLongWriterRunning_NothingIsImported)
+{
+    shell::CatalogueLock fix(db->connection(), shell::CatalogueWriter::Fix);
+    ASSERT_TRUE(fix.isHeld());
+    importing::ImportOptions clean;
+    clean.clean = true;
+    db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('OLD-1')"_s);
+    const importing::ImportOutcome outcome = import({{{1, u"NB-1"_s}}}, clean);
+    EXPECT_EQ(outcome.failure, shell::catalogueBusyText(u"FIX"_s));
+    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"OLD-1"_s);
+}
+
+TEST_F(CatalogueImportTest, CleanImport_EmptiesTheLaptopsButKeepsIdsAccessoriesAndTheDictionary)
+{
+    db->exec(u"INSERT INTO laptop_adatbazis (id, sorszam) VALUES (500, 'OLD-1')"_s);
+    db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '500'), (NULL, '1', '7')"_s);
+    db->exec(u"INSERT INTO product_categories VALUES (NULL, '0', '500', '1'), (NULL, '1', '7', '3')"_s);
+    db->exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, 'Táska', 'SK', 'Taška')"_s);
+    importing::ImportOptions clean;
+    clean.clean = true;
+    const importing::ImportOutcome outcome = import({{{1, u"NB-9"_s}}}, clean);
+    ASSERT_EQ(outcome.failure, QString());
+    // A new id: rows another table still holds for product 500 stay with nobody.
+    EXPECT_EQ(db->rows(u"SELECT id > 500, sorszam FROM laptop_adatbazis"_s), u"1|NB-9"_s);
+    EXPECT_EQ(db->rows(u"SELECT prod_rak_product_type_id, prod_rak_product_id FROM product_raktaron"_s), u"1|7"_s);
+    EXPECT_EQ(db->rows(u"SELECT prod_cat_type_id, prod_cat_product_id FROM product_categories"_s), u"1|7"_s);
+    EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 1);
+    EXPECT_TRUE(importing::emptyingQuestion().startsWith(u"Truncate table?\r\r"_s));
+
+    clean.emptyDictionary = true;
+    ASSERT_EQ(import({{{1, u"NB-10"_s}}}, clean).failure, QString());
+    EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 0);
+    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"NB-10"_s);
+}
+
+TEST_F(CatalogueImportTest, DryRunAndEmptyWorkbook_WriteNothing)
+{
+    db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('OLD-1')"_s);
+    db->exec(u"INSERT INTO categories VALUES (NULL, 'Laptop', '0', '-1')"_s);
+    const QString before = snapshot();
+    importing::ImportOptions options;
+    options.clean = true;
+    options.dryRun = true;
+    const importing::ImportOutcome outcome = import({fullRow(), {{1, u"NB-2"_s}, {118, u"Laptop"_s}}}, options);
+    EXPECT_EQ(outcome.failure, QString());
+    EXPECT_EQ(outcome.rowsRead, 2);
+    EXPECT_EQ(outcome.productsAdded, 2);
+    EXPECT_EQ(outcome.categoriesCreated, 4); // the old "Laptop" goes with the emptying
+    EXPECT_EQ(outcome.translationsAdded, 8);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(importing::summaryText(outcome, true).contains(u"Products to add: 2"_s));
+
+    // Row 2 without a serial: nothing is read, and nothing is emptied.
+    options.dryRun = false;
+    const importing::ImportOutcome empty = import({{{4, u"Ipon"_s}}}, options);
+    EXPECT_EQ(empty.failure, QString());
+    EXPECT_EQ(empty.rowsRead, 0);
+    EXPECT_EQ(snapshot(), before);
+}
+
+} // namespace

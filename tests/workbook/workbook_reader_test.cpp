@@ -1,0 +1,250 @@
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/qt_printers.h"
+#include "support/zip_writer.h"
+#include "workbook/workbook_reader.h"
+#include "workbook/workbook_writer.h"
+
+using namespace Qt::StringLiterals;
+using workbook::readActiveSheet;
+using workbook::Sheet;
+
+namespace {
+
+using Members = QList<std::pair<QString, QByteArray>>;
+using testing_support::writeZip;
+
+// A workbook written by libxlsxwriter: every kind of cell the catalogue workbooks hold.
+void writeWithLibrary(const char* path, bool macro, const QString& vbaPath = {})
+{
+    lxw_workbook* book = workbook_new(path);
+    ASSERT_NE(book, nullptr);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Laptops");
+    lxw_format* decimal = workbook_add_format(book);
+    format_set_num_format(decimal, "#,##0.00");
+    lxw_format* whole = workbook_add_format(book);
+    format_set_num_format(whole, "0");
+    lxw_format* percent = workbook_add_format(book);
+    format_set_num_format(percent, "0%");
+    lxw_format* text = workbook_add_format(book);
+    format_set_num_format(text, "@");
+    worksheet_write_string(sheet, 0, 0, "Sorszám", nullptr);
+    worksheet_write_string(sheet, 1, 0, "NB-0001 ő", nullptr);
+    worksheet_write_number(sheet, 1, 1, 1234.5, nullptr);
+    worksheet_write_number(sheet, 1, 2, 1234.5, decimal);
+    worksheet_write_number(sheet, 1, 3, 2.5, whole);
+    worksheet_write_number(sheet, 1, 4, 0.05, percent);
+    worksheet_write_string(sheet, 1, 5, "007", text);
+    worksheet_write_formula_num(sheet, 1, 6, "=B2*2", nullptr, 2469);
+    worksheet_write_boolean(sheet, 1, 7, 1, nullptr);
+    worksheet_write_string(sheet, 1, 183, "far right", nullptr); // column 184
+    worksheet_write_string(sheet, 3, 0, "after a gap", nullptr);
+    if (macro) {
+        ASSERT_EQ(workbook_add_vba_project(book, QFile::encodeName(vbaPath).constData()), LXW_NO_ERROR);
+    }
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+}
+
+TEST(WorkbookReaderTest, LibraryWrittenWorkbook_ContentAndDisplayedTexts)
+{
+    QTemporaryDir dir;
+    const QString vba = dir.filePath(u"vbaProject.bin"_s);
+    QFile bin(vba);
+    ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
+    bin.write(QByteArray("\xD0\xCF\x11\xE0 not a real macro", 21));
+    bin.close();
+
+    for (const QString& name : {u"book.xlsx"_s, u"book.xlsm"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name);
+        writeWithLibrary(QFile::encodeName(path).constData(), name.endsWith(u"xlsm"_s), vba);
+        QString error;
+        const std::optional<Sheet> sheet = readActiveSheet(path, &error);
+        ASSERT_TRUE(sheet) << error.toStdString();
+        EXPECT_EQ(sheet->name(), u"Laptops"_s);
+        EXPECT_EQ(sheet->lastRow(), 4);
+        struct Expected {
+            int row, column;
+            QString content, displayed;
+        };
+        const Expected cells[] = {
+            {1, 1, u"Sorszám"_s, u"Sorszám"_s},
+            {2, 1, u"NB-0001 ő"_s, u"NB-0001 ő"_s},
+            {2, 2, u"1234.5"_s, u"1234.5"_s},       // General
+            {2, 3, u"1234.5"_s, u"1,234.50"_s},     // #,##0.00
+            {2, 4, u"2.5"_s, u"3"_s},               // 0: halves away from zero
+            {2, 5, u"0.05"_s, u"5%"_s},
+            {2, 6, u"007"_s, u"007"_s},             // text format keeps the zeros
+            {2, 7, u"=B2*2"_s, u"2469"_s},          // formula and its cached value
+            {2, 8, u"TRUE"_s, u"TRUE"_s},
+            {2, 9, QString(), QString()},           // a gap
+            {2, 184, u"far right"_s, u"far right"_s},
+            {3, 1, QString(), QString()},
+            {4, 1, u"after a gap"_s, u"after a gap"_s},
+        };
+        for (const Expected& c : cells) {
+            EXPECT_EQ(sheet->content(c.row, c.column), c.content) << c.row << "/" << c.column;
+            EXPECT_EQ(sheet->displayed(c.row, c.column), c.displayed) << c.row << "/" << c.column;
+        }
+    }
+}
+
+const QByteArray contentTypes = R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)";
+const QByteArray rootRels =
+    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
+const QByteArray workbookXml =
+    R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+    R"(<bookViews><workbookView activeTab="1"/></bookViews><sheets><sheet name="Old" sheetId="1" r:id="rId1"/><sheet name="Current" sheetId="2" r:id="rId2"/></sheets></workbook>)";
+const QByteArray workbookRels =
+    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+    R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/sheet2.xml"/>)"
+    R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)";
+const QByteArray sharedStrings =
+    R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">)"
+    R"(<si><t>plain</t></si><si><r><rPr><b/></rPr><t>Rich </t></r><r><t xml:space="preserve">text</t></r><rPh><t>hint</t></rPh></si></sst>)";
+const QByteArray oldSheet =
+    R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>)";
+
+QByteArray sheetXml(const QByteArray& rows)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+        + rows + "</sheetData></worksheet>";
+}
+
+Members handMade(const QByteArray& rows, const QByteArray& strings = sharedStrings)
+{
+    return {{u"[Content_Types].xml"_s, contentTypes},       {u"_rels/.rels"_s, rootRels},
+            {u"xl/workbook.xml"_s, workbookXml},             {u"xl/_rels/workbook.xml.rels"_s, workbookRels},
+            {u"xl/sharedStrings.xml"_s, strings},            {u"xl/worksheets/sheet1.xml"_s, oldSheet},
+            {u"xl/worksheets/sheet2.xml"_s, sheetXml(rows)}};
+}
+
+TEST(WorkbookReaderTest, HandMadePackage_ActiveTabInlineRichSharedFormulaAndCellsWithoutReference)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hand.xlsx"_s);
+    writeZip(path, handMade(
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>inline</t></is></c><c r="B1" t="s"><v>1</v></c>)"
+        R"(<c r="C1" t="inlineStr"><is><r><t>in</t></r><r><t>-rich</t></r></is></c></row>)"
+        // cells and a row without their references follow the ones before them
+        R"(<row><c t="s"><v>0</v></c><c><v>42</v></c><c r="E2"><v>7</v></c><c t="e"><v>#N/A</v></c></row>)"
+        R"(<row r="3"><c r="A3"><f t="shared" ref="A3:A4" si="0">B2+1</f><v>43</v></c><c r="B3" t="b"><v>0</v></c>)"
+        R"(<c r="C3" t="str"><f>"x"&amp;"y"</f><v>xy</v></c></row>)"
+        R"(<row r="4"><c r="A4"><f t="shared" si="0"/><v>44</v></c></row>)"));
+    QString error;
+    const std::optional<Sheet> sheet = readActiveSheet(path, &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    EXPECT_EQ(sheet->name(), u"Current"_s);
+    const struct {
+        int row, column;
+        QString content, displayed;
+    } cells[] = {
+        {1, 1, u"inline"_s, u"inline"_s},   {1, 2, u"Rich text"_s, u"Rich text"_s},
+        {1, 3, u"in-rich"_s, u"in-rich"_s}, {2, 1, u"plain"_s, u"plain"_s},
+        {2, 2, u"42"_s, u"42"_s},           {2, 5, u"7"_s, u"7"_s},
+        {2, 6, u"#N/A"_s, u"#N/A"_s},       {3, 1, u"=B2+1"_s, u"43"_s},
+        {3, 2, u"FALSE"_s, u"FALSE"_s},     {3, 3, u"=\"x\"&\"y\""_s, u"xy"_s},
+        {4, 1, u"44"_s, u"44"_s}, // a shared formula's dependent: its cached value
+    };
+    for (const auto& c : cells) {
+        EXPECT_EQ(sheet->content(c.row, c.column), c.content) << c.row << "/" << c.column;
+        EXPECT_EQ(sheet->displayed(c.row, c.column), c.displayed) << c.row << "/" << c.column;
+    }
+}
+
+TEST(WorkbookReaderTest, MalformedInput_IsRefusedWithAClearMessage)
+{
+    QTemporaryDir dir;
+    const QByteArray bombRow = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + QByteArray(200000, ' ')
+        + "</t></is></c></row>";
+    const auto without = [](Members members, const QString& name) {
+        members.removeIf([&](const auto& m) { return m.first == name; });
+        return members;
+    };
+    const struct {
+        const char* name;
+        Members members;
+        QString message;
+    } cases[] = {
+        {"missing workbook part", without(handMade({}), u"xl/workbook.xml"_s), u"has no part xl/workbook.xml"_s},
+        {"missing sheet part", without(handMade({}), u"xl/worksheets/sheet2.xml"_s),
+         u"has no part xl/worksheets/sheet2.xml"_s},
+        {"broken sheet XML", handMade(R"(<row r="1"><c r="A1"><v>1</v></row>)"),
+         u"xl/worksheets/sheet2.xml is not well-formed XML"_s},
+        {"huge shared-string count",
+         handMade({}, R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" uniqueCount="2000000000"><si><t>a</t></si></sst>)"),
+         u"claims 2000000000 shared strings"_s},
+        {"missing shared string", handMade(R"(<row r="1"><c r="A1" t="s"><v>9</v></c></row>)"),
+         u"cell R1C1 of xl/worksheets/sheet2.xml refers to shared string \"9\""_s},
+        {"decompression bomb", handMade(bombRow), u"inflates to more than 100000 bytes"_s},
+    };
+    workbook::WorkbookLimits limits;
+    limits.maxPartBytes = 100000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name) + u".xlsx"_s);
+        writeZip(path, c.members);
+        QString error;
+        EXPECT_EQ(readActiveSheet(path, &error, limits), std::nullopt);
+        EXPECT_TRUE(error.contains(c.message)) << error.toStdString();
+    }
+
+    const QString text = dir.filePath(u"notes.xlsx"_s);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Sorszam;Nev\n");
+    file.close();
+    QString error;
+    EXPECT_EQ(readActiveSheet(text, &error), std::nullopt);
+    EXPECT_TRUE(error.contains(u"cannot be read as a ZIP archive"_s)) << error.toStdString();
+}
+
+TEST(WorkbookReaderTest, RoundTrip_WhatTheWriterWritesReadsBackAsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"listing.xlsx"_s);
+    const QList<QStringList> rows{
+        {u"id"_s, u"sorszam"_s, u"nev"_s, u"netto_darabar"_s},
+        {u"1"_s, u"007"_s, u"HP ProBook 450 \"G1\" 'x' & <y>"_s, u"1234.5"_s},
+        {u"2"_s, u"=1+1"_s, QString(), u"-0.25"_s},
+        {u"3"_s, u"1E5"_s, u"árvíztűrő tükörfúrógép ĎŤ"_s, u"  padded\tand\nbroken  "_s},
+    };
+    workbook::WorkbookWriter writer(path);
+    QString error;
+    ASSERT_TRUE(writer.open(&error)) << error.toStdString();
+    for (const QStringList& row : rows)
+        ASSERT_TRUE(writer.appendRow(row));
+    ASSERT_TRUE(writer.commit(&error)) << error.toStdString();
+
+    const std::optional<Sheet> sheet = readActiveSheet(path, &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    ASSERT_EQ(sheet->lastRow(), rows.size());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            EXPECT_EQ(sheet->content(r + 1, c + 1), rows.at(r).at(c)) << r << "/" << c;
+}
+
+TEST(WorkbookReaderTest, NumberFormats_AsTheSheetShowsThem)
+{
+    const struct {
+        double value;
+        const char* format;
+        const char* shown;
+    } cases[] = {
+        {1234.5, "General", "1234.5"}, {0.1 + 0.2, "General", "0.3"},  {1234.5, "#,##0", "1,235"},
+        {-1234.567, "#,##0.00", "-1,234.57"}, {1.005, "0.00", "1.01"}, {0.125, "0.0%", "12.5%"},
+        {42, "@", "42"},                  {45000, "yyyy-mm-dd", "45000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(workbook::formatNumber(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.shown))
+            << c.format;
+}
+
+} // namespace
