@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdio>
 
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QSet>
 
 #include "cli/command.h"
 #include "cli/list_options.h"
@@ -26,8 +28,38 @@ struct ExportArguments {
     bool withoutSheet = true;
     QString out;
     bool deleteMarkers = false;
+    QSet<exporting::FileKind> files{exporting::FileKind::Products};
     ListOptions listing;
 };
+
+// The file kinds --files takes.
+const QList<std::pair<QString, exporting::FileKind>>& fileKinds()
+{
+    static const QList<std::pair<QString, exporting::FileKind>> kinds{
+        {u"products"_s, exporting::FileKind::Products},
+        {u"custom-fields"_s, exporting::FileKind::CustomFields},
+        {u"related"_s, exporting::FileKind::RelatedProducts},
+    };
+    return kinds;
+}
+
+QString parseFiles(const QString& value, QSet<exporting::FileKind>& files)
+{
+    QStringList names;
+    for (const auto& kind : fileKinds())
+        names.append(kind.first);
+    files.clear();
+    for (const QString& name : value.split(u',', Qt::SkipEmptyParts)) {
+        const auto found = std::find_if(fileKinds().cbegin(), fileKinds().cend(),
+                                        [&name](const auto& kind) { return kind.first == name; });
+        if (found == fileKinds().cend())
+            return u"--files takes "_s + names.join(u", "_s) + u", not \""_s + name + u"\""_s;
+        files.insert(found->second);
+    }
+    if (files.isEmpty())
+        return u"--files needs at least one of "_s + names.join(u", "_s);
+    return {};
+}
 
 QString parseExport(const QStringList& args, ExportArguments& parsed)
 {
@@ -62,6 +94,9 @@ QString parseExport(const QStringList& args, ExportArguments& parsed)
             parsed.withSheet = value != u"no"_s;
             parsed.withoutSheet = value != u"yes"_s;
             sheetGiven = true;
+        } else if (takeValue(args, i, u"--files"_s, &value)) {
+            if (QString error = parseFiles(value, parsed.files); !error.isEmpty())
+                return error;
         } else if (takeValue(args, i, u"--out"_s, &value)) {
             if (value.isEmpty())
                 return u"--out needs a directory"_s;
@@ -167,6 +202,10 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     options.sk = arguments.sites.contains(u"sk"_s);
     options.cz = arguments.sites.contains(u"cz"_s);
     options.deleteMarkers = arguments.deleteMarkers;
+    options.products = arguments.files.contains(exporting::FileKind::Products);
+    options.relatedProducts = arguments.files.contains(exporting::FileKind::RelatedProducts);
+    options.customFields = arguments.files.contains(exporting::FileKind::CustomFields);
+    options.filters = arguments.files.contains(exporting::FileKind::Filters);
     const QString root =
         arguments.out.isEmpty() ? shell::appState().applicationpath + u"export"_s : arguments.out;
 
@@ -216,14 +255,16 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
 
 const CommandRegistration exportCommand(Command{
     u"export"_s,
-    u"export marked|listed|all [--sites hu,sk,cz] [--sheet yes|no|both] [--out DIR] [--delete-markers]\n"
-    u"       [list options]\n"
+    u"export marked|listed|all [--sites hu,sk,cz] [--sheet yes|no|both] [--files KIND,...] [--out DIR]\n"
+    u"       [--delete-markers] [list options]\n"
     u"                       write the shops' products.csv and pictures01..04.csv per site (marked: the\n"
     u"                       B set, split by data sheet; listed: the rows `list` prints with the same\n"
     u"                       options; all: every product); sites hu,sk by default, files under\n"
     u"                       DIR/<site>/ (default: export/ beside the program); exit 0 only when every\n"
     u"                       file was written; without a terminal a missing translation writes nothing,\n"
-    u"                       lists every missing phrase and exits 3"_s,
+    u"                       lists every missing phrase and exits 3; --files: products (default),\n"
+    u"                       custom-fields (custom_fields.csv), related (related_products.csv), written\n"
+    u"                       for the sites and lists the export menu gives them"_s,
     true,
     parseThenRun<ExportArguments>(parseExport, runExport),
 });

@@ -34,6 +34,7 @@ struct ExportOptions {
     bool sk = true;
     bool cz = false;
     bool deleteMarkers = false; // "After Succesfully Export Delete "A" Marker"
+    bool products = true;       // the product and picture files (the command line may leave them out)
     bool filters = true;
     bool relatedProducts = true;
     bool customFields = false;

@@ -1,6 +1,8 @@
 #include "export/exporter.h"
 
+#include "export/custom_fields_exporter.h"
 #include "export/product_exporter.h"
+#include "export/related_products_exporter.h"
 
 namespace exporting {
 
@@ -21,6 +23,8 @@ const ExporterRegistry& ExporterRegistry::standard()
     static const ExporterRegistry registry = [] {
         ExporterRegistry r;
         r.add(std::make_unique<ProductFilesExporter>());
+        r.add(std::make_unique<RelatedProductsExporter>());
+        r.add(std::make_unique<CustomFieldsExporter>());
         return r;
     }();
     return registry;

@@ -86,6 +86,7 @@ TEST_F(ProductFilesGolden, MarkedExportWritesTheSheetAndNoSheetSetsByteForByte)
         options.hu = c.site == u"hu"_s;
         options.sk = c.site == u"sk"_s;
         options.description.blogs = true;
+        options.relatedProducts = false; // its file has a golden test of its own
         io.clear();
         exporting::ExportDriver driver(db->connection(), io, options, out.path());
         const exporting::ExportOutcome outcome = driver.run({});
