@@ -115,10 +115,15 @@ ImplicationSave saveImplications(shell::Connection& connection, shell::Interacti
         return ImplicationSave::Refused;
     }
     const auto triggers = [&](shell::Query& query) -> std::optional<QStringList> {
+        // The category a node shows, so that of two series of one name the ticked one is
+        // stored (a lookup by name and level would store the newest twice); a node
+        // without its row falls back to that lookup.
         QStringList ids;
         for (const CategoryTree::NodeId node : checked) {
-            const QString id = GetCategoryIDFromNameAndLevel(io, query, tree.text(node), tree.level(node));
-            if (id != u"-1"_s)
+            const QString id = tree.categoryId(node) >= 0
+                ? QString::number(tree.categoryId(node))
+                : GetCategoryIDFromNameAndLevel(io, query, tree.text(node), tree.level(node));
+            if (id != u"-1"_s && !ids.contains(id))
                 ids.append(id);
         }
         return ids;

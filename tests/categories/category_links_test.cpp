@@ -84,6 +84,11 @@ TEST_F(CategoryLinksTest, SaveReplacesTheTriggersInOneTransaction)
     EXPECT_EQ(categories::saveImplications(db->connection(), io, u"Ultrabook|10"_s, t, checked),
               categories::ImplicationSave::Saved);
     EXPECT_EQ(triggers(u"10"_s), u"Ultrabook|6;Ultrabook|3"_s);
+    // Of two series of one name, each ticked node stores its own category.
+    EXPECT_EQ(categories::saveImplications(db->connection(), io, u"Ultrabook|10"_s, t,
+                                           nodes(t, {u"Laptop~HP Laptop~Egyéb"_s, u"Laptop~Dell Laptop~Egyéb"_s})),
+              categories::ImplicationSave::Saved);
+    EXPECT_EQ(triggers(u"10"_s), u"Ultrabook|4;Ultrabook|5"_s);
     // Nothing checked: the triggers go, nothing comes in.
     EXPECT_EQ(categories::saveImplications(db->connection(), io, u"Ultrabook|10"_s, t, {}),
               categories::ImplicationSave::Saved);
