@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 
-#include "common/numbers.h"
 #include "common/text.h"
 #include "export/export_files.h"
 #include "export/export_format.h"
@@ -86,10 +85,8 @@ void Generate_CUSTOM_FIELDS(ExportJob& job)
     if (job.ids.isEmpty())
         return;
     const QString& language = job.language;
-    std::unique_ptr<shell::Progress> progress = job.io.progress(siteCaption(language));
-    progress->setRange(0, 100);
-    progress->setValue(0);
-    job.files.start(language, fileName, Generate_custom_fields_header());
+    const std::unique_ptr<shell::Progress> progress =
+        startExporterFile(job, siteCaption(language), fileName, Generate_custom_fields_header());
     progress->log(u"Export starting..."_s);
     QElapsedTimer clock;
     clock.start();
@@ -99,7 +96,7 @@ void Generate_CUSTOM_FIELDS(ExportJob& job)
         const QString& id = job.ids.at(i);
         const qint64 elapsed = clock.elapsed();
         const qint64 eta = qint64(double(count) * double(elapsed) / double(n)) - elapsed;
-        progress->setValue(int(common::roundHalfEven(double(n) / double(count) * 100.0)));
+        progress->setValue(gaugePercent(n, count));
         progress->setCaption(siteCaption(language) + u" :: "_s + QString::number(n) + u" of "_s
                              + QString::number(count) + u" | Time elapsed: "_s + elapsedText(elapsed)
                              + u" - ETA: "_s + elapsedText(eta));

@@ -2,7 +2,6 @@
 
 #include <QSet>
 
-#include "common/numbers.h"
 #include "export/export_files.h"
 #include "export/export_format.h"
 #include "export/product_lines.h"
@@ -127,10 +126,8 @@ void Generate_RELATED_PRODUCTS(ExportJob& job)
     if (job.ids.isEmpty())
         return;
     const QString& language = job.language;
-    std::unique_ptr<shell::Progress> progress = job.io.progress(siteCaption(language));
-    progress->setRange(0, 100);
-    progress->setValue(0);
-    job.files.start(language, fileName, relatedProductsHeader());
+    const std::unique_ptr<shell::Progress> progress =
+        startExporterFile(job, siteCaption(language), fileName, relatedProductsHeader());
     progress->log(u"Export starting.."_s);
     const CategoryRows rows = CategoryRows::read(job.sources.categories);
     model::CatalogueReader& reader = job.sources.reader;
@@ -138,7 +135,7 @@ void Generate_RELATED_PRODUCTS(ExportJob& job)
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype n = i + 1;
         const QString& id = job.ids.at(i);
-        progress->setValue(int(common::roundHalfEven(double(n) / double(count) * 100.0)));
+        progress->setValue(gaugePercent(n, count));
         progress->setCaption(siteCaption(language) + u' ' + QString::number(n) + u" of "_s + QString::number(count));
         progress->log(u"Creating Related products association for product With ID: "_s + id);
         const QString line = storefrontLine({Generate_product_sku(reader, id, language),

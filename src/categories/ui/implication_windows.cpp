@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include "categories/implications.h"
 #include "categories/ui/association_progress_window.h"
 #include "categories/ui/category_check_tree.h"
+#include "categories/ui/window_parts.h"
 #include "model/query_table_model.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
@@ -25,18 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace categories {
-
-namespace {
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 ImplicationManagerWindow::ImplicationManagerWindow(shell::Connection& mainConnection, shell::Interaction& io,
                                                    QWidget* parent)
@@ -47,13 +35,7 @@ ImplicationManagerWindow::ImplicationManagerWindow(shell::Connection& mainConnec
     setWindowTitle(u"Implication Manager"_s);
     resize(800, 450);
     m_model->setTitles(implicationCaptions());
-    m_grid->setObjectName(u"implicationGrid"_s);
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid, m_model, u"implicationGrid"_s);
     connect(m_grid, &QTableView::doubleClicked, this, &ImplicationManagerWindow::editImplication);
 
     auto* buttons = new QHBoxLayout;
@@ -63,13 +45,13 @@ ImplicationManagerWindow::ImplicationManagerWindow(shell::Connection& mainConnec
         {u"DELETE"_s, &ImplicationManagerWindow::deleteImplication},
     };
     for (const auto& [caption, slot] : actions) {
-        QPushButton* b = button(caption, caption.toLower() + u"Button"_s, this);
+        QPushButton* b = commandButton(caption, caption.toLower() + u"Button"_s, this);
         b->setEnabled(isConnected());
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
     }
     buttons->addStretch();
-    QPushButton* close = button(u"CLOSE"_s, u"closeButton"_s, this);
+    QPushButton* close = commandButton(u"CLOSE"_s, u"closeButton"_s, this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(close);
 
@@ -158,8 +140,8 @@ ImplicationDetailsDialog::ImplicationDetailsDialog(shell::Connection& connection
     triggerLayout->addLayout(searchRow);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton* saveButton = button(u"SAVE"_s, u"saveButton"_s, this);
-    QPushButton* cancelButton = button(u"CANCEL"_s, u"cancelButton"_s, this);
+    QPushButton* saveButton = commandButton(u"SAVE"_s, u"saveButton"_s, this);
+    QPushButton* cancelButton = commandButton(u"CANCEL"_s, u"cancelButton"_s, this);
     buttons->addWidget(saveButton);
     buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);

@@ -1,7 +1,6 @@
 #include "categories/ui/related_categories_windows.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +14,7 @@
 #include "categories/category_texts.h"
 #include "categories/related_categories.h"
 #include "categories/ui/category_check_tree.h"
+#include "categories/ui/window_parts.h"
 #include "model/query_table_model.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
@@ -22,18 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace categories {
-
-namespace {
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 RelatedCategoriesWindow::RelatedCategoriesWindow(shell::Connection& mainConnection, shell::Interaction& io,
                                                  const QString& productId, QWidget* parent)
@@ -44,13 +32,7 @@ RelatedCategoriesWindow::RelatedCategoriesWindow(shell::Connection& mainConnecti
     setWindowTitle(u"Related Categories ["_s + productId + u']');
     resize(760, 420);
     m_model->setTitles(relatedCategoryCaptions());
-    m_grid->setObjectName(u"relatedCategoriesGrid"_s);
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->verticalHeader()->hide();
+    setUpRecordGrid(m_grid, m_model, u"relatedCategoriesGrid"_s);
 
     m_newButton->setObjectName(u"newButton"_s);
     m_newButton->setText(u"NEW"_s);
@@ -62,9 +44,9 @@ RelatedCategoriesWindow::RelatedCategoriesWindow(shell::Connection& mainConnecti
     connect(entries->addAction(texts::accessoryCategoriesEntry), &QAction::triggered, this,
             [this] { addCategories(Table::Stuff); });
     m_newButton->setMenu(entries);
-    QPushButton* deleteButton = button(u"DELETE"_s, u"deleteButton"_s, this);
-    QPushButton* deleteAllButton = button(u"DELETE ALL"_s, u"deleteAllButton"_s, this);
-    QPushButton* closeButton = button(u"CLOSE"_s, u"closeButton"_s, this);
+    QPushButton* deleteButton = commandButton(u"DELETE"_s, u"deleteButton"_s, this);
+    QPushButton* deleteAllButton = commandButton(u"DELETE ALL"_s, u"deleteAllButton"_s, this);
+    QPushButton* closeButton = commandButton(u"CLOSE"_s, u"closeButton"_s, this);
     connect(deleteButton, &QPushButton::clicked, this, &RelatedCategoriesWindow::deleteCurrent);
     connect(deleteAllButton, &QPushButton::clicked, this, &RelatedCategoriesWindow::deleteAll);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -148,8 +130,8 @@ RelatedCategoryPicker::RelatedCategoryPicker(shell::Connection& connection, shel
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(u"Search:"_s, this));
     searchRow->addWidget(m_searchEdit, 1);
-    QPushButton* selectButton = button(u"SELECT"_s, u"selectButton"_s, this);
-    QPushButton* cancelButton = button(u"CANCEL"_s, u"cancelButton"_s, this);
+    QPushButton* selectButton = commandButton(u"SELECT"_s, u"selectButton"_s, this);
+    QPushButton* cancelButton = commandButton(u"CANCEL"_s, u"cancelButton"_s, this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(selectButton);
