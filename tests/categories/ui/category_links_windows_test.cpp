@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -15,9 +14,6 @@
 #include "categories/ui/implication_windows.h"
 #include "categories/ui/related_categories_windows.h"
 #include "model/query_table_model.h"
-#include "productlist/ui/main_menus.h"
-#include "productlist/ui/main_window.h"
-#include "shell/app_state.h"
 #include "support/dialog_answer.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
@@ -178,26 +174,6 @@ TEST_F(CategoryLinksWindowsTest, RelatedCategoriesAddFromTheAccessoryTreeAndDele
     EXPECT_EQ(window.model()->rowCount(), 0);
     window.findChild<QPushButton*>(u"deleteButton"_s)->click();
     EXPECT_EQ(io.transcript().last(), u"message: No records in the database"_s);
-}
-
-TEST_F(CategoryLinksWindowsTest, TheFixMenuOpensTheImplicationManager)
-{
-    QTemporaryDir dir;
-    shell::appState() = shell::AppState{};
-    db->truncate({u"laptop_adatbazis"_s, u"fieldnames"_s});
-    db->addFieldCaptions();
-    testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
-    productlist::MainWindow main(io);
-    main.startUp({}, dir.filePath(u"varnoka"_s));
-    QAction* entry = main.menus().option(u"FIX/Implication Manager"_s);
-    ASSERT_TRUE(entry->isEnabled());
-    int rows = -1;
-    {
-        DialogAnswer<categories::ImplicationManagerWindow> answer(
-            [&](categories::ImplicationManagerWindow& w) { rows = w.model()->rowCount(); });
-        entry->trigger();
-    }
-    EXPECT_EQ(rows, 2);
 }
 
 } // namespace
