@@ -74,7 +74,7 @@ CachedCategoryReader::CachedCategoryReader(shell::Connection& connection, shell:
 
 CachedCategoryReader::CachedCategoryReader(const CachedCategoryReader& loaded, shell::Interaction& io)
     : m_io(io), m_loaded(loaded.m_loaded), m_rows(loaded.m_rows), m_rowIndex(loaded.m_rowIndex),
-      m_assigned(loaded.m_assigned)
+      m_assigned(loaded.m_assigned), m_stuffRows(loaded.m_stuffRows)
 {
 }
 
@@ -108,7 +108,13 @@ bool CachedCategoryReader::load()
 
 std::optional<QList<CategoryRow>> CachedCategoryReader::allRows(Table table)
 {
-    if (!m_loaded || table != Table::Laptop)
+    if (table == Table::Stuff) {
+        // The accessory tree is asked for whole, once per file of a run.
+        if (!m_stuffRows)
+            m_stuffRows = live().allRows(table);
+        return m_stuffRows;
+    }
+    if (!m_loaded)
         return live().allRows(table);
     return m_rows;
 }

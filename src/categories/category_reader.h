@@ -93,6 +93,7 @@ private:
     QList<CategoryRow> m_rows;              // by cat_id ascending
     QHash<qint64, qsizetype> m_rowIndex;    // cat_id -> position in m_rows
     QHash<qint64, QList<qint64>> m_assigned; // product id -> category ids, oldest assignment first
+    std::optional<QList<CategoryRow>> m_stuffRows; // read on the first question, then kept
 };
 
 } // namespace categories

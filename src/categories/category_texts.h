@@ -35,4 +35,24 @@ inline const QString mainTablet = u"Tablet"_s;
 inline const QString mainAio = u"Minden egyben PC - AIO PC"_s;
 inline const QString mainDesktop = u"Asztali PC"_s;
 
+// The implication and related-category managers.
+inline const QString implicationSelect = u"Select"_s;
+inline const QString noImplicatedCategory = u"You haven't selected an implicated category"_s;
+inline const QString noTriggerCategories = u"List of trigger categories is empty"_s;
+inline const QString askImplicationFix =
+    u"Changes has been made. Do you wish to inititate a Global Association FIX for this implicated category?"_s;
+inline const QString noRecordsListed = u"No records listed"_s;
+inline const QString noItemSelected = u"No item has been selected"_s;
+inline const QString noRecordSelected = u"No record has been selected"_s;
+inline const QString askDeleteImplications = u"Do you really want to delete the selected implications?"_s;
+inline const QString noRecordsInTheDatabase = u"No records in the database"_s;
+inline const QString noRecordsSelected = u"No records selected"_s;
+inline const QString askDeleteRelatedCategory = u"Delete selected item?"_s;
+inline const QString noRecordsInDatabase = u"No records in database"_s;
+inline const QString askDeleteAllRelatedCategories = u"Do you want to delete all associantions?"_s;
+inline const QString cantRefreshView = u"Can't refresh View"_s;
+inline const QString cantConnect = u"Can't connect to server"_s;
+inline const QString laptopCategoriesEntry = u"Laptop, Minden egyben PC és Tablet kategóriák"_s;
+inline const QString accessoryCategoriesEntry = u"Kiegészítő és Szoftver kategóriák"_s;
+
 } // namespace categories::texts

@@ -516,6 +516,7 @@ ExportOutcome ExportDriver::run(const ExportRequest& request)
         // with holes: nothing is generated then.
         if (!caching.loadDictionary() || !caching.loadProducts() || !caching.loadPricing()
             || !caching.loadDescriptionTables() || !caching.loadExportTables() || !categories.load()
+            || ((m_options.relatedProducts || m_options.customFields) && !caching.loadSideFileTables())
             || io.failures() > 0)
             return stop(texts::readFailed);
         model::CatalogueReader& reader = m_wrap ? m_wrap(caching) : caching;

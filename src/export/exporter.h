@@ -12,7 +12,8 @@
 
 namespace shell {
 class Interaction;
-}
+class Progress;
+} // namespace shell
 
 // Every file kind of an export run is an exporter behind one interface; the driver
 // decides which run, with which list, in which order.
@@ -67,6 +68,13 @@ struct ExportJob {
     // The Olcsóbbat converter; empty: the default beside the program.
     QString converter = {};
 };
+
+// An exporter's first steps: its progress window (the gauge at 0 of 100) and its file
+// started with the header.
+std::unique_ptr<shell::Progress> startExporterFile(ExportJob& job, const QString& caption, const QString& name,
+                                                   const QString& header);
+// The gauge of the n-th of count products, in percent.
+int gaugePercent(qsizetype n, qsizetype count);
 
 class Exporter {
 public:

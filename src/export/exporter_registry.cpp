@@ -1,10 +1,30 @@
 #include "export/exporter.h"
 
+#include "common/numbers.h"
+#include "export/custom_fields_exporter.h"
+#include "export/export_files.h"
 #include "export/feed_exporters.h"
 #include "export/filter_exporter.h"
 #include "export/product_exporter.h"
+#include "export/related_products_exporter.h"
+#include "shell/interaction.h"
 
 namespace exporting {
+
+std::unique_ptr<shell::Progress> startExporterFile(ExportJob& job, const QString& caption, const QString& name,
+                                                   const QString& header)
+{
+    std::unique_ptr<shell::Progress> progress = job.io.progress(caption);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    job.files.start(job.language, name, header);
+    return progress;
+}
+
+int gaugePercent(qsizetype n, qsizetype count)
+{
+    return int(common::roundHalfEven(double(n) / double(count) * 100.0));
+}
 
 void ExporterRegistry::add(std::unique_ptr<Exporter> exporter)
 {
@@ -28,6 +48,8 @@ const ExporterRegistry& ExporterRegistry::standard()
         r.add(std::make_unique<ArgepExporter>());
         r.add(std::make_unique<ShopManiaExporter>());
         r.add(std::make_unique<OlcsobbatExporter>());
+        r.add(std::make_unique<RelatedProductsExporter>());
+        r.add(std::make_unique<CustomFieldsExporter>());
         return r;
     }();
     return registry;

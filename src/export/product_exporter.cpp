@@ -112,7 +112,7 @@ void Generate_EXPORT(ExportJob& job)
         const GeneratedProduct product = std::exchange(generated[size_t(i)], {});
         const qint64 elapsed = clock.elapsed();
         const qint64 eta = qint64(double(count) * double(elapsed) / double(n)) - elapsed;
-        progress->setValue(int(common::roundHalfEven(double(n) / double(count) * 100.0)));
+        progress->setValue(gaugePercent(n, count));
         progress->setCaption(siteCaption(language) + u" | Adatlap: "_s + common::BoolToStr(job.adatlap)
                              + u") :: "_s + QString::number(n) + u" of "_s + QString::number(count)
                              + u" | Time elapsed: "_s + elapsedText(elapsed) + u" - ETA: "_s + elapsedText(eta));

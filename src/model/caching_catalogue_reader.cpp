@@ -146,29 +146,32 @@ bool CachingCatalogueReader::loadTable(const QString& sql, int keyColumns, std::
     return true;
 }
 
-bool CachingCatalogueReader::loadProducts()
+bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional<ProductRows>& into)
 {
     shell::Query query(session());
-    if (!shell::RunQuery(m_io, query, catalogue_sql::selectAllProducts(productTable)))
+    if (!shell::RunQuery(m_io, query, catalogue_sql::selectAllProducts(table)))
         return false;
     const QSqlRecord record = query.sqlQuery().record();
-    QHash<QString, int> columns;
+    ProductRows loaded;
     for (int i = 0; i < record.count(); ++i)
-        columns.insert(record.fieldName(i), i);
-    QHash<qint64, QStringList> products;
+        loaded.columns.insert(record.fieldName(i), i);
     if (query.size() > 0)
-        products.reserve(query.size());
-    const int idColumn = columns.value(u"id"_s, 0);
+        loaded.rows.reserve(query.size());
+    const int idColumn = loaded.columns.value(u"id"_s, 0);
     while (query.next()) {
         QStringList values;
         values.reserve(record.count());
         for (int i = 0; i < record.count(); ++i)
             values.append(query.text(i));
-        products.insert(values.at(idColumn).toLongLong(), std::move(values));
+        loaded.rows.insert(values.at(idColumn).toLongLong(), std::move(values));
     }
-    m_tables.productColumns = std::move(columns);
-    m_tables.products = std::move(products);
+    into = std::move(loaded);
     return true;
+}
+
+bool CachingCatalogueReader::loadProducts()
+{
+    return loadProductRows(productTable, m_tables.products);
 }
 
 bool CachingCatalogueReader::loadPricing()
@@ -190,29 +193,41 @@ bool CachingCatalogueReader::loadPricing()
     return ok;
 }
 
+std::optional<FieldsLookup> CachingCatalogueReader::fieldsOf(const ProductRows& loaded, qint64 id,
+                                                          const QStringList& columns)
+{
+    QList<int> positions;
+    for (const QString& column : columns) {
+        const auto index = loaded.columns.constFind(column);
+        if (index == loaded.columns.cend())
+            return std::nullopt;
+        positions.append(*index);
+    }
+    const auto row = loaded.rows.constFind(id);
+    if (row == loaded.rows.cend())
+        return FieldsLookup{Lookup::Status::Missing, {}};
+    FieldsLookup result{Lookup::Status::Found, {}};
+    for (const int position : positions)
+        result.values.append(row->at(position));
+    return result;
+}
+
 FieldsLookup CachingCatalogueReader::productFields(const QString& id, const QStringList& columns, bool newestFirst)
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (!m_tables.products || !key)
-        return live().productFields(id, columns, newestFirst);
-    FieldsLookup result{Lookup::Status::Found, {}};
-    for (const QString& column : columns) {
-        const auto index = m_tables.productColumns.constFind(column);
-        if (index == m_tables.productColumns.cend())
-            return live().productFields(id, columns, newestFirst);
-        result.values.append(QString());
-    }
-    const auto row = m_tables.products->constFind(*key);
-    if (row == m_tables.products->cend())
-        return {Lookup::Status::Missing, {}};
-    for (int i = 0; i < columns.size(); ++i)
-        result.values[i] = row->at(m_tables.productColumns.value(columns.at(i)));
-    return result;
+    std::optional<FieldsLookup> found;
+    if (m_tables.products && key)
+        found = fieldsOf(*m_tables.products, *key, columns);
+    return found ? *found : live().productFields(id, columns, newestFirst);
 }
 
 FieldsLookup CachingCatalogueReader::stuffFields(const QString& id, const QStringList& columns)
 {
-    return live().stuffFields(id, columns);
+    const std::optional<qint64> key = canonicalId(id);
+    std::optional<FieldsLookup> found;
+    if (m_tables.stuff && key)
+        found = fieldsOf(*m_tables.stuff, *key, columns);
+    return found ? *found : live().stuffFields(id, columns);
 }
 
 Lookup CachingCatalogueReader::fixPrice(const QString& id, const QString& language)
@@ -352,6 +367,61 @@ Lookup CachingCatalogueReader::storedDescription(const QString& id, const QStrin
     if (!m_tables.storedDescriptions || !key)
         return live().storedDescription(id, type, site);
     return fromTable(m_tables.storedDescriptions, QString::number(*key) + u'\n' + folded(type) + u'\n' + folded(site));
+}
+
+bool CachingCatalogueReader::loadSideFileTables()
+{
+    bool ok = loadGroups(catalogue_sql::selectAllCustomFieldLinks(), {false, true}, 1, m_tables.customFieldLinks);
+    const QString sites[] = {u"hu"_s, u"sk"_s, u"cz"_s};
+    for (int i = 0; i < 3; ++i)
+        ok = loadGroups(*catalogue_sql::selectAllCustomFields(sites[i]), {false}, 3, m_tables.customFields[i]) && ok;
+    ok = loadGroups(catalogue_sql::selectAllRelatedProducts(), {false}, 2, m_tables.relatedProducts) && ok;
+    ok = loadGroups(catalogue_sql::selectAllRelatedCategoryIds(), {false, false}, 1, m_tables.relatedCategoryIds) && ok;
+    ok = loadProductRows(u"stuff_adatbazis"_s, m_tables.stuff) && ok;
+    ok = loadTable(catalogue_sql::selectAllStuffMainCategories(), 1, m_tables.stuffMainCategories) && ok;
+    return ok;
+}
+
+RowsLookup CachingCatalogueReader::customFieldLinks(const QString& id, const QString& site)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_tables.customFieldLinks || !key)
+        return live().customFieldLinks(id, site);
+    return fromGroups(*m_tables.customFieldLinks, QString::number(*key) + u'\n' + folded(site));
+}
+
+RowsLookup CachingCatalogueReader::customField(const QString& fieldId, const QString& site)
+{
+    const std::optional<qint64> key = canonicalId(fieldId);
+    const int index = site == u"hu"_s ? 0 : site == u"sk"_s ? 1 : site == u"cz"_s ? 2 : -1;
+    if (index < 0 || !m_tables.customFields[index] || !key)
+        return live().customField(fieldId, site);
+    return fromGroups(*m_tables.customFields[index], QString::number(*key));
+}
+
+RowsLookup CachingCatalogueReader::relatedProducts(const QString& id)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_tables.relatedProducts || !key)
+        return live().relatedProducts(id);
+    return fromGroups(*m_tables.relatedProducts, QString::number(*key));
+}
+
+RowsLookup CachingCatalogueReader::relatedCategoryIds(const QString& id, const QString& type)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> typeKey = canonicalId(type);
+    if (!m_tables.relatedCategoryIds || !key || !typeKey)
+        return live().relatedCategoryIds(id, type);
+    return fromGroups(*m_tables.relatedCategoryIds, QString::number(*key) + u'\n' + QString::number(*typeKey));
+}
+
+Lookup CachingCatalogueReader::stuffMainCategory(const QString& id)
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (!m_tables.stuffMainCategories || !key)
+        return live().stuffMainCategory(id);
+    return fromTable(m_tables.stuffMainCategories, QString::number(*key));
 }
 
 } // namespace model

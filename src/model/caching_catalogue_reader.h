@@ -38,6 +38,11 @@ public:
     // The data-sheet flags and the stored descriptions, one statement each; false when
     // one failed (reported; that table is then read live).
     bool loadExportTables();
+    // What the custom-field and related-products files read: the links, the three
+    // sites' custom fields, the related products and categories, the accessories and
+    // their root categories, one statement each; false when one failed (reported;
+    // that table is then read live).
+    bool loadSideFileTables();
 
     shell::Interaction& interaction() override { return m_io; }
     TranslationLookup translation(const QString& phrase, const QString& language) override;
@@ -56,6 +61,11 @@ public:
     RowsLookup blog(const QString& blogId, const QString& site) override;
     Lookup dataSheet(const QString& id) override;
     Lookup storedDescription(const QString& id, const QString& type, const QString& site) override;
+    RowsLookup customFieldLinks(const QString& id, const QString& site) override;
+    RowsLookup customField(const QString& fieldId, const QString& site) override;
+    RowsLookup relatedProducts(const QString& id) override;
+    RowsLookup relatedCategoryIds(const QString& id, const QString& type) override;
+    Lookup stuffMainCategory(const QString& id) override;
 
 private:
     using Key = std::pair<QString, QString>; // phrase, language as the server matches it
@@ -67,6 +77,14 @@ private:
     using RowGroups = QHash<QString, QList<QStringList>>;
     bool loadTable(const QString& sql, int keyColumns, std::optional<Table>& table);
     bool loadGroups(const QString& sql, const QList<bool>& keyFolded, int columns, std::optional<RowGroups>& groups);
+    // Every row of a product table, by id, with its column positions.
+    struct ProductRows {
+        QHash<qint64, QStringList> rows;
+        QHash<QString, int> columns;
+    };
+    bool loadProductRows(const QString& table, std::optional<ProductRows>& into);
+    // The columns of a loaded row; nullopt when a column is not among the loaded ones.
+    static std::optional<FieldsLookup> fieldsOf(const ProductRows& loaded, qint64 id, const QStringList& columns);
     static RowsLookup fromGroups(const RowGroups& groups, const QString& key);
     // Where a question the tables cannot answer goes: the live reader, or, in a
     // helper's copy, nowhere (NeedsOwnThread).
@@ -77,8 +95,8 @@ private:
     struct Tables {
         bool dictionaryLoaded = false;
         QHash<Key, QString> dictionary;
-        std::optional<QHash<qint64, QStringList>> products; // every column, by id
-        QHash<QString, int> productColumns;
+        std::optional<ProductRows> products; // laptop_adatbazis
+        std::optional<ProductRows> stuff;    // stuff_adatbazis
         std::optional<QHash<qint64, QStringList>> fixPrices; // hu, sk, cz by product id
         std::optional<Table> taxes;
         std::optional<Table> currencies;
@@ -91,6 +109,11 @@ private:
         std::optional<RowGroups> blogs;        // blog id, site
         std::optional<Table> dataSheets;         // product id
         std::optional<Table> storedDescriptions; // product id, type, site
+        std::optional<RowGroups> customFieldLinks;   // product id, site
+        std::optional<RowGroups> customFields[3];    // hu, sk, cz: cf_id
+        std::optional<RowGroups> relatedProducts;    // product id
+        std::optional<RowGroups> relatedCategoryIds; // product id, category type
+        std::optional<Table> stuffMainCategories;    // accessory id
     };
 
     std::unique_ptr<LiveCatalogueReader> m_live; // none in a helper's copy

@@ -102,6 +102,20 @@ public:
     // The oldest stored description of a type ("SD" short, "LD" long) for a site
     // code as stored (upper case).
     virtual Lookup storedDescription(const QString& id, const QString& type, const QString& site) = 0;
+
+    // The storefront's side files. A laptop's custom-field links of a site (pcf_cf_id),
+    // oldest link first.
+    virtual RowsLookup customFieldLinks(const QString& id, const QString& site) = 0;
+    // A custom field of the site (hu, sk, cz): cf_title, cf_items, cf_values.
+    virtual RowsLookup customField(const QString& fieldId, const QString& site) = 0;
+    // A laptop's related products: related id, related type ("0" laptop, "1" accessory),
+    // in linking order.
+    virtual RowsLookup relatedProducts(const QString& id) = 0;
+    // A laptop's related category ids of one type ("0" categories, "1" stuff_categories),
+    // in linking order.
+    virtual RowsLookup relatedCategoryIds(const QString& id, const QString& type) = 0;
+    // The name of the accessory's root category with the highest id; Missing without one.
+    virtual Lookup stuffMainCategory(const QString& id) = 0;
 };
 
 } // namespace model

@@ -183,4 +183,84 @@ QString selectAllStoredDescriptions()
            u"ORDER BY lt_id DESC;"_s;
 }
 
+namespace {
+
+std::optional<QString> customFieldsTable(const QString& site)
+{
+    if (site != u"hu"_s && site != u"sk"_s && site != u"cz"_s)
+        return std::nullopt;
+    return u"custom_fields_"_s + site;
+}
+
+} // namespace
+
+QString selectCustomFieldLinks(const QString& id, const QString& site)
+{
+    // In link order: the first link is the field a product exports.
+    return u"SELECT pcf_cf_id FROM product_custom_fields WHERE pcf_product_id="_s + sqlQuote(id)
+        + u" AND pcf_product_type_id='0' AND pcf_site="_s + sqlQuote(site) + u" ORDER BY pcf_id ASC;"_s;
+}
+
+std::optional<QString> selectCustomField(const QString& fieldId, const QString& site)
+{
+    const std::optional<QString> table = customFieldsTable(site);
+    if (!table)
+        return std::nullopt;
+    return u"SELECT cf_title, cf_items, cf_values FROM "_s + *table + u" WHERE cf_id="_s + sqlQuote(fieldId)
+        + u" ORDER BY cf_id DESC;"_s;
+}
+
+QString selectRelatedProducts(const QString& id)
+{
+    return u"SELECT rel_related_product_id, rel_related_product_type_id FROM related_products WHERE rel_product_id="_s
+        + sqlQuote(id) + u" AND rel_product_type_id='0' ORDER BY rel_id;"_s;
+}
+
+QString selectRelatedCategoryIds(const QString& id, const QString& type)
+{
+    return u"SELECT rel_related_cat_id FROM related_categories WHERE rel_product_id="_s + sqlQuote(id)
+        + u" AND rel_product_type_id='0' AND rel_related_cat_type_id="_s + sqlQuote(type) + u" ORDER BY rel_id;"_s;
+}
+
+QString selectStuffMainCategory(const QString& id)
+{
+    return u"SELECT b.cat_category_name FROM product_categories a LEFT JOIN stuff_categories b ON "
+           u"a.prod_cat_category_id=b.cat_id WHERE a.prod_cat_product_id="_s
+        + sqlQuote(id) + u" AND b.cat_category_level='0' AND a.prod_cat_type_id='1' ORDER BY b.cat_id DESC LIMIT 1;"_s;
+}
+
+QString selectAllCustomFieldLinks()
+{
+    return u"SELECT pcf_product_id, pcf_site, pcf_cf_id FROM product_custom_fields WHERE pcf_product_type_id='0' "
+           u"ORDER BY pcf_id ASC;"_s;
+}
+
+std::optional<QString> selectAllCustomFields(const QString& site)
+{
+    const std::optional<QString> table = customFieldsTable(site);
+    if (!table)
+        return std::nullopt;
+    return u"SELECT cf_id, cf_title, cf_items, cf_values FROM "_s + *table + u" ORDER BY cf_id DESC;"_s;
+}
+
+QString selectAllRelatedProducts()
+{
+    return u"SELECT rel_product_id, rel_related_product_id, rel_related_product_type_id FROM related_products "
+           u"WHERE rel_product_type_id='0' ORDER BY rel_id;"_s;
+}
+
+QString selectAllRelatedCategoryIds()
+{
+    return u"SELECT rel_product_id, rel_related_cat_type_id, rel_related_cat_id FROM related_categories "
+           u"WHERE rel_product_type_id='0' ORDER BY rel_id;"_s;
+}
+
+QString selectAllStuffMainCategories()
+{
+    // Lowest cat_id first: the highest one of an accessory is the one that stays.
+    return u"SELECT a.prod_cat_product_id, b.cat_category_name FROM product_categories a JOIN stuff_categories b "
+           u"ON a.prod_cat_category_id=b.cat_id WHERE b.cat_category_level='0' AND a.prod_cat_type_id='1' "
+           u"ORDER BY b.cat_id ASC;"_s;
+}
+
 } // namespace model::catalogue_sql

@@ -49,6 +49,19 @@ QString selectStoredDescription(const QString& id, const QString& type, const QS
 QString selectAllDataSheets();
 QString selectAllStoredDescriptions();
 
+// The storefront's side files (product type 0), one product's rows and then each
+// table whole. A site's custom-field table is named from hu, sk or cz only.
+QString selectCustomFieldLinks(const QString& id, const QString& site);
+std::optional<QString> selectCustomField(const QString& fieldId, const QString& site);
+QString selectRelatedProducts(const QString& id);
+QString selectRelatedCategoryIds(const QString& id, const QString& type);
+QString selectStuffMainCategory(const QString& id);
+QString selectAllCustomFieldLinks();
+std::optional<QString> selectAllCustomFields(const QString& site);
+QString selectAllRelatedProducts();
+QString selectAllRelatedCategoryIds();
+QString selectAllStuffMainCategories();
+
 // The table of a site's modules ("modules_hu"); nullopt for any other code.
 std::optional<QString> modulesTable(const QString& site);
 

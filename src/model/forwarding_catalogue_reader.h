@@ -45,6 +45,20 @@ public:
     {
         return m_inner.storedDescription(id, type, site);
     }
+    RowsLookup customFieldLinks(const QString& id, const QString& site) override
+    {
+        return m_inner.customFieldLinks(id, site);
+    }
+    RowsLookup customField(const QString& fieldId, const QString& site) override
+    {
+        return m_inner.customField(fieldId, site);
+    }
+    RowsLookup relatedProducts(const QString& id) override { return m_inner.relatedProducts(id); }
+    RowsLookup relatedCategoryIds(const QString& id, const QString& type) override
+    {
+        return m_inner.relatedCategoryIds(id, type);
+    }
+    Lookup stuffMainCategory(const QString& id) override { return m_inner.stuffMainCategory(id); }
 
 protected:
     CatalogueReader& inner() { return m_inner; }

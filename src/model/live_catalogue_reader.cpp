@@ -160,4 +160,32 @@ Lookup LiveCatalogueReader::storedDescription(const QString& id, const QString& 
     return single(catalogue_sql::selectStoredDescription(id, type, site));
 }
 
+RowsLookup LiveCatalogueReader::customFieldLinks(const QString& id, const QString& site)
+{
+    return rows(catalogue_sql::selectCustomFieldLinks(id, site), 1);
+}
+
+RowsLookup LiveCatalogueReader::customField(const QString& fieldId, const QString& site)
+{
+    const std::optional<QString> sql = catalogue_sql::selectCustomField(fieldId, site);
+    if (!sql)
+        return {Lookup::Status::Found, {}};
+    return rows(*sql, 3);
+}
+
+RowsLookup LiveCatalogueReader::relatedProducts(const QString& id)
+{
+    return rows(catalogue_sql::selectRelatedProducts(id), 2);
+}
+
+RowsLookup LiveCatalogueReader::relatedCategoryIds(const QString& id, const QString& type)
+{
+    return rows(catalogue_sql::selectRelatedCategoryIds(id, type), 1);
+}
+
+Lookup LiveCatalogueReader::stuffMainCategory(const QString& id)
+{
+    return single(catalogue_sql::selectStuffMainCategory(id));
+}
+
 } // namespace model

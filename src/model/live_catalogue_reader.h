@@ -27,6 +27,11 @@ public:
     RowsLookup blog(const QString& blogId, const QString& site) override;
     Lookup dataSheet(const QString& id) override;
     Lookup storedDescription(const QString& id, const QString& type, const QString& site) override;
+    RowsLookup customFieldLinks(const QString& id, const QString& site) override;
+    RowsLookup customField(const QString& fieldId, const QString& site) override;
+    RowsLookup relatedProducts(const QString& id) override;
+    RowsLookup relatedCategoryIds(const QString& id, const QString& type) override;
+    Lookup stuffMainCategory(const QString& id) override;
 
 private:
     Lookup single(const QString& sql);

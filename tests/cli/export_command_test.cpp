@@ -199,3 +199,20 @@ TEST_F(DemoExportTest, TheGrownDemoCatalogueExportsEverySiteWithoutAQuestion)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExportCommandTest, FilesChoosesTheKindsWritten)
+{
+    const CliRun r = run({u"marked"_s, u"--sites"_s, u"hu"_s, u"--files"_s, u"custom-fields,related"_s});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, file(u"hu/custom_fields.csv"_s) + u'\n' + file(u"hu/related_products.csv"_s) + u'\n');
+    EXPECT_EQ(serials(file(u"hu/related_products.csv"_s)), (QStringList{u"11129"_s, u"11001"_s}));
+
+    const CliRun wrong = run({u"marked"_s, u"--files"_s, u"products,filterz"_s});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.contains(u"--files takes products, custom-fields, related, not \"filterz\""_s))
+        << wrong.err.toStdString();
+}
+
+} // namespace

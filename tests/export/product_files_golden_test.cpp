@@ -83,6 +83,7 @@ TEST_F(ProductFilesGolden, MarkedExportWritesTheSheetAndNoSheetSetsByteForByte)
         options.sk = c.site == u"sk"_s;
         options.description.blogs = true;
         options.filters = false; // the filter files have a test of their own
+        options.relatedProducts = false; // its file has a golden test of its own
         io.clear();
         exporting::ExportDriver driver(db->connection(), io, options, out.path());
         const exporting::ExportOutcome outcome = driver.run({});

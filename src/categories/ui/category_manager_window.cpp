@@ -17,6 +17,7 @@
 #include "categories/category_operations.h"
 #include "categories/category_reader.h"
 #include "categories/category_texts.h"
+#include "categories/ui/window_parts.h"
 #include "model/catalogue_reader.h"
 #include "model/live_catalogue_reader.h"
 #include "shell/connection.h"
@@ -29,14 +30,6 @@ namespace categories {
 namespace {
 
 constexpr int nodeRole = Qt::UserRole;
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QTreeWidget* treeView(const QString& name, QWidget* parent)
 {
@@ -113,8 +106,8 @@ void CategoryManagerWindow::build()
     m_assignedPane = new QGroupBox(u"Currently Assigned To:"_s, this);
     m_assignedPane->setObjectName(u"assignedPane"_s);
     m_assignedView = treeView(u"assignedTree"_s, m_assignedPane);
-    m_deleteButton = button(u"Delete"_s, u"deleteAssignedButton"_s, m_assignedPane);
-    m_deleteAllButton = button(u"Delete All"_s, u"deleteAllButton"_s, m_assignedPane);
+    m_deleteButton = commandButton(u"Delete"_s, u"deleteAssignedButton"_s, m_assignedPane);
+    m_deleteAllButton = commandButton(u"Delete All"_s, u"deleteAllButton"_s, m_assignedPane);
     auto* assignedButtons = new QHBoxLayout;
     assignedButtons->addWidget(m_deleteButton);
     assignedButtons->addWidget(m_deleteAllButton);
@@ -130,7 +123,7 @@ void CategoryManagerWindow::build()
     m_seriesBox->setEditable(true);
     m_seriesBox->setInsertPolicy(QComboBox::NoInsert);
     m_seriesBox->setMinimumContentsLength(12);
-    m_inferButton = button(u"Kategóriák kikövetkeztetése"_s, u"inferButton"_s, m_assignedPane);
+    m_inferButton = commandButton(u"Kategóriák kikövetkeztetése"_s, u"inferButton"_s, m_assignedPane);
     auto* inferRow = new QHBoxLayout;
     inferRow->addWidget(m_typeLabel);
     inferRow->addWidget(m_typeBox);
@@ -147,11 +140,11 @@ void CategoryManagerWindow::build()
     m_quickSearchEdit = new QLineEdit(m_categoryPane);
     m_quickSearchEdit->setObjectName(u"quickSearchEdit"_s);
     m_categoryView = treeView(u"categoryTree"_s, m_categoryPane);
-    m_assignButton = button(u"Assign"_s, u"assignButton"_s, m_categoryPane);
-    m_addItemButton = button(u"AddItem"_s, u"addItemButton"_s, m_categoryPane);
-    m_addChildButton = button(u"Add Child Item"_s, u"addChildItemButton"_s, m_categoryPane);
-    m_editItemButton = button(u"Edit Item"_s, u"editItemButton"_s, m_categoryPane);
-    m_deleteItemButton = button(u"Delete Item"_s, u"deleteItemButton"_s, m_categoryPane);
+    m_assignButton = commandButton(u"Assign"_s, u"assignButton"_s, m_categoryPane);
+    m_addItemButton = commandButton(u"AddItem"_s, u"addItemButton"_s, m_categoryPane);
+    m_addChildButton = commandButton(u"Add Child Item"_s, u"addChildItemButton"_s, m_categoryPane);
+    m_editItemButton = commandButton(u"Edit Item"_s, u"editItemButton"_s, m_categoryPane);
+    m_deleteItemButton = commandButton(u"Delete Item"_s, u"deleteItemButton"_s, m_categoryPane);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(u"Quick Search"_s, m_categoryPane));
     searchRow->addWidget(m_quickSearchEdit, 1);
@@ -164,8 +157,8 @@ void CategoryManagerWindow::build()
     categoryLayout->addWidget(m_categoryView, 1);
     categoryLayout->addLayout(categoryButtons);
 
-    m_infoButton = button(u"?"_s, u"catInfoButton"_s, this);
-    m_closeButton = button(u" Close"_s, u"closeButton"_s, this);
+    m_infoButton = commandButton(u"?"_s, u"catInfoButton"_s, this);
+    m_closeButton = commandButton(u" Close"_s, u"closeButton"_s, this);
     auto* bottomRow = new QHBoxLayout;
     bottomRow->addStretch(1);
     bottomRow->addWidget(m_infoButton);

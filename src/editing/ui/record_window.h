@@ -68,6 +68,7 @@ public:
     void translate(const QString& field);
     void showDescription();
     void editCategories();
+    void editRelatedCategories();
 
     // Named controls.
     QLabel* idLabel() const { return m_idLabel; }

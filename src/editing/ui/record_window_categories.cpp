@@ -6,6 +6,7 @@
 
 #include "categories/category_operations.h"
 #include "categories/ui/category_manager_window.h"
+#include "categories/ui/related_categories_windows.h"
 #include "editing/record_save.h"
 #include "editing/record_window_rules.h"
 #include "editing/side_records.h"
@@ -105,6 +106,15 @@ void RecordWindow::editCategories()
                                                              columnList(m_lists, u"gyarto"_s), this);
     const QString count = CountAssignedCategories(*m_connection, productId());
     setCountCaption(u"categories"_s, u"Categories"_s, count, true);
+}
+
+void RecordWindow::editRelatedCategories()
+{
+    if (!m_connection)
+        return;
+    categories::RelatedCategoriesWindow::editRelatedCategories(*m_connection, m_io, productId(), this);
+    setCountCaption(u"relatedCategories"_s, u"Kapcsolódó Kategóriák"_s,
+                    CountAssignedCategories2(*m_connection, productId()), true);
 }
 
 void RecordWindow::fixCategoryAssociations()

@@ -69,6 +69,11 @@ void ExportProgressWindow::addLine(const QString& line)
 std::unique_ptr<shell::Progress> ExportWindowInteraction::progress(const QString& caption)
 {
     auto* window = new ExportProgressWindow(m_parent, caption);
+    // The custom-field file's window has a fixed border and its log in the default font.
+    if (caption.startsWith(u":: CUSTOM FIELDS EXPORT ::"_s)) {
+        window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+        window->logView()->setFont(window->font());
+    }
     if (m_parent) {
         const QRect frame = m_parent->geometry();
         window->move(frame.center() - window->rect().center());

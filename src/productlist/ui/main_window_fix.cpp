@@ -5,6 +5,7 @@
 
 #include "categories/theme_association.h"
 #include "categories/ui/association_progress_window.h"
+#include "categories/ui/implication_windows.h"
 #include "export/filter_exporter.h"
 #include "export/ui/export_progress_window.h"
 #include "productlist/ui/main_menus.h"
@@ -36,6 +37,11 @@ void MainWindow::wireFixCommands()
                  return;
              categories::fixAllForProduct(grid.currentId, *m_connection, m_io, windows);
          }));
+    live(m_menus->option(u"FIX/Implication Manager"_s), [this] {
+        categories::ImplicationManagerWindow window(*m_connection, m_io, this);
+        if (window.isConnected())
+            window.exec();
+    });
     const QStringList captions = MainMenus::themeCaptions();
     for (int theme = 0; theme < captions.size(); ++theme) {
         live(m_menus->option(mainMenu + captions.at(theme)), longRunning([this, windows, theme] {

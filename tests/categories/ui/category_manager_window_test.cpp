@@ -15,6 +15,7 @@
 #include "categories/category_operations.h"
 #include "categories/category_reader.h"
 #include "categories/ui/category_manager_window.h"
+#include "categories/ui/implication_windows.h"
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
@@ -366,7 +367,7 @@ TEST_F(CategoryManagerWindowTest, WithoutItsOwnConnectionTheWindowSaysSoAndDoesN
     EXPECT_TRUE(button(window, "closeButton")->isEnabled());
 }
 
-TEST_F(CategoryManagerWindowTest, TheMainMenuOpensItForTheWholeHierarchy)
+TEST_F(CategoryManagerWindowTest, TheMainMenuOpensItForTheWholeHierarchyAndTheImplicationManager)
 {
     QTemporaryDir dir;
     shell::appState() = shell::AppState{};
@@ -385,6 +386,17 @@ TEST_F(CategoryManagerWindowTest, TheMainMenuOpensItForTheWholeHierarchy)
         entry->trigger();
     }
     EXPECT_EQ(seen, (QStringList{u"NA"_s, u"6"_s}));
+
+    // FIX's Implication Manager, on the same start-up.
+    QAction* implications = main.menus().option(u"FIX/Implication Manager"_s);
+    ASSERT_TRUE(implications->isEnabled());
+    QString title;
+    {
+        testing_support::DialogAnswer<categories::ImplicationManagerWindow> answer(
+            [&](categories::ImplicationManagerWindow& w) { title = w.objectName() + u' ' + w.windowTitle(); });
+        implications->trigger();
+    }
+    EXPECT_EQ(title, u"TForm43 Implication Manager"_s);
 }
 
 } // namespace

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "components/component_records.h"
+#include "categories/ui/related_categories_windows.h"
 #include "editing/serial_numbers.h"
+#include "editing/side_records.h"
 #include "editing/ui/component_editor_dialog.h"
 #include "editing/ui/record_window.h"
 #include "model/catalogue_reader.h"
@@ -678,6 +680,37 @@ TEST_F(RecordWindowFieldsTest, MovingTheFocusOnRunsTheExitHandlers)
     maker->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(price->text(), u"1000.5"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RecordWindowTest, RelatedCategoriesButtonOpensTheProductsWindowAndRecounts)
+{
+    bool shown = false;
+    {
+        WindowAnswer answer([&](RecordWindow& w) {
+            QPushButton* button = w.button(u"relatedCategories"_s);
+            EXPECT_TRUE(button->isEnabled());
+            testing_support::DialogAnswer<categories::RelatedCategoriesWindow> related(
+                [&](categories::RelatedCategoriesWindow& r) {
+                    shown = true;
+                    EXPECT_EQ(r.objectName(), u"TForm48"_s);
+                    EXPECT_EQ(r.windowTitle(), u"Related Categories [1]"_s);
+                    db->exec(u"INSERT INTO related_categories VALUES (NULL, 1, 0, 43, 0, 'HP ProBook');"_s);
+                });
+            button->click();
+            EXPECT_EQ(button->text(), u"Kapcsolódó Kategóriák ("_s
+                                          + editing::CountAssignedCategories2(db->connection(), u"1"_s) + u")"_s);
+            EXPECT_EQ(button->palette().color(QPalette::Button), QColor(255, 0, 0));
+            w.closeWithoutSaving();
+        });
+        selectProduct(u"1"_s);
+        Q_EMIT window->grid()->doubleClicked(window->grid()->currentIndex());
+    }
+    EXPECT_TRUE(shown);
+    db->exec(u"DELETE FROM related_categories WHERE rel_product_id=1;"_s);
 }
 
 } // namespace

@@ -100,12 +100,12 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
                                 u"Export only products selected With \"A\""_s, u"Export To Sites/TARVENIK"_s,
                                 u"Export Options/Append Toggle Script"_s, u"Export Options/Export Filters"_s,
                                 u"Export View To Excel (SQL -> XLS)"_s, u"Export Search Sites/Arukereső"_s,
-                                u"Export Search Sites/Árgép"_s, u"Export Search Sites/Olcsóbbat"_s})
+                                u"Export Search Sites/Árgép"_s, u"Export Search Sites/Olcsóbbat"_s,
+                                u"Export Options/Add Custom Fields"_s,
+                                u"Export Options/Export Related Products & Categories"_s})
         EXPECT_TRUE(option(path)->isEnabled()) << path.toStdString();
     // Files whose exporter is not there yet stay in the menu, disabled.
-    for (const QString& path : {u"Export Options/Add Custom Fields"_s,
-                                u"Export Options/Export Related Products & Categories"_s,
-                                u"Export Search Sites/Heureka"_s, u"Export Search Sites/Grando"_s})
+    for (const QString& path : {u"Export Search Sites/Heureka"_s, u"Export Search Sites/Grando"_s})
         EXPECT_FALSE(option(path)->isEnabled()) << path.toStdString();
 
     exporting::ExportOptions options = window->exportOptions();
@@ -113,14 +113,18 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
     EXPECT_FALSE(options.deleteMarkers);
     EXPECT_TRUE(options.description.toggleScript && options.description.modules);
     EXPECT_FALSE(options.description.blogs);
+    EXPECT_TRUE(options.relatedProducts && !options.customFields);
 
     option(u"Export To Sites/SOLVARIS"_s)->trigger();
     option(u"Export To Sites/TARVENIK"_s)->trigger();
     option(u"Export Options/After Succesfully Export Delete \"A\" Marker"_s)->trigger();
     option(u"Export Options/Add Modules"_s)->trigger();
     option(u"Export Search Sites/Árgép"_s)->trigger();
+    option(u"Export Options/Add Custom Fields"_s)->trigger();
+    option(u"Export Options/Export Related Products & Categories"_s)->trigger();
     options = window->exportOptions();
     EXPECT_EQ(options.feeds, QSet<exporting::FileKind>{exporting::FileKind::Argep});
+    EXPECT_TRUE(!options.relatedProducts && options.customFields);
     EXPECT_EQ(options.sites(), (QStringList{u"hu"_s, u"cz"_s}));
     EXPECT_TRUE(options.deleteMarkers);
     EXPECT_FALSE(options.description.modules);
