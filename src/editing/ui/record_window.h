@@ -67,6 +67,13 @@ public:
     void translate(const QString& field);
     void showDescription();
     void editCategories();
+    // The sub-record managers, each for the product the window holds; the button's
+    // count follows when the manager closes.
+    void openSiteProperties();
+    void openModules();
+    void openCharacteristics();
+    void openRelatedProducts();
+    void openParameters();
 
     // Named controls.
     QLabel* idLabel() const { return m_idLabel; }

@@ -127,13 +127,16 @@ QLayout* RecordWindow::buildCountButtons(QWidget* side)
         ++i;
     }
     connect(m_buttons.value(u"categories"_s), &QPushButton::clicked, this, &RecordWindow::editCategories);
+    connect(m_buttons.value(u"siteSpecific"_s), &QPushButton::clicked, this, &RecordWindow::openSiteProperties);
+    connect(m_buttons.value(u"modules"_s), &QPushButton::clicked, this, &RecordWindow::openModules);
+    connect(m_buttons.value(u"extraProperties"_s), &QPushButton::clicked, this, &RecordWindow::openCharacteristics);
+    connect(m_buttons.value(u"relatedProducts"_s), &QPushButton::clicked, this, &RecordWindow::openRelatedProducts);
+    connect(m_buttons.value(u"parameters"_s), &QPushButton::clicked, this, &RecordWindow::openParameters);
     // Counted only; their editors are not part of this window.
     m_buttons.value(u"blogs"_s)->setEnabled(false);
     m_buttons.value(u"customFields"_s)->setEnabled(false);
-    // Their managers are not in the program yet.
-    for (const QString& name : {u"siteSpecific"_s, u"modules"_s, u"extraProperties"_s, u"relatedProducts"_s,
-                                u"relatedCategories"_s, u"parameters"_s})
-        m_buttons.value(name)->setEnabled(false);
+    // Its manager is not in the program yet.
+    m_buttons.value(u"relatedCategories"_s)->setEnabled(false);
     return counts;
 }
 

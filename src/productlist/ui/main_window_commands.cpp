@@ -5,6 +5,9 @@
 #include <QItemSelectionModel>
 
 #include "categories/ui/category_manager_window.h"
+#include "managers/ui/blogs_window.h"
+#include "managers/ui/custom_fields_window.h"
+#include "managers/ui/modules_window.h"
 #include "pricing/ui/rate_table_window.h"
 #include "productlist/facet_filter.h"
 #include "productlist/product_table_model.h"
@@ -74,6 +77,25 @@ void MainWindow::wireCommands()
         categories::CategoryManagerWindow window(*m_connection, m_io, this);
         if (window.isConnected())
             window.exec();
+    });
+
+    QAction* modules = m_menus->option(u"MODIFY/Modules"_s);
+    modules->setEnabled(true);
+    connect(modules, &QAction::triggered, this, [this] {
+        managers::ModulesWindow window(*m_connection, m_io, {}, this);
+        window.exec();
+    });
+    QAction* customFields = m_menus->option(u"MODIFY/Custom Fields/CREATE Custom Fields"_s);
+    customFields->setEnabled(true);
+    connect(customFields, &QAction::triggered, this, [this] {
+        managers::CustomFieldsWindow window(*m_connection, m_io, this);
+        window.exec();
+    });
+    QAction* blogs = m_menus->option(u"MODIFY/Blogs/CREATE Blogs"_s);
+    blogs->setEnabled(true);
+    connect(blogs, &QAction::triggered, this, [this] {
+        managers::BlogsWindow window(*m_connection, m_io, this);
+        window.exec();
     });
 
     connect(m_filterButton, &QAction::triggered, this, &MainWindow::toggleFilterPanel);
