@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "managers/blogs.h"
+#include "managers/category_custom_fields.h"
 #include "managers/custom_fields.h"
 #include "managers/parameters.h"
 #include "support/scripted_interaction.h"
@@ -296,6 +297,56 @@ TEST_F(SiteDefinitionsTest, BlogSave_ChecksInOrderAndUpdatesUnderTheStoredLowerC
                   + u"' AND blog_site='cz';"_s);
     ASSERT_TRUE(managers::saveBlog(db->connection(), io, false, blog));
     EXPECT_EQ(db->scalar(u"SELECT blog_title FROM blogs;"_s), u"renamed"_s);
+}
+
+} // namespace
+
+namespace {
+
+class CategoryCustomFieldsTest : public testing_support::DatabaseSuite<CategoryCustomFieldsTest> {
+protected:
+    void SetUp() override
+    {
+        DatabaseSuite::SetUp();
+        db->truncate({u"categories"_s, u"product_categories"_s, u"product_custom_fields"_s, u"custom_fields_sk"_s});
+        db->exec(u"INSERT INTO categories VALUES (1, 'Laptop', 0, -1), (2, 'HP Laptop', 1, 1), (3, 'Üres', 1, 1);"_s);
+        db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, 11, 2), (NULL, 0, 12, 2), (NULL, 1, 13, 2);"_s);
+        db->exec(u"INSERT INTO custom_fields_sk VALUES (7, 'Záruka', 'Warranty', 1, 'a|b', '0|1');"_s);
+    }
+    ScriptedInteraction io;
+};
+
+TEST_F(CategoryCustomFieldsTest, AssignTwiceAddsOnceAndDeleteAssignmentRemovesOneRowPerProduct)
+{
+    managers::CategoryCustomFields assignment(&db->connection(), io);
+    assignment.setSite(u"SK"_s);
+    ASSERT_TRUE(assignment.refreshGrid());
+    const QString field = assignment.fieldLabel();
+    EXPECT_EQ(field, u"7|Warranty|sk"_s);
+
+    EXPECT_EQ(assignment.apply(u"HP Laptop|1"_s, field, false), 2);
+    EXPECT_EQ(io.transcript(),
+              (QStringList{u"progress: :: ASSIGN :: Progress windows (Custom Field -> Category)"_s,
+                           u"log: Operation Started"_s, u"log: Assigning Custom Field: Warranty To category: HP Laptop"_s,
+                           u"progress: :: ASSIGN :: Progress windows (Custom Field -> Category) 1 of 2"_s,
+                           u"log: Assigning Custom Field: Warranty To category: HP Laptop"_s,
+                           u"progress: :: ASSIGN :: Progress windows (Custom Field -> Category) 2 of 2"_s}));
+    EXPECT_EQ(assignment.apply(u"HP Laptop|1"_s, field, false), 0);
+    EXPECT_EQ(db->rows(u"SELECT pcf_cf_id, pcf_product_type_id, pcf_name, pcf_product_id, pcf_site "
+                       u"FROM product_custom_fields ORDER BY pcf_id;"_s),
+              u"7|0|Warranty|11|sk;7|0|Warranty|12|sk"_s);
+    db->exec(u"INSERT INTO product_custom_fields VALUES (NULL, 7, 0, 'Warranty', 11, 'sk');"_s);
+    EXPECT_EQ(assignment.apply(u"HP Laptop|1"_s, field, true), 2);
+    EXPECT_EQ(db->count(u"product_custom_fields"_s), 1);
+
+    io.clear();
+    EXPECT_EQ(assignment.apply(u"Üres|1"_s, field, false), 0);
+    EXPECT_TRUE(io.transcript().contains(u"message: Nem talaltam gepet ezalatt a kategoria alatt"_s));
+    io.clear();
+    EXPECT_FALSE(assignment.apply(u"N/A"_s, field, false));
+    EXPECT_FALSE(assignment.apply(u"A|B|1"_s, field, false)); // a name with "|" names no category
+    EXPECT_EQ(io.transcript(), QStringList{u"message: You have to select items first"_s});
+    EXPECT_EQ(db->count(u"product_custom_fields"_s), 1);
 }
 
 } // namespace

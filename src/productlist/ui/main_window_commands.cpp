@@ -6,6 +6,7 @@
 
 #include "categories/ui/category_manager_window.h"
 #include "managers/ui/blogs_window.h"
+#include "managers/ui/category_custom_fields_window.h"
 #include "managers/ui/custom_fields_window.h"
 #include "managers/ui/modules_window.h"
 #include "pricing/ui/rate_table_window.h"
@@ -89,6 +90,12 @@ void MainWindow::wireCommands()
     customFields->setEnabled(true);
     connect(customFields, &QAction::triggered, this, [this] {
         managers::CustomFieldsWindow window(*m_connection, m_io, this);
+        window.exec();
+    });
+    QAction* categoryFields = m_menus->option(u"MODIFY/Custom Fields For Categories"_s);
+    categoryFields->setEnabled(true);
+    connect(categoryFields, &QAction::triggered, this, [this] {
+        managers::CategoryCustomFieldsWindow window(*m_connection, m_io, this);
         window.exec();
     });
     QAction* blogs = m_menus->option(u"MODIFY/Blogs/CREATE Blogs"_s);

@@ -10,11 +10,13 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "editing/ui/record_window.h"
 #include "managers/ui/blogs_window.h"
+#include "managers/ui/category_custom_fields_window.h"
 #include "managers/ui/characteristics_window.h"
 #include "managers/ui/custom_fields_window.h"
 #include "managers/ui/modules_window.h"
@@ -398,6 +400,37 @@ TEST_F(ManagerWindowsTest, MainMenu_ModulesOfEveryProductWithTheSiteInTheCaption
     EXPECT_TRUE(shown);
     EXPECT_EQ(io.transcript(),
               QStringList{u"message: Modult csak termék mellé lehet létrehozni. Elõbb meg kell jelölni egy termék id-t"_s});
+}
+
+TEST_F(ManagerWindowsTest, MainMenu_CustomFieldForACategoryGoesToEachOfItsProducts)
+{
+    db->exec(u"INSERT INTO custom_fields_hu VALUES (NULL, 'Garancia', 'Warranty', 1, '1 év|3 év', '0|15000');"_s);
+    const QString products = db->scalar(u"SELECT COUNT(*) FROM product_categories JOIN categories ON "
+                                        u"cat_id=prod_cat_category_id WHERE cat_category_name='HP Laptop' AND "
+                                        u"cat_category_level=1 AND prod_cat_type_id=0;"_s);
+    ASSERT_GT(products.toInt(), 0);
+    bool shown = false;
+    {
+        DialogAnswer<managers::CategoryCustomFieldsWindow> answer([&](managers::CategoryCustomFieldsWindow& w) {
+            shown = true;
+            EXPECT_EQ(w.categoryLabel()->text(), u"N/A"_s);
+            w.assign(false);
+            w.treeSearch()->setText(u"hp lap"_s);
+            ASSERT_TRUE(w.tree()->currentItem());
+            EXPECT_EQ(w.tree()->currentItem()->text(0), u"HP Laptop"_s);
+            w.chooseCategory();
+            EXPECT_EQ(w.categoryLabel()->text(), u"HP Laptop|1"_s);
+            w.grid()->selectRow(0);
+            w.chooseField();
+            EXPECT_TRUE(w.fieldLabel()->text().endsWith(u"|Warranty|hu"_s));
+            w.assign(false);
+        });
+        window->menus().option(u"MODIFY/Custom Fields For Categories"_s)->trigger();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(db->scalar(u"SELECT COUNT(*) FROM product_custom_fields WHERE pcf_name='Warranty' AND pcf_site='hu';"_s),
+              products);
+    EXPECT_EQ(io.transcript().first(), u"message: You have to select items first"_s);
 }
 
 } // namespace
