@@ -296,6 +296,34 @@ QString deleteProductCustomField(const QString& pcfId)
     return u"DELETE FROM product_custom_fields WHERE pcf_id="_s + sqlQuote(pcfId) + u';';
 }
 
+QString productBlogs(const QString& productId)
+{
+    return u"SELECT * FROM product_blogs WHERE prod_blog_product_type_id='0' AND prod_blog_product_id="_s
+           + sqlQuote(productId) + u" ORDER BY prod_blog_id;"_s;
+}
+
+QString productBlogExists(const QString& productId, const QString& blogId)
+{
+    return u"SELECT prod_blog_id FROM product_blogs WHERE prod_blog_product_type_id='0' AND prod_blog_product_id="_s
+           + sqlQuote(productId) + u" AND prod_blog_blog_id="_s + sqlQuote(blogId) + u';';
+}
+
+QString insertProductBlog(const QString& blogId, const QString& productId, const QString& title)
+{
+    return insertInto(u"product_blogs"_s, {blogId, u"0"_s, productId, title});
+}
+
+QString deleteProductBlog(const QString& key)
+{
+    return u"DELETE FROM product_blogs WHERE prod_blog_id="_s + sqlQuote(key) + u';';
+}
+
+QString productCustomFields(const QString& productId)
+{
+    return u"SELECT * FROM product_custom_fields WHERE pcf_product_type_id='0' AND pcf_product_id="_s
+           + sqlQuote(productId) + u" ORDER BY pcf_id;"_s;
+}
+
 QString blogListing(const QString& site, const QString& search)
 {
     QStringList conditions;

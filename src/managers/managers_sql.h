@@ -87,6 +87,13 @@ QString insertProductCustomField(const QString& cfId, const QString& name, const
                                  const QString& site);
 QString deleteProductCustomField(const QString& pcfId);
 
+// A product's blog posts and custom fields.
+QString productBlogs(const QString& productId);
+QString productBlogExists(const QString& productId, const QString& blogId);
+QString insertProductBlog(const QString& blogId, const QString& productId, const QString& title);
+QString deleteProductBlog(const QString& key);
+QString productCustomFields(const QString& productId);
+
 // Blogs. site: empty for every site.
 QString blogListing(const QString& site, const QString& search);
 struct BlogValues {

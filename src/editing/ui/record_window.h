@@ -74,6 +74,8 @@ public:
     void openCharacteristics();
     void openRelatedProducts();
     void openParameters();
+    void openBlogs();
+    void openCustomFields();
 
     // Named controls.
     QLabel* idLabel() const { return m_idLabel; }

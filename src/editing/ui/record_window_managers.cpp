@@ -6,6 +6,7 @@
 #include "managers/ui/characteristics_window.h"
 #include "managers/ui/modules_window.h"
 #include "managers/ui/parameters_window.h"
+#include "managers/ui/product_assignments_window.h"
 #include "managers/ui/related_products_window.h"
 #include "managers/ui/site_properties_window.h"
 
@@ -70,6 +71,30 @@ void RecordWindow::openParameters()
         window.exec();
     }
     setCountCaption(u"parameters"_s, u"Parameters"_s, CountAssignedParameters(*m_connection, productId()), false);
+}
+
+void RecordWindow::openBlogs()
+{
+    if (!m_connection)
+        return;
+    {
+        managers::ProductAssignmentsWindow window(*m_connection, m_io, managers::ProductAssignments::Kind::Blogs,
+                                                  productId(), this);
+        window.exec();
+    }
+    setCountCaption(u"blogs"_s, u"Blogs"_s, CountAssignedBlogs(*m_connection, productId()), true);
+}
+
+void RecordWindow::openCustomFields()
+{
+    if (!m_connection)
+        return;
+    {
+        managers::ProductAssignmentsWindow window(*m_connection, m_io,
+                                                  managers::ProductAssignments::Kind::CustomFields, productId(), this);
+        window.exec();
+    }
+    setCountCaption(u"customFields"_s, u"Custom Fields"_s, CountAssignedCustomFields(*m_connection, productId()), true);
 }
 
 } // namespace editing

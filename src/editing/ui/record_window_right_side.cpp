@@ -132,9 +132,8 @@ QLayout* RecordWindow::buildCountButtons(QWidget* side)
     connect(m_buttons.value(u"extraProperties"_s), &QPushButton::clicked, this, &RecordWindow::openCharacteristics);
     connect(m_buttons.value(u"relatedProducts"_s), &QPushButton::clicked, this, &RecordWindow::openRelatedProducts);
     connect(m_buttons.value(u"parameters"_s), &QPushButton::clicked, this, &RecordWindow::openParameters);
-    // Counted only; their editors are not part of this window.
-    m_buttons.value(u"blogs"_s)->setEnabled(false);
-    m_buttons.value(u"customFields"_s)->setEnabled(false);
+    connect(m_buttons.value(u"blogs"_s), &QPushButton::clicked, this, &RecordWindow::openBlogs);
+    connect(m_buttons.value(u"customFields"_s), &QPushButton::clicked, this, &RecordWindow::openCustomFields);
     // Its manager is not in the program yet.
     m_buttons.value(u"relatedCategories"_s)->setEnabled(false);
     return counts;

@@ -21,6 +21,7 @@
 #include "managers/ui/custom_fields_window.h"
 #include "managers/ui/modules_window.h"
 #include "managers/ui/parameters_window.h"
+#include "managers/ui/product_assignments_window.h"
 #include "managers/ui/record_grid.h"
 #include "managers/ui/related_products_window.h"
 #include "managers/ui/site_properties_window.h"
@@ -431,6 +432,51 @@ TEST_F(ManagerWindowsTest, MainMenu_CustomFieldForACategoryGoesToEachOfItsProduc
     EXPECT_EQ(db->scalar(u"SELECT COUNT(*) FROM product_custom_fields WHERE pcf_name='Warranty' AND pcf_site='hu';"_s),
               products);
     EXPECT_EQ(io.transcript().first(), u"message: You have to select items first"_s);
+}
+
+TEST_F(ManagerWindowsTest, BlogsAndCustomFields_AProductCarriesEachDefinitionOnce)
+{
+    db->exec(u"INSERT INTO blogs VALUES (NULL, 'Tippek', 'tippek', 'x', 'hu'), (NULL, 'Tipy', 'tipy', 'y', 'sk');"_s);
+    db->exec(u"INSERT INTO custom_fields_sk VALUES (NULL, 'Záruka', 'Warranty', 1, 'a|b', '0|1');"_s);
+    inRecordWindow(u"2"_s, [&](RecordWindow& w) {
+        QPushButton* blogs = w.button(u"blogs"_s);
+        ASSERT_TRUE(blogs->isEnabled());
+        {
+            DialogAnswer<managers::ProductAssignmentsWindow> answer([&](managers::ProductAssignmentsWindow& m) {
+                EXPECT_EQ(m.windowTitle(), u"Blogs [2]"_s);
+                ASSERT_EQ(m.availableGrid()->model()->rowCount(), 2);
+                m.availableGrid()->selectAll();
+                m.assignSelected();
+                m.assignSelected(); // each post once
+                EXPECT_EQ(m.assignedGrid()->model()->rowCount(), 2);
+                m.assignedGrid()->selectRow(0); // the first given: the newest post, "Tipy"
+                m.removeCurrent();
+                EXPECT_EQ(m.assignedGrid()->model()->rowCount(), 1);
+            });
+            blogs->click();
+        }
+        EXPECT_EQ(db->rows(u"SELECT prod_blog_title FROM product_blogs WHERE prod_blog_product_id=2;"_s), u"Tippek"_s);
+        EXPECT_EQ(blogs->text(), u"Blogs (1)"_s);
+
+        QPushButton* fields = w.button(u"customFields"_s);
+        {
+            DialogAnswer<managers::ProductAssignmentsWindow> answer([&](managers::ProductAssignmentsWindow& m) {
+                EXPECT_EQ(m.windowTitle(), u"Custom Fields [2]"_s);
+                m.siteBox()->setCurrentText(u"SK"_s);
+                m.availableGrid()->selectRow(0);
+                m.assignSelected();
+                m.assignSelected();
+            });
+            fields->click();
+        }
+        EXPECT_EQ(db->rows(u"SELECT pcf_name, pcf_site FROM product_custom_fields WHERE pcf_product_id=2;"_s),
+                  u"Warranty|sk"_s);
+        EXPECT_EQ(fields->text(), u"Custom Fields (1)"_s);
+    });
+    // The description of the product now carries the post it was given.
+    EXPECT_EQ(db->scalar(u"SELECT COUNT(*) FROM product_blogs JOIN blogs ON blog_id=prod_blog_blog_id "
+                         u"WHERE prod_blog_product_id=2 AND blog_site='hu';"_s),
+              u"1"_s);
 }
 
 } // namespace
