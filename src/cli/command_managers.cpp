@@ -235,24 +235,26 @@ struct SiteListOptions {
     QString site; // lower case; empty for every site (blogs only)
 };
 
+int printListing(managers::RecordList& list)
+{
+    if (!list.refreshGrid())
+        return DatabaseError;
+    printRows(list.model());
+    return Success;
+}
+
 int runCustomFields(const SiteListOptions& o, CommandContext& context)
 {
     managers::CustomFieldsManager manager(context.connection, *context.io);
     manager.setSite(o.site);
-    if (!manager.refreshGrid())
-        return DatabaseError;
-    printRows(manager.model());
-    return Success;
+    return printListing(manager);
 }
 
 int runBlogs(const SiteListOptions& o, CommandContext& context)
 {
     managers::BlogsManager manager(context.connection, *context.io);
     manager.setSite(o.site.isEmpty() ? managers::BlogsManager::allSites : o.site);
-    if (!manager.refreshGrid())
-        return DatabaseError;
-    printRows(manager.model());
-    return Success;
+    return printListing(manager);
 }
 
 QString parseSiteList(const QString& command, bool siteNeeded, const QStringList& args, SiteListOptions& o)

@@ -25,12 +25,12 @@ public:
     void setSite(const QString& site) { m_site = site; }
     void setSearch(const QString& text) { m_search = text; }
     QString listingSql() const;
-    bool refreshGrid();
+    bool refreshGrid() override;
 
     Blog newBlog() const;
     std::optional<Blog> editBlog();
-    bool deleteCurrent();
-    bool deleteAll();
+    bool deleteCurrent() override;
+    bool deleteAll() override;
 
 private:
     QString siteCode() const;

@@ -5,6 +5,7 @@
 #include "categories/category_operations.h"
 #include "categories/category_tree.h"
 #include "common/text.h"
+#include "managers/custom_fields.h"
 #include "managers/managers_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
@@ -13,25 +14,15 @@ using namespace Qt::StringLiterals;
 
 namespace managers {
 
-namespace {
-
-ColumnLayout definitionLayout()
-{
-    return {{u"ID"_s, u"TITLE"_s, u"NAME"_s, u"CART ATRIBUTE"_s, u"ITEMS"_s, u"VALUES"_s},
-            {false, true, true, false, true, true}};
-}
-
-} // namespace
 
 CategoryCustomFields::CategoryCustomFields(shell::Connection* connection, shell::Interaction& io)
-    : RecordList(connection, io, definitionLayout())
+    : RecordList(connection, io, customFieldLayout(false))
 {
 }
 
 void CategoryCustomFields::setSite(const QString& code)
 {
-    const QString site = common::asciiLower(code);
-    m_site = isSiteCode(site) ? site : u"hu"_s;
+    m_site = siteOrHu(code);
 }
 
 bool CategoryCustomFields::refreshGrid()

@@ -19,7 +19,7 @@ public:
     const QString& site() const { return m_site; }
     void setSite(const QString& code);
     void setSearch(const QString& text) { m_search = text; }
-    bool refreshGrid();
+    bool refreshGrid() override;
 
     // "Selected category:" for a tree node: its text, "|", its level.
     static QString categoryLabel(const categories::CategoryTree& tree, int node);

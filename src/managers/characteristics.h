@@ -25,12 +25,12 @@ public:
 
     void setProductId(const QString& id) { m_productId = id; }
     const QString& productId() const { return m_productId; }
-    bool refreshGrid();
+    bool refreshGrid() override;
 
     Characteristic newCharacteristic() const;
     std::optional<Characteristic> editCharacteristic();
-    bool deleteCurrent();
-    bool deleteAll();
+    bool deleteCurrent() override;
+    bool deleteAll() override;
 
 private:
     QString m_productId;

@@ -12,25 +12,20 @@ using namespace Qt::StringLiterals;
 
 namespace managers {
 
-namespace {
-
-ColumnLayout customFieldLayout()
+ColumnLayout customFieldLayout(bool cartVisible)
 {
     return {{u"ID"_s, u"TITLE"_s, u"NAME"_s, u"CART ATRIBUTE"_s, u"ITEMS"_s, u"VALUES"_s},
-            {false, true, true, true, true, true}};
+            {false, true, true, cartVisible, true, true}};
 }
 
-} // namespace
-
 CustomFieldsManager::CustomFieldsManager(shell::Connection* connection, shell::Interaction& io)
-    : RecordList(connection, io, customFieldLayout())
+    : RecordList(connection, io, customFieldLayout(true))
 {
 }
 
 void CustomFieldsManager::setSite(const QString& code)
 {
-    const QString site = common::asciiLower(code);
-    m_site = isSiteCode(site) ? site : u"hu"_s;
+    m_site = siteOrHu(code);
 }
 
 QString CustomFieldsManager::listingSql() const

@@ -17,6 +17,9 @@ struct CustomField {
     QStringList values;
 };
 
+// The definitions' columns; the category window leaves CART ATRIBUTE out.
+ColumnLayout customFieldLayout(bool cartVisible);
+
 class CustomFieldsManager : public RecordList {
 public:
     static inline const QString editorDesign = QStringLiteral("Record detail [item] (site)");
@@ -27,13 +30,13 @@ public:
     void setSite(const QString& code);
     void setSearch(const QString& text) { m_search = text; }
     QString listingSql() const;
-    bool refreshGrid();
+    bool refreshGrid() override;
 
     QString editorCaptionFor(bool add) const;
     CustomField newField() const { return {}; }
     std::optional<CustomField> editField();
-    bool deleteCurrent();
-    bool deleteAll();
+    bool deleteCurrent() override;
+    bool deleteAll() override;
 
 private:
     QString m_site = QStringLiteral("hu");

@@ -44,8 +44,7 @@ ModulesManager::ModulesManager(shell::Connection* connection, shell::Interaction
 
 void ModulesManager::setSite(const QString& code)
 {
-    const QString site = common::asciiLower(code);
-    m_site = isSiteCode(site) ? site : u"hu"_s;
+    m_site = siteOrHu(code);
 }
 
 void ModulesManager::setFilter(const QString& product, const QString& position, const QString& search)

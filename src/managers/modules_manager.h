@@ -36,7 +36,7 @@ public:
     bool isLocked() const { return m_locked; }
 
     QString listingSql() const;
-    bool refreshGrid();
+    bool refreshGrid() override;
 
     // The product box: "ALL", then the product ids newest first.
     QStringList productChoices();
@@ -52,10 +52,10 @@ public:
     std::optional<Module> editModule();
     QString editorCaptionFor(bool add) const;
 
-    bool deleteCurrent();
+    bool deleteCurrent() override;
     // Opened for a product (or with one chosen): that product's modules on this site;
     // otherwise every product's modules on this site, as the question says.
-    bool deleteAll();
+    bool deleteAll() override;
 
 private:
     QString m_site = QStringLiteral("hu");

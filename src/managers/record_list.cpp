@@ -172,4 +172,10 @@ bool isSiteCode(const QString& site)
     return site == u"hu"_s || site == u"sk"_s || site == u"cz"_s;
 }
 
+QString siteOrHu(const QString& choice)
+{
+    const QString site = common::asciiLower(choice);
+    return isSiteCode(site) ? site : u"hu"_s;
+}
+
 } // namespace managers

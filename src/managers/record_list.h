@@ -60,6 +60,11 @@ public:
     void setCurrentRow(int row) { m_currentRow = row; }
     QString current(const QString& column) const { return m_model.text(m_currentRow, column); }
 
+    // The commands every manager has in its way: list again, DELETE, DELETE ALL.
+    virtual bool refreshGrid() { return false; }
+    virtual bool deleteCurrent() { return false; }
+    virtual bool deleteAll() { return false; }
+
     // Runs a statement that lists whole rows. A failure is reported and the rows stay.
     bool list(const QString& sql);
     // Runs a statement that changes rows; a failure is reported.
@@ -97,5 +102,7 @@ QStringList sortedDistinct(const QStringList& values);
 
 // The sites of the per-site tables, in lower case.
 bool isSiteCode(const QString& site);
+// A site box's choice as a table's site: its code in lower case, "hu" for anything else.
+QString siteOrHu(const QString& choice);
 
 } // namespace managers

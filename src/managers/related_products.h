@@ -34,11 +34,11 @@ public:
 
     void setSearch(const RelatedSearch& search) { m_search = search; }
     // Lists with the search; false (and nothing run) for one or two characters.
-    bool refreshGrid();
+    bool refreshGrid() override;
     QString statusLine() const;
 
-    bool deleteCurrent();
-    bool deleteAll();
+    bool deleteCurrent() override;
+    bool deleteAll() override;
 
 private:
     QString m_productId;
@@ -59,7 +59,7 @@ public:
     // The search-column box (caption, column), "Sorszám" chosen at first.
     QList<std::pair<QString, QString>> searchColumns() const;
     void setSearch(const RelatedSearch& search) { m_search = search; }
-    bool refreshGrid();
+    bool refreshGrid() override;
 
     // Whether the product already has the related id (also when the check failed).
     bool Exists(const QString& relatedId);

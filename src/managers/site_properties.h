@@ -28,7 +28,7 @@ public:
     void setSiteFilter(const QString& site) { m_siteFilter = site; }
     QString listingSql() const;
     // Lists the product's rows; nothing before a product id is set.
-    bool refreshGrid();
+    bool refreshGrid() override;
 
     // The filter box: the stored sites upper-cased and sorted, with "ALL", "HU", "SK"
     // and "CZ" on top when missing.
@@ -39,9 +39,9 @@ public:
     SiteProperty newProperty() const;
     // The current row for EDIT, after the guards.
     std::optional<SiteProperty> editProperty();
-    bool deleteCurrent();
+    bool deleteCurrent() override;
     // Asks first; deletes the product's rows of product type 0.
-    bool deleteAll();
+    bool deleteAll() override;
 
 private:
     QString m_productId;

@@ -4,11 +4,13 @@
 #include "managers/category_custom_fields.h"
 #include "managers/custom_fields.h"
 #include "managers/parameters.h"
+#include "list_columns.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
 using testing_support::ScriptedInteraction;
+using testing_support::listedColumn;
 
 namespace {
 
@@ -20,13 +22,6 @@ protected:
         DatabaseSuite::SetUp();
         db->truncate({u"parameters"_s, u"custom_fields_hu"_s, u"custom_fields_sk"_s, u"blogs"_s,
                       u"laptop_adatbazis_forditasok"_s});
-    }
-    static QStringList column(const managers::RecordListModel& model, const QString& name)
-    {
-        QStringList values;
-        for (int r = 0; r < model.rowCount(); ++r)
-            values.append(model.text(r, name));
-        return values;
     }
     // Dictionary rows for the phrases a parameter save looks up.
     static void knowPhrases(const QStringList& phrases)
@@ -247,14 +242,14 @@ TEST_F(SiteDefinitionsTest, Blogs_SiteFilterSearchAnyColumnAndDeleteAllBySite)
     managers::BlogsManager manager(&db->connection(), io);
     manager.setSite(u"SK"_s);
     ASSERT_TRUE(manager.refreshGrid());
-    EXPECT_EQ(column(manager.model(), u"blog_title"_s), (QStringList{u"Plain"_s, u"Gaming tips"_s}));
+    EXPECT_EQ(listedColumn(manager.model(), u"blog_title"_s), (QStringList{u"Plain"_s, u"Gaming tips"_s}));
     manager.setSite(u"ALL"_s);
     manager.setSearch(u" gaming "_s);
     ASSERT_TRUE(manager.refreshGrid());
-    EXPECT_EQ(column(manager.model(), u"blog_title"_s), (QStringList{u"Other"_s, u"News"_s, u"Gaming tips"_s}));
+    EXPECT_EQ(listedColumn(manager.model(), u"blog_title"_s), (QStringList{u"Other"_s, u"News"_s, u"Gaming tips"_s}));
     manager.setSite(u"HU"_s);
     manager.refreshGrid();
-    EXPECT_EQ(column(manager.model(), u"blog_title"_s), QStringList{u"News"_s});
+    EXPECT_EQ(listedColumn(manager.model(), u"blog_title"_s), QStringList{u"News"_s});
 
     manager.setSearch({});
     manager.setSite(u"CZ"_s);

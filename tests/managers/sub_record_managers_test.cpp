@@ -5,11 +5,13 @@
 #include "managers/modules_manager.h"
 #include "managers/related_products.h"
 #include "managers/site_properties.h"
+#include "list_columns.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
 using testing_support::ScriptedInteraction;
+using testing_support::listedColumn;
 
 namespace {
 
@@ -22,13 +24,6 @@ protected:
         db->truncate({u"extra_jellemzo"_s, u"modules_hu"_s, u"modules_sk"_s, u"modules_cz"_s, u"jellemzok"_s,
                       u"related_products"_s, u"laptop_adatbazis"_s, u"stuff_adatbazis"_s,
                       u"laptop_adatbazis_forditasok"_s});
-    }
-    static QStringList column(const managers::RecordListModel& model, const QString& name)
-    {
-        QStringList values;
-        for (int r = 0; r < model.rowCount(); ++r)
-            values.append(model.text(r, name));
-        return values;
     }
     ScriptedInteraction io;
 };
@@ -48,7 +43,7 @@ TEST_F(SubRecordManagersTest, SiteProperty_StoredInLowerCaseListedUnderItsUpperC
 
     manager.setSiteFilter(u"HU"_s);
     ASSERT_TRUE(manager.refreshGrid());
-    EXPECT_EQ(column(manager.model(), u"ex_text"_s), QStringList{u"it\"s 17\" wide"_s});
+    EXPECT_EQ(listedColumn(manager.model(), u"ex_text"_s), QStringList{u"it\"s 17\" wide"_s});
     manager.setSiteFilter(u"ALL"_s);
     manager.refreshGrid();
     EXPECT_EQ(manager.rowCount(), 2);
@@ -168,7 +163,7 @@ TEST_F(SubRecordManagersTest, Modules_SearchMatchesPercentUnderscoreQuoteAndBack
     for (const auto& c : cases) {
         manager.setFilter(u"ALL"_s, u"ALL"_s, c.search);
         ASSERT_TRUE(manager.refreshGrid()) << c.search.toStdString();
-        EXPECT_EQ(column(manager.model(), u"mod_text"_s), QStringList{c.found}) << c.search.toStdString();
+        EXPECT_EQ(listedColumn(manager.model(), u"mod_text"_s), QStringList{c.found}) << c.search.toStdString();
     }
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
@@ -196,7 +191,7 @@ TEST_F(SubRecordManagersTest, Characteristics_SaveEditAndDelete)
               u"3|hu|0|1|Súly|1,2 kg;3|none|0|0|Belső|1,2 kg"_s);
 
     ASSERT_TRUE(manager.refreshGrid());
-    EXPECT_EQ(column(manager.model(), u"jell_title"_s), (QStringList{u"Belső"_s, u"Súly"_s}));
+    EXPECT_EQ(listedColumn(manager.model(), u"jell_title"_s), (QStringList{u"Belső"_s, u"Súly"_s}));
     manager.setCurrentRow(1);
     auto edited = manager.editCharacteristic();
     ASSERT_TRUE(edited);
@@ -230,7 +225,7 @@ TEST_F(SubRecordManagersTest, Related_ShortSearchKeepsTheRowsAndTheThirdCharacte
     manager.setProductId(u"9"_s);
     EXPECT_EQ(manager.caption(), u"Related Products [9]"_s);
     ASSERT_TRUE(manager.refreshGrid());
-    EXPECT_EQ(column(manager.model(), u"rel_product_name"_s), (QStringList{u"Dell"_s, u"HP ProBook"_s}));
+    EXPECT_EQ(listedColumn(manager.model(), u"rel_product_name"_s), (QStringList{u"Dell"_s, u"HP ProBook"_s}));
     EXPECT_EQ(manager.statusLine(), u"Listed Items: 2"_s);
     for (const QString& typed : {u"P"_s, u"Pr"_s}) {
         manager.setSearch({u"Terméknév"_s, typed});
@@ -239,7 +234,7 @@ TEST_F(SubRecordManagersTest, Related_ShortSearchKeepsTheRowsAndTheThirdCharacte
     }
     manager.setSearch({u"Terméknév"_s, u"Pro"_s});
     ASSERT_TRUE(manager.refreshGrid());
-    EXPECT_EQ(column(manager.model(), u"rel_product_name"_s), QStringList{u"HP ProBook"_s});
+    EXPECT_EQ(listedColumn(manager.model(), u"rel_product_name"_s), QStringList{u"HP ProBook"_s});
     manager.setSearch({u"Termék ID (Related)"_s, u"222"_s});
     manager.refreshGrid();
     EXPECT_EQ(manager.rowCount(), 0);
@@ -263,7 +258,7 @@ TEST_F(SubRecordManagersTest, RelatedPicker_AddsOnlyWhatIsNotRelatedYet_Accessor
                                           u"9"_s);
     EXPECT_EQ(picker.caption(), u"Add Related Product (Laptop, Minden egyben PC, Tablet) [9] <0>"_s);
     ASSERT_TRUE(picker.refreshGrid());
-    ASSERT_EQ(column(picker.model(), u"id"_s), (QStringList{u"3"_s, u"2"_s, u"1"_s}));
+    ASSERT_EQ(listedColumn(picker.model(), u"id"_s), (QStringList{u"3"_s, u"2"_s, u"1"_s}));
     EXPECT_TRUE(picker.Exists(u"2"_s));
     EXPECT_EQ(picker.select({0, 1}, true), 1); // 2 is related already
     EXPECT_EQ(picker.select({}, false), 0);    // the current row, 3, now too
@@ -275,7 +270,7 @@ TEST_F(SubRecordManagersTest, RelatedPicker_AddsOnlyWhatIsNotRelatedYet_Accessor
                                                managers::RelatedProductPicker::Kind::Accessories, u"9"_s);
     accessories.setSearch({u"Név"_s, u"Tás"_s});
     ASSERT_TRUE(accessories.refreshGrid());
-    EXPECT_EQ(column(accessories.model(), u"id"_s), QStringList{u"2"_s});
+    EXPECT_EQ(listedColumn(accessories.model(), u"id"_s), QStringList{u"2"_s});
     EXPECT_EQ(accessories.select({}, false), 1);
     EXPECT_EQ(db->rows(u"SELECT rel_related_product_id, rel_related_product_type_id FROM related_products "
                        u"WHERE rel_related_product_type_id=1;"_s),

@@ -134,6 +134,9 @@ private:
     // record_window_counts.cpp
     void setCounts(bool coloured, bool all);
     void setCountCaption(const QString& name, const QString& caption, const QString& count, bool coloured);
+    // After a manager closed: the button's caption (and colour) with the new count.
+    void recount(const QString& name, const QString& caption, QString (*count)(shell::Connection&, const QString&),
+                 bool coloured = true);
 
     // record_window_exits.cpp: leaving a box.
     // The caption of a net-price or site amount box; empty for any other edit.

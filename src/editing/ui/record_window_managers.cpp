@@ -14,87 +14,69 @@ using namespace Qt::StringLiterals;
 
 namespace editing {
 
+using managers::ProductAssignments;
+
+void RecordWindow::recount(const QString& name, const QString& caption,
+                           QString (*count)(shell::Connection&, const QString&), bool coloured)
+{
+    setCountCaption(name, caption, count(*m_connection, productId()), coloured);
+}
+
 void RecordWindow::openSiteProperties()
 {
     if (!m_connection)
         return;
-    {
-        managers::SitePropertiesWindow window(*m_connection, m_io, productId(), this);
-        window.exec();
-    }
-    setCountCaption(u"siteSpecific"_s, u"SiteSpecific Properties"_s,
-                    CountAssignedExtraJellemzok(*m_connection, productId()), true);
+    managers::SitePropertiesWindow(*m_connection, m_io, productId(), this).exec();
+    recount(u"siteSpecific"_s, u"SiteSpecific Properties"_s, &CountAssignedExtraJellemzok);
 }
 
 void RecordWindow::openModules()
 {
     if (!m_connection)
         return;
-    {
-        managers::ModulesWindow window(*m_connection, m_io, productId(), this);
-        window.exec();
-    }
-    setCountCaption(u"modules"_s, u"Modules"_s, CountAssignedModules(*m_connection, productId()), true);
+    managers::ModulesWindow(*m_connection, m_io, productId(), this).exec();
+    recount(u"modules"_s, u"Modules"_s, &CountAssignedModules);
 }
 
 void RecordWindow::openCharacteristics()
 {
     if (!m_connection)
         return;
-    {
-        managers::CharacteristicsWindow window(*m_connection, m_io, productId(), this);
-        window.exec();
-    }
-    setCountCaption(u"extraProperties"_s, u"Extra Properties"_s,
-                    CountAssignedExtraProperties(*m_connection, productId()), true);
+    managers::CharacteristicsWindow(*m_connection, m_io, productId(), this).exec();
+    recount(u"extraProperties"_s, u"Extra Properties"_s, &CountAssignedExtraProperties);
 }
 
 void RecordWindow::openRelatedProducts()
 {
     if (!m_connection)
         return;
-    {
-        managers::RelatedProductsWindow window(*m_connection, m_io, productId(), this);
-        if (window.isConnected())
-            window.exec();
-    }
-    setCountCaption(u"relatedProducts"_s, u"Kapcsolódó Termékek"_s,
-                    CountAssignedRelatedProducts(*m_connection, productId()), true);
+    managers::RelatedProductsWindow(*m_connection, m_io, productId(), this).exec();
+    recount(u"relatedProducts"_s, u"Kapcsolódó Termékek"_s, &CountAssignedRelatedProducts);
 }
 
 void RecordWindow::openParameters()
 {
     if (!m_connection)
         return;
-    {
-        managers::ParametersWindow window(*m_connection, m_io, productId(), this);
-        window.exec();
-    }
-    setCountCaption(u"parameters"_s, u"Parameters"_s, CountAssignedParameters(*m_connection, productId()), false);
+    managers::ParametersWindow(*m_connection, m_io, productId(), this).exec();
+    recount(u"parameters"_s, u"Parameters"_s, &CountAssignedParameters, false); // never coloured
 }
 
 void RecordWindow::openBlogs()
 {
     if (!m_connection)
         return;
-    {
-        managers::ProductAssignmentsWindow window(*m_connection, m_io, managers::ProductAssignments::Kind::Blogs,
-                                                  productId(), this);
-        window.exec();
-    }
-    setCountCaption(u"blogs"_s, u"Blogs"_s, CountAssignedBlogs(*m_connection, productId()), true);
+    managers::ProductAssignmentsWindow(*m_connection, m_io, ProductAssignments::Kind::Blogs, productId(), this).exec();
+    recount(u"blogs"_s, u"Blogs"_s, &CountAssignedBlogs);
 }
 
 void RecordWindow::openCustomFields()
 {
     if (!m_connection)
         return;
-    {
-        managers::ProductAssignmentsWindow window(*m_connection, m_io,
-                                                  managers::ProductAssignments::Kind::CustomFields, productId(), this);
-        window.exec();
-    }
-    setCountCaption(u"customFields"_s, u"Custom Fields"_s, CountAssignedCustomFields(*m_connection, productId()), true);
+    managers::ProductAssignmentsWindow(*m_connection, m_io, ProductAssignments::Kind::CustomFields, productId(), this)
+        .exec();
+    recount(u"customFields"_s, u"Custom Fields"_s, &CountAssignedCustomFields);
 }
 
 } // namespace editing

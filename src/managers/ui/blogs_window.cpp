@@ -80,14 +80,10 @@ void BlogEditor::save()
 }
 
 BlogsWindow::BlogsWindow(shell::Connection& main, shell::Interaction& io, QWidget* parent)
-    : QDialog(parent),
-      m_main(main),
-      m_io(io),
-      m_connection(main.openWorkingConnection()),
-      m_manager(std::make_unique<BlogsManager>(m_connection.get(), io)),
+    : ManagerWindow(main, io, parent),
+      m_manager(adopt(std::make_unique<BlogsManager>(m_connection.get(), io))),
       m_siteBox(new QComboBox(this)),
-      m_search(new QLineEdit(this)),
-      m_grid(makeRecordGrid(this, *m_manager))
+      m_search(new QLineEdit(this))
 {
     setObjectName(u"TForm35"_s);
     setWindowTitle(u"Blogs"_s);
@@ -95,62 +91,18 @@ BlogsWindow::BlogsWindow(shell::Connection& main, shell::Interaction& io, QWidge
     m_search->setObjectName(u"searchEdit"_s);
     m_siteBox->addItems({BlogsManager::allSites, u"HU"_s, u"SK"_s, u"CZ"_s});
 
-    auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(u"Site:"_s, this));
-    filterRow->addWidget(m_siteBox);
-    filterRow->addWidget(new QLabel(u"Search:"_s, this));
-    filterRow->addWidget(m_search, 1);
-    auto* buttons = new QHBoxLayout;
-    const std::pair<QString, void (BlogsWindow::*)()> commands[] = {{u"NEW"_s, &BlogsWindow::newRecord},
-                                                                     {u"EDIT"_s, &BlogsWindow::editRecord},
-                                                                     {u"DELETE"_s, &BlogsWindow::deleteRecord},
-                                                                     {u"DELETE ALL"_s, &BlogsWindow::deleteAll}};
-    for (const auto& [caption, slot] : commands) {
-        auto* b = new QPushButton(caption, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    auto* close = new QPushButton(u"CLOSE"_s, this);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filterRow);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
+    layOut(siteSearchRow(
+               m_siteBox, [this](const QString& site) { m_manager->setSite(site); }, m_search,
+               [this](const QString& text) { m_manager->setSearch(text); }),
+           true);
     resize(900, 500);
 
     if (!m_connection->isConnected()) {
         io.message(u"Can't connect to mysql server"_s);
-        m_grid->setEnabled(false);
+        grid()->setEnabled(false);
         return;
     }
-    connect(m_siteBox, &QComboBox::currentTextChanged, this, [this](const QString& site) {
-        m_manager->setSite(site);
-        refresh();
-    });
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_manager->setSearch(text);
-        refresh();
-    });
-    connect(m_grid, &QTableView::doubleClicked, this, &BlogsWindow::editRecord);
     refresh();
-}
-
-BlogsWindow::~BlogsWindow()
-{
-    m_grid->setModel(nullptr);
-}
-
-QPushButton* BlogsWindow::button(const QString& caption) const
-{
-    return findButton(this, caption);
-}
-
-void BlogsWindow::refresh()
-{
-    m_manager->refreshGrid();
-    showRecordList(m_grid, *m_manager);
 }
 
 void BlogsWindow::newRecord()
@@ -168,18 +120,6 @@ void BlogsWindow::editRecord()
     BlogEditor editor(m_main, m_io, false, *blog, this);
     editor.exec();
     refresh();
-}
-
-void BlogsWindow::deleteRecord()
-{
-    m_manager->deleteCurrent();
-    showRecordList(m_grid, *m_manager);
-}
-
-void BlogsWindow::deleteAll()
-{
-    m_manager->deleteAll();
-    showRecordList(m_grid, *m_manager);
 }
 
 } // namespace managers

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "managers/blogs.h"
+#include "managers/ui/manager_window.h"
 
 class QComboBox;
 class QLabel;
@@ -41,33 +42,22 @@ private:
 };
 
 // "Blogs": the blog posts of the sites.
-class BlogsWindow : public QDialog {
+class BlogsWindow : public ManagerWindow {
     Q_OBJECT
 public:
     BlogsWindow(shell::Connection& main, shell::Interaction& io, QWidget* parent = nullptr);
-    ~BlogsWindow() override;
 
     BlogsManager& manager() { return *m_manager; }
     QComboBox* siteBox() const { return m_siteBox; }
     QLineEdit* searchEdit() const { return m_search; }
-    QTableView* grid() const { return m_grid; }
-    QPushButton* button(const QString& caption) const;
 
-    void newRecord();
-    void editRecord();
-    void deleteRecord();
-    void deleteAll();
+    void newRecord() override;
+    void editRecord() override;
 
 private:
-    void refresh();
-
-    shell::Connection& m_main;
-    shell::Interaction& m_io;
-    std::unique_ptr<shell::Connection> m_connection;
-    std::unique_ptr<BlogsManager> m_manager;
+    BlogsManager* m_manager;
     QComboBox* m_siteBox;
     QLineEdit* m_search;
-    QTableView* m_grid;
 };
 
 } // namespace managers

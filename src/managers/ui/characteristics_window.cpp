@@ -115,12 +115,7 @@ void CharacteristicEditor::save()
 
 CharacteristicsWindow::CharacteristicsWindow(shell::Connection& main, shell::Interaction& io,
                                              const QString& productId, QWidget* parent)
-    : QDialog(parent),
-      m_main(main),
-      m_io(io),
-      m_connection(main.openWorkingConnection()),
-      m_manager(std::make_unique<CharacteristicsManager>(m_connection.get(), io)),
-      m_grid(makeRecordGrid(this, *m_manager))
+    : ManagerWindow(main, io, parent), m_manager(adopt(std::make_unique<CharacteristicsManager>(m_connection.get(), io)))
 {
     setObjectName(u"TForm40"_s);
     setWindowTitle(u"Jellemzők"_s);
@@ -128,49 +123,15 @@ CharacteristicsWindow::CharacteristicsWindow(shell::Connection& main, shell::Int
     auto* idLabel = new QLabel(productId, this);
     idLabel->setObjectName(u"idLabel"_s);
     idLabel->hide();
-    auto* buttons = new QHBoxLayout;
-    const std::pair<QString, void (CharacteristicsWindow::*)()> commands[] = {
-        {u"NEW"_s, &CharacteristicsWindow::newRecord},
-        {u"EDIT"_s, &CharacteristicsWindow::editRecord},
-        {u"DELETE"_s, &CharacteristicsWindow::deleteRecord},
-        {u"DELETE ALL"_s, &CharacteristicsWindow::deleteAll}};
-    for (const auto& [caption, slot] : commands) {
-        auto* b = new QPushButton(caption, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    auto* close = new QPushButton(u"CLOSE"_s, this);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
+    layOut(nullptr, true);
     resize(900, 450);
 
     if (!m_connection->isConnected()) {
         io.message(u"Couldn't connect to mysql sever"_s);
-        m_grid->setEnabled(false);
+        grid()->setEnabled(false);
         return;
     }
-    connect(m_grid, &QTableView::doubleClicked, this, &CharacteristicsWindow::editRecord);
     refresh();
-}
-
-CharacteristicsWindow::~CharacteristicsWindow()
-{
-    m_grid->setModel(nullptr);
-}
-
-QPushButton* CharacteristicsWindow::button(const QString& caption) const
-{
-    return findButton(this, caption);
-}
-
-void CharacteristicsWindow::refresh()
-{
-    m_manager->refreshGrid();
-    showRecordList(m_grid, *m_manager);
 }
 
 void CharacteristicsWindow::newRecord()
@@ -188,18 +149,6 @@ void CharacteristicsWindow::editRecord()
     CharacteristicEditor editor(m_main, m_io, *c, this);
     editor.exec();
     refresh();
-}
-
-void CharacteristicsWindow::deleteRecord()
-{
-    m_manager->deleteCurrent();
-    showRecordList(m_grid, *m_manager);
-}
-
-void CharacteristicsWindow::deleteAll()
-{
-    m_manager->deleteAll();
-    showRecordList(m_grid, *m_manager);
 }
 
 } // namespace managers

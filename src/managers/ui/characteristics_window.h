@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "managers/characteristics.h"
+#include "managers/ui/manager_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,30 +45,19 @@ private:
 };
 
 // "Jellemzők": a product's characteristics.
-class CharacteristicsWindow : public QDialog {
+class CharacteristicsWindow : public ManagerWindow {
     Q_OBJECT
 public:
     CharacteristicsWindow(shell::Connection& main, shell::Interaction& io, const QString& productId,
                           QWidget* parent = nullptr);
-    ~CharacteristicsWindow() override;
 
     CharacteristicsManager& manager() { return *m_manager; }
-    QTableView* grid() const { return m_grid; }
-    QPushButton* button(const QString& caption) const;
 
-    void newRecord();
-    void editRecord();
-    void deleteRecord();
-    void deleteAll();
+    void newRecord() override;
+    void editRecord() override;
 
 private:
-    void refresh();
-
-    shell::Connection& m_main;
-    shell::Interaction& m_io;
-    std::unique_ptr<shell::Connection> m_connection;
-    std::unique_ptr<CharacteristicsManager> m_manager;
-    QTableView* m_grid;
+    CharacteristicsManager* m_manager;
 };
 
 } // namespace managers

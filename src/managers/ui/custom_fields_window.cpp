@@ -192,14 +192,10 @@ void CustomFieldEditor::save()
 }
 
 CustomFieldsWindow::CustomFieldsWindow(shell::Connection& main, shell::Interaction& io, QWidget* parent)
-    : QDialog(parent),
-      m_main(main),
-      m_io(io),
-      m_connection(main.openWorkingConnection()),
-      m_manager(std::make_unique<CustomFieldsManager>(m_connection.get(), io)),
+    : ManagerWindow(main, io, parent),
+      m_manager(adopt(std::make_unique<CustomFieldsManager>(m_connection.get(), io))),
       m_siteBox(new QComboBox(this)),
-      m_search(new QLineEdit(this)),
-      m_grid(makeRecordGrid(this, *m_manager))
+      m_search(new QLineEdit(this))
 {
     setObjectName(u"TForm30"_s);
     setWindowTitle(u"Custom Fields"_s);
@@ -207,63 +203,18 @@ CustomFieldsWindow::CustomFieldsWindow(shell::Connection& main, shell::Interacti
     m_search->setObjectName(u"searchEdit"_s);
     m_siteBox->addItems({u"HU"_s, u"SK"_s, u"CZ"_s});
 
-    auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(u"Site:"_s, this));
-    filterRow->addWidget(m_siteBox);
-    filterRow->addWidget(new QLabel(u"Search:"_s, this));
-    filterRow->addWidget(m_search, 1);
-    auto* buttons = new QHBoxLayout;
-    const std::pair<QString, void (CustomFieldsWindow::*)()> commands[] = {
-        {u"NEW"_s, &CustomFieldsWindow::newRecord},
-        {u"EDIT"_s, &CustomFieldsWindow::editRecord},
-        {u"DELETE"_s, &CustomFieldsWindow::deleteRecord},
-        {u"DELETE ALL"_s, &CustomFieldsWindow::deleteAll}};
-    for (const auto& [caption, slot] : commands) {
-        auto* b = new QPushButton(caption, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    auto* close = new QPushButton(u"CLOSE"_s, this);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filterRow);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
+    layOut(siteSearchRow(
+               m_siteBox, [this](const QString& site) { m_manager->setSite(site); }, m_search,
+               [this](const QString& text) { m_manager->setSearch(text); }),
+           true);
     resize(900, 500);
 
     if (!m_connection->isConnected()) {
         io.message(u"Can't connect to server"_s);
-        m_grid->setEnabled(false);
+        grid()->setEnabled(false);
         return;
     }
-    connect(m_siteBox, &QComboBox::currentTextChanged, this, [this](const QString& site) {
-        m_manager->setSite(site);
-        refresh();
-    });
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_manager->setSearch(text);
-        refresh();
-    });
-    connect(m_grid, &QTableView::doubleClicked, this, &CustomFieldsWindow::editRecord);
     refresh();
-}
-
-CustomFieldsWindow::~CustomFieldsWindow()
-{
-    m_grid->setModel(nullptr);
-}
-
-QPushButton* CustomFieldsWindow::button(const QString& caption) const
-{
-    return findButton(this, caption);
-}
-
-void CustomFieldsWindow::refresh()
-{
-    m_manager->refreshGrid();
-    showRecordList(m_grid, *m_manager);
 }
 
 void CustomFieldsWindow::newRecord()
@@ -285,19 +236,7 @@ void CustomFieldsWindow::editRecord()
     refresh();
     if (row < m_manager->rowCount())
         m_manager->setCurrentRow(row);
-    showRecordList(m_grid, *m_manager);
-}
-
-void CustomFieldsWindow::deleteRecord()
-{
-    m_manager->deleteCurrent();
-    showRecordList(m_grid, *m_manager);
-}
-
-void CustomFieldsWindow::deleteAll()
-{
-    m_manager->deleteAll();
-    showRecordList(m_grid, *m_manager);
+    showList();
 }
 
 } // namespace managers

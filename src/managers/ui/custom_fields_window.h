@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "managers/custom_fields.h"
+#include "managers/ui/manager_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -60,33 +61,22 @@ private:
 };
 
 // "Custom Fields": the definitions of a site.
-class CustomFieldsWindow : public QDialog {
+class CustomFieldsWindow : public ManagerWindow {
     Q_OBJECT
 public:
     CustomFieldsWindow(shell::Connection& main, shell::Interaction& io, QWidget* parent = nullptr);
-    ~CustomFieldsWindow() override;
 
     CustomFieldsManager& manager() { return *m_manager; }
     QComboBox* siteBox() const { return m_siteBox; }
     QLineEdit* searchEdit() const { return m_search; }
-    QTableView* grid() const { return m_grid; }
-    QPushButton* button(const QString& caption) const;
 
-    void newRecord();
-    void editRecord();
-    void deleteRecord();
-    void deleteAll();
+    void newRecord() override;
+    void editRecord() override;
 
 private:
-    void refresh();
-
-    shell::Connection& m_main;
-    shell::Interaction& m_io;
-    std::unique_ptr<shell::Connection> m_connection;
-    std::unique_ptr<CustomFieldsManager> m_manager;
+    CustomFieldsManager* m_manager;
     QComboBox* m_siteBox;
     QLineEdit* m_search;
-    QTableView* m_grid;
 };
 
 } // namespace managers

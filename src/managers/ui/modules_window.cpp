@@ -111,16 +111,12 @@ void ModuleEditor::save()
 
 ModulesWindow::ModulesWindow(shell::Connection& main, shell::Interaction& io, const QString& productId,
                              QWidget* parent)
-    : QDialog(parent),
-      m_main(main),
-      m_io(io),
-      m_connection(main.openWorkingConnection()),
-      m_manager(std::make_unique<ModulesManager>(m_connection.get(), io)),
+    : ManagerWindow(main, io, parent),
+      m_manager(adopt(std::make_unique<ModulesManager>(m_connection.get(), io))),
       m_productBox(new QComboBox(this)),
       m_positionBox(new QComboBox(this)),
       m_search(new QLineEdit(this)),
-      m_siteBox(new QComboBox(this)),
-      m_grid(makeRecordGrid(this, *m_manager))
+      m_siteBox(new QComboBox(this))
 {
     setObjectName(u"TForm28"_s);
     setWindowTitle(u"Modules Manager [hu]"_s);
@@ -139,21 +135,7 @@ ModulesWindow::ModulesWindow(shell::Connection& main, shell::Interaction& io, co
     filterRow->addWidget(m_search, 1);
     filterRow->addWidget(new QLabel(u"Site:"_s, this));
     filterRow->addWidget(m_siteBox);
-    auto* buttons = new QHBoxLayout;
-    const std::pair<QString, void (ModulesWindow::*)()> commands[] = {{u"NEW"_s, &ModulesWindow::newRecord},
-                                                                       {u"EDIT"_s, &ModulesWindow::editRecord},
-                                                                       {u"DELETE"_s, &ModulesWindow::deleteRecord},
-                                                                       {u"DELETE ALL"_s, &ModulesWindow::deleteAll}};
-    for (const auto& [caption, slot] : commands) {
-        auto* b = new QPushButton(caption, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filterRow);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
+    layOut(filterRow, false);
     resize(900, 550);
 
     if (!m_connection->isConnected()) {
@@ -176,18 +158,7 @@ ModulesWindow::ModulesWindow(shell::Connection& main, shell::Interaction& io, co
     connect(m_positionBox, &QComboBox::currentTextChanged, this, &ModulesWindow::filterChanged);
     connect(m_search, &QLineEdit::textChanged, this, &ModulesWindow::filterChanged);
     connect(m_siteBox, &QComboBox::currentTextChanged, this, &ModulesWindow::siteChanged);
-    connect(m_grid, &QTableView::doubleClicked, this, &ModulesWindow::editRecord);
     refresh();
-}
-
-ModulesWindow::~ModulesWindow()
-{
-    m_grid->setModel(nullptr);
-}
-
-QPushButton* ModulesWindow::button(const QString& caption) const
-{
-    return findButton(this, caption);
 }
 
 void ModulesWindow::filterChanged()
@@ -201,12 +172,6 @@ void ModulesWindow::siteChanged()
     m_manager->setSite(m_siteBox->currentText());
     setWindowTitle(u"Modules Manager ["_s + m_manager->site() + u']');
     refresh();
-}
-
-void ModulesWindow::refresh()
-{
-    m_manager->refreshGrid();
-    showRecordList(m_grid, *m_manager);
 }
 
 void ModulesWindow::newRecord()
@@ -228,18 +193,6 @@ void ModulesWindow::editRecord()
                         this);
     editor.exec();
     refresh();
-}
-
-void ModulesWindow::deleteRecord()
-{
-    m_manager->deleteCurrent();
-    showRecordList(m_grid, *m_manager);
-}
-
-void ModulesWindow::deleteAll()
-{
-    m_manager->deleteAll();
-    showRecordList(m_grid, *m_manager);
 }
 
 } // namespace managers

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "managers/modules_manager.h"
+#include "managers/ui/manager_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,41 +45,31 @@ private:
 };
 
 // "Modules Manager [site]": the modules of a site, of one product or of all.
-class ModulesWindow : public QDialog {
+class ModulesWindow : public ManagerWindow {
     Q_OBJECT
 public:
     // productId empty: the whole catalogue (the main menu), otherwise locked to it.
     ModulesWindow(shell::Connection& main, shell::Interaction& io, const QString& productId = {},
                   QWidget* parent = nullptr);
-    ~ModulesWindow() override;
 
     ModulesManager& manager() { return *m_manager; }
     QComboBox* productBox() const { return m_productBox; }
     QComboBox* positionBox() const { return m_positionBox; }
     QComboBox* siteBox() const { return m_siteBox; }
     QLineEdit* searchEdit() const { return m_search; }
-    QTableView* grid() const { return m_grid; }
-    QPushButton* button(const QString& caption) const;
 
-    void newRecord();
-    void editRecord();
-    void deleteRecord();
-    void deleteAll();
+    void newRecord() override;
+    void editRecord() override;
 
 private:
     void filterChanged();
     void siteChanged();
-    void refresh();
 
-    shell::Connection& m_main;
-    shell::Interaction& m_io;
-    std::unique_ptr<shell::Connection> m_connection;
-    std::unique_ptr<ModulesManager> m_manager;
+    ModulesManager* m_manager;
     QComboBox* m_productBox;
     QComboBox* m_positionBox;
     QLineEdit* m_search;
     QComboBox* m_siteBox;
-    QTableView* m_grid;
 };
 
 } // namespace managers

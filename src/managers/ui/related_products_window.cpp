@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "managers/ui/record_grid.h"
@@ -95,13 +96,10 @@ void RelatedProductPickerWindow::select()
 
 RelatedProductsWindow::RelatedProductsWindow(shell::Connection& main, shell::Interaction& io,
                                              const QString& productId, QWidget* parent)
-    : QDialog(parent),
-      m_io(io),
-      m_connection(main.openWorkingConnection()),
-      m_manager(std::make_unique<RelatedProductsManager>(m_connection.get(), io)),
+    : ManagerWindow(main, io, parent),
+      m_manager(adopt(std::make_unique<RelatedProductsManager>(m_connection.get(), io))),
       m_search(new QLineEdit(this)),
       m_columnBox(new QComboBox(this)),
-      m_grid(makeRecordGrid(this, *m_manager)),
       m_status(new QLabel(this))
 {
     setObjectName(u"TForm46"_s);
@@ -122,24 +120,16 @@ RelatedProductsWindow::RelatedProductsWindow(shell::Connection& main, shell::Int
     connect(menu->addAction(u"Kapcsolat (Kiegészítők és egyebek)"_s), &QAction::triggered, this,
             [this] { pick(RelatedProductPicker::Kind::Accessories); });
     newButton->setMenu(menu);
-    auto* deleteButton = new QPushButton(u"DELETE"_s, this);
-    connect(deleteButton, &QPushButton::clicked, this, &RelatedProductsWindow::deleteRecord);
-    auto* deleteAllButton = new QPushButton(u"DELETE ALL"_s, this);
-    connect(deleteAllButton, &QPushButton::clicked, this, &RelatedProductsWindow::deleteAll);
-    auto* close = new QPushButton(u"CLOSE"_s, this);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_columnBox);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {newButton, deleteButton, deleteAllButton})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
+    QHBoxLayout* buttons = commandRow({{u"DELETE"_s, [this] { deleteRecord(); }},
+                                       {u"DELETE ALL"_s, [this] { deleteAll(); }}},
+                                      true);
+    buttons->insertWidget(0, newButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);
-    layout->addWidget(m_grid, 1);
+    layout->addWidget(grid(), 1);
     layout->addLayout(buttons);
     layout->addWidget(m_status);
     resize(800, 450);
@@ -147,28 +137,22 @@ RelatedProductsWindow::RelatedProductsWindow(shell::Connection& main, shell::Int
     if (!m_connection->isConnected()) {
         io.message(u"Can't connect to server, closing window"_s);
         setEnabled(false);
+        QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
-    connect(m_search, &QLineEdit::textChanged, this, &RelatedProductsWindow::refresh);
+    connect(m_search, &QLineEdit::textChanged, this, &RelatedProductsWindow::search);
+    search();
+}
+
+void RelatedProductsWindow::search()
+{
+    m_manager->setSearch({m_columnBox->currentText(), m_search->text()});
     refresh();
 }
 
-RelatedProductsWindow::~RelatedProductsWindow()
+void RelatedProductsWindow::showList()
 {
-    m_grid->setModel(nullptr);
-}
-
-QPushButton* RelatedProductsWindow::button(const QString& caption) const
-{
-    return findButton(this, caption);
-}
-
-void RelatedProductsWindow::refresh()
-{
-    m_manager->setSearch({m_columnBox->currentText(), m_search->text()});
-    if (!m_manager->refreshGrid())
-        return;
-    showRecordList(m_grid, *m_manager);
+    ManagerWindow::showList();
     m_status->setText(m_manager->statusLine());
 }
 
@@ -177,20 +161,6 @@ void RelatedProductsWindow::pick(RelatedProductPicker::Kind kind)
     RelatedProductPickerWindow picker(*m_connection, m_io, kind, m_manager->productId(), this);
     picker.exec();
     refresh();
-}
-
-void RelatedProductsWindow::deleteRecord()
-{
-    m_manager->deleteCurrent();
-    showRecordList(m_grid, *m_manager);
-    m_status->setText(m_manager->statusLine());
-}
-
-void RelatedProductsWindow::deleteAll()
-{
-    m_manager->deleteAll();
-    showRecordList(m_grid, *m_manager);
-    m_status->setText(m_manager->statusLine());
 }
 
 } // namespace managers

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "managers/related_products.h"
+#include "managers/ui/manager_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,34 +42,29 @@ private:
 };
 
 // "Related Products [id]": a product's related products and accessories.
-class RelatedProductsWindow : public QDialog {
+class RelatedProductsWindow : public ManagerWindow {
     Q_OBJECT
 public:
     RelatedProductsWindow(shell::Connection& main, shell::Interaction& io, const QString& productId,
                           QWidget* parent = nullptr);
-    ~RelatedProductsWindow() override;
 
     bool isConnected() const { return m_manager->isConnected(); }
     RelatedProductsManager& manager() { return *m_manager; }
     QLineEdit* searchEdit() const { return m_search; }
     QComboBox* columnBox() const { return m_columnBox; }
-    QTableView* grid() const { return m_grid; }
     QLabel* statusLine() const { return m_status; }
-    QPushButton* button(const QString& caption) const;
 
     void pick(RelatedProductPicker::Kind kind);
-    void deleteRecord();
-    void deleteAll();
+
+protected:
+    void showList() override;
 
 private:
-    void refresh();
+    void search();
 
-    shell::Interaction& m_io;
-    std::unique_ptr<shell::Connection> m_connection;
-    std::unique_ptr<RelatedProductsManager> m_manager;
+    RelatedProductsManager* m_manager;
     QLineEdit* m_search;
     QComboBox* m_columnBox;
-    QTableView* m_grid;
     QLabel* m_status;
 };
 

@@ -94,19 +94,15 @@ void SitePropertyEditor::save()
 
 SitePropertiesWindow::SitePropertiesWindow(shell::Connection& main, shell::Interaction& io,
                                            const QString& productId, QWidget* parent)
-    : QDialog(parent),
-      m_main(main),
-      m_io(io),
-      m_connection(main.openWorkingConnection()),
-      m_manager(std::make_unique<SitePropertiesManager>(m_connection.get(), io)),
-      m_idLabel(new QLabel(productId, this)),
-      m_siteFilter(new QComboBox(this)),
-      m_grid(makeRecordGrid(this, *m_manager))
+    : ManagerWindow(main, io, parent),
+      m_manager(adopt(std::make_unique<SitePropertiesManager>(m_connection.get(), io))),
+      m_siteFilter(new QComboBox(this))
 {
     setObjectName(u"TForm26"_s);
     setWindowTitle(u"Assign Extra SiteSpecific Property"_s);
-    m_idLabel->setObjectName(u"idLabel"_s);
-    m_idLabel->hide();
+    auto* idLabel = new QLabel(productId, this);
+    idLabel->setObjectName(u"idLabel"_s);
+    idLabel->hide();
     m_siteFilter->setObjectName(u"siteFilter"_s);
     m_manager->setProductId(productId);
 
@@ -114,22 +110,7 @@ SitePropertiesWindow::SitePropertiesWindow(shell::Connection& main, shell::Inter
     filterRow->addWidget(new QLabel(u"Site:"_s, this));
     filterRow->addWidget(m_siteFilter);
     filterRow->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    const std::pair<QString, void (SitePropertiesWindow::*)()> commands[] = {
-        {u"NEW"_s, &SitePropertiesWindow::newRecord},
-        {u"EDIT"_s, &SitePropertiesWindow::editRecord},
-        {u"DELETE"_s, &SitePropertiesWindow::deleteRecord},
-        {u"DELETE ALL"_s, &SitePropertiesWindow::deleteAll}};
-    for (const auto& [caption, slot] : commands) {
-        auto* b = new QPushButton(caption, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filterRow);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
+    layOut(filterRow, false);
     resize(700, 450);
 
     if (!m_connection->isConnected()) {
@@ -142,25 +123,8 @@ SitePropertiesWindow::SitePropertiesWindow(shell::Connection& main, shell::Inter
         m_manager->setSiteFilter(site);
         refresh();
     });
-    connect(m_grid, &QTableView::doubleClicked, this, &SitePropertiesWindow::editRecord);
     m_manager->setSiteFilter(m_siteFilter->currentText());
     refresh();
-}
-
-SitePropertiesWindow::~SitePropertiesWindow()
-{
-    m_grid->setModel(nullptr);
-}
-
-QPushButton* SitePropertiesWindow::button(const QString& caption) const
-{
-    return findButton(this, caption);
-}
-
-void SitePropertiesWindow::refresh()
-{
-    m_manager->refreshGrid();
-    showRecordList(m_grid, *m_manager);
 }
 
 void SitePropertiesWindow::newRecord()
@@ -180,18 +144,6 @@ void SitePropertiesWindow::editRecord()
                               m_manager->editorSites(), *property, this);
     editor.exec();
     refresh();
-}
-
-void SitePropertiesWindow::deleteRecord()
-{
-    m_manager->deleteCurrent();
-    showRecordList(m_grid, *m_manager);
-}
-
-void SitePropertiesWindow::deleteAll()
-{
-    m_manager->deleteAll();
-    showRecordList(m_grid, *m_manager);
 }
 
 } // namespace managers

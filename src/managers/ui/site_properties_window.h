@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "managers/site_properties.h"
+#include "managers/ui/manager_window.h"
 
 class QComboBox;
 class QLabel;
@@ -37,33 +38,21 @@ private:
 };
 
 // "Assign Extra SiteSpecific Property": a product's site-specific properties.
-class SitePropertiesWindow : public QDialog {
+class SitePropertiesWindow : public ManagerWindow {
     Q_OBJECT
 public:
     SitePropertiesWindow(shell::Connection& main, shell::Interaction& io, const QString& productId,
                          QWidget* parent = nullptr);
-    ~SitePropertiesWindow() override;
 
     SitePropertiesManager& manager() { return *m_manager; }
     QComboBox* siteFilter() const { return m_siteFilter; }
-    QTableView* grid() const { return m_grid; }
-    QPushButton* button(const QString& caption) const;
 
-    void newRecord();
-    void editRecord();
-    void deleteRecord();
-    void deleteAll();
+    void newRecord() override;
+    void editRecord() override;
 
 private:
-    void refresh();
-
-    shell::Connection& m_main;
-    shell::Interaction& m_io;
-    std::unique_ptr<shell::Connection> m_connection;
-    std::unique_ptr<SitePropertiesManager> m_manager;
-    QLabel* m_idLabel;
+    SitePropertiesManager* m_manager;
     QComboBox* m_siteFilter;
-    QTableView* m_grid;
 };
 
 } // namespace managers

@@ -80,30 +80,18 @@ void MainWindow::wireCommands()
             window.exec();
     });
 
-    QAction* modules = m_menus->option(u"MODIFY/Modules"_s);
-    modules->setEnabled(true);
-    connect(modules, &QAction::triggered, this, [this] {
-        managers::ModulesWindow window(*m_connection, m_io, {}, this);
-        window.exec();
-    });
-    QAction* customFields = m_menus->option(u"MODIFY/Custom Fields/CREATE Custom Fields"_s);
-    customFields->setEnabled(true);
-    connect(customFields, &QAction::triggered, this, [this] {
-        managers::CustomFieldsWindow window(*m_connection, m_io, this);
-        window.exec();
-    });
-    QAction* categoryFields = m_menus->option(u"MODIFY/Custom Fields For Categories"_s);
-    categoryFields->setEnabled(true);
-    connect(categoryFields, &QAction::triggered, this, [this] {
-        managers::CategoryCustomFieldsWindow window(*m_connection, m_io, this);
-        window.exec();
-    });
-    QAction* blogs = m_menus->option(u"MODIFY/Blogs/CREATE Blogs"_s);
-    blogs->setEnabled(true);
-    connect(blogs, &QAction::triggered, this, [this] {
-        managers::BlogsWindow window(*m_connection, m_io, this);
-        window.exec();
-    });
+    // The content managers of the whole catalogue.
+    const auto wireManager = [this](const QString& path, std::function<void()> open) {
+        QAction* action = m_menus->option(path);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, std::move(open));
+    };
+    wireManager(u"MODIFY/Modules"_s, [this] { managers::ModulesWindow(*m_connection, m_io, {}, this).exec(); });
+    wireManager(u"MODIFY/Custom Fields/CREATE Custom Fields"_s,
+                [this] { managers::CustomFieldsWindow(*m_connection, m_io, this).exec(); });
+    wireManager(u"MODIFY/Custom Fields For Categories"_s,
+                [this] { managers::CategoryCustomFieldsWindow(*m_connection, m_io, this).exec(); });
+    wireManager(u"MODIFY/Blogs/CREATE Blogs"_s, [this] { managers::BlogsWindow(*m_connection, m_io, this).exec(); });
 
     connect(m_filterButton, &QAction::triggered, this, &MainWindow::toggleFilterPanel);
     connect(m_filterPanel, &FilterPanel::applyRequested, this, &MainWindow::applyFilters);
