@@ -205,6 +205,11 @@ QString pickerListing(const QString& table, const QString& column, const QString
     return sql + u"ORDER BY id DESC;"_s;
 }
 
+QString productFieldCaptions()
+{
+    return u"SELECT fieldname, realname, width, visible FROM fieldnames ORDER BY id;"_s;
+}
+
 QString parameterKeys()
 {
     return u"SELECT param_key FROM parameters GROUP BY param_key ORDER BY param_key;"_s;

@@ -58,6 +58,9 @@ QString deleteRelatedAll(const QString& productId);
 // The picker: every row of table, optionally searched in column.
 QString pickerListing(const QString& table, const QString& column, const QString& search);
 
+// The product grid's column captions, widths and visibility, oldest first.
+QString productFieldCaptions();
+
 // Parameters.
 QString parameterKeys();
 QString parameterListing(const QString& productId);

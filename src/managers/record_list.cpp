@@ -53,6 +53,12 @@ void RecordListModel::setRows(QStringList columns, QList<QStringList> rows)
     endResetModel();
 }
 
+void RecordListModel::setLayout(ColumnLayout layout)
+{
+    m_layout = std::move(layout);
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
+}
+
 QString RecordListModel::text(int row, const QString& column) const
 {
     const qsizetype c = m_columns.indexOf(column);

@@ -33,6 +33,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void setRows(QStringList columns, QList<QStringList> rows);
+    void setLayout(ColumnLayout layout);
     const QList<QStringList>& rows() const { return m_rows; }
     const QStringList& columnNames() const { return m_columns; }
     const ColumnLayout& layout() const { return m_layout; }

@@ -1,5 +1,9 @@
 #include "managers/related_products.h"
 
+#include <tuple>
+
+#include <QHash>
+
 #include "managers/managers_sql.h"
 #include "model/listing.h"
 #include "model/live_catalogue_reader.h"
@@ -156,7 +160,29 @@ bool RelatedProductPicker::refreshGrid()
     QString column = columnOf(searchColumns(), m_search.column);
     if (column.isEmpty())
         column = u"sorszam"_s;
-    return list(sql::pickerListing(table(), column, m_search.text));
+    if (!list(sql::pickerListing(table(), column, m_search.text)))
+        return false;
+    if (m_kind == Kind::Products)
+        applyFieldCaptions();
+    return true;
+}
+
+void RelatedProductPicker::applyFieldCaptions()
+{
+    QHash<QString, std::tuple<QString, int, bool>> captions;
+    shell::Query query(*connection());
+    if (!shell::RunQuery(io(), query, sql::productFieldCaptions()))
+        return;
+    while (query.next()) // the newest row of a field wins
+        captions.insert(query.text(0), {query.text(1), query.value(2).toInt(), query.value(3).toInt() != 0});
+    ColumnLayout layout;
+    for (const QString& column : model().columnNames()) {
+        const auto found = captions.constFind(column);
+        layout.captions.append(found == captions.cend() ? column : std::get<0>(*found));
+        layout.widths.append(found == captions.cend() ? -1 : std::get<1>(*found));
+        layout.visible.append(found == captions.cend() || std::get<2>(*found));
+    }
+    model().setLayout(layout);
 }
 
 bool RelatedProductPicker::Exists(const QString& relatedId)

@@ -59,6 +59,7 @@ public:
     // The search-column box (caption, column), "Sorszám" chosen at first.
     QList<std::pair<QString, QString>> searchColumns() const;
     void setSearch(const RelatedSearch& search) { m_search = search; }
+    // Lists; product columns take the main grid's captions, widths and visibility.
     bool refreshGrid() override;
 
     // Whether the product already has the related id (also when the check failed).
@@ -69,6 +70,8 @@ public:
     std::optional<int> select(const QList<int>& selectedRows, bool multiSelect);
 
 private:
+    void applyFieldCaptions();
+
     Kind m_kind;
     QString m_productId;
     RelatedSearch m_search{QStringLiteral("Sorszám"), {}};

@@ -22,7 +22,7 @@ protected:
     {
         DatabaseSuite::SetUp();
         db->truncate({u"extra_jellemzo"_s, u"modules_hu"_s, u"modules_sk"_s, u"modules_cz"_s, u"jellemzok"_s,
-                      u"related_products"_s, u"laptop_adatbazis"_s, u"stuff_adatbazis"_s,
+                      u"related_products"_s, u"laptop_adatbazis"_s, u"stuff_adatbazis"_s, u"fieldnames"_s,
                       u"laptop_adatbazis_forditasok"_s});
     }
     ScriptedInteraction io;
@@ -259,6 +259,15 @@ TEST_F(SubRecordManagersTest, RelatedPicker_AddsOnlyWhatIsNotRelatedYet_Accessor
     EXPECT_EQ(picker.caption(), u"Add Related Product (Laptop, Minden egyben PC, Tablet) [9] <0>"_s);
     ASSERT_TRUE(picker.refreshGrid());
     ASSERT_EQ(listedColumn(picker.model(), u"id"_s), (QStringList{u"3"_s, u"2"_s, u"1"_s}));
+    // The columns as the main grid shows them; a field without a caption row keeps its name.
+    db->exec(u"INSERT INTO fieldnames (fieldname, realname, width, visible) VALUES ('nev', 'Old', 10, 1), "
+             u"('nev', 'Név', 120, 0);"_s);
+    picker.refreshGrid();
+    const int nev = int(picker.model().columnNames().indexOf(u"nev"_s));
+    EXPECT_EQ(picker.model().headerData(nev, Qt::Horizontal, Qt::DisplayRole).toString(), u"Név"_s);
+    EXPECT_EQ(picker.model().layout().widths.at(nev), 120);
+    EXPECT_FALSE(picker.model().layout().visible.at(nev));
+    EXPECT_EQ(picker.model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"id"_s);
     EXPECT_TRUE(picker.Exists(u"2"_s));
     EXPECT_EQ(picker.select({0, 1}, true), 1); // 2 is related already
     EXPECT_EQ(picker.select({}, false), 0);    // the current row, 3, now too
