@@ -69,6 +69,15 @@ public:
     void showDescription();
     void editCategories();
     void editRelatedCategories();
+    // The sub-record managers, each for the product the window holds; the button's
+    // count follows when the manager closes.
+    void openSiteProperties();
+    void openModules();
+    void openCharacteristics();
+    void openRelatedProducts();
+    void openParameters();
+    void openBlogs();
+    void openCustomFields();
 
     // Named controls.
     QLabel* idLabel() const { return m_idLabel; }
@@ -129,6 +138,9 @@ private:
     // record_window_counts.cpp
     void setCounts(bool coloured, bool all);
     void setCountCaption(const QString& name, const QString& caption, const QString& count, bool coloured);
+    // After a manager closed: the button's caption (and colour) with the new count.
+    void recount(const QString& name, const QString& caption, QString (*count)(shell::Connection&, const QString&),
+                 bool coloured = true);
 
     // record_window_exits.cpp: leaving a box.
     // The caption of a net-price or site amount box; empty for any other edit.

@@ -128,13 +128,13 @@ QLayout* RecordWindow::buildCountButtons(QWidget* side)
     }
     connect(m_buttons.value(u"categories"_s), &QPushButton::clicked, this, &RecordWindow::editCategories);
     connect(m_buttons.value(u"relatedCategories"_s), &QPushButton::clicked, this, &RecordWindow::editRelatedCategories);
-    // Counted only; their editors are not part of this window.
-    m_buttons.value(u"blogs"_s)->setEnabled(false);
-    m_buttons.value(u"customFields"_s)->setEnabled(false);
-    // Their managers are not in the program yet.
-    for (const QString& name : {u"siteSpecific"_s, u"modules"_s, u"extraProperties"_s, u"relatedProducts"_s,
-                                u"parameters"_s})
-        m_buttons.value(name)->setEnabled(false);
+    connect(m_buttons.value(u"siteSpecific"_s), &QPushButton::clicked, this, &RecordWindow::openSiteProperties);
+    connect(m_buttons.value(u"modules"_s), &QPushButton::clicked, this, &RecordWindow::openModules);
+    connect(m_buttons.value(u"extraProperties"_s), &QPushButton::clicked, this, &RecordWindow::openCharacteristics);
+    connect(m_buttons.value(u"relatedProducts"_s), &QPushButton::clicked, this, &RecordWindow::openRelatedProducts);
+    connect(m_buttons.value(u"parameters"_s), &QPushButton::clicked, this, &RecordWindow::openParameters);
+    connect(m_buttons.value(u"blogs"_s), &QPushButton::clicked, this, &RecordWindow::openBlogs);
+    connect(m_buttons.value(u"customFields"_s), &QPushButton::clicked, this, &RecordWindow::openCustomFields);
     return counts;
 }
 

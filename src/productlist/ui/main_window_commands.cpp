@@ -6,6 +6,10 @@
 
 #include "categories/ui/category_manager_window.h"
 #include "import/ui/import_window.h"
+#include "managers/ui/blogs_window.h"
+#include "managers/ui/category_custom_fields_window.h"
+#include "managers/ui/custom_fields_window.h"
+#include "managers/ui/modules_window.h"
 #include "pricing/ui/rate_table_window.h"
 #include "productlist/facet_filter.h"
 #include "productlist/product_table_model.h"
@@ -88,6 +92,19 @@ void MainWindow::wireCommands()
         if (window.isConnected())
             window.exec();
     });
+
+    // The content managers of the whole catalogue.
+    const auto wireManager = [this](const QString& path, std::function<void()> open) {
+        QAction* action = m_menus->option(path);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, std::move(open));
+    };
+    wireManager(u"MODIFY/Modules"_s, [this] { managers::ModulesWindow(*m_connection, m_io, {}, this).exec(); });
+    wireManager(u"MODIFY/Custom Fields/CREATE Custom Fields"_s,
+                [this] { managers::CustomFieldsWindow(*m_connection, m_io, this).exec(); });
+    wireManager(u"MODIFY/Custom Fields For Categories"_s,
+                [this] { managers::CategoryCustomFieldsWindow(*m_connection, m_io, this).exec(); });
+    wireManager(u"MODIFY/Blogs/CREATE Blogs"_s, [this] { managers::BlogsWindow(*m_connection, m_io, this).exec(); });
 
     connect(m_filterButton, &QAction::triggered, this, &MainWindow::toggleFilterPanel);
     connect(m_filterPanel, &FilterPanel::applyRequested, this, &MainWindow::applyFilters);
