@@ -211,7 +211,7 @@ TEST_F(ExportCommandTest, FilesChoosesTheKindsWritten)
 
     const CliRun wrong = run({u"marked"_s, u"--files"_s, u"products,filterz"_s});
     EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_TRUE(wrong.err.contains(u"--files takes products, custom-fields, related, not \"filterz\""_s))
+    EXPECT_TRUE(wrong.err.contains(u"--files takes products,filters,related,custom-fields,arukereso,argep,shopmania,olcsobbat,grando,vatera,heureka, not \"filterz\""_s))
         << wrong.err.toStdString();
 }
 
