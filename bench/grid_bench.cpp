@@ -18,6 +18,7 @@
 
 int main(int argc, char* argv[])
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as soon as it is measured
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: grid_bench SERVER_CONF_DIR/server.conf\n");
@@ -30,6 +31,9 @@ int main(int argc, char* argv[])
     window.startUp({}, QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath() + QStringLiteral("/varnoka"));
     std::printf("start-up (100 rows, captions):      %6lld ms\n", t.elapsed());
     window.show();
+    // The value lists load meanwhile; the listings below are timed without them.
+    window.waitForValueLists(3600 * 1000);
+    std::printf("value lists loaded after:           %6lld ms\n", t.elapsed());
 
     auto* limit = window.findChild<QComboBox*>(QStringLiteral("limitBox"));
     t.restart();
