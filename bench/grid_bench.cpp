@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <ctime>
 
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_window.h"
@@ -33,7 +34,10 @@ int main(int argc, char* argv[])
     window.show();
     // The value lists load meanwhile; the listings below are timed without them.
     window.waitForValueLists(3600 * 1000);
-    std::printf("value lists loaded after:           %6lld ms\n", t.elapsed());
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("value lists loaded after:           %6lld ms (processor time of the program so far %lld ms)\n",
+                t.elapsed(), qint64(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000);
 
     auto* limit = window.findChild<QComboBox*>(QStringLiteral("limitBox"));
     t.restart();

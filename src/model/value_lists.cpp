@@ -1,6 +1,8 @@
 #include "model/value_lists.h"
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,10 +52,11 @@ bool isFlag(const QString& column)
 
 bool ValueList::add(const QString& value)
 {
-    const QString key = value.toCaseFolded();
-    if (m_keys.contains(key))
+    // One look-up: the set grows exactly when the key is new.
+    const qsizetype known = m_keys.size();
+    m_keys.insert(value.toCaseFolded());
+    if (m_keys.size() == known)
         return false;
-    m_keys.insert(key);
     if (m_sorted)
         m_values.insert(std::upper_bound(m_values.begin(), m_values.end(), value, lessIgnoringCase), value);
     else
@@ -75,7 +78,18 @@ void ValueList::clear()
 
 void ValueList::markSorted()
 {
-    std::stable_sort(m_values.begin(), m_values.end(), lessIgnoringCase);
+    // Compared by their case-folded forms, folded once each rather than at every
+    // comparison (the same order: comparing ignoring case folds letter by letter).
+    std::vector<std::pair<QString, qsizetype>> keyed;
+    keyed.reserve(std::size_t(m_values.size()));
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        keyed.emplace_back(m_values.at(i).toCaseFolded(), i);
+    std::sort(keyed.begin(), keyed.end()); // the index keeps equal keys in their order
+    QStringList sorted;
+    sorted.reserve(m_values.size());
+    for (const auto& entry : keyed)
+        sorted.append(m_values.at(entry.second));
+    m_values = std::move(sorted);
     m_sorted = true;
 }
 
@@ -205,9 +219,10 @@ bool readProductColumns(shell::Query& query, const QList<std::pair<QString, Valu
                                                      : query.text(int(i) + 1);
                 QSet<QString>& seen = met[std::size_t(i)];
                 if (column != u"id"_s) { // the ids are all different
-                    if (seen.contains(value))
-                        continue;
+                    const qsizetype known = seen.size();
                     seen.insert(value);
+                    if (seen.size() == known)
+                        continue;
                 }
                 targets.at(i).second->add(value);
             }
@@ -248,13 +263,13 @@ std::optional<FailedStatement> loadFieldLists(shell::Connection& working, ValueL
 {
     shell::Query query(working);
     std::optional<FailedStatement> failed;
-    loadFieldLists(query, lists, gauge, [](int) {},
-                   [&] { failed = FailedStatement{query.lastSql(), query.errorText()}; });
+    loadFieldLists(query, lists, gauge, [](int) {}, [&](const FailedStatement& statement) { failed = statement; });
     return failed;
 }
 
 void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gauge,
-                    const std::function<void(int index)>& loaded, const std::function<void()>& failed,
+                    const std::function<void(int index)>& loaded,
+                    const std::function<void(const FailedStatement&)>& failed,
                     const std::atomic_bool* stop)
 {
     const auto step = [&](const QString& label) {
@@ -267,17 +282,40 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
     // product columns in one pass over the products, then the marked and in-stock ids.
     if (!GetFieldList(query, loadName(wholesalerFacet), lists.list(wholesalerFacet),
                       step(u"Lista letöltése: "_s + loadingStepName(wholesalerFacet)))) {
-        failed();
+        failed({query.lastSql(), query.errorText()});
         return;
     }
     loaded(wholesalerFacet);
-    QList<std::pair<QString, ValueList*>> columns;
+    // The columns in two halves, read at once on two sessions: the work on the values
+    // is this side's, and two processors halve the wait.
+    std::array<QList<std::pair<QString, ValueList*>>, 2> halves;
     for (int index = 0; index < model::productColumnCount; ++index) {
         if (index != wholesalerFacet)
-            columns.append({loadName(index), &lists.list(index)});
+            halves.at(std::size_t(index % 2)).append({loadName(index), &lists.list(index)});
     }
-    if (!readProductColumns(query, columns, step(u"Lista letöltése: termékek"_s), productPageSize, stop)) {
-        failed();
+    std::optional<FailedStatement> secondFailed;
+    bool secondRead = false;
+    // A session belongs to the thread that opens it.
+    std::thread other([&, settings = query.connection().settings(), limits = query.connection().limits()] {
+        shell::Connection second;
+        second.setLimits(limits);
+        if (!second.open(settings))
+            return; // read after the first half instead
+        shell::Query secondQuery(second);
+        if (!readProductColumns(secondQuery, halves[1], {}, productPageSize, stop))
+            secondFailed = FailedStatement{secondQuery.lastSql(), secondQuery.errorText()};
+        secondRead = true;
+    });
+    const bool firstRead = readProductColumns(query, halves[0], step(u"Lista letöltése: termékek"_s), productPageSize, stop);
+    other.join();
+    if (firstRead && !secondRead && !readProductColumns(query, halves[1], {}, productPageSize, stop))
+        secondFailed = FailedStatement{query.lastSql(), query.errorText()};
+    if (!firstRead) {
+        failed({query.lastSql(), query.errorText()});
+        return;
+    }
+    if (secondFailed) {
+        failed(*secondFailed);
         return;
     }
     if (stop && *stop)
@@ -289,7 +327,7 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
     for (int index : {aMarkerFacet, stockFacet}) {
         if (!GetFieldList(query, loadName(index), lists.list(index),
                           step(u"Lista letöltése: "_s + loadingStepName(index)))) {
-            failed();
+            failed({query.lastSql(), query.errorText()});
             return;
         }
         loaded(index);

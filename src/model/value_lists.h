@@ -109,10 +109,12 @@ struct FailedStatement {
 };
 std::optional<FailedStatement> loadFieldLists(shell::Connection& working, ValueLists& lists,
                                               const LoadGauge& gauge = {});
-// The same step by step: loaded(index) once a list is complete, failed() when a
-// statement fails (query tells which), nothing more once stop is set.
+// The same step by step: loaded(index) once a list is complete, failed(statement)
+// when a statement fails, nothing more once stop is set. The product columns are
+// read in two halves at once, the second on a session of its own.
 void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gauge,
-                    const std::function<void(int index)>& loaded, const std::function<void()>& failed,
+                    const std::function<void(int index)>& loaded,
+                    const std::function<void(const FailedStatement&)>& failed,
                     const std::atomic_bool* stop = nullptr);
 
 // The values of list that contain text ignoring case (all when text is empty), in

@@ -291,7 +291,7 @@ void BackgroundWork::loadValueLists()
                     },
                     Qt::QueuedConnection);
             },
-            [&] { failed = FailedStatement{query.lastSql(), query.errorText()}; }, &m_loaderStop);
+            [&](const FailedStatement& statement) { failed = statement; }, &m_loaderStop);
         QMetaObject::invokeMethod(this, [this, failed] { endLoading({}, failed); }, Qt::QueuedConnection);
     }));
     m_loader->start();
