@@ -202,7 +202,7 @@ bool readProductColumns(shell::Query& query, const QList<std::pair<QString, Valu
     // Each spelling met once already needs no second look: most values repeat exactly,
     // and only a new spelling is compared ignoring case.
     std::vector<QSet<QString>> met(std::size_t(targets.size()));
-    qint64 after = 0;
+    qint64 after = std::numeric_limits<qint64>::min() + 1; // below every id, negative ones too
     int shown = -1;
     for (;;) {
         if (stop && *stop)
@@ -227,7 +227,7 @@ bool readProductColumns(shell::Query& query, const QList<std::pair<QString, Valu
                 targets.at(i).second->add(value);
             }
         }
-        const int percent = lastId > 0 ? int(std::min<qint64>(after * 100 / lastId, 100)) : 100;
+        const int percent = lastId > 0 ? int(std::clamp<qint64>(after * 100 / lastId, 0, 100)) : 100;
         if (percent != shown) {
             shown = percent;
             report(percent);
@@ -278,14 +278,22 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
                 gauge(label, percent);
         };
     };
-    // The wholesalers first, as the loading window always named them, then the
-    // product columns in one pass over the products, then the marked and in-stock ids.
+    // The short lists first (the in-stock ids colour the grid), then the product
+    // columns in one pass over the products.
     if (!GetFieldList(query, loadName(wholesalerFacet), lists.list(wholesalerFacet),
                       step(u"Lista letöltése: "_s + loadingStepName(wholesalerFacet)))) {
         failed({query.lastSql(), query.errorText()});
         return;
     }
     loaded(wholesalerFacet);
+    for (int index : {aMarkerFacet, stockFacet}) {
+        if (!GetFieldList(query, loadName(index), lists.list(index),
+                          step(u"Lista letöltése: "_s + loadingStepName(index)))) {
+            failed({query.lastSql(), query.errorText()});
+            return;
+        }
+        loaded(index);
+    }
     // The columns in two halves, read at once on two sessions: the work on the values
     // is this side's, and two processors halve the wait.
     std::array<QList<std::pair<QString, ValueList*>>, 2> halves;
@@ -324,14 +332,6 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
         if (index != wholesalerFacet)
             loaded(index);
     }
-    for (int index : {aMarkerFacet, stockFacet}) {
-        if (!GetFieldList(query, loadName(index), lists.list(index),
-                          step(u"Lista letöltése: "_s + loadingStepName(index)))) {
-            failed({query.lastSql(), query.errorText()});
-            return;
-        }
-        loaded(index);
-    }
 }
 
 QStringList SearchInList(const QString& text, const QStringList& list)
@@ -348,7 +348,8 @@ QStringList SearchInList(const QString& text, const QStringList& list)
 
 QString topUpPageSql(qint64 before)
 {
-    const QString below = before > 0 ? u"WHERE id < "_s + QString::number(before) + u" "_s : QString();
+    // Every id is below the first page's bound, zero and negative ones too.
+    const QString below = before != topUpFromNewest ? u"WHERE id < "_s + QString::number(before) + u" "_s : QString();
     return u"SELECT * FROM laptop_adatbazis "_s + below + u"ORDER BY id DESC LIMIT "_s
         + QString::number(topUpPageSize) + u";"_s;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -96,8 +97,8 @@ bool readProductColumns(shell::Query& query, const QList<std::pair<QString, Valu
                         const std::atomic_bool* stop = nullptr);
 QString productColumnsPageSql(const QStringList& columns, qint64 after, int pageSize);
 
-// Loads every list: the wholesalers, the product columns in one pass, the marked and
-// the in-stock ids, reporting each step to gauge; a failed statement is reported and
+// Loads every list: the wholesalers, the marked and the in-stock ids, then the
+// product columns in one pass, reporting each step to gauge; a failed statement is reported and
 // ends the loading (the lists still to come stay as they are).
 bool GetFieldLists(shell::Connection& working, shell::Interaction& io, ValueLists& lists,
                    const LoadGauge& gauge = {});
@@ -122,9 +123,10 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
 QStringList SearchInList(const QString& text, const QStringList& list);
 
 // One page of the background top-up: the values of 100 products, newest first, read
-// by key: the products below the id before (the newest when before is 0). Returns the
-// rows read and sets before to the last id read, or -1 when the page could not be read.
+// by key: the products below the id before (topUpFromNewest for the first page). Returns
+// the rows read and sets before to the last id read, or -1 when the page could not be read.
 inline constexpr int topUpPageSize = 100;
+inline constexpr qint64 topUpFromNewest = std::numeric_limits<qint64>::max();
 QString topUpPageSql(qint64 before);
 int topUpPage(shell::Query& query, qint64& before, ValueLists& lists);
 // After each page: A-marked and in-stock ids added since the last look (rows above

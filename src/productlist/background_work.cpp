@@ -172,7 +172,7 @@ void BackgroundWork::topUpTick()
         // cheap shared copy) and hands over only what is new to them.
         [this, &topUp, handedOver = m_lists](shell::Connection& session) mutable {
             shell::Query query(session);
-            qint64 before = 0; // pages by key: each costs the same however deep it is
+            qint64 before = topUpFromNewest; // pages by key: each costs the same however deep it is
             TopUpMarks seen;
             for (int offset = 0; !topUp.stopRequested(); offset += topUpPageSize) {
                 QMetaObject::invokeMethod(this, [this, offset] { Q_EMIT topUpProgress(topUpPanelText(offset)); },

@@ -81,9 +81,9 @@ TEST_F(ValueListsLoadTest, LoadsEveryListWithItsStatement)
             labels.append(label);
     }));
     EXPECT_TRUE(io.transcript().isEmpty());
-    EXPECT_EQ(labels, (QStringList{u"Lista letöltése: Nagyraktár lista"_s, u"Lista letöltése: termékek"_s,
+    EXPECT_EQ(labels, (QStringList{u"Lista letöltése: Nagyraktár lista"_s,
                                    u"Lista letöltése: A betűvel megjelölt gépek"_s,
-                                   u"Lista letöltése: Raktáron van a típusból"_s}));
+                                   u"Lista letöltése: Raktáron van a típusból"_s, u"Lista letöltése: termékek"_s}));
     // id order decides which spelling stays: product 2 ("HP") comes before 3 ("hp").
     EXPECT_EQ(lists.list(4).values(), (QStringList{u"Asus"_s, u"HP"_s, u"Lenovo"_s}));
     EXPECT_EQ(lists.list(38).values(), (QStringList{u"0"_s, u"1"_s}));
@@ -118,7 +118,8 @@ TEST_F(ValueListsLoadTest, OnePassInPagesGivesTheListsEachColumnGaveOnItsOwn)
     const QString longText = QString(1100, u'x');
     db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto, nev, processzor, kulonlegessegek, published, special) VALUES "
              u"(9, 'ÁSZ', 'e', 'i5', '%1a', 2, 1), (5, 'ász', 'E', 'I5', '%1b', 0, 1), (7, 'Ász', 'é', 'i5 ', '%1A', 1, 0), "
-             u"(8, 'Asz', 'É', 'I5', '%1b', 1, 0), (6, 'HP', 'e ', 'i7', 'x', 0, 1), (10, 'hP', 'ë', 'I7', '%1B', 1, 1);"_s
+             u"(8, 'Asz', 'É', 'I5', '%1b', 1, 0), (6, 'HP', 'e ', 'i7', 'x', 0, 1), (10, 'hP', 'ë', 'I7', '%1B', 1, 1), "
+             u"(-3, 'hP', 'E', 'x', 'y', 0, 0);"_s
                  .arg(longText));
     shell::Query q(db->connection());
     for (int pageSize : {2, 3, 1000}) {
@@ -131,8 +132,8 @@ TEST_F(ValueListsLoadTest, OnePassInPagesGivesTheListsEachColumnGaveOnItsOwn)
         ASSERT_TRUE(productlist::readProductColumns(q, targets, {}, pageSize));
         for (const auto& [name, list] : targets)
             EXPECT_EQ(list->values(), everyRowList(q, name).values()) << name.toStdString() << " " << pageSize;
-        EXPECT_EQ(lists.list(4).values(), (QStringList{u"Asus"_s, u"Asz"_s, u"HP"_s, u"Lenovo"_s, u"ász"_s}));
-        EXPECT_EQ(lists.list(0).size(), 10);
+        EXPECT_EQ(lists.list(4).values(), (QStringList{u"Asus"_s, u"Asz"_s, u"hP"_s, u"Lenovo"_s, u"ász"_s}));
+        EXPECT_EQ(lists.list(0).size(), 11);
     }
     ValueList makers; // one column alone, as the record window's lists ask for it
     ASSERT_TRUE(productlist::GetFieldList(q, u"gyarto"_s, makers));
@@ -149,6 +150,7 @@ TEST_F(ValueListsLoadTest, KeyedTopUpPagesGiveWhatPagingByPositionGave)
                      .arg(id % 13));
     }
     db->exec(u"DELETE FROM laptop_adatbazis WHERE id BETWEEN 40 AND 60;"_s); // gaps in the ids
+    db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto, nagyraktar) VALUES (-1, 'Minus one', 'W|-1'), (-7, 'Minus', 'W|-7');"_s);
     shell::Query q(db->connection());
     ValueLists byPosition;
     for (int offset = 0;; offset += productlist::topUpPageSize) {
@@ -164,12 +166,12 @@ TEST_F(ValueListsLoadTest, KeyedTopUpPagesGiveWhatPagingByPositionGave)
         }
     }
     ValueLists byKey;
-    qint64 before = 0;
+    qint64 before = productlist::topUpFromNewest;
     QList<int> pages;
     for (int rows; (rows = productlist::topUpPage(q, before, byKey)) > 0;)
         pages.append(rows);
-    EXPECT_EQ(pages, (QList<int>{100, 100, 29}));
-    EXPECT_EQ(before, 1);
+    EXPECT_EQ(pages, (QList<int>{100, 100, 31}));
+    EXPECT_EQ(before, -7);
     for (int i = 0; i < 42; ++i)
         EXPECT_EQ(byKey.list(i).values(), byPosition.list(i).values()) << i;
     EXPECT_EQ(byKey.list(2).values().first(), u"W|3"_s); // product 250's, the newest
