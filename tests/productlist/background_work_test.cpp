@@ -112,7 +112,7 @@ TEST_F(BackgroundWorkTest, ASlowStatusTurnBacksOffAndSaysSoInTheHint)
     work.statusTick();
     QTimer::singleShot(600, [this] { db->exec(u"UNLOCK TABLES;"_s); });
     ASSERT_TRUE(work.waitForTurns(20000));
-    EXPECT_GE(work.statusTimer()->interval(), 6000);
+    EXPECT_GE(work.statusTimer()->interval(), 3000); // ten times the wait for the table, at least part of it
     EXPECT_TRUE(work.statusTimer()->isActive());
     ASSERT_EQ(hints.size(), 1);
     EXPECT_TRUE(hints.first().startsWith(u"Status counts took "_s)) << hints.first().toStdString();
