@@ -241,14 +241,25 @@ bool readProductColumns(shell::Query& query, const QList<std::pair<QString, Valu
     return true;
 }
 
-void ValueLists::addFrom(const ValueLists& other, ValueLists* added)
+int ValueLists::addFrom(const ValueLists& other, ValueLists* added)
 {
+    int fresh = 0;
     for (int index = 0; index < valueListCount; ++index) {
         for (const QString& value : other.list(index).values()) {
-            if (list(index).add(value) && added)
+            if (!list(index).add(value))
+                continue;
+            ++fresh;
+            if (added)
                 added->list(index).add(value);
         }
     }
+    return fresh;
+}
+
+void ValueLists::detach()
+{
+    for (ValueList& one : m_lists)
+        one.detach();
 }
 
 bool GetFieldLists(shell::Connection& working, shell::Interaction& io, ValueLists& lists, const LoadGauge& gauge)

@@ -42,6 +42,11 @@ public:
     bool isSorted() const { return m_sorted; }
     const QStringList& values() const { return m_values; }
     int size() const { return int(m_values.size()); }
+    void detach()
+    {
+        m_values.detach();
+        m_keys.detach();
+    }
 
 private:
     QStringList m_values;
@@ -58,8 +63,10 @@ public:
     ValueList& stock() { return list(stockFacet); }
     const ValueList& stock() const { return list(stockFacet); }
     // Adds every value of other's lists to the same lists here, in their order; with
-    // added, also to that the values that were new here.
-    void addFrom(const ValueLists& other, ValueLists* added = nullptr);
+    // added, also to that the values that were new here. Returns how many were new.
+    int addFrom(const ValueLists& other, ValueLists* added = nullptr);
+    // Copies what this shares with other lists (a copy made on this thread).
+    void detach();
 
 private:
     std::array<ValueList, valueListCount> m_lists;

@@ -171,20 +171,26 @@ void BackgroundWork::topUpTick()
         // Values are only ever added: the job starts from the lists as they are (a
         // cheap shared copy) and hands over only what is new to them.
         [this, &topUp, handedOver = m_lists](shell::Connection& session) mutable {
+            // The copy is made here, not where the window adds to its lists.
+            handedOver.detach();
             shell::Query query(session);
             qint64 before = topUpFromNewest; // pages by key: each costs the same however deep it is
             TopUpMarks seen;
+            QElapsedTimer told; // the panel follows a few times a second, not every page
             for (int offset = 0; !topUp.stopRequested(); offset += topUpPageSize) {
-                QMetaObject::invokeMethod(this, [this, offset] { Q_EMIT topUpProgress(topUpPanelText(offset)); },
-                                          Qt::QueuedConnection);
+                if (!told.isValid() || told.elapsed() >= 100) {
+                    told.start();
+                    QMetaObject::invokeMethod(this, [this, offset] { Q_EMIT topUpProgress(topUpPanelText(offset)); },
+                                              Qt::QueuedConnection);
+                }
                 ValueLists page;
                 // A page that cannot be read ends the update; it is not tried again.
                 if (topUpPage(query, before, page) <= 0)
                     break;
                 topUpMarkersAndStock(query, page, seen);
                 auto fresh = std::make_shared<ValueLists>();
-                handedOver.addFrom(page, fresh.get());
-                QMetaObject::invokeMethod(this, [this, fresh] { m_lists.addFrom(*fresh); }, Qt::QueuedConnection);
+                if (handedOver.addFrom(page, fresh.get()) > 0)
+                    QMetaObject::invokeMethod(this, [this, fresh] { m_lists.addFrom(*fresh); }, Qt::QueuedConnection);
             }
         },
         this,

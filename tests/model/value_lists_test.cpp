@@ -208,11 +208,11 @@ TEST(ValueListsMergeTest, AddFromKeepsTheFirstSpellingAndTellsWhatWasNew)
     page.stock().add(u"7"_s);
     page.stock().add(u"8"_s);
     ValueLists added;
-    held.addFrom(page, &added);
+    EXPECT_EQ(held.addFrom(page, &added), 3); // Dell, Acer and 8
     EXPECT_EQ(held.list(4).values(), (QStringList{u"HP"_s, u"Dell"_s, u"Acer"_s}));
     EXPECT_EQ(added.list(4).values(), (QStringList{u"Dell"_s, u"Acer"_s}));
     EXPECT_EQ(added.stock().values(), (QStringList{u"8"_s}));
-    held.addFrom(page, &added);
+    EXPECT_EQ(held.addFrom(page, &added), 0);
     EXPECT_EQ(added.list(4).size(), 2); // nothing new the second time
 }
 
