@@ -1,7 +1,7 @@
 // Times the facet filter and the background ticks on a real database:
 //   facet_bench SERVER_CONF
-// Prints the start-up with the value-list load (and the longest pause of the event
-// loop while it runs), applying a three-facet filter up to the first screen drawn,
+// Prints the start-up to the first rows shown and up to the value lists loaded (and the
+// longest pause of the event loop while they load), applying a three-facet filter up to the first screen drawn,
 // and for a status tick, a stock tick and a whole value-list top-up the processor time
 // the interface thread spends (the heartbeat's own included) and the longest pause of
 // its event loop (which a busy machine lengthens).
@@ -36,6 +36,8 @@ double threadCpuMs()
 
 int main(int argc, char* argv[])
 {
+    // Each line as soon as it is printed: a run stopped early keeps what it measured.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: facet_bench SERVER_CONF_DIR/server.conf\n");
@@ -59,6 +61,8 @@ int main(int argc, char* argv[])
     QElapsedTimer t;
     t.start();
     window.startUp({}, QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath() + QStringLiteral("/varnoka"));
+    std::printf("start-up to the first rows shown:   %6lld ms (%d rows)\n", t.elapsed(), window.model()->rowCount());
+    window.waitForValueLists(3600 * 1000);
     std::printf("start-up with the value lists:      %6lld ms, longest event-loop pause %lld ms\n", t.elapsed(),
                 longestPause);
     heart.stop();

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <ctime>
 
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_window.h"
@@ -18,6 +19,7 @@
 
 int main(int argc, char* argv[])
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as soon as it is measured
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: grid_bench SERVER_CONF_DIR/server.conf\n");
@@ -30,6 +32,12 @@ int main(int argc, char* argv[])
     window.startUp({}, QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath() + QStringLiteral("/varnoka"));
     std::printf("start-up (100 rows, captions):      %6lld ms\n", t.elapsed());
     window.show();
+    // The value lists load meanwhile; the listings below are timed without them.
+    window.waitForValueLists(3600 * 1000);
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("value lists loaded after:           %6lld ms (processor time of the program so far %lld ms)\n",
+                t.elapsed(), qint64(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000);
 
     auto* limit = window.findChild<QComboBox*>(QStringLiteral("limitBox"));
     t.restart();

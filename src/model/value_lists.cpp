@@ -1,6 +1,10 @@
 #include "model/value_lists.h"
 
 #include <algorithm>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <QSqlRecord>
 
@@ -48,10 +52,11 @@ bool isFlag(const QString& column)
 
 bool ValueList::add(const QString& value)
 {
-    const QString key = value.toCaseFolded();
-    if (m_keys.contains(key))
+    // One look-up: the set grows exactly when the key is new.
+    const qsizetype known = m_keys.size();
+    m_keys.insert(value.toCaseFolded());
+    if (m_keys.size() == known)
         return false;
-    m_keys.insert(key);
     if (m_sorted)
         m_values.insert(std::upper_bound(m_values.begin(), m_values.end(), value, lessIgnoringCase), value);
     else
@@ -73,7 +78,18 @@ void ValueList::clear()
 
 void ValueList::markSorted()
 {
-    std::stable_sort(m_values.begin(), m_values.end(), lessIgnoringCase);
+    // Compared by their case-folded forms, folded once each rather than at every
+    // comparison (the same order: comparing ignoring case folds letter by letter).
+    std::vector<std::pair<QString, qsizetype>> keyed;
+    keyed.reserve(std::size_t(m_values.size()));
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        keyed.emplace_back(m_values.at(i).toCaseFolded(), i);
+    std::sort(keyed.begin(), keyed.end()); // the index keeps equal keys in their order
+    QStringList sorted;
+    sorted.reserve(m_values.size());
+    for (const auto& entry : keyed)
+        sorted.append(m_values.at(entry.second));
+    m_values = std::move(sorted);
     m_sorted = true;
 }
 
@@ -137,21 +153,18 @@ bool GetFieldList(shell::Query& query, const QString& column, ValueList& list, c
             list.add(query.text(1) + u'|' + query.text(0));
         return true;
     }
-    QString sql;
-    if (column == u"a_betu"_s)
-        sql = u"SELECT a_product_id FROM a_betu ORDER BY a_id ASC;"_s;
-    else if (column == u"raktaron"_s)
-        sql = u"SELECT prod_rak_product_id FROM product_raktaron WHERE prod_rak_product_type_id='0'  ORDER BY prod_rak_id ASC;"_s;
-    else
-        sql = u"SELECT "_s + column + u" FROM laptop_adatbazis ORDER BY id ASC;"_s;
+    if (column != u"a_betu"_s && column != u"raktaron"_s)
+        return readProductColumns(query, {{column, &list}}, gauge);
+    const QString sql = column == u"a_betu"_s
+        ? u"SELECT a_product_id FROM a_betu ORDER BY a_id ASC;"_s
+        : u"SELECT prod_rak_product_id FROM product_raktaron WHERE prod_rak_product_type_id='0'  ORDER BY prod_rak_id ASC;"_s;
     if (!query.exec(sql))
         return false;
-    const bool flag = isFlag(column);
     const int rows = std::max(query.size(), 1);
     int row = 0;
     int shown = -1;
     while (query.next()) {
-        list.add(flag ? (query.value(0).toInt() != 0 ? u"1"_s : u"0"_s) : query.text(0));
+        list.add(query.text(0));
         // The gauge moves in whole percents; telling it more often only costs time.
         const int percent = int(qint64(++row) * 100 / rows);
         if (percent != shown) {
@@ -163,14 +176,90 @@ bool GetFieldList(shell::Query& query, const QString& column, ValueList& list, c
     return true;
 }
 
-void ValueLists::addFrom(const ValueLists& other, ValueLists* added)
+QString productColumnsPageSql(const QStringList& columns, qint64 after, int pageSize)
 {
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted.append(u'`' + column + u'`');
+    return u"SELECT id, "_s + quoted.join(u", "_s) + u" FROM laptop_adatbazis WHERE id > "_s + QString::number(after)
+        + u" ORDER BY id ASC LIMIT "_s + QString::number(pageSize) + u";"_s;
+}
+
+bool readProductColumns(shell::Query& query, const QList<std::pair<QString, ValueList*>>& targets,
+                        const LoadGauge& gauge, int pageSize, const std::atomic_bool* stop)
+{
+    const auto report = [&](int percent) {
+        if (gauge)
+            gauge({}, percent);
+    };
+    QStringList columns;
+    for (const auto& target : targets)
+        columns.append(target.first);
+    // How far the pages have come, told by the ids (they grow with the products).
+    if (!query.exec(u"SELECT MAX(id) FROM laptop_adatbazis;"_s))
+        return false;
+    const qint64 lastId = query.next() ? query.value(0).toLongLong() : 0;
+    // Each spelling met once already needs no second look: most values repeat exactly,
+    // and only a new spelling is compared ignoring case.
+    std::vector<QSet<QString>> met(std::size_t(targets.size()));
+    qint64 after = std::numeric_limits<qint64>::min() + 1; // below every id, negative ones too
+    int shown = -1;
+    for (;;) {
+        if (stop && *stop)
+            return true;
+        if (!query.exec(productColumnsPageSql(columns, after, pageSize)))
+            return false;
+        int rows = 0;
+        while (query.next()) {
+            ++rows;
+            after = query.value(0).toLongLong();
+            for (qsizetype i = 0; i < targets.size(); ++i) {
+                const QString& column = targets.at(i).first;
+                const QString value = isFlag(column) ? (query.value(int(i) + 1).toInt() != 0 ? u"1"_s : u"0"_s)
+                                                     : query.text(int(i) + 1);
+                QSet<QString>& seen = met[std::size_t(i)];
+                if (column != u"id"_s) { // the ids are all different
+                    const qsizetype known = seen.size();
+                    seen.insert(value);
+                    if (seen.size() == known)
+                        continue;
+                }
+                targets.at(i).second->add(value);
+            }
+        }
+        const int percent = lastId > 0 ? int(std::clamp<qint64>(after * 100 / lastId, 0, 100)) : 100;
+        if (percent != shown) {
+            shown = percent;
+            report(percent);
+        }
+        if (rows < pageSize)
+            break;
+    }
+    for (const auto& target : targets)
+        target.second->markSorted();
+    report(100);
+    return true;
+}
+
+int ValueLists::addFrom(const ValueLists& other, ValueLists* added)
+{
+    int fresh = 0;
     for (int index = 0; index < valueListCount; ++index) {
         for (const QString& value : other.list(index).values()) {
-            if (list(index).add(value) && added)
+            if (!list(index).add(value))
+                continue;
+            ++fresh;
+            if (added)
                 added->list(index).add(value);
         }
     }
+    return fresh;
+}
+
+void ValueLists::detach()
+{
+    for (ValueList& one : m_lists)
+        one.detach();
 }
 
 bool GetFieldLists(shell::Connection& working, shell::Interaction& io, ValueLists& lists, const LoadGauge& gauge)
@@ -184,16 +273,76 @@ bool GetFieldLists(shell::Connection& working, shell::Interaction& io, ValueList
 std::optional<FailedStatement> loadFieldLists(shell::Connection& working, ValueLists& lists, const LoadGauge& gauge)
 {
     shell::Query query(working);
-    for (int index = 0; index < valueListCount; ++index) {
-        const QString label = u"Lista letöltése: "_s + loadingStepName(index);
-        const LoadGauge step = [&](const QString&, int percent) {
+    std::optional<FailedStatement> failed;
+    loadFieldLists(query, lists, gauge, [](int) {}, [&](const FailedStatement& statement) { failed = statement; });
+    return failed;
+}
+
+void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gauge,
+                    const std::function<void(int index)>& loaded,
+                    const std::function<void(const FailedStatement&)>& failed,
+                    const std::atomic_bool* stop)
+{
+    const auto step = [&](const QString& label) {
+        return [&gauge, label](const QString&, int percent) {
             if (gauge)
                 gauge(label, percent);
         };
-        if (!GetFieldList(query, loadName(index), lists.list(index), step))
-            return FailedStatement{query.lastSql(), query.errorText()};
+    };
+    // The short lists first (the in-stock ids colour the grid), then the product
+    // columns in one pass over the products.
+    if (!GetFieldList(query, loadName(wholesalerFacet), lists.list(wholesalerFacet),
+                      step(u"Lista letöltése: "_s + loadingStepName(wholesalerFacet)))) {
+        failed({query.lastSql(), query.errorText()});
+        return;
     }
-    return std::nullopt;
+    loaded(wholesalerFacet);
+    for (int index : {aMarkerFacet, stockFacet}) {
+        if (!GetFieldList(query, loadName(index), lists.list(index),
+                          step(u"Lista letöltése: "_s + loadingStepName(index)))) {
+            failed({query.lastSql(), query.errorText()});
+            return;
+        }
+        loaded(index);
+    }
+    // The columns in two halves, read at once on two sessions: the work on the values
+    // is this side's, and two processors halve the wait.
+    std::array<QList<std::pair<QString, ValueList*>>, 2> halves;
+    for (int index = 0; index < model::productColumnCount; ++index) {
+        if (index != wholesalerFacet)
+            halves.at(std::size_t(index % 2)).append({loadName(index), &lists.list(index)});
+    }
+    std::optional<FailedStatement> secondFailed;
+    bool secondRead = false;
+    // A session belongs to the thread that opens it.
+    std::thread other([&, settings = query.connection().settings(), limits = query.connection().limits()] {
+        shell::Connection second;
+        second.setLimits(limits);
+        if (!second.open(settings))
+            return; // read after the first half instead
+        shell::Query secondQuery(second);
+        if (!readProductColumns(secondQuery, halves[1], {}, productPageSize, stop))
+            secondFailed = FailedStatement{secondQuery.lastSql(), secondQuery.errorText()};
+        secondRead = true;
+    });
+    const bool firstRead = readProductColumns(query, halves[0], step(u"Lista letöltése: termékek"_s), productPageSize, stop);
+    other.join();
+    if (firstRead && !secondRead && !readProductColumns(query, halves[1], {}, productPageSize, stop))
+        secondFailed = FailedStatement{query.lastSql(), query.errorText()};
+    if (!firstRead) {
+        failed({query.lastSql(), query.errorText()});
+        return;
+    }
+    if (secondFailed) {
+        failed(*secondFailed);
+        return;
+    }
+    if (stop && *stop)
+        return;
+    for (int index = 0; index < model::productColumnCount; ++index) {
+        if (index != wholesalerFacet)
+            loaded(index);
+    }
 }
 
 QStringList SearchInList(const QString& text, const QStringList& list)
@@ -208,24 +357,28 @@ QStringList SearchInList(const QString& text, const QStringList& list)
     return shown;
 }
 
-QString topUpPageSql(int offset)
+QString topUpPageSql(qint64 before)
 {
-    return u"SELECT "_s + u"*"_s + u" "_s + u"FROM laptop_adatbazis "_s + u"ORDER BY id DESC LIMIT "_s
-        + QString::number(offset) + u", "_s + QString::number(topUpPageSize) + u";"_s;
+    // Every id is below the first page's bound, zero and negative ones too.
+    const QString below = before != topUpFromNewest ? u"WHERE id < "_s + QString::number(before) + u" "_s : QString();
+    return u"SELECT * FROM laptop_adatbazis "_s + below + u"ORDER BY id DESC LIMIT "_s
+        + QString::number(topUpPageSize) + u";"_s;
 }
 
-int topUpPage(shell::Query& query, int offset, ValueLists& lists)
+int topUpPage(shell::Query& query, qint64& before, ValueLists& lists)
 {
-    if (!query.exec(topUpPageSql(offset)))
+    if (!query.exec(topUpPageSql(before)))
         return -1;
     // Result columns by name, so the table's own column order does not matter.
     std::array<int, model::productColumnCount> at{};
     const QSqlRecord record = query.sqlQuery().record();
     for (int i = 0; i < model::productColumnCount; ++i)
         at[std::size_t(i)] = record.indexOf(model::productColumnName(i));
+    const int idAt = record.indexOf(u"id"_s);
     int rows = 0;
     while (query.next()) {
         ++rows;
+        before = query.value(idAt).toLongLong();
         for (int i = 0; i < model::productColumnCount; ++i) {
             if (at[std::size_t(i)] < 0 || isFlag(model::productColumnName(i)))
                 continue; // the flags' lists hold "1" and "0" only
@@ -235,16 +388,26 @@ int topUpPage(shell::Query& query, int offset, ValueLists& lists)
     return rows;
 }
 
-void topUpMarkersAndStock(shell::Query& query, ValueLists& lists)
+void topUpMarkersAndStock(shell::Query& query, ValueLists& lists, TopUpMarks& seen)
 {
-    if (query.exec(u"SELECT a_product_id FROM a_betu ORDER BY a_id DESC;"_s)) {
-        while (query.next())
-            lists.list(aMarkerFacet).add(query.text(0));
-    }
-    if (query.exec(u"SELECT prod_rak_product_id FROM product_raktaron ORDER BY prod_rak_id DESC;"_s)) {
-        while (query.next())
-            lists.stock().add(query.text(0));
-    }
+    // Rows are only ever inserted (with growing ids) or deleted: what was read once
+    // needs no second reading in the same update.
+    const auto readNew = [&](const QString& sql, qint64& above, ValueList& list) {
+        if (!query.exec(sql.arg(above)))
+            return;
+        bool first = true;
+        while (query.next()) {
+            if (first)
+                above = std::max(above, query.value(0).toLongLong()); // newest first
+            first = false;
+            list.add(query.text(1));
+        }
+    };
+    readNew(u"SELECT a_id, a_product_id FROM a_betu WHERE a_id > %1 ORDER BY a_id DESC;"_s, seen.marker,
+            lists.list(aMarkerFacet));
+    readNew(u"SELECT prod_rak_id, prod_rak_product_id FROM product_raktaron WHERE prod_rak_id > %1 "
+            u"ORDER BY prod_rak_id DESC;"_s,
+            seen.stock, lists.stock());
 }
 
 QString topUpPanelText(int offset)

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <utility>
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -38,6 +42,11 @@ public:
     bool isSorted() const { return m_sorted; }
     const QStringList& values() const { return m_values; }
     int size() const { return int(m_values.size()); }
+    void detach()
+    {
+        m_values.detach();
+        m_keys.detach();
+    }
 
 private:
     QStringList m_values;
@@ -54,8 +63,10 @@ public:
     ValueList& stock() { return list(stockFacet); }
     const ValueList& stock() const { return list(stockFacet); }
     // Adds every value of other's lists to the same lists here, in their order; with
-    // added, also to that the values that were new here.
-    void addFrom(const ValueLists& other, ValueLists* added = nullptr);
+    // added, also to that the values that were new here. Returns how many were new.
+    int addFrom(const ValueLists& other, ValueLists* added = nullptr);
+    // Copies what this shares with other lists (a copy made on this thread).
+    void detach();
 
 private:
     std::array<ValueList, valueListCount> m_lists;
@@ -79,11 +90,23 @@ using LoadGauge = std::function<void(const QString& label, int percent)>;
 
 // Loads one list: column "a_betu" the A-marked ids, "raktaron" the in-stock ids,
 // "nagyraktar" the wholesalers (megnevezes|id, newest first, not sorted), any other
-// name that column of the products in id order. False when the statement failed.
+// name that column of the products as met in id order. False when a statement failed.
 bool GetFieldList(shell::Query& query, const QString& column, ValueList& list, const LoadGauge& gauge = {});
 
-// Loads every list in facet order, reporting each step to gauge; a failed statement is
-// reported and ends the loading (later lists stay empty).
+// Adds the values of several product columns to their lists in one pass over the
+// products in id order, read by key in pages of pageSize rows (each page costs the
+// same however far the pass has come), then sorts the lists. A value is added as it is
+// met, so the first spelling stays as when each column is read on its own. Stops
+// between pages once stop is set. False when a page could not be read.
+inline constexpr int productPageSize = 5000;
+bool readProductColumns(shell::Query& query, const QList<std::pair<QString, ValueList*>>& targets,
+                        const LoadGauge& gauge = {}, int pageSize = productPageSize,
+                        const std::atomic_bool* stop = nullptr);
+QString productColumnsPageSql(const QStringList& columns, qint64 after, int pageSize);
+
+// Loads every list: the wholesalers, the marked and the in-stock ids, then the
+// product columns in one pass, reporting each step to gauge; a failed statement is reported and
+// ends the loading (the lists still to come stay as they are).
 bool GetFieldLists(shell::Connection& working, shell::Interaction& io, ValueLists& lists,
                    const LoadGauge& gauge = {});
 // The same without telling anyone (for a thread that cannot): the failed statement and
@@ -94,18 +117,32 @@ struct FailedStatement {
 };
 std::optional<FailedStatement> loadFieldLists(shell::Connection& working, ValueLists& lists,
                                               const LoadGauge& gauge = {});
+// The same step by step: loaded(index) once a list is complete, failed(statement)
+// when a statement fails, nothing more once stop is set. The product columns are
+// read in two halves at once, the second on a session of its own.
+void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gauge,
+                    const std::function<void(int index)>& loaded,
+                    const std::function<void(const FailedStatement&)>& failed,
+                    const std::atomic_bool* stop = nullptr);
 
 // The values of list that contain text ignoring case (all when text is empty), in
 // list order.
 QStringList SearchInList(const QString& text, const QStringList& list);
 
-// One page of the background top-up: the values of 100 products, newest first, from
-// offset. Returns the rows read, or -1 when the page could not be read.
+// One page of the background top-up: the values of 100 products, newest first, read
+// by key: the products below the id before (topUpFromNewest for the first page). Returns
+// the rows read and sets before to the last id read, or -1 when the page could not be read.
 inline constexpr int topUpPageSize = 100;
-QString topUpPageSql(int offset);
-int topUpPage(shell::Query& query, int offset, ValueLists& lists);
-// After each page: new A-marked and in-stock ids (errors ignored).
-void topUpMarkersAndStock(shell::Query& query, ValueLists& lists);
+inline constexpr qint64 topUpFromNewest = std::numeric_limits<qint64>::max();
+QString topUpPageSql(qint64 before);
+int topUpPage(shell::Query& query, qint64& before, ValueLists& lists);
+// After each page: A-marked and in-stock ids added since the last look (rows above
+// the row ids in seen; the first look reads them all). Errors are ignored.
+struct TopUpMarks {
+    qint64 marker = 0;
+    qint64 stock = 0;
+};
+void topUpMarkersAndStock(shell::Query& query, ValueLists& lists, TopUpMarks& seen);
 // "Currently updating items: a - b" for the page at offset.
 QString topUpPanelText(int offset);
 

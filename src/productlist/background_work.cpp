@@ -1,6 +1,10 @@
 #include "productlist/background_work.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QDeadlineTimer>
+#include <QStringList>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -24,22 +28,51 @@ QTimer* makeTimer(QObject* parent, const QString& name, int intervalMs)
     return timer;
 }
 
+constexpr int statusIntervalMs = 2000;
+constexpr int stockIntervalMs = 15000;
+
+QString seconds(qint64 ms)
+{
+    return QString::number(double(ms) / 1000.0, 'f', 1) + u" s"_s;
+}
+
 } // namespace
+
+int nextTurnWait(int intervalMs, qint64 turnMs)
+{
+    return int(std::clamp<qint64>(turnMs * 10, intervalMs, std::numeric_limits<int>::max()));
+}
+
+QString slowTurnHint(const QString& what, int intervalMs, qint64 turnMs)
+{
+    const int wait = nextTurnWait(intervalMs, turnMs);
+    if (wait <= intervalMs)
+        return {};
+    return what + u" took "_s + seconds(turnMs) + u" on the server: refreshed every "_s + seconds(wait)
+        + u" instead of "_s + seconds(intervalMs) + u"."_s;
+}
 
 BackgroundWork::BackgroundWork(shell::Connection& connection, shell::Interaction& io, QObject* parent)
     : QObject(parent), m_connection(connection), m_io(io)
 {
-    m_statusTimer = makeTimer(this, u"statusTimer"_s, 2000);
+    m_statusTimer = makeTimer(this, u"statusTimer"_s, statusIntervalMs);
     connect(m_statusTimer, &QTimer::timeout, this, &BackgroundWork::statusTick);
-    m_stockTimer = makeTimer(this, u"stockTimer"_s, 15000);
+    m_stockTimer = makeTimer(this, u"stockTimer"_s, stockIntervalMs);
     connect(m_stockTimer, &QTimer::timeout, this, &BackgroundWork::stockTick);
     m_topUpTimer = makeTimer(this, u"filterUpdateTimer"_s, 600000);
     connect(m_topUpTimer, &QTimer::timeout, this, &BackgroundWork::topUpTick);
     m_deleteButtonsTimer = makeTimer(this, u"deleteButtonsTimer"_s, 100);
     InitializeLists(m_lists);
+    m_loaded.fill(true); // nothing to wait for before a load starts
 }
 
-BackgroundWork::~BackgroundWork() = default;
+BackgroundWork::~BackgroundWork()
+{
+    // A list being read is finished first; the rest are not started.
+    m_loaderStop = true;
+    if (m_loader)
+        m_loader->wait();
+}
 
 shell::BackgroundJob& BackgroundWork::job(std::unique_ptr<shell::BackgroundJob>& slot)
 {
@@ -62,8 +95,10 @@ bool BackgroundWork::noteOutcome(const shell::BackgroundJob::Outcome& outcome)
     return outcome.ran;
 }
 
-void BackgroundWork::restartAfterTurn(QTimer* timer)
+void BackgroundWork::restartAfterTurn(QTimer* timer, int intervalMs, qint64 turnMs)
 {
+    if (intervalMs > 0)
+        timer->setInterval(nextTurnWait(intervalMs, turnMs));
     if (!m_paused && !m_stopped)
         timer->start();
 }
@@ -74,11 +109,19 @@ void BackgroundWork::statusTick()
         return; // started without a connection: nothing to count
     m_statusTimer->stop();
     auto texts = std::make_shared<StatusTexts>();
+    auto took = std::make_shared<qint64>(0);
     // While the last turn is still counting this one is dropped: that turn restarts the timer.
     job(m_statusJob).start(
-        [texts](shell::Connection& session) { *texts = statusPanelTexts(session); }, this,
-        [this, texts](const shell::BackgroundJob::Outcome& outcome) {
-            restartAfterTurn(m_statusTimer);
+        [texts, took](shell::Connection& session) {
+            QElapsedTimer turn;
+            turn.start();
+            *texts = statusPanelTexts(session);
+            *took = turn.elapsed();
+        },
+        this,
+        [this, texts, took](const shell::BackgroundJob::Outcome& outcome) {
+            restartAfterTurn(m_statusTimer, statusIntervalMs, *took);
+            noteTurnHint(m_statusHint, slowTurnHint(u"Status counts"_s, statusIntervalMs, *took));
             if (!noteOutcome(outcome))
                 return; // the server is away: the panels keep their texts
             // Keeps the main session alive; the server has just answered, so this is quick.
@@ -94,10 +137,18 @@ void BackgroundWork::stockTick()
     m_stockTimer->stop();
     auto stock = std::make_shared<ValueList>(m_lists.stock());
     auto changed = std::make_shared<bool>(false);
+    auto took = std::make_shared<qint64>(0);
     job(m_stockJob).start(
-        [stock, changed](shell::Connection& session) { *changed = refreshStockList(session, *stock); }, this,
-        [this, stock, changed](const shell::BackgroundJob::Outcome& outcome) {
-            restartAfterTurn(m_stockTimer);
+        [stock, changed, took](shell::Connection& session) {
+            QElapsedTimer turn;
+            turn.start();
+            *changed = refreshStockList(session, *stock);
+            *took = turn.elapsed();
+        },
+        this,
+        [this, stock, changed, took](const shell::BackgroundJob::Outcome& outcome) {
+            restartAfterTurn(m_stockTimer, stockIntervalMs, *took);
+            noteTurnHint(m_stockHint, slowTurnHint(u"Stock list"_s, stockIntervalMs, *took));
             // An unreachable server says nothing about the stock.
             if (!noteOutcome(outcome) || !*changed)
                 return;
@@ -108,8 +159,8 @@ void BackgroundWork::stockTick()
 
 void BackgroundWork::topUpTick()
 {
-    if (!m_connection.wasOpened() || m_topUpRunning)
-        return;
+    if (!m_connection.wasOpened() || m_topUpRunning || m_loading)
+        return; // the load in progress brings what the update would
     m_topUpRunning = true;
     m_topUpTimer->stop();
     Q_EMIT topUpStarted();
@@ -120,18 +171,26 @@ void BackgroundWork::topUpTick()
         // Values are only ever added: the job starts from the lists as they are (a
         // cheap shared copy) and hands over only what is new to them.
         [this, &topUp, handedOver = m_lists](shell::Connection& session) mutable {
+            // The copy is made here, not where the window adds to its lists.
+            handedOver.detach();
             shell::Query query(session);
+            qint64 before = topUpFromNewest; // pages by key: each costs the same however deep it is
+            TopUpMarks seen;
+            QElapsedTimer told; // the panel follows a few times a second, not every page
             for (int offset = 0; !topUp.stopRequested(); offset += topUpPageSize) {
-                QMetaObject::invokeMethod(this, [this, offset] { Q_EMIT topUpProgress(topUpPanelText(offset)); },
-                                          Qt::QueuedConnection);
+                if (!told.isValid() || told.elapsed() >= 100) {
+                    told.start();
+                    QMetaObject::invokeMethod(this, [this, offset] { Q_EMIT topUpProgress(topUpPanelText(offset)); },
+                                              Qt::QueuedConnection);
+                }
                 ValueLists page;
                 // A page that cannot be read ends the update; it is not tried again.
-                if (topUpPage(query, offset, page) <= 0)
+                if (topUpPage(query, before, page) <= 0)
                     break;
-                topUpMarkersAndStock(query, page);
+                topUpMarkersAndStock(query, page, seen);
                 auto fresh = std::make_shared<ValueLists>();
-                handedOver.addFrom(page, fresh.get());
-                QMetaObject::invokeMethod(this, [this, fresh] { m_lists.addFrom(*fresh); }, Qt::QueuedConnection);
+                if (handedOver.addFrom(page, fresh.get()) > 0)
+                    QMetaObject::invokeMethod(this, [this, fresh] { m_lists.addFrom(*fresh); }, Qt::QueuedConnection);
             }
         },
         this,
@@ -143,67 +202,117 @@ void BackgroundWork::topUpTick()
         });
 }
 
-bool BackgroundWork::waitForTurns(int timeoutMs)
+bool BackgroundWork::waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    const auto idle = [this] {
-        for (const auto* slot : {&m_statusJob, &m_stockJob, &m_topUpJob}) {
-            if (*slot && (*slot)->busy())
-                return false;
-        }
-        return true;
-    };
     // An event loop that sleeps between events, looking every few milliseconds.
     QDeadlineTimer deadline(timeoutMs);
     QEventLoop waiting;
     QTimer look;
     connect(&look, &QTimer::timeout, &waiting, [&] {
-        if (idle() || deadline.hasExpired())
+        if (done() || deadline.hasExpired())
             waiting.quit();
     });
     look.start(5);
-    if (!idle())
+    if (!done())
         waiting.exec();
-    return idle();
+    return done();
+}
+
+bool BackgroundWork::waitForTurns(int timeoutMs)
+{
+    return waitUntil(
+        [this] {
+            if (m_loading)
+                return false;
+            for (const auto* slot : {&m_statusJob, &m_stockJob, &m_topUpJob}) {
+                if (*slot && (*slot)->busy())
+                    return false;
+            }
+            return true;
+        },
+        timeoutMs);
+}
+
+bool BackgroundWork::waitForValueLists(int timeoutMs)
+{
+    return waitUntil([this] { return !m_loading; }, timeoutMs);
+}
+
+void BackgroundWork::noteTurnHint(QString& jobHint, const QString& hint)
+{
+    if (jobHint == hint)
+        return;
+    jobHint = hint;
+    QStringList parts;
+    for (const QString* part : {&m_statusHint, &m_stockHint}) {
+        if (!part->isEmpty())
+            parts.append(*part);
+    }
+    Q_EMIT turnHint(parts.join(u'\n'));
 }
 
 void BackgroundWork::loadValueLists()
 {
-    // The lists are read on a thread of their own, so the caller's window keeps
-    // answering while the biggest of them arrives; progress follows through posted events.
-    ValueLists loaded;
-    std::optional<FailedStatement> failed;
-    QString notConnected;
-    std::unique_ptr<QThread> loader(QThread::create([&] {
-        auto working = m_connection.openWorkingConnection();
-        if (!working->isConnected()) {
-            notConnected = working->errorText();
+    if (m_loading)
+        return;
+    m_loading = true;
+    m_loaded.fill(false);
+    // The lists are read on a thread of their own: the window is usable meanwhile, and
+    // each list is handed over here as soon as it is complete.
+    const shell::ConnectionSettings settings = m_connection.settings();
+    const shell::ConnectionLimits limits = m_connection.limits();
+    m_loader.reset(QThread::create([this, settings, limits] {
+        shell::Connection working;
+        working.setLimits(limits);
+        if (!working.open(settings)) {
+            QMetaObject::invokeMethod(this, [this, error = working.errorText()] { endLoading(error, {}); },
+                                      Qt::QueuedConnection);
             return;
         }
-        // A new list is told at once and progress within one every few milliseconds:
-        // a flood of posted updates would keep the window as busy as loading on its
-        // own thread would.
+        // A new step is told at once and progress within one every few milliseconds:
+        // a flood of posted updates would keep the window busy.
         QElapsedTimer sinceShown;
         QString shownLabel;
-        failed = loadFieldLists(*working, loaded, [&](const QString& text, int percent) {
-            if (text == shownLabel && percent < 100 && sinceShown.isValid() && sinceShown.elapsed() < 25)
-                return;
-            shownLabel = text;
-            sinceShown.start();
-            QMetaObject::invokeMethod(this, [this, text, percent] { Q_EMIT loadProgress(text, percent); },
-                                      Qt::QueuedConnection);
-        });
+        shell::Query query(working);
+        ValueLists loaded;
+        std::optional<FailedStatement> failed;
+        loadFieldLists(
+            query, loaded,
+            [&](const QString& label, int percent) {
+                if (label == shownLabel && percent < 100 && sinceShown.isValid() && sinceShown.elapsed() < 25)
+                    return;
+                shownLabel = label;
+                sinceShown.start();
+                QMetaObject::invokeMethod(this, [this, label, percent] { Q_EMIT loadProgress(label, percent); },
+                                          Qt::QueuedConnection);
+            },
+            [&](int index) {
+                // A shared copy: the list is not touched here again.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, index, list = loaded.list(index)] {
+                        m_lists.list(index) = list;
+                        m_loaded.at(std::size_t(index)) = true;
+                        Q_EMIT listLoaded(index);
+                    },
+                    Qt::QueuedConnection);
+            },
+            [&](const FailedStatement& statement) { failed = statement; }, &m_loaderStop);
+        QMetaObject::invokeMethod(this, [this, failed] { endLoading({}, failed); }, Qt::QueuedConnection);
     }));
-    QEventLoop waiting;
-    connect(loader.get(), &QThread::finished, &waiting, &QEventLoop::quit);
-    loader->start();
-    waiting.exec();
-    loader->wait();
-    if (!notConnected.isEmpty()) {
+    m_loader->start();
+}
+
+void BackgroundWork::endLoading(const QString& notConnected, const std::optional<FailedStatement>& failed)
+{
+    m_loader->wait();
+    m_loader.reset();
+    m_loading = false;
+    m_loaded.fill(true); // what did not come stays empty
+    Q_EMIT valueListsLoaded();
+    if (!notConnected.isEmpty())
         m_io.message(notConnected);
-        return;
-    }
-    m_lists = std::move(loaded); // up to a failed statement, as far as it got
-    if (failed)
+    else if (failed)
         shell::Exception_Found(m_io, failed->sql, failed->error);
 }
 

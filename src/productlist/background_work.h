@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -10,6 +12,7 @@
 #include "model/value_lists.h"
 #include "shell/background_session.h"
 
+class QThread;
 class QTimer;
 
 namespace shell {
@@ -18,6 +21,13 @@ class Interaction;
 }
 
 namespace productlist {
+
+// The wait before a job's next turn: its interval, or ten times the last turn when
+// that is longer, so that the job keeps the server busy a tenth of the time at most.
+int nextTurnWait(int intervalMs, qint64 turnMs);
+// The status bar's hint for a job whose turns come less often than its interval
+// (what, e.g. "Status counts"); empty when they come on time.
+QString slowTurnHint(const QString& what, int intervalMs, qint64 turnMs);
 
 // One count of the status bar: panels 1 to 10, nullopt for a panel to leave as it is.
 using StatusTexts = std::array<std::optional<QString>, 10>;
@@ -39,11 +49,19 @@ public:
     // How long the jobs may wait for the server; takes effect for jobs not made yet.
     void setLimits(const shell::BackgroundSession::Limits& limits) { m_limits = limits; }
 
-    // Reads every value list on a thread of its own and returns when they are there;
-    // events go on meanwhile and loadProgress follows the reading.
+    // Starts reading every value list on a thread of its own and returns at once: each
+    // list takes its place as it arrives (listLoaded), loadProgress follows the reading
+    // and valueListsLoaded tells the end (a failure is told then).
     void loadValueLists();
+    bool listsLoading() const { return m_loading; }
+    // False while the list is still to come from a load in progress.
+    bool isListLoaded(int index) const { return m_loaded.at(std::size_t(index)); }
+    // Lets events through until the lists are there; false when they were not in time.
+    bool waitForValueLists(int timeoutMs);
 
-    // One turn of each job; a turn still running makes the next one drop out.
+    // One turn of each job; a turn still running makes the next one drop out. A turn
+    // that keeps the server busy longer than a tenth of its job's interval puts the next
+    // one off in proportion (turnHint says so).
     void statusTick();
     void stockTick();
     void topUpTick();
@@ -76,6 +94,11 @@ Q_SIGNALS:
     void topUpStarted();
     void topUpProgress(const QString& panelText);
     void topUpEnded();
+    void listLoaded(int index);
+    void valueListsLoaded();
+    // Why the status or stock turns come less often than their intervals; empty when
+    // they do not.
+    void turnHint(const QString& hint);
     // The server went away (true) or answers again (false).
     void outageChanged(bool away);
 
@@ -84,7 +107,13 @@ private:
     // True when the turn's results may be used; tells the user once when the server
     // goes away.
     bool noteOutcome(const shell::BackgroundJob::Outcome& outcome);
-    void restartAfterTurn(QTimer* timer);
+    // Starts the timer again for the next turn, after interval or longer when this turn
+    // took turnMs of the server's time.
+    void restartAfterTurn(QTimer* timer, int intervalMs = 0, qint64 turnMs = 0);
+    // Lets events through until done() or the time is out; true when done() holds.
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs);
+    void noteTurnHint(QString& jobHint, const QString& hint);
+    void endLoading(const QString& notConnected, const std::optional<FailedStatement>& failed);
 
     shell::Connection& m_connection;
     shell::Interaction& m_io;
@@ -100,6 +129,12 @@ private:
     bool m_stopped = false;
     bool m_topUpRunning = false;
     bool m_deleteButtonsLive = false;
+    bool m_loading = false;
+    std::array<bool, valueListCount> m_loaded;
+    std::atomic_bool m_loaderStop = false;
+    std::unique_ptr<QThread> m_loader;
+    QString m_statusHint;
+    QString m_stockHint;
     // Last, so they go first: their turns end before the lists and timers do.
     std::unique_ptr<shell::BackgroundJob> m_statusJob;
     std::unique_ptr<shell::BackgroundJob> m_stockJob;

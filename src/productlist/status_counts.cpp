@@ -1,5 +1,7 @@
 #include "productlist/status_counts.h"
 
+#include <QHash>
+
 #include "model/value_lists.h"
 #include "shell/connection.h"
 #include "shell/sql_text.h"
@@ -64,6 +66,35 @@ QString rowCountText(shell::Query& q, const QString& sql, const QString& label, 
     return label + q.text(0) + u"db"_s;
 }
 
+// The products counted by a flag's values, all in one pass over the flag's index;
+// nullopt when the session is lost, an empty map when the statement failed.
+std::optional<QHash<int, qint64>> flagCounts(shell::Query& q, const QString& flag, QString* failure)
+{
+    if (!q.connection().isConnected())
+        return std::nullopt;
+    QHash<int, qint64> counts;
+    if (!q.exec(u"SELECT "_s + flag + u", COUNT(*) FROM laptop_adatbazis GROUP BY "_s + flag + u";"_s)) {
+        noteFailure(q, failure);
+        return counts;
+    }
+    counts.insert(-1, 0); // -1 the sum of them all (an empty map means a failure)
+    while (q.next()) {
+        counts[q.value(0).toInt()] += q.value(1).toLongLong();
+        counts[-1] += q.value(1).toLongLong();
+    }
+    return counts;
+}
+
+// "<label> n db" for one of the counts, the placeholder when they could not be read.
+std::optional<QString> flagText(const std::optional<QHash<int, qint64>>& counts, int value, const QString& label)
+{
+    if (!counts)
+        return std::nullopt;
+    if (counts->isEmpty())
+        return label + u"XXdb"_s;
+    return label + QString::number(counts->value(value)) + u"db"_s;
+}
+
 } // namespace
 
 std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& working, QString* failure)
@@ -71,12 +102,16 @@ std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& worki
     shell::Query q(working);
     const QString topCategory =
         u"SELECT cat_id FROM categories WHERE cat_category_level='0' AND cat_category_parent_id='-1' AND "_s;
+    // Two passes over the flags' indexes give the five product counts: each scan of a
+    // large catalogue costs the server, and the counts run every two seconds.
+    const auto published = flagCounts(q, u"published"_s, failure);
+    const auto special = flagCounts(q, u"special"_s, failure);
     return {
-        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis;"_s, u"Termékek: "_s, failure),
-        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE published='1';"_s, u"Publ: "_s, failure),
-        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE published='0';"_s, u"Not publ: "_s, failure),
-        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE special='1';"_s, u"Spec: "_s, failure),
-        countText(q, u"SELECT COUNT(id) FROM laptop_adatbazis WHERE special='0';"_s, u"Not Spec: "_s, failure),
+        flagText(published, -1, u"Termékek: "_s),
+        flagText(published, 1, u"Publ: "_s),
+        flagText(published, 0, u"Not publ: "_s),
+        flagText(special, 1, u"Spec: "_s),
+        flagText(special, 0, u"Not Spec: "_s),
         categoryText(q, topCategory + u"cat_category_name='Laptop';"_s, u"Laptop: "_s,
                      u"Nem találom a \"Laptop\" kategóriát"_s, failure),
         categoryText(q, topCategory + u"cat_category_name LIKE 'Minden %';"_s, u"AiO: "_s,

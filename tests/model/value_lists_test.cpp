@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/listing.h"
 #include "model/value_lists.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
@@ -69,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(ValueListsLoadTest, LoadsEveryListWithItsStatementInFacetOrder)
+TEST_F(ValueListsLoadTest, LoadsEveryListWithItsStatement)
 {
     testing_support::ScriptedInteraction io;
     ValueLists lists;
@@ -80,10 +81,9 @@ TEST_F(ValueListsLoadTest, LoadsEveryListWithItsStatementInFacetOrder)
             labels.append(label);
     }));
     EXPECT_TRUE(io.transcript().isEmpty());
-    ASSERT_EQ(labels.size(), 44);
-    EXPECT_EQ(labels.at(2), u"Lista letöltése: Nagyraktár lista"_s);
-    EXPECT_EQ(labels.at(4), u"Lista letöltése: Gyártó"_s);
-    EXPECT_EQ(labels.at(38), u"Lista letöltése: Publishing Options"_s);
+    EXPECT_EQ(labels, (QStringList{u"Lista letöltése: Nagyraktár lista"_s,
+                                   u"Lista letöltése: A betűvel megjelölt gépek"_s,
+                                   u"Lista letöltése: Raktáron van a típusból"_s, u"Lista letöltése: termékek"_s}));
     // id order decides which spelling stays: product 2 ("HP") comes before 3 ("hp").
     EXPECT_EQ(lists.list(4).values(), (QStringList{u"Asus"_s, u"HP"_s, u"Lenovo"_s}));
     EXPECT_EQ(lists.list(38).values(), (QStringList{u"0"_s, u"1"_s}));
@@ -98,26 +98,102 @@ TEST_F(ValueListsLoadTest, LoadsEveryListWithItsStatementInFacetOrder)
     EXPECT_EQ(productlist::GetList(lists, 42), lists.list(42).values());
 }
 
-TEST_F(ValueListsLoadTest, TopUpPagesNewestFirstAddsOnlyNewValues)
+// What a product column's list held when every product's value was read in id order.
+ValueList everyRowList(shell::Query& q, const QString& column)
+{
+    ValueList list;
+    EXPECT_TRUE(q.exec(u"SELECT "_s + column + u" FROM laptop_adatbazis ORDER BY id ASC;"_s));
+    const bool flag = column == u"published"_s || column == u"special"_s;
+    while (q.next())
+        list.add(flag ? (q.value(0).toInt() != 0 ? u"1"_s : u"0"_s) : q.text(0));
+    list.markSorted();
+    return list;
+}
+
+// One pass over the products in pages gives what reading each column on its own gave.
+TEST_F(ValueListsLoadTest, OnePassInPagesGivesTheListsEachColumnGaveOnItsOwn)
+{
+    // Spellings differing in case, accents, a trailing space or only after a long common
+    // start, in rows inserted out of id order.
+    const QString longText = QString(1100, u'x');
+    db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto, nev, processzor, kulonlegessegek, published, special) VALUES "
+             u"(9, 'ÁSZ', 'e', 'i5', '%1a', 2, 1), (5, 'ász', 'E', 'I5', '%1b', 0, 1), (7, 'Ász', 'é', 'i5 ', '%1A', 1, 0), "
+             u"(8, 'Asz', 'É', 'I5', '%1b', 1, 0), (6, 'HP', 'e ', 'i7', 'x', 0, 1), (10, 'hP', 'ë', 'I7', '%1B', 1, 1), "
+             u"(-3, 'hP', 'E', 'x', 'y', 0, 0);"_s
+                 .arg(longText));
+    shell::Query q(db->connection());
+    for (int pageSize : {2, 3, 1000}) {
+        ValueLists lists;
+        QList<std::pair<QString, ValueList*>> targets;
+        for (int column = 0; column < 42; ++column) {
+            if (column != productlist::wholesalerFacet) // read from the wholesalers' table
+                targets.append({productlist::GetFieldName(column), &lists.list(column)});
+        }
+        ASSERT_TRUE(productlist::readProductColumns(q, targets, {}, pageSize));
+        for (const auto& [name, list] : targets)
+            EXPECT_EQ(list->values(), everyRowList(q, name).values()) << name.toStdString() << " " << pageSize;
+        EXPECT_EQ(lists.list(4).values(), (QStringList{u"Asus"_s, u"Asz"_s, u"hP"_s, u"Lenovo"_s, u"ász"_s}));
+        EXPECT_EQ(lists.list(0).size(), 11);
+    }
+    ValueList makers; // one column alone, as the record window's lists ask for it
+    ASSERT_TRUE(productlist::GetFieldList(q, u"gyarto"_s, makers));
+    EXPECT_EQ(makers.values(), everyRowList(q, u"gyarto"_s).values());
+}
+
+// The update's pages read by key give what pages read by position gave: the same
+// values, newest first.
+TEST_F(ValueListsLoadTest, KeyedTopUpPagesGiveWhatPagingByPositionGave)
+{
+    for (int id = 5; id <= 250; ++id) {
+        db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto, nagyraktar) VALUES (%1, '%2', 'W|%3');"_s.arg(id)
+                     .arg(id % 2 ? u"Maker%1"_s.arg(id % 7) : u"MAKER%1"_s.arg(id % 7))
+                     .arg(id % 13));
+    }
+    db->exec(u"DELETE FROM laptop_adatbazis WHERE id BETWEEN 40 AND 60;"_s); // gaps in the ids
+    db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto, nagyraktar) VALUES (-1, 'Minus one', 'W|-1'), (-7, 'Minus', 'W|-7');"_s);
+    shell::Query q(db->connection());
+    ValueLists byPosition;
+    for (int offset = 0;; offset += productlist::topUpPageSize) {
+        ASSERT_TRUE(q.exec(u"SELECT * FROM laptop_adatbazis ORDER BY id DESC LIMIT %1, 100;"_s.arg(offset)));
+        if (q.size() <= 0)
+            break;
+        while (q.next()) {
+            for (int i = 0; i < 42; ++i) {
+                const QString name = productlist::GetFieldName(i);
+                if (name != u"published"_s && name != u"special"_s)
+                    byPosition.list(i).add(q.text(name));
+            }
+        }
+    }
+    ValueLists byKey;
+    qint64 before = productlist::topUpFromNewest;
+    QList<int> pages;
+    for (int rows; (rows = productlist::topUpPage(q, before, byKey)) > 0;)
+        pages.append(rows);
+    EXPECT_EQ(pages, (QList<int>{100, 100, 31}));
+    EXPECT_EQ(before, -7);
+    for (int i = 0; i < 42; ++i)
+        EXPECT_EQ(byKey.list(i).values(), byPosition.list(i).values()) << i;
+    EXPECT_EQ(byKey.list(2).values().first(), u"W|3"_s); // product 250's, the newest
+    EXPECT_TRUE(byKey.list(38).values().isEmpty()); // flags are not topped up
+    EXPECT_EQ(productlist::topUpPage(q, before, byKey), 0);
+}
+
+TEST_F(ValueListsLoadTest, TopUpReadsEachMarkerAndStockRowOnce)
 {
     ValueLists lists;
-    for (int id = 5; id <= 150; ++id)
-        db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto, nagyraktar) VALUES (%1, 'Maker%1', 'W|%1');"_s.arg(id));
-    EXPECT_EQ(productlist::topUpPageSql(100),
-              u"SELECT * FROM laptop_adatbazis ORDER BY id DESC LIMIT 100, 100;"_s);
+    productlist::TopUpMarks seen;
     shell::Query q(db->connection());
-    EXPECT_EQ(productlist::topUpPage(q, 0, lists), 100);
-    EXPECT_TRUE(lists.list(4).contains(u"Maker150"_s));
-    EXPECT_FALSE(lists.list(4).contains(u"Maker50"_s)); // on the second page
-    EXPECT_EQ(productlist::topUpPage(q, 100, lists), 50);
-    EXPECT_EQ(productlist::topUpPage(q, 200, lists), 0);
-    EXPECT_TRUE(lists.list(4).contains(u"hp"_s));
-    EXPECT_EQ(lists.list(4).size(), 146 + 3); // hp and HP once
-    EXPECT_TRUE(lists.list(2).contains(u"W|77"_s));
-    EXPECT_TRUE(lists.list(38).values().isEmpty()); // flags are not topped up
-    productlist::topUpMarkersAndStock(q, lists);
+    productlist::topUpMarkersAndStock(q, lists, seen);
     EXPECT_EQ(lists.list(42).values(), (QStringList{u"2"_s, u"4"_s}));
-    EXPECT_EQ(lists.stock().values(), (QStringList{u"1"_s, u"3"_s}));
+    EXPECT_EQ(lists.stock().values(), (QStringList{u"1"_s, u"3"_s})); // every type, newest first
+    // Later rows are added by the next look; the earlier ones are not read again.
+    db->exec(u"INSERT INTO a_betu VALUES (NULL, '1');"_s);
+    db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '4');"_s);
+    ValueLists later;
+    productlist::topUpMarkersAndStock(q, later, seen);
+    EXPECT_EQ(later.list(42).values(), QStringList{u"1"_s});
+    EXPECT_EQ(later.stock().values(), QStringList{u"4"_s});
 }
 
 // The top-up hands each page's values to the window once: only what is new.
@@ -132,11 +208,11 @@ TEST(ValueListsMergeTest, AddFromKeepsTheFirstSpellingAndTellsWhatWasNew)
     page.stock().add(u"7"_s);
     page.stock().add(u"8"_s);
     ValueLists added;
-    held.addFrom(page, &added);
+    EXPECT_EQ(held.addFrom(page, &added), 3); // Dell, Acer and 8
     EXPECT_EQ(held.list(4).values(), (QStringList{u"HP"_s, u"Dell"_s, u"Acer"_s}));
     EXPECT_EQ(added.list(4).values(), (QStringList{u"Dell"_s, u"Acer"_s}));
     EXPECT_EQ(added.stock().values(), (QStringList{u"8"_s}));
-    held.addFrom(page, &added);
+    EXPECT_EQ(held.addFrom(page, &added), 0);
     EXPECT_EQ(added.list(4).size(), 2); // nothing new the second time
 }
 
@@ -152,8 +228,8 @@ TEST(ValueListsFailureTest, AFailedStatementIsReportedAndEndsTheLoading)
     ASSERT_EQ(io.transcript().size(), 1);
     EXPECT_TRUE(io.transcript().at(0).contains(u"SELECT id, megnevezes FROM nagyraktarak ORDER BY id DESC;"_s))
         << io.transcript().at(0).toStdString();
-    EXPECT_EQ(lists.list(1).values(), QStringList{u"S1"_s});
-    EXPECT_TRUE(lists.list(3).values().isEmpty());
+    EXPECT_TRUE(lists.list(1).values().isEmpty());
+    EXPECT_TRUE(lists.list(0).values().isEmpty());
 }
 
 } // namespace

@@ -87,6 +87,42 @@ TEST_F(BackgroundWorkTest, ServerAwayIsToldOnceSkipsTheTurnsAndServerBackResumes
     EXPECT_EQ(io.transcript().size(), 1);
 }
 
+TEST(TurnWaitTest, ATurnLongerThanATenthOfTheIntervalPutsTheNextOffInProportion)
+{
+    const struct {
+        int interval;
+        qint64 turn;
+        int wait;
+    } cases[] = {{2000, 0, 2000}, {2000, 200, 2000}, {2000, 201, 2010}, {2000, 1500, 15000}, {15000, 3000, 30000}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(productlist::nextTurnWait(c.interval, c.turn), c.wait) << c.turn;
+        EXPECT_EQ(productlist::slowTurnHint(u"Status counts"_s, c.interval, c.turn).isEmpty(), c.wait == c.interval);
+    }
+    EXPECT_EQ(productlist::slowTurnHint(u"Status counts"_s, 2000, 1500),
+              u"Status counts took 1.5 s on the server: refreshed every 15.0 s instead of 2.0 s."_s);
+}
+
+TEST_F(BackgroundWorkTest, ASlowStatusTurnBacksOffAndSaysSoInTheHint)
+{
+    QStringList hints;
+    QObject::connect(&work, &BackgroundWork::turnHint, [&](const QString& hint) { hints.append(hint); });
+    work.startTimers();
+    // The counts wait for the table while the test holds it.
+    db->exec(u"LOCK TABLES laptop_adatbazis WRITE;"_s);
+    work.statusTick();
+    QTimer::singleShot(600, [this] { db->exec(u"UNLOCK TABLES;"_s); });
+    ASSERT_TRUE(work.waitForTurns(20000));
+    EXPECT_GE(work.statusTimer()->interval(), 3000); // ten times the wait for the table, at least part of it
+    EXPECT_TRUE(work.statusTimer()->isActive());
+    ASSERT_EQ(hints.size(), 1);
+    EXPECT_TRUE(hints.first().startsWith(u"Status counts took "_s)) << hints.first().toStdString();
+
+    work.statusTick(); // a quick turn: the interval and an empty hint again
+    ASSERT_TRUE(work.waitForTurns(20000));
+    EXPECT_EQ(work.statusTimer()->interval(), 2000);
+    EXPECT_EQ(hints, (QStringList{hints.first(), QString()}));
+}
+
 TEST_F(BackgroundWorkTest, TurnsEndingWhilePausedOrStoppedLeaveTheirTimersStopped)
 {
     work.startTimers();

@@ -93,6 +93,10 @@ void FilterPanel::buildGroup(int index, QWidget* column)
     g.search = new QLineEdit(g.box);
     g.search->setObjectName(u"facetSearch%1"_s.arg(index + 1));
     layout->addWidget(g.search);
+    g.loading = new QLabel(u"loading"_s, g.box);
+    g.loading->setObjectName(u"facetLoading%1"_s.arg(index + 1));
+    g.loading->hide();
+    layout->addWidget(g.loading);
     g.model = new CheckListModel(this);
     if (index == categoryFacet) {
         // The ids stay in a hidden list; the tree sets their checks.
@@ -122,9 +126,46 @@ void FilterPanel::buildGroup(int index, QWidget* column)
     column->layout()->addWidget(g.box);
 }
 
+namespace {
+
+// The value list a facet offers (as GetList picks it).
+int listOf(int facet)
+{
+    return facet >= 1 && facet <= aMarkerFacet ? facet : 0;
+}
+
+} // namespace
+
+bool FilterPanel::isListReady(int index) const
+{
+    return !m_listReady || m_listReady(listOf(index));
+}
+
 void FilterPanel::fillCheckList(int index, const QString& text)
 {
-    checkList(index)->setValues(SearchInList(text, GetList(m_lists, index)));
+    const Group& g = m_groups.at(std::size_t(index));
+    const bool ready = isListReady(index);
+    g.loading->setVisible(!ready);
+    if (g.view)
+        g.view->setEnabled(ready);
+    checkList(index)->setValues(ready ? SearchInList(text, GetList(m_lists, index)) : QStringList());
+}
+
+void FilterPanel::listArrived(int list)
+{
+    for (int index = 0; index < facetCount; ++index) {
+        if (listOf(index) == list && isFacetActive(index))
+            fillCheckList(index, searchBox(index)->text());
+    }
+}
+
+void FilterPanel::refreshLoading()
+{
+    for (int index = 0; index < facetCount; ++index) {
+        const bool shownLoading = !loadingLabel(index)->isHidden();
+        if (isFacetActive(index) && shownLoading == isListReady(index))
+            fillCheckList(index, searchBox(index)->text());
+    }
 }
 
 void FilterPanel::toggleFacet(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
@@ -48,6 +50,13 @@ public:
     void showActiveGroups();
     // Unchecks every facet and hides the groups.
     void deactivateAll();
+    // Whether a value list (0..43) is there to be offered; without it an active facet
+    // says "loading" until listArrived. Every list is there when this is not set.
+    void setListReady(std::function<bool(int list)> ready) { m_listReady = std::move(ready); }
+    void listArrived(int list);
+    // Fills the active facets whose lists came or went since they were filled.
+    void refreshLoading();
+    QLabel* loadingLabel(int index) const { return m_groups.at(std::size_t(index)).loading; }
 
 Q_SIGNALS:
     void applyRequested();
@@ -60,7 +69,9 @@ private:
         QLineEdit* search = nullptr;
         QListView* view = nullptr;
         CheckListModel* model = nullptr;
+        QLabel* loading = nullptr;
     };
+    bool isListReady(int index) const;
     void buildGroup(int index, QWidget* column);
     void fillCheckList(int index, const QString& text);
     void loadCategoryTree();
@@ -76,6 +87,7 @@ private:
     QTreeWidget* m_categoryTree = nullptr;
     QComboBox* m_operatorBox = nullptr;
     bool m_fillingTree = false;
+    std::function<bool(int)> m_listReady;
 };
 
 } // namespace productlist

@@ -100,6 +100,8 @@ public:
     // top-up) have delivered their results (tests, benchmarks); false when they did
     // not within the time.
     bool waitForBackgroundTurns(int timeoutMs = 20000);
+    // Lets events through until the value lists read at start-up are all there.
+    bool waitForValueLists(int timeoutMs = 20000);
     void filterUpdateTick();
     QTimer* statusTimer() const { return m_work->statusTimer(); }
     QTimer* stockTimer() const { return m_work->stockTimer(); }
@@ -206,6 +208,8 @@ private:
     std::function<bool(const QUrl&)> m_openUrl;
     tools::PictureCommandHooks m_pictureHooks;
     QTimer* m_searchDelay = nullptr; // typing pauses briefly before re-listing
+    bool m_waitingForLists = false; // a record window waits for the value lists
+    QLabel* m_loadPanel = nullptr;  // the status bar's panel while the value lists load
     QLabel* m_topUpPanel = nullptr; // the status bar's panel while the value lists are topped up
     bool m_longCommandRunning = false;
     editing::EditingState m_editing;

@@ -2,13 +2,14 @@
 // panels, the stock shown in the grid, the top-up's panel and the caption in an outage.
 #include "productlist/ui/main_window.h"
 
+#include <QStatusBar>
 #include <QTimer>
 
 #include "productlist/product_table_model.h"
+#include "productlist/ui/filter_panel.h"
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/status_panel_strip.h"
 #include "shell/ui/hover_emphasis.h"
-#include "shell/ui/initialize_progress_window.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,18 @@ void MainWindow::wireBackgroundWork()
     });
     connect(work, &BackgroundWork::stockChanged, this, [this] { m_grid->viewport()->update(); });
     connect(work, &BackgroundWork::outageChanged, this, &MainWindow::updateCaption);
+    connect(work, &BackgroundWork::loadProgress, this, [this](const QString& text, int percent) {
+        if (m_loadPanel)
+            setStatusPanelText(m_loadPanel, text + u" "_s + QString::number(percent) + u"%"_s);
+    });
+    m_filterPanel->setListReady([work](int list) { return work->isListLoaded(list); });
+    connect(work, &BackgroundWork::listLoaded, this, [this](int index) { m_filterPanel->listArrived(index); });
+    connect(work, &BackgroundWork::valueListsLoaded, this, [this] {
+        m_statusStrip->removePanel(std::exchange(m_loadPanel, nullptr));
+        m_filterPanel->refreshLoading();
+        m_grid->viewport()->update(); // the stock colours
+    });
+    connect(work, &BackgroundWork::turnHint, this, [this](const QString& hint) { statusBar()->setToolTip(hint); });
     connect(work, &BackgroundWork::topUpStarted, this, [this] {
         m_menus->option(topUpCommand)->setEnabled(false);
         m_topUpPanel = new QLabel;
@@ -101,11 +114,20 @@ void MainWindow::setStatusPanelText(QLabel* panel, const QString& text)
 
 void MainWindow::loadValueLists()
 {
-    shell::InitializeProgressWindow window(this, QSize(400, 80),
-                                           shell::InitializeProgressWindow::Placement::ScreenCorner);
-    connect(m_work.get(), &BackgroundWork::loadProgress, &window, &shell::InitializeProgressWindow::showStep);
-    window.show();
+    // The grid is usable meanwhile; the filter panel says which lists are still to come.
+    m_loadPanel = new QLabel;
+    m_loadPanel->setObjectName(u"statusPanelLoading"_s);
+    m_loadPanel->setProperty(shell::HoverEmphasis::optOutProperty, true);
+    m_loadPanel->setFrameShape(QFrame::Panel);
+    m_loadPanel->setFrameShadow(QFrame::Sunken);
+    m_statusStrip->addPanel(m_loadPanel);
     m_work->loadValueLists();
+    m_filterPanel->refreshLoading();
+}
+
+bool MainWindow::waitForValueLists(int timeoutMs)
+{
+    return m_work->waitForValueLists(timeoutMs);
 }
 
 } // namespace productlist

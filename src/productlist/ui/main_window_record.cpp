@@ -2,6 +2,8 @@
 // current one, or a copy of it. Loading and saving live in editing/.
 #include "productlist/ui/main_window.h"
 
+#include <limits>
+
 #include "editing/product_record_io.h"
 #include "editing/serial_numbers.h"
 #include "editing/side_records.h"
@@ -38,6 +40,14 @@ void MainWindow::wireRecordCommands()
 
 void MainWindow::openRecordWindow(int mode, int row, int minimumRow)
 {
+    // Its drop-down lists are the value lists: it opens once they are all there.
+    if (m_work->listsLoading()) {
+        if (m_waitingForLists)
+            return; // a second click while the first one waits
+        m_waitingForLists = true;
+        m_work->waitForValueLists(std::numeric_limits<int>::max());
+        m_waitingForLists = false;
+    }
     {
         RecordWindow window(*m_connection, m_io, m_work->lists(), m_editing, RecordWindow::Mode(mode), this);
         window.setPictureHooks(currentPictureHooks());

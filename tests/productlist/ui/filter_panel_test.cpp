@@ -48,6 +48,7 @@ protected:
         testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
         w = std::make_unique<MainWindow>(io);
         w->startUp({}, dir.filePath(u"varnoka"_s));
+        ASSERT_TRUE(w->waitForValueLists());
         w->resize(1167, 800);
         w->show();
         panel = w->filterPanel();
@@ -81,6 +82,33 @@ protected:
     std::unique_ptr<MainWindow> w;
     FilterPanel* panel = nullptr;
 };
+
+// The window answers before the value lists are read: its first rows are there, and
+// a facet says "loading" until its list comes.
+TEST_F(FilterPanelTest, TheGridIsUsableAtOnceAndAFacetSaysLoadingUntilItsListComes)
+{
+    MainWindow early(io);
+    early.startUp({}, dir.filePath(u"varnoka"_s));
+    EXPECT_EQ(early.model()->rowCount(), 5);
+    FilterPanel* p = early.filterPanel();
+    early.filterButton()->trigger();
+    p->toggleFacet(4);
+    p->toggleFacet(7);
+    for (int facet : {4, 7}) {
+        EXPECT_TRUE(p->loadingLabel(facet)->isVisibleTo(p)) << facet;
+        EXPECT_EQ(p->loadingLabel(facet)->text(), u"loading"_s);
+        EXPECT_TRUE(p->checkList(facet)->values().isEmpty()) << facet;
+    }
+    ASSERT_TRUE(early.waitForValueLists());
+    EXPECT_FALSE(p->loadingLabel(4)->isVisibleTo(p));
+    EXPECT_EQ(p->checkList(4)->values(), (QStringList{u"Asus"_s, u"HP"_s, u"Lenovo"_s, u"Motorola"_s}));
+    EXPECT_TRUE(p->checkListView(4)->isEnabled());
+    EXPECT_FALSE(p->loadingLabel(7)->isVisibleTo(p));
+    p->toggleFacet(38); // opened after the load: filled at once
+    EXPECT_FALSE(p->loadingLabel(38)->isVisibleTo(p));
+    EXPECT_EQ(p->checkList(38)->values(), (QStringList{u"0"_s, u"1"_s}));
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
 
 TEST_F(FilterPanelTest, ApplyListsTheCheckedValuesAndDeactivateLeavesTheRowsUntilRelisted)
 {

@@ -65,6 +65,7 @@ protected:
     {
         auto window = std::make_unique<MainWindow>(io);
         window->startUp(arguments, dir.filePath(u"varnoka"_s));
+        window->waitForValueLists(); // the in-stock colours come with them
         return window;
     }
 
