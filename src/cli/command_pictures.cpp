@@ -45,8 +45,10 @@ QString parsePictures(const QStringList& args, PicturesArguments& parsed)
             rest.append(args.at(i));
         }
     }
-    if (parsed.listed == !parsed.ids.isEmpty())
+    if (parsed.listed && !parsed.ids.isEmpty())
         return u"pictures needs product ids or --listed, not both"_s;
+    if (!parsed.listed && parsed.ids.isEmpty())
+        return u"pictures needs product ids or --listed"_s;
     if (!rest.isEmpty()) {
         if (!parsed.listed)
             return u"unknown pictures argument \""_s + rest.first() + u"\" (list options go with --listed)"_s;

@@ -109,8 +109,8 @@ TEST_F(PicturesCommandTest, UsageErrors)
         QString says;
     };
     const Case cases[] = {
-        {{u"pictures"_s}, 1, u"product ids or --listed"_s},
-        {{u"pictures"_s, u"1"_s, u"--listed"_s}, 1, u"product ids or --listed"_s},
+        {{u"pictures"_s}, 1, u"pictures needs product ids or --listed\n"_s},
+        {{u"pictures"_s, u"1"_s, u"--listed"_s}, 1, u"product ids or --listed, not both"_s},
         {{u"pictures"_s, u"1"_s, u"--sites"_s, u"de"_s}, 1, u"--sites takes hu, sk and cz"_s},
         {{u"pictures"_s, u"x1"_s}, 1, u"x1"_s},
         {{u"pictures"_s, u"99"_s}, 1, u"no product with id 99"_s},
