@@ -71,6 +71,12 @@ QString Generate_Arukereso_image_url(model::CatalogueReader& reader, const QStri
         + Generate_product_full_image(reader, id, site);
 }
 
+QString Generate_Argep_item_number(model::CatalogueReader& reader, const QString& id, const QString&)
+{
+    const model::FieldsLookup row = reader.productFields(id, {u"gyarto"_s, u"tipusmegnevezes"_s});
+    return row.found() ? common::trim(row.value(0)) + u' ' + common::trim(row.value(1)) : QString();
+}
+
 QString Generate_Arukereso_product_number(model::CatalogueReader& reader, const QString& id, const QString&)
 {
     const model::FieldsLookup row = reader.productFields(id, {u"product_number"_s});

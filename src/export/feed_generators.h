@@ -27,6 +27,8 @@ pricing::PriceResult Generate_Arukereso_price(model::CatalogueReader& reader, co
                                               const QString& site);
 // The site's address + "/images/stories/virtuemart/product/" + the full image's name.
 QString Generate_Arukereso_image_url(model::CatalogueReader& reader, const QString& id, const QString& site);
+// trimmed gyarto + " " + trimmed tipusmegnevezes; empty when there is no product.
+QString Generate_Argep_item_number(model::CatalogueReader& reader, const QString& id, const QString& site);
 // `product_number` as stored.
 QString Generate_Arukereso_product_number(model::CatalogueReader& reader, const QString& id,
                                           const QString& site);

@@ -55,6 +55,8 @@ QString AddPontVesszo(const QString& text, const QString& part);
 // upper-case gyarto + "-" + upper-case tipus + "-01-" + the site's domain + ".jpg";
 // empty when there is no product.
 QString Generate_product_full_image(model::CatalogueReader& reader, const QString& id, const QString& language);
+// The same name for picture number 1 to 4, whether the picture exists or not.
+QString Generate_pic_file_url(model::CatalogueReader& reader, int number, const QString& id, const QString& language);
 // The product's URL slug; the site's address for a Grando-only product; empty (and
 // reported) when the serial is not a whole number.
 QString Generate_slug(model::CatalogueReader& reader, const QString& id, const QString& language);
