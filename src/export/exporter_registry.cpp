@@ -28,6 +28,9 @@ const ExporterRegistry& ExporterRegistry::standard()
         r.add(std::make_unique<ArgepExporter>());
         r.add(std::make_unique<ShopManiaExporter>());
         r.add(std::make_unique<OlcsobbatExporter>());
+        r.add(std::make_unique<GrandoExporter>());
+        r.add(std::make_unique<VateraExporter>());
+        r.add(std::make_unique<HeurekaExporter>());
         return r;
     }();
     return registry;

@@ -303,6 +303,70 @@ QStringList checkCsvFeed(const QString& path, const QString& name, const CsvFeed
     return problems.lines();
 }
 
+QStringList checkVateraFeed(const QString& path, const QString& name, const SplitFeedShape& shape)
+{
+    Problems problems(name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problems.addFile(u"cannot be read back: "_s + file.errorString());
+        return problems.lines();
+    }
+    qint64 line = 0;
+    const auto record = [&](QStringView text) {
+        ++line;
+        QList<QStringView> fields;
+        qsizetype from = 0;
+        while (fields.size() < shape.fields - 1) {
+            const qsizetype at = text.indexOf(shape.separator, from);
+            if (at < 0)
+                break;
+            fields.append(text.sliced(from, at - from));
+            from = at + 1;
+        }
+        fields.append(text.sliced(from));
+        if (fields.size() != shape.fields) {
+            problems.add(line, QString::number(fields.size()) + u" fields, "_s + QString::number(shape.fields)
+                                   + u" expected"_s);
+            return;
+        }
+        for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
+            if (fields.at(i).contains(u'\r') || fields.at(i).contains(u'\n'))
+                problems.add(line, u"field "_s + QString::number(i + 1) + u" holds a line break"_s);
+        }
+        for (const int f : shape.urlFields) {
+            if (!isAbsoluteHttpUrl(fields.value(f).toString()))
+                problems.add(line, u"field "_s + QString::number(f + 1) + u" is not an absolute http(s) URL: "_s
+                                       + fields.value(f).toString());
+        }
+        for (const int f : shape.priceFields) {
+            if (const QString why = priceProblem(fields.value(f).toString()); !why.isEmpty())
+                problems.add(line, u"field "_s + QString::number(f + 1) + u": "_s + why);
+        }
+    };
+    // Read in pieces: a record ends at CR LF, wherever a piece ends.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString pending;
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.read(1 << 20);
+        if (bytes.isEmpty())
+            break;
+        pending += decoder.decode(bytes);
+        if (decoder.hasError()) {
+            problems.addFile(u"is not UTF-8"_s);
+            return problems.lines();
+        }
+        qsizetype from = 0;
+        for (qsizetype end; (end = pending.indexOf(u"\r\n"_s, from)) >= 0; from = end + 2)
+            record(QStringView(pending).sliced(from, end - from));
+        pending.remove(0, from);
+    }
+    if (!pending.isEmpty()) {
+        record(pending);
+        problems.add(line, u"the last line does not end in CR LF"_s);
+    }
+    return problems.lines();
+}
+
 QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeedShape& shape)
 {
     Problems problems(name);
@@ -331,7 +395,8 @@ QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeed
             if (shape.urlElements.contains(element) && !isAbsoluteHttpUrl(value))
                 problems.add(line, element + u" is not an absolute http(s) URL: "_s + value);
             if (shape.priceElements.contains(element)) {
-                if (const QString why = priceProblem(value); !why.isEmpty())
+                const QString price = shape.decimalComma ? QString(value).replace(u',', u'.') : value;
+                if (const QString why = priceProblem(price); !why.isEmpty())
                     problems.add(line, element + u": "_s + why);
             }
         }
