@@ -190,6 +190,17 @@ void writeXmlFeed(ExportJob& job, const QString& folder, const QString& name, co
     job.files.setCheck(folder, name, [shown, shape](const QString& path) { return checkXmlFeed(path, shown, shape); });
 }
 
+// A table feed written as XML into the folder's file: one item per table row.
+void runXmlFeed(ExportJob& job, const FeedSpec& spec, const QString& folder, const QStringList& columns,
+                const RowMaker& makeRow, const QString& savingLog,
+                const std::function<QStringList(const workbook::Table&)>& toXml, XmlFeedShape shape)
+{
+    runTableFeed(job, spec, columns, makeRow, savingLog, [&](const workbook::Table& table, shell::Progress& progress) {
+        shape.items = table.size() - 1;
+        writeXmlFeed(job, folder, spec.file, toXml(table), shape, progress);
+    });
+}
+
 } // namespace
 
 const QStringList& argepColumns()
@@ -215,25 +226,14 @@ QStringList argep2xml(const workbook::Table& table)
         {u"Bruttó ár"_s, u"ar"_s},      {u"Fotólink"_s, u"fotolink"_s},    {u"Terméklink"_s, u"termeklink"_s},
         {u"Szállítási idõ"_s, u"ido"_s},
     };
-    QStringList lines{u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"_s, u"<termeklista>"_s};
-    const QStringList header = table.value(0);
-    for (qsizetype r = 1; r < table.size(); ++r) {
-        const QStringList& row = table.at(r);
-        lines.append(u"\t<termek>"_s);
-        for (qsizetype c = 0; c < header.size(); ++c) {
-            for (const auto& [column, element] : elements) {
-                if (header.at(c) != column)
-                    continue;
-                const QString value = row.value(c);
-                const QString text = element == u"ar"_s ? xmlText(value) : cdataSection(value);
-                lines.append(u"\t\t<"_s + element + u'>' + text + u"</"_s + element + u'>');
-            }
+    const auto cell = [&elements](const QString& column, const QString& value) -> std::optional<QString> {
+        for (const auto& [name, element] : elements) {
+            if (name == column)
+                return xmlElement(element, element == u"ar"_s ? xmlText(value) : cdataSection(value));
         }
-        lines.append(u"\t\t<szallitas>890</szallitas>"_s);
-        lines.append(u"\t</termek>"_s);
-    }
-    lines.append(u"</termeklista>"_s);
-    return lines;
+        return std::nullopt;
+    };
+    return tableFeedXml(table, u"termeklista"_s, u"termek"_s, cell, {u"\t\t<szallitas>890</szallitas>"_s});
 }
 
 void ArukeresoExporter::run(ExportJob& job)
@@ -320,13 +320,9 @@ void ArgepExporter::run(ExportJob& job)
                            u"1 munkanap"_s,
                            u"890"_s};
     };
-    runTableFeed(job, {u"ARGEP"_s, {}, false, u"Export starting.."_s, u"Exporting argep for product With ID: "_s, name},
-                 argepColumns(), row, u"Saving Excel..."_s,
-                 [&](const workbook::Table& table, shell::Progress& progress) {
-                     writeXmlFeed(job, folder, name, argep2xml(table),
-                                  {u"termek"_s, table.size() - 1, {u"fotolink"_s, u"termeklink"_s}, {u"ar"_s}},
-                                  progress);
-                 });
+    runXmlFeed(job, {u"ARGEP"_s, {}, false, u"Export starting.."_s, u"Exporting argep for product With ID: "_s, name},
+               folder, argepColumns(), row, u"Saving Excel..."_s, argep2xml,
+               {u"termek"_s, -1, {u"fotolink"_s, u"termeklink"_s}, {u"ar"_s}});
 }
 
 void OlcsobbatExporter::run(ExportJob& job)
@@ -399,13 +395,8 @@ void GrandoExporter::run(ExportJob& job)
     };
     FeedSpec spec{u"GRANDO"_s, {}, true, u"Export starting.."_s, u"Exporting grando for product With ID: "_s, name};
     spec.skipGrandoOnly = false; // its own products are listed under their serial
-    runTableFeed(job, spec, grandoColumns(), row, u"Saving XML..."_s,
-                 [&](const workbook::Table& table, shell::Progress& progress) {
-                     writeXmlFeed(job, folder, name, grando2xml(table),
-                                  {u"product"_s, table.size() - 1, {u"page_link"_s, u"image_url"_s},
-                                   {u"price"_s, u"discount_price"_s}},
-                                  progress);
-                 });
+    runXmlFeed(job, spec, folder, grandoColumns(), row, u"Saving XML..."_s, grando2xml,
+               {u"product"_s, -1, {u"page_link"_s, u"image_url"_s}, {u"price"_s, u"discount_price"_s}});
 }
 
 void HeurekaExporter::run(ExportJob& job)
@@ -422,13 +413,8 @@ void HeurekaExporter::run(ExportJob& job)
                   name};
     // The products kept for Grando are listed too, with the shop's address as their page.
     spec.skipGrandoOnly = false;
-    runTableFeed(job, spec, heurekaColumns(), row, u"Saving XML..."_s,
-                 [&](const workbook::Table& table, shell::Progress& progress) {
-                     writeXmlFeed(job, folder, name, heurekask2xml(table),
-                                  {u"SHOPITEM"_s, table.size() - 1, {u"URL"_s, u"IMGURL"_s, u"IMGURL_ALTERNATIVE"_s},
-                                   {u"PRICE_VAT"_s}, true},
-                                  progress);
-                 });
+    runXmlFeed(job, spec, folder, heurekaColumns(), row, u"Saving XML..."_s, heurekask2xml,
+               {u"SHOPITEM"_s, -1, {u"URL"_s, u"IMGURL"_s, u"IMGURL_ALTERNATIVE"_s}, {u"PRICE_VAT"_s}, true});
 }
 
 void VateraExporter::run(ExportJob& job)

@@ -271,4 +271,28 @@ QString xmlText(const QString& value)
     return text;
 }
 
+QString xmlElement(const QString& name, const QString& content)
+{
+    return u'<' + name + u'>' + content + u"</"_s + name + u'>';
+}
+
+QStringList tableFeedXml(const workbook::Table& table, const QString& root, const QString& record,
+                         const XmlCell& cell, const QStringList& recordEnd)
+{
+    QStringList lines{u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"_s, u'<' + root + u'>'};
+    const QStringList header = table.value(0);
+    for (qsizetype r = 1; r < table.size(); ++r) {
+        const QStringList& row = table.at(r);
+        lines.append(u"\t<"_s + record + u'>');
+        for (qsizetype c = 0; c < header.size(); ++c) {
+            if (const std::optional<QString> element = cell(header.at(c), row.value(c)))
+                lines.append(u"\t\t"_s + *element);
+        }
+        lines.append(recordEnd);
+        lines.append(u"\t</"_s + record + u'>');
+    }
+    lines.append(u"</"_s + root + u'>');
+    return lines;
+}
+
 } // namespace exporting

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QString>
+#include <QStringList>
 
 #include "pricing/price_calculation.h"
+#include "workbook/workbook_writer.h"
 
 namespace model {
 class CatalogueReader;
@@ -67,5 +72,16 @@ QString cdataSection(const QString& value);
 QString withoutXmlForbidden(const QString& value);
 // "&", "<" and ">" as entities, forbidden characters dropped.
 QString xmlText(const QString& value);
+
+// A table feed's column in its XML record: the element with its content (a CDATA
+// section, escaped text or markup made by the feed); nullopt leaves the column out.
+using XmlCell = std::function<std::optional<QString>(const QString& column, const QString& value)>;
+// "<name>" + content + "</name>".
+QString xmlElement(const QString& name, const QString& content);
+// A table feed (row 0 the column names) as the lines of its XML file: the declaration,
+// the root, a record per data row with an element per column on its own line (indented
+// by two tabs, the record by one), the record's fixed closing lines, then the root's end.
+QStringList tableFeedXml(const workbook::Table& table, const QString& root, const QString& record,
+                         const XmlCell& cell, const QStringList& recordEnd = {});
 
 } // namespace exporting

@@ -312,21 +312,10 @@ GrandoLine Generate_Grando_line(LineSources& sources, const QString& id, const Q
 
 QStringList grando2xml(const workbook::Table& table)
 {
-    QStringList lines{u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"_s, u"<products>"_s};
-    const QStringList header = table.value(0);
-    for (qsizetype r = 1; r < table.size(); ++r) {
-        const QStringList& row = table.at(r);
-        lines.append(u"\t<product>"_s);
-        for (qsizetype c = 0; c < header.size(); ++c) {
-            const QString& element = header.at(c);
-            const QString value = element == u"warrantyf"_s ? grandoWarrantyCode(row.value(c)) : row.value(c);
-            lines.append(u"\t\t<"_s + element + u'>' + cdataSection(value) + u"</"_s + element + u'>');
-        }
-        lines.append(u"\t\t<status><![CDATA[1]]></status>"_s);
-        lines.append(u"\t</product>"_s);
-    }
-    lines.append(u"</products>"_s);
-    return lines;
+    const auto cell = [](const QString& column, const QString& value) -> std::optional<QString> {
+        return xmlElement(column, cdataSection(column == u"warrantyf"_s ? grandoWarrantyCode(value) : value));
+    };
+    return tableFeedXml(table, u"products"_s, u"product"_s, cell, {u"\t\t<status><![CDATA[1]]></status>"_s});
 }
 
 } // namespace exporting

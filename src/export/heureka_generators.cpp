@@ -166,23 +166,12 @@ QStringList Generate_HeurekaSK_line(LineSources& sources, const QString& id, con
 
 QStringList heurekask2xml(const workbook::Table& table)
 {
-    QStringList lines{u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"_s, u"<SHOP>"_s};
-    const QStringList header = table.value(0);
-    for (qsizetype r = 1; r < table.size(); ++r) {
-        const QStringList& row = table.at(r);
-        lines.append(u"\t<SHOPITEM>"_s);
-        for (qsizetype c = 0; c < header.size(); ++c) {
-            const QString& element = header.at(c);
-            const QString& value = row.value(c);
-            const QString text = rawColumns().contains(element) ? value
-                : plainColumns().contains(element)              ? xmlText(value)
-                                                                : cdataSection(value);
-            lines.append(u"\t\t<"_s + element + u'>' + text + u"</"_s + element + u'>');
-        }
-        lines.append(u"\t</SHOPITEM>"_s);
-    }
-    lines.append(u"</SHOP>"_s);
-    return lines;
+    const auto cell = [](const QString& column, const QString& value) -> std::optional<QString> {
+        return xmlElement(column, rawColumns().contains(column) ? value
+                                  : plainColumns().contains(column) ? xmlText(value)
+                                                                    : cdataSection(value));
+    };
+    return tableFeedXml(table, u"SHOP"_s, u"SHOPITEM"_s, cell);
 }
 
 } // namespace exporting

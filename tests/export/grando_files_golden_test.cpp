@@ -3,7 +3,6 @@
 // their own generators (tested with their own golden files): {SUMn}, {DESCn} and
 // {SDESCn} stand for them, in the file's site language.
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -60,12 +59,9 @@ protected:
     // a CR LF of a description (it would end the line) stands as a blank.
     std::string expected(const QString& site, const QString& name)
     {
-        QFile golden(testing_support::sourcePath(u"tests/export/fixture/"_s + site + u'/' + name));
-        EXPECT_TRUE(golden.open(QIODevice::ReadOnly)) << name.toStdString();
-        QString text = QString::fromUtf8(golden.readAll());
-        if (text.endsWith(u'\n'))
-            text.chop(1);
-        text = text.split(u'\n').join(u"\r\n"_s) + u"\r\n"_s;
+        QString text =
+            testing_support::crlfText(testing_support::sourcePath(u"tests/export/fixture/"_s + site + u'/' + name));
+        EXPECT_FALSE(text.isEmpty()) << name.toStdString();
         model::LiveCatalogueReader live(db->connection(), io);
         categories::LiveCategoryReader categories(db->connection(), io);
         exporting::LineSources sources{live, categories, {}, false};
@@ -115,7 +111,8 @@ TEST_F(GrandoFilesGolden, TheThreeFilesByteForByte)
               (QStringList{u"Product 7 (HU, vatera.csv): field 2 (termek_megnevezese) held \";\" or a line break; "
                            u"written as \"A&B <x> Stan,dard - "_s
                                + QString(summary).replace(u"\r\n"_s, u" "_s) + u" LAPTOP, NOTEBOOK\""_s,
-                           u"Product 7 (HU, vatera.csv): field 31 (leiras) held a line break (CR LF); written as a blank"_s}));
+                           u"Product 7 (HU, vatera.csv): field 31 (leiras) held a line break (CR LF); "
+                           u"written as a blank"_s}));
 
     EXPECT_EQ(fileBytes(file(u"hu"_s, u"grando.xml"_s)), expected(u"hu"_s, u"grando.xml"_s));
     EXPECT_EQ(fileBytes(file(u"hu"_s, u"vatera.csv"_s)), expected(u"hu"_s, u"vatera.csv"_s));

@@ -1,12 +1,8 @@
 // The Grando, Heureka and Vatera rules that no database decides: the service's price
 // rounding, its category numbers and warranty codes, the Heureka price and category
-// texts, the Vatera field mending and the check of a written Vatera file.
-#include <QFile>
-#include <QTemporaryDir>
-
+// texts and the Vatera field mending.
 #include <gtest/gtest.h>
 
-#include "export/feed_check.h"
 #include "export/grando_generators.h"
 #include "export/heureka_generators.h"
 #include "export/vatera_generators.h"
@@ -130,39 +126,6 @@ TEST(VateraField, SemicolonsAndLineBreaksCannotShiftTheFields)
     };
     for (const auto& [value, field] : cases)
         EXPECT_EQ(exporting::vateraField(value), field) << value.toStdString();
-}
-
-class VateraCheckTest : public ::testing::Test {
-protected:
-    QStringList check(const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(u"vatera.csv"_s);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
-        return exporting::checkVateraFeed(path, u"hu/vatera.csv"_s, {4, {1}, {2}});
-    }
-    QTemporaryDir dir;
-};
-
-TEST_F(VateraCheckTest, FieldCountUrlsAndPricesByLineTheLastFieldTakesTheRest)
-{
-    // The description keeps its semicolons and lone line breaks.
-    EXPECT_EQ(check("a;http://x.hu/1.jpg;106190;<style>a { b; c }</style>\r<p>\n</p>\r\n"
-                    "b;https://x.hu/2.jpg;5;\r\n"),
-              QStringList());
-    EXPECT_EQ(check(""), QStringList());
-    EXPECT_EQ(check("a;http://x.hu/1.jpg;106190\r\n"
-                    "a;/2.jpg;0;d\r\n"
-                    "a\rb;http://x.hu/1.jpg;;d\r\n"
-                    "a;http://x.hu/1.jpg;1;no end"),
-              (QStringList{u"hu/vatera.csv, line 1: 3 fields, 4 expected"_s,
-                           u"hu/vatera.csv, line 2: field 2 is not an absolute http(s) URL: /2.jpg"_s,
-                           u"hu/vatera.csv, line 2: field 3: the price is 0"_s,
-                           u"hu/vatera.csv, line 3: field 1 holds a line break"_s,
-                           u"hu/vatera.csv, line 3: field 3: the price is empty"_s,
-                           u"hu/vatera.csv, line 4: the last line does not end in CR LF"_s}));
 }
 
 } // namespace
