@@ -127,4 +127,25 @@ TEST_F(GrandoFilesGolden, TheThreeFilesByteForByte)
         EXPECT_TRUE(transcript.contains(line)) << line.toStdString();
 }
 
+// The shop files of a listed export leave the AKC products out; Heureka lists them.
+TEST_F(GrandoFilesGolden, ListedExportGivesHeurekaItsAkcProducts)
+{
+    exporting::ExportOptions options;
+    options.hu = false;
+    options.sk = true;
+    options.filters = false;
+    options.relatedProducts = false;
+    options.feeds = {exporting::FileKind::Heureka};
+    exporting::ExportDriver driver(db->connection(), io, options, out.path());
+    exporting::ExportRequest request;
+    request.command = exporting::ExportCommand::Listed;
+    request.listedIds = {u"5"_s, u"3"_s};
+    const exporting::ExportOutcome outcome = driver.run(request);
+    ASSERT_TRUE(outcome.filesOk);
+    const QString heureka = QString::fromStdString(fileBytes(file(u"sk"_s, u"heureka.xml"_s)));
+    EXPECT_EQ(heureka.count(u"<SHOPITEM>"_s), 2);
+    EXPECT_TRUE(heureka.contains(u"<URL><![CDATA[http://www.solvaris.sk]]></URL>"_s));
+    EXPECT_FALSE(QString::fromStdString(fileBytes(file(u"sk"_s, u"products.csv"_s))).contains(u"11300AKC"_s));
+}
+
 } // namespace
