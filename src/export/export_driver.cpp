@@ -409,7 +409,8 @@ void ExportDriver::Run::exportSites(const ExportRequest& request)
                 }
                 m_sources.description.toggleScript = options().description.toggleScript;
             } else if (site == u"sk"_s) {
-                runExporter(FileKind::Heureka, site, m_listed);
+                // Heureka lists the AKC products too, with the shop's address as their page.
+                runExporter(FileKind::Heureka, site, request.listedIds);
             }
             break;
         }

@@ -149,26 +149,37 @@ void ExportFiles::write(File& file, const QByteArray& bytes)
     }
 }
 
-void ExportFiles::start(const QString& language, const QString& name, const QString& header)
+ExportFiles::File* ExportFiles::open(const QString& language, const QString& name)
 {
     const QString path = QDir(directoryOf(language)).filePath(name);
     if (m_files.contains(path))
-        return;
+        return nullptr;
     File& file = m_files[path];
     // A site's folder is made with its first file: a site with nothing to write gets none.
     if (!QDir().mkpath(directoryOf(language))) {
         file.failed = true;
         m_errors.append(u"Cannot create the directory "_s + directoryOf(language));
-        return;
+        return nullptr;
     }
     // The temporary file becomes the staging file at commit, never the target itself.
     file.file = std::make_unique<QSaveFile>(stagingPath(path));
     if (!file.file->open(QIODevice::WriteOnly)) {
         file.failed = true;
         m_errors.append(path + u": "_s + file.file->errorString());
-        return;
+        return nullptr;
     }
-    write(file, encode(header));
+    return &file;
+}
+
+void ExportFiles::start(const QString& language, const QString& name, const QString& header)
+{
+    if (File* file = open(language, name))
+        write(*file, encode(header));
+}
+
+void ExportFiles::startWithoutHeader(const QString& language, const QString& name)
+{
+    open(language, name);
 }
 
 void ExportFiles::append(const QString& language, const QString& name, const QByteArray& line)

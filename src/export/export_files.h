@@ -34,6 +34,8 @@ public:
     // Starts the file with its header line unless it was started already; the site's
     // folder is made when missing.
     void start(const QString& language, const QString& name, const QString& header);
+    // The same for a file without a header line.
+    void startWithoutHeader(const QString& language, const QString& name);
     // A line as the files hold it: UTF-8, ending in CR LF.
     static QByteArray encode(const QString& line);
     // Appends one encoded line to a started file.
@@ -83,6 +85,8 @@ private:
         FileCheck check;
     };
     File* find(const QString& language, const QString& name);
+    // A new file of the run; nullptr when it was started already or cannot be made.
+    File* open(const QString& language, const QString& name);
     void write(File& file, const QByteArray& bytes);
     bool replaceAll(const QStringList& targets);
     static QStringList recoverLocked(const QString& root, QStringList& problems, bool wholeFilesToo);

@@ -50,6 +50,9 @@ const ExporterRegistry& ExporterRegistry::standard()
         r.add(std::make_unique<OlcsobbatExporter>());
         r.add(std::make_unique<RelatedProductsExporter>());
         r.add(std::make_unique<CustomFieldsExporter>());
+        r.add(std::make_unique<GrandoExporter>());
+        r.add(std::make_unique<VateraExporter>());
+        r.add(std::make_unique<HeurekaExporter>());
         return r;
     }();
     return registry;

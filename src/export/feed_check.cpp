@@ -1,5 +1,7 @@
 #include "export/feed_check.h"
 
+#include <functional>
+
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
@@ -239,6 +241,34 @@ private:
     QHash<int, QString> m_kept;
 };
 
+// Hands the file's text to take piece by piece (a feed runs to hundreds of megabytes).
+// False, with the problem told, when the file cannot be opened or is not UTF-8; *any
+// tells whether it held a byte.
+bool readPieces(const QString& path, Problems& problems, const std::function<void(const QString&)>& take,
+                bool* any = nullptr)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problems.addFile(u"cannot be read back: "_s + file.errorString());
+        return false;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.read(1 << 20);
+        if (bytes.isEmpty())
+            break;
+        if (any)
+            *any = true;
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            problems.addFile(u"is not UTF-8"_s);
+            return false;
+        }
+        take(text);
+    }
+    return true;
+}
+
 } // namespace
 
 bool isAbsoluteHttpUrl(const QString& text)
@@ -273,33 +303,69 @@ QString priceProblem(const QString& price)
 QStringList checkCsvFeed(const QString& path, const QString& name, const CsvFeedShape& shape)
 {
     Problems problems(name);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problems.addFile(u"cannot be read back: "_s + file.errorString());
-        return problems.lines();
-    }
-    // Feeds run to hundreds of megabytes: the file is read in pieces, and only the
-    // fields that are checked are kept.
+    // Only the fields that are checked are kept.
     CsvReader reader(shape, problems);
-    QStringDecoder decoder(QStringDecoder::Utf8);
     bool any = false;
-    while (!file.atEnd()) {
-        const QByteArray bytes = file.read(1 << 20);
-        if (bytes.isEmpty())
-            break;
-        any = true;
-        const QString text = decoder.decode(bytes);
-        if (decoder.hasError()) {
-            problems.addFile(u"is not UTF-8"_s);
-            return problems.lines();
-        }
-        reader.feed(text);
-    }
+    if (!readPieces(path, problems, [&reader](const QString& text) { reader.feed(text); }, &any))
+        return problems.lines();
     if (!any) {
         problems.addFile(u"is empty: not even the header line"_s);
         return problems.lines();
     }
     reader.finish();
+    return problems.lines();
+}
+
+QStringList checkVateraFeed(const QString& path, const QString& name, const SplitFeedShape& shape)
+{
+    Problems problems(name);
+    qint64 line = 0;
+    const auto record = [&](QStringView text) {
+        ++line;
+        QList<QStringView> fields;
+        qsizetype from = 0;
+        while (fields.size() < shape.fields - 1) {
+            const qsizetype at = text.indexOf(shape.separator, from);
+            if (at < 0)
+                break;
+            fields.append(text.sliced(from, at - from));
+            from = at + 1;
+        }
+        fields.append(text.sliced(from));
+        if (fields.size() != shape.fields) {
+            problems.add(line, QString::number(fields.size()) + u" fields, "_s + QString::number(shape.fields)
+                                   + u" expected"_s);
+            return;
+        }
+        for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
+            if (fields.at(i).contains(u'\r') || fields.at(i).contains(u'\n'))
+                problems.add(line, u"field "_s + QString::number(i + 1) + u" holds a line break"_s);
+        }
+        for (const int f : shape.urlFields) {
+            if (!isAbsoluteHttpUrl(fields.value(f).toString()))
+                problems.add(line, u"field "_s + QString::number(f + 1) + u" is not an absolute http(s) URL: "_s
+                                       + fields.value(f).toString());
+        }
+        for (const int f : shape.priceFields) {
+            if (const QString why = priceProblem(fields.value(f).toString()); !why.isEmpty())
+                problems.add(line, u"field "_s + QString::number(f + 1) + u": "_s + why);
+        }
+    };
+    // A record ends at CR LF, wherever a piece ends.
+    QString pending;
+    const bool read = readPieces(path, problems, [&](const QString& text) {
+        pending += text;
+        qsizetype from = 0;
+        for (qsizetype end; (end = pending.indexOf(u"\r\n"_s, from)) >= 0; from = end + 2)
+            record(QStringView(pending).sliced(from, end - from));
+        pending.remove(0, from);
+    });
+    if (!read)
+        return problems.lines();
+    if (!pending.isEmpty()) {
+        record(pending);
+        problems.add(line, u"the last line does not end in CR LF"_s);
+    }
     return problems.lines();
 }
 
@@ -331,7 +397,8 @@ QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeed
             if (shape.urlElements.contains(element) && !isAbsoluteHttpUrl(value))
                 problems.add(line, element + u" is not an absolute http(s) URL: "_s + value);
             if (shape.priceElements.contains(element)) {
-                if (const QString why = priceProblem(value); !why.isEmpty())
+                const QString price = shape.decimalComma ? QString(value).replace(u',', u'.') : value;
+                if (const QString why = priceProblem(price); !why.isEmpty())
                     problems.add(line, element + u": "_s + why);
             }
         }

@@ -22,10 +22,21 @@ struct XmlFeedShape {
     qsizetype items = -1;    // how many there must be; -1: any number
     QStringList urlElements; // their texts must be absolute http(s) URLs
     QStringList priceElements;
+    bool decimalComma = false; // the prices are written with "," as the decimal point
+};
+
+// Fields joined by a separator without quoting, a record per line ended by CR LF; the
+// last field takes the rest of the line, separators and lone line breaks included.
+struct SplitFeedShape {
+    int fields = 0;
+    QList<int> urlFields;   // 0-based
+    QList<int> priceFields;
+    QChar separator = u';';
 };
 
 // name is how the problems name the file ("hu/arukereso.csv").
 QStringList checkCsvFeed(const QString& path, const QString& name, const CsvFeedShape& shape);
+QStringList checkVateraFeed(const QString& path, const QString& name, const SplitFeedShape& shape);
 QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeedShape& shape);
 
 // "http://" or "https://", a host, no control character, line break or tab, and no

@@ -14,6 +14,9 @@
 #include "export/feed_converter.h"
 #include "export/feed_generators.h"
 #include "export/generation_threads.h"
+#include "export/grando_generators.h"
+#include "export/heureka_generators.h"
+#include "export/vatera_generators.h"
 #include "model/catalogue_reader.h"
 #include "shell/app_state.h"
 #include "shell/interaction.h"
@@ -32,15 +35,25 @@ struct FeedSpec {
     QString startLog;
     QString productLog;   // followed by the id
     QString file;         // for the reports
+    bool skipGrandoOnly = true;
+};
+
+// What a feed makes of one product: its values, or why it is left out, and what was
+// changed on the way (told in the run's report).
+struct MadeRow {
+    MadeRow(QStringList values = {}) : values(std::move(values)) {}
+    QStringList values;
+    QString error;
+    QStringList notes;
 };
 
 struct FeedRow {
     bool grandoOnly = false;
     QString priceError; // not empty: left out
-    QStringList values;
+    MadeRow made;
 };
 
-using RowMaker = std::function<QStringList(LineSources&, const QString& id, const QString& price)>;
+using RowMaker = std::function<MadeRow(LineSources&, const QString& id, const QString& price)>;
 
 // The drivers' common steps: progress window, publish filter, Grando skip, one row per
 // product generated from the run's readers (on the helper threads when there are).
@@ -75,13 +88,15 @@ void runFeed(ExportJob& job, const FeedSpec& spec, const RowMaker& makeRow,
     const auto generate = [&](LineSources& sources, qsizetype i) {
         FeedRow row;
         const QString& id = ids.at(i);
-        if (IsOnlyForGrando(sources.reader, id)) {
+        if (spec.skipGrandoOnly && IsOnlyForGrando(sources.reader, id)) {
             row.grandoOnly = true;
         } else {
             const pricing::PriceResult price = Generate_Arukereso_price(sources.reader, id, job.language);
             row.priceError = price.error;
-            if (price.ok())
-                row.values = makeRow(sources, id, price.text);
+            if (price.ok()) {
+                row.made = makeRow(sources, id, price.text);
+                row.priceError = row.made.error;
+            }
         }
         rows[size_t(i)] = std::move(row);
     };
@@ -103,7 +118,9 @@ void runFeed(ExportJob& job, const FeedSpec& spec, const RowMaker& makeRow,
                 job.report.fail(id, u"Product "_s + id + u" ("_s + site + u", "_s + spec.file + u") left out: "_s
                                         + row.priceError);
             else
-                take(row.values);
+                take(row.made.values);
+            for (const QString& note : std::as_const(row.made.notes))
+                job.report.problems.append(u"Product "_s + id + u" ("_s + site + u", "_s + spec.file + u"): "_s + note);
         }
         job.io.pump();
     };
@@ -142,17 +159,46 @@ QString untrimmedMaker(model::CatalogueReader& reader, const QString& id)
 }
 
 // A table feed: row 0 the column names, a row per product, written at the end
-// after "Saving Excel..." is logged.
+// after the saving line is logged.
 void runTableFeed(ExportJob& job, const FeedSpec& spec, const QStringList& columns, const RowMaker& makeRow,
+                  const QString& savingLog,
                   const std::function<void(const workbook::Table&, shell::Progress&)>& write)
 {
     workbook::Table table{columns};
     runFeed(
         job, spec, makeRow, [&table](const QStringList& values) { table.append(values); },
         [&](shell::Progress& progress) {
-            progress.log(u"Saving Excel..."_s);
+            progress.log(savingLog);
             write(table, progress);
         });
+}
+
+// An XML feed's lines into the folder's file, read back before the set is placed.
+void writeXmlFeed(ExportJob& job, const QString& folder, const QString& name, const QStringList& lines,
+                  XmlFeedShape shape, shell::Progress& progress)
+{
+    job.files.start(folder, name, lines.first());
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        job.files.append(folder, name, ExportFiles::encode(lines.at(i)));
+        if (i % 256 == 0) {
+            progress.setValue(int(i * 100 / lines.size()));
+            job.io.pump();
+        }
+    }
+    progress.setValue(100);
+    const QString shown = folder + u'/' + name;
+    job.files.setCheck(folder, name, [shown, shape](const QString& path) { return checkXmlFeed(path, shown, shape); });
+}
+
+// A table feed written as XML into the folder's file: one item per table row.
+void runXmlFeed(ExportJob& job, const FeedSpec& spec, const QString& folder, const QStringList& columns,
+                const RowMaker& makeRow, const QString& savingLog,
+                const std::function<QStringList(const workbook::Table&)>& toXml, XmlFeedShape shape)
+{
+    runTableFeed(job, spec, columns, makeRow, savingLog, [&](const workbook::Table& table, shell::Progress& progress) {
+        shape.items = table.size() - 1;
+        writeXmlFeed(job, folder, spec.file, toXml(table), shape, progress);
+    });
 }
 
 } // namespace
@@ -180,25 +226,14 @@ QStringList argep2xml(const workbook::Table& table)
         {u"Bruttó ár"_s, u"ar"_s},      {u"Fotólink"_s, u"fotolink"_s},    {u"Terméklink"_s, u"termeklink"_s},
         {u"Szállítási idõ"_s, u"ido"_s},
     };
-    QStringList lines{u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"_s, u"<termeklista>"_s};
-    const QStringList header = table.value(0);
-    for (qsizetype r = 1; r < table.size(); ++r) {
-        const QStringList& row = table.at(r);
-        lines.append(u"\t<termek>"_s);
-        for (qsizetype c = 0; c < header.size(); ++c) {
-            for (const auto& [column, element] : elements) {
-                if (header.at(c) != column)
-                    continue;
-                const QString value = row.value(c);
-                const QString text = element == u"ar"_s ? xmlText(value) : cdataSection(value);
-                lines.append(u"\t\t<"_s + element + u'>' + text + u"</"_s + element + u'>');
-            }
+    const auto cell = [&elements](const QString& column, const QString& value) -> std::optional<QString> {
+        for (const auto& [name, element] : elements) {
+            if (name == column)
+                return xmlElement(element, element == u"ar"_s ? xmlText(value) : cdataSection(value));
         }
-        lines.append(u"\t\t<szallitas>890</szallitas>"_s);
-        lines.append(u"\t</termek>"_s);
-    }
-    lines.append(u"</termeklista>"_s);
-    return lines;
+        return std::nullopt;
+    };
+    return tableFeedXml(table, u"termeklista"_s, u"termek"_s, cell, {u"\t\t<szallitas>890</szallitas>"_s});
 }
 
 void ArukeresoExporter::run(ExportJob& job)
@@ -273,9 +308,7 @@ void ArgepExporter::run(ExportJob& job)
     const QString site = job.language;
     const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
         model::CatalogueReader& reader = sources.reader;
-        const model::FieldsLookup names = reader.productFields(id, {u"gyarto"_s, u"tipusmegnevezes"_s});
-        const QString number =
-            names.found() ? common::trim(names.value(0)) + u' ' + common::trim(names.value(1)) : QString();
+        const QString number = Generate_Argep_item_number(reader, id, site);
         const QString maker = untrimmedMaker(reader, id);
         const QString productName = Generate_Arukereso_name(reader, id, site);
         return QStringList{number,
@@ -287,19 +320,9 @@ void ArgepExporter::run(ExportJob& job)
                            u"1 munkanap"_s,
                            u"890"_s};
     };
-    runTableFeed(job, {u"ARGEP"_s, {}, false, u"Export starting.."_s, u"Exporting argep for product With ID: "_s, name},
-                 argepColumns(), row, [&](const workbook::Table& table, shell::Progress&) {
-                     const QStringList lines = argep2xml(table);
-                     job.files.start(folder, name, lines.first());
-                     for (qsizetype i = 1; i < lines.size(); ++i)
-                         job.files.append(folder, name, ExportFiles::encode(lines.at(i)));
-                     const QString shown = folder + u'/' + name;
-                     const qsizetype items = table.size() - 1;
-                     job.files.setCheck(folder, name, [shown, items](const QString& path) {
-                         return checkXmlFeed(path, shown,
-                                             {u"termek"_s, items, {u"fotolink"_s, u"termeklink"_s}, {u"ar"_s}});
-                     });
-                 });
+    runXmlFeed(job, {u"ARGEP"_s, {}, false, u"Export starting.."_s, u"Exporting argep for product With ID: "_s, name},
+               folder, argepColumns(), row, u"Saving Excel..."_s, argep2xml,
+               {u"termek"_s, -1, {u"fotolink"_s, u"termeklink"_s}, {u"ar"_s}});
 }
 
 void OlcsobbatExporter::run(ExportJob& job)
@@ -328,7 +351,7 @@ void OlcsobbatExporter::run(ExportJob& job)
         job,
         {{}, u"Progress windows (filter export) ..."_s, false, u"Export starting.."_s,
          u"Exporting olcsobbat for product With ID: "_s, name},
-        olcsobbatColumns(), row, [&](const workbook::Table& table, shell::Progress& progress) {
+        olcsobbatColumns(), row, u"Saving Excel..."_s, [&](const workbook::Table& table, shell::Progress& progress) {
             const QString path = job.files.startWhole(folder, name);
             if (path.isEmpty())
                 return;
@@ -354,6 +377,70 @@ void OlcsobbatExporter::run(ExportJob& job)
                     report.feedFailures.append(outcome.message + u"; "_s + workbookPath + u" is kept."_s);
             });
         });
+}
+
+void GrandoExporter::run(ExportJob& job)
+{
+    // The service is fed from the HU shop whatever site the list came with.
+    const QString folder = u"hu"_s;
+    const QString name = u"grando.xml"_s;
+    if (job.ids.isEmpty())
+        return;
+    const QString site = job.language;
+    const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
+        GrandoLine line = Generate_Grando_line(sources, id, site, price);
+        MadeRow made(std::move(line.values));
+        made.error = line.error;
+        return made;
+    };
+    FeedSpec spec{u"GRANDO"_s, {}, true, u"Export starting.."_s, u"Exporting grando for product With ID: "_s, name};
+    spec.skipGrandoOnly = false; // its own products are listed under their serial
+    runXmlFeed(job, spec, folder, grandoColumns(), row, u"Saving XML..."_s, grando2xml,
+               {u"product"_s, -1, {u"page_link"_s, u"image_url"_s}, {u"price"_s, u"discount_price"_s}});
+}
+
+void HeurekaExporter::run(ExportJob& job)
+{
+    const QString folder = u"sk"_s;
+    const QString name = u"heureka.xml"_s;
+    if (job.ids.isEmpty())
+        return;
+    const QString site = job.language;
+    const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
+        return Generate_HeurekaSK_line(sources, id, site, price);
+    };
+    FeedSpec spec{u"HEUREKA"_s, {}, true, u"Export starting.."_s, u"Exporting Heureka_SK for product With ID: "_s,
+                  name};
+    // The products kept for Grando are listed too, with the shop's address as their page.
+    spec.skipGrandoOnly = false;
+    runXmlFeed(job, spec, folder, heurekaColumns(), row, u"Saving XML..."_s, heurekask2xml,
+               {u"SHOPITEM"_s, -1, {u"URL"_s, u"IMGURL"_s, u"IMGURL_ALTERNATIVE"_s}, {u"PRICE_VAT"_s}, true});
+}
+
+void VateraExporter::run(ExportJob& job)
+{
+    const QString name = u"vatera.csv"_s;
+    if (job.ids.isEmpty())
+        return;
+    job.files.startWithoutHeader(job.language, name);
+    const QString shown = job.language + u'/' + name;
+    job.files.setCheck(job.language, name, [shown](const QString& path) {
+        return checkVateraFeed(path, shown, {vateraFieldCount, {19, 20, 21, 22}, {4, 5, 6}});
+    });
+    const QString site = job.language;
+    const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
+        VateraLine line = Generate_Vatera_line(sources, id, site, price);
+        MadeRow made(std::move(line.fields));
+        made.notes = std::move(line.notes);
+        return made;
+    };
+    runFeed(job,
+            {u"VATERA"_s, {}, true, u"Export starting..."_s, u"Exporting To VATERA product With ID: "_s, name},
+            row,
+            [&](const QStringList& values) {
+                job.files.append(job.language, name, ExportFiles::encode(values.join(u';')));
+            },
+            [](shell::Progress&) {});
 }
 
 } // namespace exporting

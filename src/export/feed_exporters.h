@@ -34,6 +34,25 @@ public:
     void run(ExportJob& job) override;
 };
 
+// Grando (XML, HU), Heureka (XML, SK) and Vatera (semicolon-separated, HU).
+class GrandoExporter final : public Exporter {
+public:
+    FileKind kind() const override { return FileKind::Grando; }
+    void run(ExportJob& job) override;
+};
+
+class HeurekaExporter final : public Exporter {
+public:
+    FileKind kind() const override { return FileKind::Heureka; }
+    void run(ExportJob& job) override;
+};
+
+class VateraExporter final : public Exporter {
+public:
+    FileKind kind() const override { return FileKind::Vatera; }
+    void run(ExportJob& job) override;
+};
+
 // The column names (row 0) of the two table feeds.
 const QStringList& argepColumns();
 const QStringList& olcsobbatColumns();

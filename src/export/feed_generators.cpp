@@ -71,6 +71,12 @@ QString Generate_Arukereso_image_url(model::CatalogueReader& reader, const QStri
         + Generate_product_full_image(reader, id, site);
 }
 
+QString Generate_Argep_item_number(model::CatalogueReader& reader, const QString& id, const QString&)
+{
+    const model::FieldsLookup row = reader.productFields(id, {u"gyarto"_s, u"tipusmegnevezes"_s});
+    return row.found() ? common::trim(row.value(0)) + u' ' + common::trim(row.value(1)) : QString();
+}
+
 QString Generate_Arukereso_product_number(model::CatalogueReader& reader, const QString& id, const QString&)
 {
     const model::FieldsLookup row = reader.productFields(id, {u"product_number"_s});
@@ -263,6 +269,30 @@ QString xmlText(const QString& value)
     text.replace(u'<', u"&lt;"_s);
     text.replace(u'>', u"&gt;"_s);
     return text;
+}
+
+QString xmlElement(const QString& name, const QString& content)
+{
+    return u'<' + name + u'>' + content + u"</"_s + name + u'>';
+}
+
+QStringList tableFeedXml(const workbook::Table& table, const QString& root, const QString& record,
+                         const XmlCell& cell, const QStringList& recordEnd)
+{
+    QStringList lines{u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"_s, u'<' + root + u'>'};
+    const QStringList header = table.value(0);
+    for (qsizetype r = 1; r < table.size(); ++r) {
+        const QStringList& row = table.at(r);
+        lines.append(u"\t<"_s + record + u'>');
+        for (qsizetype c = 0; c < header.size(); ++c) {
+            if (const std::optional<QString> element = cell(header.at(c), row.value(c)))
+                lines.append(u"\t\t"_s + *element);
+        }
+        lines.append(recordEnd);
+        lines.append(u"\t</"_s + record + u'>');
+    }
+    lines.append(u"</"_s + root + u'>');
+    return lines;
 }
 
 } // namespace exporting

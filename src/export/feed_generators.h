@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QString>
+#include <QStringList>
 
 #include "pricing/price_calculation.h"
+#include "workbook/workbook_writer.h"
 
 namespace model {
 class CatalogueReader;
@@ -27,6 +32,8 @@ pricing::PriceResult Generate_Arukereso_price(model::CatalogueReader& reader, co
                                               const QString& site);
 // The site's address + "/images/stories/virtuemart/product/" + the full image's name.
 QString Generate_Arukereso_image_url(model::CatalogueReader& reader, const QString& id, const QString& site);
+// trimmed gyarto + " " + trimmed tipusmegnevezes; empty when there is no product.
+QString Generate_Argep_item_number(model::CatalogueReader& reader, const QString& id, const QString& site);
 // `product_number` as stored.
 QString Generate_Arukereso_product_number(model::CatalogueReader& reader, const QString& id,
                                           const QString& site);
@@ -65,5 +72,16 @@ QString cdataSection(const QString& value);
 QString withoutXmlForbidden(const QString& value);
 // "&", "<" and ">" as entities, forbidden characters dropped.
 QString xmlText(const QString& value);
+
+// A table feed's column in its XML record: the element with its content (a CDATA
+// section, escaped text or markup made by the feed); nullopt leaves the column out.
+using XmlCell = std::function<std::optional<QString>(const QString& column, const QString& value)>;
+// "<name>" + content + "</name>".
+QString xmlElement(const QString& name, const QString& content);
+// A table feed (row 0 the column names) as the lines of its XML file: the declaration,
+// the root, a record per data row with an element per column on its own line (indented
+// by two tabs, the record by one), the record's fixed closing lines, then the root's end.
+QStringList tableFeedXml(const workbook::Table& table, const QString& root, const QString& record,
+                         const XmlCell& cell, const QStringList& recordEnd = {});
 
 } // namespace exporting

@@ -284,7 +284,7 @@ QString Generate_product_full_image(model::CatalogueReader& reader, const QStrin
     return imageName(reader, id, language, 1, u".jpg"_s);
 }
 
-QString pictureFileName(model::CatalogueReader& reader, const QString& id, const QString& language, int number)
+QString Generate_pic_file_url(model::CatalogueReader& reader, int number, const QString& id, const QString& language)
 {
     return imageName(reader, id, language, number, u".jpg"_s);
 }

@@ -46,7 +46,7 @@ QList<QStringList> pictureValues(LineSources& sources, const QString& id, const 
 // image. Each number is built from its own number, never by renaming number 1, so a
 // model type that itself holds "-02-" stays as it is. Empty without a product row.
 QString Generate_product_full_image(model::CatalogueReader& reader, const QString& id, const QString& language);
-QString pictureFileName(model::CatalogueReader& reader, const QString& id, const QString& language, int number);
+QString Generate_pic_file_url(model::CatalogueReader& reader, int number, const QString& id, const QString& language);
 // One picture line (number 1 to 4).
 QString Generate_line_media(LineSources& sources, const QString& id, const QString& language, int number);
 

@@ -54,7 +54,7 @@ QStringList pictureUrls(model::CatalogueReader& reader, const QString& id, const
     const QString base = siteUrl(site) + u'/' + picturePath;
     QStringList urls;
     for (int number = 1; number <= 4; ++number)
-        urls.append(base + exporting::pictureFileName(reader, id, site, number));
+        urls.append(base + exporting::Generate_pic_file_url(reader, number, id, site));
     return urls;
 }
 

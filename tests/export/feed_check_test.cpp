@@ -118,4 +118,27 @@ TEST_F(FeedCheckTest, XmlMustBeWellFormedWithOneItemPerProduct)
                                            u"hu/argep.xml, line 5: termeklink is not an absolute http(s) URL: www.a.hu"_s}));
 }
 
+// The Vatera file: no quoting, the description last, keeping its semicolons and lone
+// line breaks.
+TEST_F(FeedCheckTest, VateraFieldCountUrlsAndPricesByLineTheLastFieldTakesTheRest)
+{
+    const auto vatera = [this](const QByteArray& bytes) {
+        return exporting::checkVateraFeed(write(bytes), u"hu/vatera.csv"_s, {4, {1}, {2}});
+    };
+    EXPECT_EQ(vatera("a;http://x.hu/1.jpg;106190;<style>a { b; c }</style>\r<p>\n</p>\r\n"
+                     "b;https://x.hu/2.jpg;5;\r\n"),
+              QStringList());
+    EXPECT_EQ(vatera(""), QStringList());
+    EXPECT_EQ(vatera("a;http://x.hu/1.jpg;106190\r\n"
+                     "a;/2.jpg;0;d\r\n"
+                     "a\rb;http://x.hu/1.jpg;;d\r\n"
+                     "a;http://x.hu/1.jpg;1;no end"),
+              (QStringList{u"hu/vatera.csv, line 1: 3 fields, 4 expected"_s,
+                           u"hu/vatera.csv, line 2: field 2 is not an absolute http(s) URL: /2.jpg"_s,
+                           u"hu/vatera.csv, line 2: field 3: the price is 0"_s,
+                           u"hu/vatera.csv, line 3: field 1 holds a line break"_s,
+                           u"hu/vatera.csv, line 3: field 3: the price is empty"_s,
+                           u"hu/vatera.csv, line 4: the last line does not end in CR LF"_s}));
+}
+
 } // namespace

@@ -68,12 +68,8 @@ protected:
     // generated texts have their quotes doubled, as they stand inside quoted fields.
     std::string expected(const QString& file, bool csv)
     {
-        QFile golden(testing_support::sourcePath(u"tests/export/fixture/hu/"_s + file));
-        EXPECT_TRUE(golden.open(QIODevice::ReadOnly)) << file.toStdString();
-        QString text = QString::fromUtf8(golden.readAll());
-        if (text.endsWith(u'\n'))
-            text.chop(1);
-        text = text.split(u'\n').join(u"\r\n"_s) + u"\r\n"_s;
+        QString text = testing_support::crlfText(testing_support::sourcePath(u"tests/export/fixture/hu/"_s + file));
+        EXPECT_FALSE(text.isEmpty()) << file.toStdString();
         model::LiveCatalogueReader live(db->connection(), io);
         categories::LiveCategoryReader categories(db->connection(), io);
         exporting::LineSources sources{live, categories, {}, false};

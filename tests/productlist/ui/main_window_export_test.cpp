@@ -102,11 +102,10 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
                                 u"Export View To Excel (SQL -> XLS)"_s, u"Export Search Sites/Arukereső"_s,
                                 u"Export Search Sites/Árgép"_s, u"Export Search Sites/Olcsóbbat"_s,
                                 u"Export Options/Add Custom Fields"_s,
-                                u"Export Options/Export Related Products & Categories"_s})
+                                u"Export Options/Export Related Products & Categories"_s,
+                                u"Export Search Sites/Heureka"_s, u"Export Search Sites/Grando"_s,
+                                u"Export Search Sites/Vatera"_s})
         EXPECT_TRUE(option(path)->isEnabled()) << path.toStdString();
-    // Files whose exporter is not there yet stay in the menu, disabled.
-    for (const QString& path : {u"Export Search Sites/Heureka"_s, u"Export Search Sites/Grando"_s})
-        EXPECT_FALSE(option(path)->isEnabled()) << path.toStdString();
 
     exporting::ExportOptions options = window->exportOptions();
     EXPECT_EQ(options.sites(), (QStringList{u"hu"_s, u"sk"_s}));

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "workbook/workbook_writer.h"
+
+namespace model {
+class CatalogueReader;
+}
+
+// The SK shop's Heureka feed: a SHOP of SHOPITEMs, one per product.
+namespace exporting {
+
+struct LineSources;
+
+// The column names (row 0) of the Heureka table.
+const QStringList& heurekaColumns();
+
+// The service's category path starts with its own name.
+inline constexpr char16_t heurekaCategoryRoot[] = u"Heureka.sk";
+
+// gyarto + " " + tipusmegnevezes + " - " + the summary, then the translated
+// accessories and extra note when there are any.
+QString Generate_HeurekaSK_product(model::CatalogueReader& reader, const QString& id, const QString& site);
+// The product page with the service's tracking, lower-cased; the site's address for a
+// product kept for Grando.
+QString Generate_HeurekaSK_url(LineSources& sources, const QString& id, const QString& site);
+// A price with one decimal gets a second ("529.9" → "529,90"); "." is written ",".
+QString heurekaPriceVat(const QString& price);
+// The sixteen PARAM fragments, each written even when its value is empty.
+QString Generate_HeurekaSK_param(model::CatalogueReader& reader, const QString& id, const QString& site);
+// The service's category path for the translated main category and the manufacturer.
+QString heurekaCategoryText(const QString& translatedMain, const QString& manufacturer);
+QString Generate_HeurekaSK_categorytext(LineSources& sources, const QString& id, const QString& site);
+
+// The fourteen columns; currentPrice is the shop's gross price (fixed price first).
+QStringList Generate_HeurekaSK_line(LineSources& sources, const QString& id, const QString& site,
+                                    const QString& currentPrice);
+
+// The table as heureka.xml's lines. The texts are CDATA sections; the plain elements
+// are escaped, except PARAM and DELIVERY, which are markup built here.
+QStringList heurekask2xml(const workbook::Table& table);
+
+} // namespace exporting
