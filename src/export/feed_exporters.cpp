@@ -28,7 +28,7 @@ namespace exporting {
 
 namespace {
 
-struct FeedSpec {
+struct FeedRun {
     QString typeWord;     // in the caption; empty: fixedCaption instead
     QString fixedCaption;
     bool publishedOnly = false;
@@ -57,7 +57,7 @@ using RowMaker = std::function<MadeRow(LineSources&, const QString& id, const QS
 
 // The drivers' common steps: progress window, publish filter, Grando skip, one row per
 // product generated from the run's readers (on the helper threads when there are).
-void runFeed(ExportJob& job, const FeedSpec& spec, const RowMaker& makeRow,
+void runFeed(ExportJob& job, const FeedRun& feed, const RowMaker& makeRow,
              const std::function<void(const QStringList& values)>& take,
              const std::function<void(shell::Progress&)>& finish)
 {
@@ -66,15 +66,15 @@ void runFeed(ExportJob& job, const FeedSpec& spec, const RowMaker& makeRow,
     QElapsedTimer clock;
     clock.start();
     const QString site = job.language.toUpper();
-    const QString caption = spec.typeWord.isEmpty()
-        ? spec.fixedCaption
-        : u":: EXPORT :: Progress windows (Type: "_s + spec.typeWord + u" :: Site: "_s + site + u')';
+    const QString caption = feed.typeWord.isEmpty()
+        ? feed.fixedCaption
+        : u":: EXPORT :: Progress windows (Type: "_s + feed.typeWord + u" :: Site: "_s + site + u')';
     std::unique_ptr<shell::Progress> progress = job.io.progress(caption);
     progress->setRange(0, 100);
     progress->setValue(0);
 
     QStringList ids;
-    if (spec.publishedOnly) {
+    if (feed.publishedOnly) {
         for (const QString& id : job.ids) {
             if (ProductPublished(job.sources.reader, id))
                 ids.append(id);
@@ -82,13 +82,13 @@ void runFeed(ExportJob& job, const FeedSpec& spec, const RowMaker& makeRow,
     } else {
         ids = job.ids;
     }
-    progress->log(spec.startLog);
+    progress->log(feed.startLog);
     const qsizetype count = ids.size();
     std::vector<FeedRow> rows(static_cast<size_t>(count));
     const auto generate = [&](LineSources& sources, qsizetype i) {
         FeedRow row;
         const QString& id = ids.at(i);
-        if (spec.skipGrandoOnly && IsOnlyForGrando(sources.reader, id)) {
+        if (feed.skipGrandoOnly && IsOnlyForGrando(sources.reader, id)) {
             row.grandoOnly = true;
         } else {
             const pricing::PriceResult price = Generate_Arukereso_price(sources.reader, id, job.language);
@@ -105,7 +105,7 @@ void runFeed(ExportJob& job, const FeedSpec& spec, const RowMaker& makeRow,
         const QString& id = ids.at(i);
         const FeedRow row = std::exchange(rows[size_t(i)], {});
         progress->setValue(int(common::roundHalfEven(double(n) / double(count) * 100.0)));
-        if (!spec.typeWord.isEmpty()) {
+        if (!feed.typeWord.isEmpty()) {
             const qint64 elapsed = clock.elapsed();
             const qint64 remaining = qint64(double(elapsed) * (double(count) / double(n) - 1.0));
             progress->setCaption(caption + u' ' + QString::number(n) + u" of "_s + QString::number(count)
@@ -113,14 +113,14 @@ void runFeed(ExportJob& job, const FeedSpec& spec, const RowMaker& makeRow,
                                  + elapsedText(remaining));
         }
         if (!row.grandoOnly) {
-            progress->log(spec.productLog + id);
+            progress->log(feed.productLog + id);
             if (!row.priceError.isEmpty())
-                job.report.fail(id, u"Product "_s + id + u" ("_s + site + u", "_s + spec.file + u") left out: "_s
+                job.report.fail(id, u"Product "_s + id + u" ("_s + site + u", "_s + feed.file + u") left out: "_s
                                         + row.priceError);
             else
                 take(row.made.values);
             for (const QString& note : std::as_const(row.made.notes))
-                job.report.problems.append(u"Product "_s + id + u" ("_s + site + u", "_s + spec.file + u"): "_s + note);
+                job.report.problems.append(u"Product "_s + id + u" ("_s + site + u", "_s + feed.file + u"): "_s + note);
         }
         job.io.pump();
     };
@@ -160,13 +160,13 @@ QString untrimmedMaker(model::CatalogueReader& reader, const QString& id)
 
 // A table feed: row 0 the column names, a row per product, written at the end
 // after the saving line is logged.
-void runTableFeed(ExportJob& job, const FeedSpec& spec, const QStringList& columns, const RowMaker& makeRow,
+void runTableFeed(ExportJob& job, const FeedRun& feed, const QStringList& columns, const RowMaker& makeRow,
                   const QString& savingLog,
                   const std::function<void(const workbook::Table&, shell::Progress&)>& write)
 {
     workbook::Table table{columns};
     runFeed(
-        job, spec, makeRow, [&table](const QStringList& values) { table.append(values); },
+        job, feed, makeRow, [&table](const QStringList& values) { table.append(values); },
         [&](shell::Progress& progress) {
             progress.log(savingLog);
             write(table, progress);
@@ -191,13 +191,13 @@ void writeXmlFeed(ExportJob& job, const QString& folder, const QString& name, co
 }
 
 // A table feed written as XML into the folder's file: one item per table row.
-void runXmlFeed(ExportJob& job, const FeedSpec& spec, const QString& folder, const QStringList& columns,
+void runXmlFeed(ExportJob& job, const FeedRun& feed, const QString& folder, const QStringList& columns,
                 const RowMaker& makeRow, const QString& savingLog,
                 const std::function<QStringList(const workbook::Table&)>& toXml, XmlFeedShape shape)
 {
-    runTableFeed(job, spec, columns, makeRow, savingLog, [&](const workbook::Table& table, shell::Progress& progress) {
+    runTableFeed(job, feed, columns, makeRow, savingLog, [&](const workbook::Table& table, shell::Progress& progress) {
         shape.items = table.size() - 1;
-        writeXmlFeed(job, folder, spec.file, toXml(table), shape, progress);
+        writeXmlFeed(job, folder, feed.file, toXml(table), shape, progress);
     });
 }
 
@@ -393,9 +393,9 @@ void GrandoExporter::run(ExportJob& job)
         made.error = line.error;
         return made;
     };
-    FeedSpec spec{u"GRANDO"_s, {}, true, u"Export starting.."_s, u"Exporting grando for product With ID: "_s, name};
-    spec.skipGrandoOnly = false; // its own products are listed under their serial
-    runXmlFeed(job, spec, folder, grandoColumns(), row, u"Saving XML..."_s, grando2xml,
+    FeedRun feed{u"GRANDO"_s, {}, true, u"Export starting.."_s, u"Exporting grando for product With ID: "_s, name};
+    feed.skipGrandoOnly = false; // its own products are listed under their serial
+    runXmlFeed(job, feed, folder, grandoColumns(), row, u"Saving XML..."_s, grando2xml,
                {u"product"_s, -1, {u"page_link"_s, u"image_url"_s}, {u"price"_s, u"discount_price"_s}});
 }
 
@@ -409,11 +409,11 @@ void HeurekaExporter::run(ExportJob& job)
     const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
         return Generate_HeurekaSK_line(sources, id, site, price);
     };
-    FeedSpec spec{u"HEUREKA"_s, {}, true, u"Export starting.."_s, u"Exporting Heureka_SK for product With ID: "_s,
+    FeedRun feed{u"HEUREKA"_s, {}, true, u"Export starting.."_s, u"Exporting Heureka_SK for product With ID: "_s,
                   name};
     // The products kept for Grando are listed too, with the shop's address as their page.
-    spec.skipGrandoOnly = false;
-    runXmlFeed(job, spec, folder, heurekaColumns(), row, u"Saving XML..."_s, heurekask2xml,
+    feed.skipGrandoOnly = false;
+    runXmlFeed(job, feed, folder, heurekaColumns(), row, u"Saving XML..."_s, heurekask2xml,
                {u"SHOPITEM"_s, -1, {u"URL"_s, u"IMGURL"_s, u"IMGURL_ALTERNATIVE"_s}, {u"PRICE_VAT"_s}, true});
 }
 
