@@ -47,6 +47,7 @@ void QueryTableModel::setWindowed(const QString& keyField, int pageRows, int cac
     m_keyField = keyField;
     m_pageRows = std::max(1, pageRows);
     m_cachedRows = std::max(m_pageRows, cachedRows);
+    m_pages.clear(); // pages of the former size
 }
 
 int QueryTableModel::cachedRowCount() const
