@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -16,6 +17,23 @@
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_window.h"
 #include "shell/terminal_interaction.h"
+
+namespace {
+
+// The program's resident memory in MB, from /proc/self/status.
+long residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -50,14 +68,21 @@ int main(int argc, char* argv[])
     t.restart();
     window.grid()->scrollToBottom();
     (void)window.grid()->viewport()->grab();
-    std::printf("scroll to the last row and draw:    %6lld ms\n", t.elapsed());
+    qint64 longestPause = t.elapsed();
+    std::printf("scroll to the last row and draw:    %6lld ms\n", longestPause);
 
+    // Each step runs as one turn of the event loop would: its time is that turn's pause.
+    QElapsedTimer step;
     t.restart();
     for (int i = 0; i < 50; ++i) {
+        step.start();
         window.grid()->verticalScrollBar()->setValue(window.model()->rowCount() * i / 50);
         (void)window.grid()->viewport()->grab();
+        longestPause = std::max(longestPause, step.elapsed());
     }
     std::printf("50 scroll steps with repaint:       %6lld ms (%.1f ms a step)\n", t.elapsed(), t.elapsed() / 50.0);
+    std::printf("longest event-loop pause scrolling: %6lld ms\n", longestPause);
+    std::printf("resident memory with the grid open: %6ld MB\n", residentMb());
 
     auto* search = window.findChild<QLineEdit*>(QStringLiteral("searchBox"));
     auto* field = window.findChild<QComboBox*>(QStringLiteral("searchFieldBox"));

@@ -1,8 +1,10 @@
 #include "model/query_table_model.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 #include "shell/connection.h"
+#include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +16,13 @@ QueryTableModel::~QueryTableModel() = default;
 
 bool QueryTableModel::run(shell::Connection& connection, const QString& sql)
 {
+    static const QRegularExpression tableListing(u"^SELECT \\* FROM (\\w+) (.*)$"_s,
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    if (!m_keyField.isEmpty()) {
+        const QRegularExpressionMatch match = tableListing.match(sql);
+        if (match.hasMatch())
+            return runWindowed(connection, sql, match.captured(1), match.captured(2));
+    }
     auto query = std::make_unique<shell::Query>(connection);
     if (!query->exec(sql)) {
         m_error = query->errorText();
@@ -24,8 +33,69 @@ bool QueryTableModel::run(shell::Connection& connection, const QString& sql)
     m_query = std::move(query);
     m_sql = sql;
     m_rows.clear();
+    m_windowed = false;
+    m_keys.clear();
+    m_pages.clear();
     m_rowCount = std::max(0, m_query->size());
-    const QSqlRecord record = m_query->sqlQuery().record();
+    adoptFields(m_query->sqlQuery().record());
+    endResetModel();
+    return true;
+}
+
+void QueryTableModel::setWindowed(const QString& keyField, int pageRows, int cachedRows)
+{
+    m_keyField = keyField;
+    m_pageRows = std::max(1, pageRows);
+    m_cachedRows = std::max(m_pageRows, cachedRows);
+    m_pages.clear(); // pages of the former size
+}
+
+int QueryTableModel::cachedRowCount() const
+{
+    int rows = 0;
+    for (const Page& page : std::as_const(m_pages))
+        rows += static_cast<int>(page.rows.size());
+    return rows;
+}
+
+bool QueryTableModel::runWindowed(shell::Connection& connection, const QString& sql, const QString& table,
+                                  const QString& rest)
+{
+    // The same condition, order and limit, asking only for the keys.
+    shell::Query keyQuery(connection);
+    if (!keyQuery.exec(u"SELECT "_s + m_keyField + u" FROM "_s + table + u' ' + rest)) {
+        m_error = keyQuery.errorText();
+        return false;
+    }
+    QStringList keys;
+    keys.reserve(std::max(0, keyQuery.size()));
+    while (keyQuery.next())
+        keys.append(keyQuery.text(0));
+    shell::Query fieldQuery(connection);
+    if (!fieldQuery.exec(u"SELECT * FROM "_s + table + u" LIMIT 0;"_s)) {
+        m_error = fieldQuery.errorText();
+        return false;
+    }
+    m_error.clear();
+    beginResetModel();
+    m_query.reset();
+    m_rows.clear();
+    m_sql = sql;
+    m_windowed = true;
+    m_connection = &connection;
+    m_table = table;
+    m_keys = std::move(keys);
+    m_pages.clear();
+    m_failedPages.clear();
+    m_rowCount = static_cast<int>(m_keys.size());
+    adoptFields(fieldQuery.sqlQuery().record());
+    m_keyColumn = fieldIndex(m_keyField);
+    endResetModel();
+    return true;
+}
+
+void QueryTableModel::adoptFields(const QSqlRecord& record)
+{
     m_fields.clear();
     m_flagColumns.clear();
     for (int i = 0; i < record.count(); ++i) {
@@ -33,7 +103,80 @@ bool QueryTableModel::run(shell::Connection& connection, const QString& sql)
         if (m_flagFields.contains(record.fieldName(i)))
             m_flagColumns.append(i);
     }
-    endResetModel();
+}
+
+QStringList QueryTableModel::rowFromQuery(shell::Query& query) const
+{
+    QStringList texts;
+    texts.reserve(m_fields.size());
+    for (int c = 0; c < m_fields.size(); ++c) {
+        const QVariant v = query.value(c);
+        if (v.isNull())
+            texts.append(QString());
+        else if (m_flagColumns.contains(c))
+            texts.append(v.toInt() != 0 ? u"True"_s : u"False"_s);
+        else
+            texts.append(v.toString());
+    }
+    return texts;
+}
+
+const QStringList* QueryTableModel::windowedRowTexts(int row) const
+{
+    const int page = row / m_pageRows;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        if (m_failedPages.contains(page) || !fetchPage(page))
+            return nullptr;
+        it = m_pages.find(page);
+    }
+    it->used = ++m_clock;
+    const size_t offset = static_cast<size_t>(row - page * m_pageRows);
+    return offset < it->rows.size() ? &it->rows[offset] : nullptr;
+}
+
+bool QueryTableModel::fetchPage(int page) const
+{
+    const int first = page * m_pageRows;
+    const int end = std::min(m_rowCount, first + m_pageRows);
+    if (first >= end || !m_connection)
+        return false;
+    const QStringList pageKeys = m_keys.mid(first, end - first);
+    shell::Query query(*m_connection);
+    if (!query.exec(u"SELECT * FROM "_s + m_table + u" WHERE "_s + m_keyField + u" IN ("_s
+                    + shell::sqlQuoteList(pageKeys) + u");"_s)) {
+        m_failedPages.insert(page);
+        return false;
+    }
+    QHash<QString, QStringList> byKey;
+    byKey.reserve(pageKeys.size());
+    while (query.next()) {
+        QStringList texts = rowFromQuery(query);
+        const QString key = m_keyColumn >= 0 ? texts.at(m_keyColumn) : QString();
+        byKey.insert(key, std::move(texts));
+    }
+    Page fetched;
+    fetched.rows.reserve(static_cast<size_t>(pageKeys.size()));
+    for (const QString& key : pageKeys) {
+        // A row removed since the keys were read shows only its key.
+        QStringList texts = byKey.value(key);
+        if (texts.isEmpty()) {
+            texts.resize(m_fields.size());
+            if (m_keyColumn >= 0)
+                texts[m_keyColumn] = key;
+        }
+        fetched.rows.push_back(std::move(texts));
+    }
+    // The least recently read pages make room.
+    while (!m_pages.isEmpty() && (m_pages.size() + 1) * m_pageRows > m_cachedRows) {
+        auto oldest = m_pages.begin();
+        for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+            if (it->used < oldest->used)
+                oldest = it;
+        }
+        m_pages.erase(oldest);
+    }
+    m_pages.insert(page, std::move(fetched));
     return true;
 }
 
@@ -44,23 +187,17 @@ bool QueryTableModel::refresh(shell::Connection& connection)
 
 const QStringList* QueryTableModel::rowTexts(int row) const
 {
-    if (row < 0 || row >= m_rowCount || !m_query)
+    if (row < 0 || row >= m_rowCount)
+        return nullptr;
+    if (m_windowed)
+        return windowedRowTexts(row);
+    if (!m_query)
         return nullptr;
     // Rows are read in order; each is converted once.
     while (static_cast<int>(m_rows.size()) <= row) {
         if (!m_query->next())
             return nullptr;
-        QStringList texts;
-        texts.reserve(m_fields.size());
-        for (int c = 0; c < m_fields.size(); ++c) {
-            const QVariant v = m_query->value(c);
-            if (v.isNull())
-                texts.append(QString());
-            else if (m_flagColumns.contains(c))
-                texts.append(v.toInt() != 0 ? u"True"_s : u"False"_s);
-            else
-                texts.append(v.toString());
-        }
+        QStringList texts = rowFromQuery(*m_query);
         m_rows.push_back(std::move(texts));
     }
     return &m_rows[static_cast<size_t>(row)];
@@ -68,6 +205,8 @@ const QStringList* QueryTableModel::rowTexts(int row) const
 
 QString QueryTableModel::text(int row, int column) const
 {
+    if (m_windowed && column == m_keyColumn && column >= 0 && row >= 0 && row < m_rowCount)
+        return m_keys.at(row); // no page is fetched for the key alone
     const QStringList* texts = rowTexts(row);
     return texts && column >= 0 && column < texts->size() ? texts->at(column) : QString();
 }

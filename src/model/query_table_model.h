@@ -4,7 +4,11 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
+
+class QSqlRecord;
 
 namespace shell {
 class Connection;
@@ -40,6 +44,15 @@ public:
     // Titles by column position; missing ones show the field name.
     void setTitles(const QStringList& titles);
 
+    // For listings of a table's rows ("SELECT * FROM table ..."): only the keys are read
+    // in the result's order when the statement runs; the rows themselves are fetched by
+    // key in pages of `pageRows` as they are asked for, and at most `cachedRows` of them
+    // are kept. Other statements keep the whole result.
+    void setWindowed(const QString& keyField, int pageRows, int cachedRows);
+    // The listed keys in order, when the listing is windowed.
+    const QStringList& keys() const { return m_keys; }
+    int cachedRowCount() const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -51,7 +64,18 @@ protected:
     virtual QString title(int column) const;
 
 private:
+    struct Page {
+        std::vector<QStringList> rows;
+        quint64 used = 0;
+    };
+
+    bool runWindowed(shell::Connection& connection, const QString& sql, const QString& table,
+                     const QString& rest);
+    void adoptFields(const QSqlRecord& record);
+    QStringList rowFromQuery(shell::Query& query) const;
     const QStringList* rowTexts(int row) const;
+    const QStringList* windowedRowTexts(int row) const;
+    bool fetchPage(int page) const;
 
     std::unique_ptr<shell::Query> m_query;
     QString m_sql;
@@ -62,6 +86,19 @@ private:
     QStringList m_titles;
     int m_rowCount = 0;
     mutable std::vector<QStringList> m_rows; // rows converted so far, in order
+
+    // Windowed listings
+    QString m_keyField;
+    int m_pageRows = 0;
+    int m_cachedRows = 0;
+    bool m_windowed = false; // the present result is windowed
+    shell::Connection* m_connection = nullptr;
+    QString m_table;
+    QStringList m_keys;
+    int m_keyColumn = -1;
+    mutable QHash<int, Page> m_pages;
+    mutable QSet<int> m_failedPages; // not asked again until the next run
+    mutable quint64 m_clock = 0;
 };
 
 } // namespace model

@@ -23,6 +23,8 @@ bool publishedFromText(const QString& text)
 ProductTableModel::ProductTableModel(QObject* parent) : model::QueryTableModel(parent)
 {
     setFlagColumns({u"published"_s, u"special"_s});
+    // A listing of every product keeps only its ids and the rows near the screen.
+    setWindowed(u"id"_s, listingPageRows, listingCachedRows);
 }
 
 void ProductTableModel::setCaptions(const QList<FieldCaption>* captions)

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,6 +160,54 @@ TEST_F(MainWindowBulkTest, CleanImport_OpensTheImportWindowAndListsAgainAfterIt)
     window->menus().option(u"IMPORT/Clean Import"_s)->trigger();
     EXPECT_EQ(window->model()->rowCount(), 5);
     EXPECT_EQ(window->model()->text(0, u"nev"_s), u"Imported"_s);
+}
+
+} // namespace
+
+namespace {
+
+// 3,000 products listed whole in a grid that keeps at most 300 rows of them.
+class MainWindowLongListingTest : public MainWindowBulkTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBulkTest::SetUp();
+        db->exec(u"INSERT INTO laptop_adatbazis (id, nev, published) SELECT seq, CONCAT('N', seq), '0' "
+                 u"FROM seq_5_to_3000;"_s);
+        window->model()->setWindowed(u"id"_s, 100, 300);
+        window->setPriceLabelSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
+        window->findChild<QComboBox*>(u"limitBox"_s)->setCurrentIndex(0); // All
+        ASSERT_EQ(window->model()->rowCount(), 3000);
+    }
+
+    QString name(int row)
+    {
+        const auto* model = window->model();
+        return model->data(model->index(row, model->fieldIndex(u"nev"_s)), Qt::DisplayRole).toString();
+    }
+};
+
+TEST_F(MainWindowLongListingTest, TheEndOfTheListingShowsItsLastRows)
+{
+    // Newest first: row r is product 3000 - r.
+    window->grid()->scrollToBottom();
+    (void)window->grid()->viewport()->grab();
+    EXPECT_EQ(name(2999), u"A"_s);
+    EXPECT_EQ(name(2950), u"N50"_s);
+    EXPECT_EQ(name(0), u"N3000"_s);
+}
+
+TEST_F(MainWindowLongListingTest, TheCursorDeepInTheListingStaysOnItsRowAfterADelete)
+{
+    window->grid()->selectRow(2500);
+    EXPECT_EQ(name(2500), u"N500"_s);
+    io.answerConfirm(true);
+    toolButton("deleteButton")->trigger();
+    ASSERT_EQ(window->model()->rowCount(), 2999);
+    EXPECT_EQ(window->grid()->currentIndex().row(), 2500);
+    EXPECT_EQ(window->findChild<QLabel*>(u"priceLabel"_s)->text(), u"499@hu"_s);
+    EXPECT_EQ(name(2500), u"N499"_s);
+    EXPECT_EQ(name(2499), u"N501"_s);
 }
 
 } // namespace
