@@ -111,11 +111,9 @@ std::optional<QString> flagText(const std::optional<QHash<int, qint64>>& counts,
 
 } // namespace
 
-std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& working, QString* failure)
+std::array<std::optional<QString>, 10> productCountTexts(shell::Connection& working, QString* failure)
 {
     shell::Query q(working);
-    const QString topCategory =
-        u"SELECT cat_id FROM categories WHERE cat_category_level='0' AND cat_category_parent_id='-1' AND "_s;
     // One pass over the two flags' index gives the five product counts: each scan of a
     // large catalogue costs the server, and the counts run every two seconds.
     const auto flags = flagCounts(q, failure);
@@ -125,6 +123,20 @@ std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& worki
         flagText(flags, 0, 0, u"Not publ: "_s),
         flagText(flags, 1, 1, u"Spec: "_s),
         flagText(flags, 1, 0, u"Not Spec: "_s),
+    };
+}
+
+std::array<std::optional<QString>, 10> sideCountTexts(shell::Connection& working, QString* failure)
+{
+    shell::Query q(working);
+    const QString topCategory =
+        u"SELECT cat_id FROM categories WHERE cat_category_level='0' AND cat_category_parent_id='-1' AND "_s;
+    return {
+        std::nullopt,
+        std::nullopt,
+        std::nullopt,
+        std::nullopt,
+        std::nullopt,
         categoryText(q, topCategory + u"cat_category_name='Laptop';"_s, u"Laptop: "_s,
                      u"Nem találom a \"Laptop\" kategóriát"_s, failure),
         categoryText(q, topCategory + u"cat_category_name LIKE 'Minden %';"_s, u"AiO: "_s,
@@ -135,6 +147,15 @@ std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& worki
                      u"Raktáron: "_s, failure),
         rowCountText(q, u"SELECT COUNT(*) FROM a_betu;"_s, u"A betû: "_s, failure),
     };
+}
+
+std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& working, QString* failure)
+{
+    auto texts = productCountTexts(working, failure);
+    const auto side = sideCountTexts(working, failure);
+    for (std::size_t i = 5; i < texts.size(); ++i)
+        texts[i] = side[i];
+    return texts;
 }
 
 bool refreshStockList(shell::Connection& working, ValueList& stock)
