@@ -1,7 +1,7 @@
 -- Varnoka catalogue database: every table the program reads or writes.
 --
 -- Load into an empty (or existing) database:  mariadb <dbname> < db/schema.sql
--- Every statement is CREATE TABLE IF NOT EXISTS, so loading it twice is harmless.
+-- Every statement is CREATE TABLE (or INDEX) IF NOT EXISTS, so loading it twice is harmless.
 --
 -- House rules that shape the tables:
 --  * The first column of every table is an auto-increment integer key.  The
@@ -85,6 +85,9 @@ CREATE TABLE IF NOT EXISTS laptop_adatbazis (
   KEY idx_laptop_published (published),
   KEY idx_laptop_special (special)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The status bar's five product counts in one pass over this narrow index
+-- (also added to a database made before it existed).
+CREATE INDEX IF NOT EXISTS idx_laptop_flags ON laptop_adatbazis (published, special);
 
 -- Accessories and software: the second product table (product type 1).
 -- Same meaning as the laptop columns of the same name, without components.

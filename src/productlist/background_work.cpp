@@ -108,26 +108,52 @@ void BackgroundWork::statusTick()
     if (!m_connection.wasOpened())
         return; // started without a connection: nothing to count
     m_statusTimer->stop();
-    auto texts = std::make_shared<StatusTexts>();
-    auto took = std::make_shared<qint64>(0);
     // While the last turn is still counting this one is dropped: that turn restarts the timer.
-    job(m_statusJob).start(
-        [texts, took](shell::Connection& session) {
-            QElapsedTimer turn;
-            turn.start();
-            *texts = statusPanelTexts(session);
-            *took = turn.elapsed();
-        },
-        this,
-        [this, texts, took](const shell::BackgroundJob::Outcome& outcome) {
-            restartAfterTurn(m_statusTimer, statusIntervalMs, *took);
-            noteTurnHint(m_statusHint, slowTurnHint(u"Status counts"_s, statusIntervalMs, *took));
-            if (!noteOutcome(outcome))
-                return; // the server is away: the panels keep their texts
-            // Keeps the main session alive; the server has just answered, so this is quick.
-            m_connection.ping();
-            Q_EMIT statusCounted(*texts);
-        });
+    if ((m_statusJob && m_statusJob->busy()) || (m_statusSideJob && m_statusSideJob->busy()))
+        return;
+    // The counts in two halves on two sessions at once: the result is there after the
+    // longer half, and the server's time is what both took together.
+    struct Turn {
+        std::array<StatusTexts, 2> halves;
+        std::array<qint64, 2> took{};
+        std::array<shell::BackgroundJob::Outcome, 2> outcomes;
+        int pending = 2;
+    };
+    auto turn = std::make_shared<Turn>();
+    const auto finishHalf = [this, turn] {
+        if (--turn->pending > 0)
+            return;
+        const qint64 took = turn->took[0] + turn->took[1];
+        restartAfterTurn(m_statusTimer, statusIntervalMs, took);
+        noteTurnHint(m_statusHint, slowTurnHint(u"Status counts"_s, statusIntervalMs, took));
+        // A half that found the server away speaks for the turn.
+        shell::BackgroundJob::Outcome outcome = turn->outcomes[0].error.isEmpty() ? turn->outcomes[1] : turn->outcomes[0];
+        outcome.ran = outcome.error.isEmpty() && turn->outcomes[0].ran && turn->outcomes[1].ran;
+        if (!noteOutcome(outcome))
+            return; // the server is away: the panels keep their texts
+        // Keeps the main session alive; the server has just answered, so this is quick.
+        m_connection.ping();
+        StatusTexts texts = turn->halves[0];
+        for (std::size_t i = 5; i < texts.size(); ++i)
+            texts[i] = turn->halves[1][i];
+        Q_EMIT statusCounted(texts);
+    };
+    const auto startHalf = [&](std::unique_ptr<shell::BackgroundJob>& slot, int half) {
+        job(slot).start(
+            [turn, half](shell::Connection& session) {
+                QElapsedTimer clock;
+                clock.start();
+                turn->halves[std::size_t(half)] = half == 0 ? productCountTexts(session) : sideCountTexts(session);
+                turn->took[std::size_t(half)] = clock.elapsed();
+            },
+            this,
+            [turn, half, finishHalf](const shell::BackgroundJob::Outcome& outcome) {
+                turn->outcomes[std::size_t(half)] = outcome;
+                finishHalf();
+            });
+    };
+    startHalf(m_statusJob, 0);
+    startHalf(m_statusSideJob, 1);
 }
 
 void BackgroundWork::stockTick()
@@ -224,7 +250,7 @@ bool BackgroundWork::waitForTurns(int timeoutMs)
         [this] {
             if (m_loading)
                 return false;
-            for (const auto* slot : {&m_statusJob, &m_stockJob, &m_topUpJob}) {
+            for (const auto* slot : {&m_statusJob, &m_statusSideJob, &m_stockJob, &m_topUpJob}) {
                 if (*slot && (*slot)->busy())
                     return false;
             }

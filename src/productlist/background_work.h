@@ -137,6 +137,7 @@ private:
     QString m_stockHint;
     // Last, so they go first: their turns end before the lists and timers do.
     std::unique_ptr<shell::BackgroundJob> m_statusJob;
+    std::unique_ptr<shell::BackgroundJob> m_statusSideJob;
     std::unique_ptr<shell::BackgroundJob> m_stockJob;
     std::unique_ptr<shell::BackgroundJob> m_topUpJob;
 };

@@ -78,6 +78,7 @@ TEST_F(SchemaTest, EveryLookupKeyLeadsAnIndex)
         {"laptop_adatbazis_forditasok", {u"szocikk"_s, u"language"_s}},
         {"laptop_adatbazis", {u"sorszam"_s}},
         {"laptop_adatbazis", {u"product_number"_s}},
+        {"laptop_adatbazis", {u"published"_s, u"special"_s}}, // the status bar's counts
         {"categories", {u"cat_category_name"_s, u"cat_category_level"_s, u"cat_category_parent_id"_s}},
         {"product_categories", {u"prod_cat_product_id"_s, u"prod_cat_type_id"_s}},
         {"product_categories", {u"prod_cat_category_id"_s}},

@@ -31,6 +31,7 @@ protected:
         QObject::connect(&work, &BackgroundWork::outageChanged, [this](bool away) { outages.append(away); });
         QObject::connect(&work, &BackgroundWork::statusCounted, [this](const productlist::StatusTexts& texts) {
             products.append(texts[0].value_or(u"(kept)"_s));
+            lastTexts = texts;
         });
         QObject::connect(&work, &BackgroundWork::topUpEnded, [this] { ++topUpsEnded; });
     }
@@ -50,6 +51,7 @@ protected:
     BackgroundWork work{connection, io};
     QList<bool> outages;
     QStringList products; // panel 1 of every count delivered
+    productlist::StatusTexts lastTexts;
     int topUpsEnded = 0;
 };
 
@@ -58,6 +60,9 @@ TEST_F(BackgroundWorkTest, ServerAwayIsToldOnceSkipsTheTurnsAndServerBackResumes
     work.startTimers();
     everyJobOnce();
     ASSERT_EQ(products, QStringList{u"Termékek: 0db"_s});
+    // Both halves of the counts arrive in one delivery.
+    EXPECT_TRUE(lastTexts[8].value_or(QString()).startsWith(u"Raktáron: "_s));
+    EXPECT_TRUE(lastTexts[9].value_or(QString()).startsWith(u"A betû: "_s));
     ASSERT_TRUE(outages.isEmpty());
     ASSERT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 
