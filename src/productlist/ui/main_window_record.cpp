@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include <QGuiApplication>
+
 #include "editing/product_record_io.h"
 #include "editing/serial_numbers.h"
 #include "editing/side_records.h"
@@ -45,7 +47,10 @@ void MainWindow::openRecordWindow(int mode, int row, int minimumRow)
         if (m_waitingForLists)
             return; // a second click while the first one waits
         m_waitingForLists = true;
+        // The window keeps painting meanwhile; the cursor says why the record is not there yet.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_work->waitForValueLists(std::numeric_limits<int>::max());
+        QGuiApplication::restoreOverrideCursor();
         m_waitingForLists = false;
     }
     {
