@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include "common/text_ci.h"
+#include "workbook/workbook_reader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -410,6 +411,37 @@ QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeed
     if (shape.items >= 0 && items != shape.items)
         problems.add(lastLine, QString::number(items) + u" "_s + shape.item + u" items, "_s
                                            + QString::number(shape.items) + u" expected (one per product)"_s);
+    return problems.lines();
+}
+
+QStringList checkWorkbookFeed(const QString& path, const QString& name, const WorkbookFeedShape& shape)
+{
+    Problems problems(name);
+    QString error;
+    const std::optional<workbook::Sheet> sheet = workbook::readActiveSheet(path, &error);
+    if (!sheet) {
+        problems.addFile(u"cannot be read back: "_s + error);
+        return problems.lines();
+    }
+    for (qsizetype column = 0; column < shape.titles.size(); ++column) {
+        if (sheet->content(1, int(column) + 1) != shape.titles.at(column)) {
+            problems.add(1, u"column "_s + QString::number(column + 1) + u" is not \""_s + shape.titles.at(column)
+                                + u"\""_s);
+        }
+    }
+    const int rows = sheet->lastRow() - 1;
+    if (shape.rows >= 0 && rows != shape.rows)
+        problems.addFile(QString::number(rows) + u" product rows instead of "_s + QString::number(shape.rows));
+    for (int row = 2; row <= sheet->lastRow(); ++row) {
+        for (const int column : shape.urlColumns) {
+            if (!isAbsoluteHttpUrl(sheet->content(row, column + 1)))
+                problems.add(row, u"column "_s + QString::number(column + 1) + u" is not an absolute http(s) URL"_s);
+        }
+        for (const int column : shape.priceColumns) {
+            if (const QString why = priceProblem(sheet->content(row, column + 1)); !why.isEmpty())
+                problems.add(row, u"column "_s + QString::number(column + 1) + u": "_s + why);
+        }
+    }
     return problems.lines();
 }
 

@@ -34,10 +34,20 @@ struct SplitFeedShape {
     QChar separator = u';';
 };
 
+// A workbook feed: row 1 the column names, a row per product.
+struct WorkbookFeedShape {
+    QStringList titles;
+    qsizetype rows = -1;     // product rows there must be; -1: any number
+    QList<int> urlColumns;   // 0-based
+    QList<int> priceColumns;
+};
+
 // name is how the problems name the file ("hu/arukereso.csv").
 QStringList checkCsvFeed(const QString& path, const QString& name, const CsvFeedShape& shape);
 QStringList checkVateraFeed(const QString& path, const QString& name, const SplitFeedShape& shape);
 QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeedShape& shape);
+// Problems name the worksheet row as the line.
+QStringList checkWorkbookFeed(const QString& path, const QString& name, const WorkbookFeedShape& shape);
 
 // "http://" or "https://", a host, no control character, line break or tab, and no
 // blank at either end (a blank inside is allowed: the shops' picture names have them).

@@ -361,6 +361,10 @@ void OlcsobbatExporter::run(ExportJob& job)
                 job.files.failWhole(folder, name, error);
                 return;
             }
+            const QString shown = folder + u'/' + name;
+            const WorkbookFeedShape shape{olcsobbatColumns(), table.size() - 1, {6, 7}, {8}};
+            job.files.setCheck(folder, name,
+                               [shown, shape](const QString& staged) { return checkWorkbookFeed(staged, shown, shape); });
             // The converter reads the workbook where the run leaves it: once the set is in place.
             progress.log(u"Converting..."_s);
             shell::Interaction& io = job.io;

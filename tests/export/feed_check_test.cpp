@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "export/feed_check.h"
+#include "workbook/workbook_writer.h"
 #include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;
@@ -139,6 +140,41 @@ TEST_F(FeedCheckTest, VateraFieldCountUrlsAndPricesByLineTheLastFieldTakesTheRes
                            u"hu/vatera.csv, line 3: field 1 holds a line break"_s,
                            u"hu/vatera.csv, line 3: field 3: the price is empty"_s,
                            u"hu/vatera.csv, line 4: the last line does not end in CR LF"_s}));
+}
+
+// The Olcsóbbat workbook is read back like the text feeds before it replaces the last one.
+TEST_F(FeedCheckTest, WorkbookTitlesRowCountUrlsAndPricesByRow)
+{
+    const QString path = dir.filePath(u"olcsobbat.xlsx"_s);
+    const exporting::WorkbookFeedShape shape{{u"name"_s, u"urlsite"_s, u"grossprice"_s}, 2, {1}, {2}};
+    const auto check = [&](const workbook::Table& table, qsizetype rows) {
+        EXPECT_EQ(workbook::ExportArrayToExcel(table, path), QString());
+        exporting::WorkbookFeedShape expected = shape;
+        expected.rows = rows;
+        return exporting::checkWorkbookFeed(path, u"hu/olcsobbat.xlsx"_s, expected);
+    };
+    const workbook::Table good{{u"name"_s, u"urlsite"_s, u"grossprice"_s},
+                               {u"A"_s, u"http://www.a.hu/a"_s, u"1500"_s},
+                               {u"B"_s, u"https://www.a.hu/b c"_s, u"10.5"_s}};
+    EXPECT_EQ(check(good, 2), QStringList());
+    EXPECT_EQ(check(good, 3), QStringList{u"hu/olcsobbat.xlsx: 2 product rows instead of 3"_s});
+
+    workbook::Table broken = good;
+    broken[0][2] = u"price"_s;
+    broken[2][1] = u"www.a.hu/b"_s;
+    broken[2][2] = u"0"_s;
+    EXPECT_EQ(check(broken, 2), (QStringList{u"hu/olcsobbat.xlsx, line 1: column 3 is not \"grossprice\""_s,
+                                             u"hu/olcsobbat.xlsx, line 3: column 2 is not an absolute http(s) URL"_s,
+                                             u"hu/olcsobbat.xlsx, line 3: column 3: the price is 0"_s}));
+
+    QFile truncated(path);
+    ASSERT_TRUE(truncated.open(QIODevice::ReadWrite));
+    truncated.resize(truncated.size() / 2);
+    truncated.close();
+    const QStringList unreadable = exporting::checkWorkbookFeed(path, u"hu/olcsobbat.xlsx"_s, shape);
+    ASSERT_EQ(unreadable.size(), 1);
+    EXPECT_TRUE(unreadable.first().startsWith(u"hu/olcsobbat.xlsx: cannot be read back: "_s))
+        << unreadable.first().toStdString();
 }
 
 } // namespace
