@@ -4,7 +4,7 @@
 #include <QSqlRecord>
 
 #include "shell/connection.h"
-#include "shell/sql_text.h"
+#include "shell/streaming_query.h"
 
 using namespace Qt::StringLiterals;
 
@@ -61,16 +61,26 @@ int QueryTableModel::cachedRowCount() const
 bool QueryTableModel::runWindowed(shell::Connection& connection, const QString& sql, const QString& table,
                                   const QString& rest)
 {
-    // The same condition, order and limit, asking only for the keys.
-    shell::Query keyQuery(connection);
+    // The same condition, order and limit, asking only for the keys. They come straight
+    // from the client library as digits: a million of them take a fraction of a second.
+    shell::StreamingQuery keyQuery(connection);
     if (!keyQuery.exec(u"SELECT "_s + m_keyField + u" FROM "_s + table + u' ' + rest)) {
         m_error = keyQuery.errorText();
         return false;
     }
-    QStringList keys;
-    keys.reserve(std::max(0, keyQuery.size()));
-    while (keyQuery.next())
-        keys.append(keyQuery.text(0));
+    std::vector<qint64> keys;
+    while (keyQuery.next()) {
+        const std::optional<qint64> key = keyQuery.integer(0);
+        if (!key) {
+            m_error = m_keyField + u" holds a value that is not a whole number: "_s + keyQuery.text(0);
+            return false;
+        }
+        keys.push_back(*key);
+    }
+    if (keyQuery.failed()) {
+        m_error = keyQuery.errorText();
+        return false;
+    }
     shell::Query fieldQuery(connection);
     if (!fieldQuery.exec(u"SELECT * FROM "_s + table + u" LIMIT 0;"_s)) {
         m_error = fieldQuery.errorText();
@@ -121,6 +131,21 @@ QStringList QueryTableModel::rowFromQuery(shell::Query& query) const
     return texts;
 }
 
+QStringList QueryTableModel::rowFromStream(const shell::StreamingQuery& query) const
+{
+    QStringList texts;
+    texts.reserve(m_fields.size());
+    for (int c = 0; c < m_fields.size(); ++c) {
+        if (query.isNull(c))
+            texts.append(QString());
+        else if (m_flagColumns.contains(c))
+            texts.append(query.flag(c) ? u"True"_s : u"False"_s);
+        else
+            texts.append(query.text(c));
+    }
+    return texts;
+}
+
 const QStringList* QueryTableModel::windowedRowTexts(int row) const
 {
     const int page = row / m_pageRows;
@@ -141,29 +166,36 @@ bool QueryTableModel::fetchPage(int page) const
     const int end = std::min(m_rowCount, first + m_pageRows);
     if (first >= end || !m_connection)
         return false;
-    const QStringList pageKeys = m_keys.mid(first, end - first);
-    shell::Query query(*m_connection);
-    if (!query.exec(u"SELECT * FROM "_s + m_table + u" WHERE "_s + m_keyField + u" IN ("_s
-                    + shell::sqlQuoteList(pageKeys) + u");"_s)) {
+    QStringList keyTexts;
+    keyTexts.reserve(end - first);
+    for (int row = first; row < end; ++row)
+        keyTexts.append(QString::number(m_keys[size_t(row)]));
+    shell::StreamingQuery query(*m_connection);
+    if (!query.exec(u"SELECT * FROM "_s + m_table + u" WHERE "_s + m_keyField + u" IN ("_s + keyTexts.join(u',')
+                    + u");"_s)) {
         m_failedPages.insert(page);
         return false;
     }
-    QHash<QString, QStringList> byKey;
-    byKey.reserve(pageKeys.size());
+    QHash<qint64, QStringList> byKey;
+    byKey.reserve(end - first);
     while (query.next()) {
-        QStringList texts = rowFromQuery(query);
-        const QString key = m_keyColumn >= 0 ? texts.at(m_keyColumn) : QString();
-        byKey.insert(key, std::move(texts));
+        const std::optional<qint64> key = query.integer(m_keyColumn);
+        if (key)
+            byKey.insert(*key, rowFromStream(query));
+    }
+    if (query.failed()) {
+        m_failedPages.insert(page);
+        return false;
     }
     Page fetched;
-    fetched.rows.reserve(static_cast<size_t>(pageKeys.size()));
-    for (const QString& key : pageKeys) {
+    fetched.rows.reserve(static_cast<size_t>(end - first));
+    for (int row = first; row < end; ++row) {
         // A row removed since the keys were read shows only its key.
-        QStringList texts = byKey.value(key);
+        QStringList texts = byKey.value(m_keys[size_t(row)]);
         if (texts.isEmpty()) {
             texts.resize(m_fields.size());
             if (m_keyColumn >= 0)
-                texts[m_keyColumn] = key;
+                texts[m_keyColumn] = keyTexts.at(row - first);
         }
         fetched.rows.push_back(std::move(texts));
     }
@@ -206,7 +238,7 @@ const QStringList* QueryTableModel::rowTexts(int row) const
 QString QueryTableModel::text(int row, int column) const
 {
     if (m_windowed && column == m_keyColumn && column >= 0 && row >= 0 && row < m_rowCount)
-        return m_keys.at(row); // no page is fetched for the key alone
+        return QString::number(m_keys[size_t(row)]); // no page is fetched for the key alone
     const QStringList* texts = rowTexts(row);
     return texts && column >= 0 && column < texts->size() ? texts->at(column) : QString();
 }

@@ -13,6 +13,7 @@ class QSqlRecord;
 namespace shell {
 class Connection;
 class Query;
+class StreamingQuery;
 }
 
 namespace model {
@@ -44,13 +45,13 @@ public:
     // Titles by column position; missing ones show the field name.
     void setTitles(const QStringList& titles);
 
-    // For listings of a table's rows ("SELECT * FROM table ..."): only the keys are read
-    // in the result's order when the statement runs; the rows themselves are fetched by
-    // key in pages of `pageRows` as they are asked for, and at most `cachedRows` of them
-    // are kept. Other statements keep the whole result.
+    // For listings of a table's rows ("SELECT * FROM table ..."): only the keys (a whole
+    // number column) are read in the result's order when the statement runs; the rows
+    // themselves are fetched by key in pages of `pageRows` as they are asked for, and at
+    // most `cachedRows` of them are kept. Other statements keep the whole result.
     void setWindowed(const QString& keyField, int pageRows, int cachedRows);
     // The listed keys in order, when the listing is windowed.
-    const QStringList& keys() const { return m_keys; }
+    const std::vector<qint64>& keys() const { return m_keys; }
     int cachedRowCount() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -73,6 +74,7 @@ private:
                      const QString& rest);
     void adoptFields(const QSqlRecord& record);
     QStringList rowFromQuery(shell::Query& query) const;
+    QStringList rowFromStream(const shell::StreamingQuery& query) const;
     const QStringList* rowTexts(int row) const;
     const QStringList* windowedRowTexts(int row) const;
     bool fetchPage(int page) const;
@@ -94,7 +96,7 @@ private:
     bool m_windowed = false; // the present result is windowed
     shell::Connection* m_connection = nullptr;
     QString m_table;
-    QStringList m_keys;
+    std::vector<qint64> m_keys;
     int m_keyColumn = -1;
     mutable QHash<int, Page> m_pages;
     mutable QSet<int> m_failedPages; // not asked again until the next run

@@ -28,7 +28,7 @@ bool publishedFromText(const QString& text);
 class ProductTableModel : public model::QueryTableModel {
     Q_OBJECT
 public:
-    static constexpr int listingPageRows = 200;
+    static constexpr int listingPageRows = 100;
     static constexpr int listingCachedRows = 20000;
 
     enum Roles { PublishedRole = Qt::UserRole + 1, InStockRole, IdRole };

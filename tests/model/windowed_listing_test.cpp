@@ -88,7 +88,9 @@ TEST_F(WindowedListingTest, KeysAreReadWithoutFetchingRows)
     for (int row = 0; row < windowed.rowCount(); ++row)
         keys.append(windowed.text(row, u"id"_s));
     EXPECT_EQ(windowed.cachedRowCount(), 0);
-    EXPECT_EQ(keys, windowed.keys());
+    ASSERT_EQ(size_t(keys.size()), windowed.keys().size());
+    for (size_t row = 0; row < windowed.keys().size(); ++row)
+        EXPECT_EQ(keys.at(qsizetype(row)), QString::number(windowed.keys()[row]));
     for (int row : {0, 1234, 2999})
         EXPECT_EQ(keys.at(row), whole.text(row, u"id"_s));
 }
@@ -106,7 +108,7 @@ TEST_F(WindowedListingTest, OtherStatementsKeepTheWholeResult)
 {
     ASSERT_TRUE(runBoth(u"SELECT id, name FROM win_items ORDER BY id LIMIT 5;"_s));
     expectSameRows({0, 4});
-    EXPECT_TRUE(windowed.keys().isEmpty());
+    EXPECT_TRUE(windowed.keys().empty());
 }
 
 } // namespace
