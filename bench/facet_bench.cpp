@@ -4,10 +4,12 @@
 // longest pause of the event loop while they load), applying a three-facet filter up to the first screen drawn,
 // and for a status tick, a stock tick and a whole value-list top-up the processor time
 // the interface thread spends (the heartbeat's own included) and the longest pause of
-// its event loop (which a busy machine lengthens).
+// its event loop (which a busy machine lengthens). With VARNOKA_BENCH_SERVER_PID set to
+// the pid of a server on this machine, also the server's processor time during each.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -15,6 +17,8 @@
 
 #include <cstdio>
 #include <ctime>
+
+#include <unistd.h>
 
 #include "productlist/product_table_model.h"
 #include "productlist/ui/filter_panel.h"
@@ -30,6 +34,22 @@ double threadCpuMs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// Processor time of the database server in ms, when it runs on this machine and
+// VARNOKA_BENCH_SERVER_PID names its process; -1 otherwise.
+double serverCpuMs()
+{
+    const QByteArray pid = qgetenv("VARNOKA_BENCH_SERVER_PID");
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+    if (pid.isEmpty() || !stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command's closing parenthesis: utime and stime are 12th and 13th.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace
@@ -96,6 +116,7 @@ int main(int argc, char* argv[])
         QElapsedTimer turn;
         turn.start();
         t.restart();
+        const double serverBefore = serverCpuMs();
         (window.*tick)();
         const qint64 handOver = t.elapsed();
         longestPause = 0;
@@ -108,6 +129,8 @@ int main(int argc, char* argv[])
         std::printf("%-18s %4lld ms to hand over; until done (%6lld ms) the interface thread computed %6.1f ms, "
                     "its longest pause %3lld ms\n",
                     name, handOver, turn.elapsed(), cpu, longestPause);
+        if (serverBefore >= 0)
+            std::printf("%-18s the server's processor time meanwhile: %.0f ms\n", name, serverCpuMs() - serverBefore);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/listing.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/streaming_query.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,12 +52,103 @@ bool isFlag(const QString& column)
 
 } // namespace
 
+namespace {
+
+// The case-folded form. Most values are plain ASCII, folded here letter by letter (a
+// text without capitals is its own form, shared); the rest by the full Unicode rules.
+QString folded(const QString& value)
+{
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(value.constData());
+    const char16_t* const end = begin + value.size();
+    const char16_t* capital = nullptr;
+    for (const char16_t* c = begin; c != end; ++c) {
+        if (*c >= 0x80)
+            return value.toCaseFolded();
+        if (!capital && *c >= u'A' && *c <= u'Z')
+            capital = c;
+    }
+    if (!capital)
+        return value;
+    QString form = value;
+    char16_t* const out = reinterpret_cast<char16_t*>(form.data());
+    for (qsizetype i = capital - begin; i < form.size(); ++i) {
+        if (out[i] >= u'A' && out[i] <= u'Z')
+            out[i] = char16_t(out[i] + (u'a' - u'A'));
+    }
+    return form;
+}
+
+} // namespace
+
+namespace {
+
+quint32 hash32(const QString& key)
+{
+    return quint32(qHash(QStringView(key)));
+}
+
+} // namespace
+
+quint64* FoldedKeySet::find(const QString& key, quint32 hash) const
+{
+    std::vector<quint64>& slots = m_table->slots;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint64 slot = slots[i];
+        if (slot == 0)
+            return &slots[i];
+        if (quint32(slot >> 32) == hash && m_table->keys.at(qsizetype(quint32(slot)) - 1) == key)
+            return &slots[i];
+    }
+}
+
+bool FoldedKeySet::insert(const QString& key)
+{
+    if (!m_table)
+        m_table = std::make_shared<Table>();
+    else
+        detach();
+    // At most seven slots in ten taken: a miss ends after a few neighbours.
+    if ((std::size_t(m_table->keys.size()) + 1) * 10 > m_table->slots.size() * 7)
+        grow();
+    const quint32 hash = hash32(key);
+    quint64* slot = find(key, hash);
+    if (*slot != 0)
+        return false;
+    m_table->keys.append(key);
+    *slot = quint64(hash) << 32 | quint64(m_table->keys.size());
+    return true;
+}
+
+bool FoldedKeySet::contains(const QString& key) const
+{
+    return m_table && !m_table->keys.isEmpty() && *find(key, hash32(key)) != 0;
+}
+
+void FoldedKeySet::detach()
+{
+    if (m_table && m_table.use_count() > 1)
+        m_table = std::make_shared<Table>(*m_table);
+}
+
+void FoldedKeySet::grow()
+{
+    std::vector<quint64>& slots = m_table->slots;
+    std::vector<quint64> old = std::exchange(slots, std::vector<quint64>(std::max<std::size_t>(16, slots.size() * 2)));
+    const std::size_t mask = slots.size() - 1;
+    for (const quint64 slot : old) {
+        if (slot == 0)
+            continue;
+        std::size_t i = (slot >> 32) & mask;
+        while (slots[i] != 0)
+            i = (i + 1) & mask;
+        slots[i] = slot;
+    }
+}
+
 bool ValueList::add(const QString& value)
 {
-    // One look-up: the set grows exactly when the key is new.
-    const qsizetype known = m_keys.size();
-    m_keys.insert(value.toCaseFolded());
-    if (m_keys.size() == known)
+    if (!m_keys.insert(folded(value)))
         return false;
     if (m_sorted)
         m_values.insert(std::upper_bound(m_values.begin(), m_values.end(), value, lessIgnoringCase), value);
@@ -66,7 +159,7 @@ bool ValueList::add(const QString& value)
 
 bool ValueList::contains(const QString& value) const
 {
-    return m_keys.contains(value.toCaseFolded());
+    return m_keys.contains(folded(value));
 }
 
 void ValueList::clear()
@@ -76,19 +169,75 @@ void ValueList::clear()
     m_sorted = false;
 }
 
+namespace {
+
+// A value being sorted: its case-folded form, where it stood, and eight letters of the
+// form from the place the sort has come to, packed into two numbers.
+struct SortKey {
+    quint64 head = 0;
+    quint64 next = 0;
+    int rest = 0; // letters left from that place, 9 for more than eight
+    qsizetype index = 0;
+    QString folded;
+};
+
+void packAt(SortKey& key, qsizetype from)
+{
+    const auto pack = [&key](qsizetype start) {
+        quint64 packed = 0;
+        for (qsizetype i = start; i < start + 4; ++i)
+            packed = packed << 16 | (i < key.folded.size() ? key.folded.at(i).unicode() : 0u);
+        return packed;
+    };
+    key.head = pack(from);
+    key.next = pack(from + 4);
+    key.rest = int(std::min<qsizetype>(key.folded.size() - from, 9));
+}
+
+// Orders [begin, end), whose forms agree up to from, as comparing the whole forms
+// letter by letter would, equal forms in their order: eight letters at a time, so
+// values sharing a long beginning (links) cost no more than others.
+void sortFrom(std::vector<SortKey>::iterator begin, std::vector<SortKey>::iterator end, qsizetype from)
+{
+    for (auto it = begin; it != end; ++it)
+        packAt(*it, from);
+    // Equal letters and fewer than nine left: equal forms, kept in their order. Equal
+    // letters with more to come: sorted further below.
+    std::sort(begin, end, [](const SortKey& a, const SortKey& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        if (a.rest != b.rest)
+            return a.rest < b.rest;
+        return a.rest < 9 && a.index < b.index;
+    });
+    for (auto run = begin; run != end;) {
+        auto runEnd = run + 1;
+        while (runEnd != end && runEnd->head == run->head && runEnd->next == run->next && runEnd->rest == run->rest)
+            ++runEnd;
+        if (run->rest == 9 && runEnd - run > 1)
+            sortFrom(run, runEnd, from + 8);
+        run = runEnd;
+    }
+}
+
+} // namespace
+
 void ValueList::markSorted()
 {
     // Compared by their case-folded forms, folded once each rather than at every
     // comparison (the same order: comparing ignoring case folds letter by letter).
-    std::vector<std::pair<QString, qsizetype>> keyed;
-    keyed.reserve(std::size_t(m_values.size()));
-    for (qsizetype i = 0; i < m_values.size(); ++i)
-        keyed.emplace_back(m_values.at(i).toCaseFolded(), i);
-    std::sort(keyed.begin(), keyed.end()); // the index keeps equal keys in their order
+    std::vector<SortKey> keyed(std::size_t(m_values.size()));
+    for (qsizetype i = 0; i < m_values.size(); ++i) {
+        keyed[std::size_t(i)].index = i;
+        keyed[std::size_t(i)].folded = folded(m_values.at(i));
+    }
+    sortFrom(keyed.begin(), keyed.end(), 0);
     QStringList sorted;
     sorted.reserve(m_values.size());
-    for (const auto& entry : keyed)
-        sorted.append(m_values.at(entry.second));
+    for (const SortKey& entry : keyed)
+        sorted.append(m_values.at(entry.index));
     m_values = std::move(sorted);
     m_sorted = true;
 }
@@ -185,6 +334,91 @@ QString productColumnsPageSql(const QStringList& columns, qint64 after, int page
         + u" ORDER BY id ASC LIMIT "_s + QString::number(pageSize) + u";"_s;
 }
 
+namespace {
+
+// The spellings of one column met so far, by their bytes: a look-up converts and
+// allocates nothing (an open-addressed table of hashes and pointers), and the bytes of
+// a new spelling are kept in large blocks that go together when the pass ends.
+class MetBytes {
+public:
+    // True when bytes were not met before.
+    bool insert(std::string_view bytes)
+    {
+        if ((m_used + 1) * 2 > m_slots.size())
+            grow();
+        const std::size_t hash = std::hash<std::string_view>{}(bytes);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (!slot.data) {
+                slot = {keep(bytes), bytes.size(), hash};
+                ++m_used;
+                return true;
+            }
+            if (slot.hash == hash && std::string_view(slot.data, slot.size) == bytes)
+                return false;
+        }
+    }
+    std::size_t size() const { return m_used; }
+    void clear()
+    {
+        m_slots = std::vector<Slot>();
+        m_blocks.clear();
+        m_used = 0;
+        m_next = nullptr;
+        m_free = 0;
+    }
+
+private:
+    struct Slot {
+        const char* data = nullptr; // null: free
+        std::size_t size = 0;
+        std::size_t hash = 0;
+    };
+    static constexpr std::size_t blockSize = 1 << 20;
+
+    void grow()
+    {
+        const std::size_t slots = std::max<std::size_t>(64, m_slots.size() * 2);
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(slots));
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (!slot.data)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (m_slots[i].data)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    const char* keep(std::string_view bytes)
+    {
+        static const char none = 0; // an empty spelling still needs a place
+        if (bytes.empty())
+            return &none;
+        if (bytes.size() > m_free) {
+            const std::size_t size = std::max(blockSize, bytes.size());
+            m_blocks.push_back(std::make_unique<char[]>(size));
+            m_next = m_blocks.back().get();
+            m_free = size;
+        }
+        char* kept = m_next;
+        std::copy(bytes.begin(), bytes.end(), kept);
+        m_next += bytes.size();
+        m_free -= bytes.size();
+        return kept;
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_next = nullptr;
+    std::size_t m_free = 0;
+};
+
+} // namespace
+
 bool readProductColumns(shell::Query& query, const QList<std::pair<QString, ValueList*>>& targets,
                         const LoadGauge& gauge, int pageSize, const std::atomic_bool* stop)
 {
@@ -199,40 +433,73 @@ bool readProductColumns(shell::Query& query, const QList<std::pair<QString, Valu
     if (!query.exec(u"SELECT MAX(id) FROM laptop_adatbazis;"_s))
         return false;
     const qint64 lastId = query.next() ? query.value(0).toLongLong() : 0;
-    // Each spelling met once already needs no second look: most values repeat exactly,
-    // and only a new spelling is compared ignoring case.
-    std::vector<QSet<QString>> met(std::size_t(targets.size()));
+    // The rows come straight from the client library. Most values repeat exactly: a
+    // spelling already met needs no second look and is never even turned into text;
+    // only a new one is, and compared ignoring case by its list.
+    enum class Kind { Text, Flag, Key };
+    std::vector<Kind> kinds;
+    for (const QString& column : columns)
+        kinds.push_back(column == u"id"_s ? Kind::Key : isFlag(column) ? Kind::Flag : Kind::Text);
+    std::vector<MetBytes> met(std::size_t(targets.size()));
+    // A column whose values are nearly all different (serials, links) gains nothing from
+    // the look-up: after the first rows it hands every value to its list directly, which
+    // turns exact repeats away just the same.
+    constexpr int judgedAfterRows = 2000;
+    std::vector<bool> direct(std::size_t(targets.size()), false);
+    int rowsRead = 0;
+    shell::StreamingQuery rows(query.connection());
     qint64 after = std::numeric_limits<qint64>::min() + 1; // below every id, negative ones too
     int shown = -1;
     for (;;) {
         if (stop && *stop)
             return true;
-        if (!query.exec(productColumnsPageSql(columns, after, pageSize)))
+        const QString sql = productColumnsPageSql(columns, after, pageSize);
+        if (!rows.exec(sql)) {
+            query.noteFailure(sql, rows.errorText());
             return false;
-        int rows = 0;
-        while (query.next()) {
-            ++rows;
-            after = query.value(0).toLongLong();
-            for (qsizetype i = 0; i < targets.size(); ++i) {
-                const QString& column = targets.at(i).first;
-                const QString value = isFlag(column) ? (query.value(int(i) + 1).toInt() != 0 ? u"1"_s : u"0"_s)
-                                                     : query.text(int(i) + 1);
-                QSet<QString>& seen = met[std::size_t(i)];
-                if (column != u"id"_s) { // the ids are all different
-                    const qsizetype known = seen.size();
-                    seen.insert(value);
-                    if (seen.size() == known)
-                        continue;
+        }
+        int read = 0;
+        while (rows.next()) {
+            ++read;
+            if (++rowsRead == judgedAfterRows) {
+                for (std::size_t i = 0; i < kinds.size(); ++i) {
+                    if (met[i].size() * 2 > std::size_t(judgedAfterRows)) {
+                        direct[i] = true;
+                        met[i].clear();
+                    }
                 }
-                targets.at(i).second->add(value);
             }
+            after = rows.integer(0).value_or(after);
+            for (std::size_t i = 0; i < kinds.size(); ++i) {
+                const int field = int(i) + 1;
+                ValueList& list = *targets.at(qsizetype(i)).second;
+                switch (kinds[i]) {
+                case Kind::Key: // the ids are all different
+                    list.add(rows.text(field));
+                    break;
+                case Kind::Flag: {
+                    const bool set = rows.flag(field);
+                    if (met[i].insert(set ? "1" : "0"))
+                        list.add(set ? u"1"_s : u"0"_s);
+                    break;
+                }
+                case Kind::Text:
+                    if (direct[i] || met[i].insert(rows.bytes(field)))
+                        list.add(rows.text(field));
+                    break;
+                }
+            }
+        }
+        if (rows.failed()) {
+            query.noteFailure(sql, rows.errorText());
+            return false;
         }
         const int percent = lastId > 0 ? int(std::clamp<qint64>(after * 100 / lastId, 0, 100)) : 100;
         if (percent != shown) {
             shown = percent;
             report(percent);
         }
-        if (rows < pageSize)
+        if (read < pageSize)
             break;
     }
     for (const auto& target : targets)
@@ -307,10 +574,17 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
     }
     // The columns in two halves, read at once on two sessions: the work on the values
     // is this side's, and two processors halve the wait.
+    // The columns that hold a value of their own for nearly every product (ids,
+    // serials, links, part numbers, type names) make most of the work: they are shared
+    // out first, then the rest in turn.
     std::array<QList<std::pair<QString, ValueList*>>, 2> halves;
+    static constexpr std::array ownValueColumns{0, 1, 3, 5, 6};
+    std::size_t half = 0;
+    for (int index : ownValueColumns)
+        halves.at(half++ % 2).append({loadName(index), &lists.list(index)});
     for (int index = 0; index < model::productColumnCount; ++index) {
-        if (index != wholesalerFacet)
-            halves.at(std::size_t(index % 2)).append({loadName(index), &lists.list(index)});
+        if (index != wholesalerFacet && !std::ranges::count(ownValueColumns, index))
+            halves.at(half++ % 2).append({loadName(index), &lists.list(index)});
     }
     std::optional<FailedStatement> secondFailed;
     bool secondRead = false;

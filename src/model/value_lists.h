@@ -4,8 +4,10 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QHash>
 #include <QList>
@@ -30,6 +32,31 @@ inline constexpr int aMarkerFacet = 42;
 inline constexpr int stockFacet = 43;
 inline constexpr int categoryFacet = 44;
 
+// A set of case-folded values: the values in the order they came, and an open-addressed
+// table of 32 bits of each one's hash with its place, so a look-up compares a text only
+// where the hashes agree and growing hashes nothing again. Copies share the set until
+// one of them changes (as Qt's containers do).
+class FoldedKeySet {
+public:
+    // False when the set already holds key.
+    bool insert(const QString& key);
+    bool contains(const QString& key) const;
+    qsizetype size() const { return m_table ? m_table->keys.size() : 0; }
+    void clear() { m_table.reset(); }
+    void detach();
+
+private:
+    struct Table {
+        std::vector<quint64> slots; // hash << 32 | (place in keys + 1); 0 a free slot
+        QStringList keys;
+    };
+    // The slot holding key, or the free slot where it would go.
+    quint64* find(const QString& key, quint32 hash) const;
+    void grow();
+
+    std::shared_ptr<Table> m_table;
+};
+
 // A list without duplicates, values compared ignoring case (the first spelling met
 // stays). Once marked sorted it sorts itself and keeps new values in place.
 class ValueList {
@@ -50,7 +77,7 @@ public:
 
 private:
     QStringList m_values;
-    QSet<QString> m_keys; // case-folded values
+    FoldedKeySet m_keys; // case-folded values
     bool m_sorted = false;
 };
 
@@ -98,7 +125,7 @@ bool GetFieldList(shell::Query& query, const QString& column, ValueList& list, c
 // same however far the pass has come), then sorts the lists. A value is added as it is
 // met, so the first spelling stays as when each column is read on its own. Stops
 // between pages once stop is set. False when a page could not be read.
-inline constexpr int productPageSize = 5000;
+inline constexpr int productPageSize = 20000;
 bool readProductColumns(shell::Query& query, const QList<std::pair<QString, ValueList*>>& targets,
                         const LoadGauge& gauge = {}, int pageSize = productPageSize,
                         const std::atomic_bool* stop = nullptr);

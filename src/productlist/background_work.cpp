@@ -1,5 +1,9 @@
 #include "productlist/background_work.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <limits>
 
@@ -333,6 +337,11 @@ void BackgroundWork::endLoading(const QString& notConnected, const std::optional
 {
     m_loader->wait();
     m_loader.reset();
+#ifdef __GLIBC__
+    // The loading threads' working memory (pages of rows, sort keys) is free again:
+    // give it back rather than keep it for as long as the window is open.
+    malloc_trim(0);
+#endif
     m_loading = false;
     m_loaded.fill(true); // what did not come stays empty
     Q_EMIT valueListsLoaded();

@@ -370,6 +370,14 @@ bool Query::execOnce(const QString& sql)
     return ok;
 }
 
+void Query::noteFailure(const QString& sql, const QString& error)
+{
+    m_query = QSqlQuery(m_connection.database());
+    m_sql = sql;
+    m_error = error;
+    m_nativeCode.clear();
+}
+
 bool Query::refuse(const QString& error)
 {
     m_query = QSqlQuery(m_connection.database());

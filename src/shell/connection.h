@@ -128,6 +128,9 @@ public:
 
     QString lastSql() const { return m_sql; }
     QString errorText() const { return m_error; }
+    // Records a statement that failed on another reader of this session (a
+    // StreamingQuery), so that whoever looks here sees that failure.
+    void noteFailure(const QString& sql, const QString& error);
     QSqlQuery& sqlQuery() { return m_query; }
     Connection& connection() { return m_connection; }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "model/listing.h"
@@ -35,6 +37,30 @@ TEST(ValueListTest, KeepsTheFirstSpellingIgnoringCaseAndSortsOnlyOnceMarked)
     EXPECT_EQ(list.values(),
               (QStringList{u"10"_s, u"9"_s, u"ACER"_s, u"Asus"_s, u"dell"_s, u"hp"_s, u"zte"_s, u"Ász"_s}));
     EXPECT_TRUE(list.contains(u"DELL"_s));
+}
+
+// The sort decides most comparisons by the first letters alone: values that share
+// them, differ only after them, are shorter than them or hold a NUL still come out as
+// comparing the whole folded forms puts them.
+TEST(ValueListTest, SortedOrderIsThatOfTheWholeFoldedForms)
+{
+    QStringList values{u"Intel Core i5-4570T"_s, u"intel core i5-4570S"_s, u"Intel Core i3"_s, u"Intel"_s,
+                       u"Intel Core"_s, u"Intel Core i5-4570TE"_s, u"ab"_s, QString(u"ab\0"_s), QString(u"ab\0x"_s),
+                       u"abcdefgh"_s, u"abcdefgH1"_s, u"abcdefgh0"_s, u"ÁBC"_s, u"abc"_s, u"1000001"_s,
+                       u"1000000"_s, u"999"_s, u""_s, u"Straße"_s, u"STRASSE"_s};
+    for (int i = 0; i < 200; ++i)
+        values.append(u"Serial-"_s + QString::number((i * 7919) % 1000).rightJustified(6, u'0') + u"/HP"_s);
+    ValueList list;
+    QStringList kept;
+    for (const QString& value : values) {
+        if (list.add(value))
+            kept.append(value);
+    }
+    list.markSorted();
+    std::stable_sort(kept.begin(), kept.end(), [](const QString& a, const QString& b) {
+        return a.toCaseFolded() < b.toCaseFolded();
+    });
+    EXPECT_EQ(list.values(), kept);
 }
 
 TEST(ValueListTest, SearchKeepsListOrderIgnoringCase)
