@@ -1,7 +1,8 @@
 // Times the main window's listing on a real database:
 //   grid_bench SERVER_CONF
 // Prints the time to list everything, to draw the first screen, to scroll to the
-// end, and to re-list after typing a search text.
+// end, and to re-list after typing a search text; for the listings also when their
+// last ids came (they come while the window goes on) and the longest pause meanwhile.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -31,6 +33,27 @@ long residentMb()
             return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
     }
     return -1;
+}
+
+// Lets the event loop run until the listing's keys have all come; the longest gap
+// between beats of a 5 ms timer meanwhile is the longest pause of the loop.
+qint64 finishListing(productlist::MainWindow& window, qint64* longestPause)
+{
+    QElapsedTimer beat;
+    *longestPause = 0;
+    QTimer heart;
+    QObject::connect(&heart, &QTimer::timeout, [&] {
+        *longestPause = std::max(*longestPause, beat.elapsed());
+        beat.restart();
+    });
+    QElapsedTimer t;
+    t.start();
+    beat.start();
+    heart.start(5);
+    while (window.model()->listing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    *longestPause = std::max(*longestPause, beat.elapsed());
+    return t.elapsed();
 }
 
 } // namespace
@@ -62,8 +85,13 @@ int main(int argc, char* argv[])
     limit->setCurrentIndex(0); // All
     const qint64 listed = t.elapsed();
     (void)window.grid()->viewport()->grab();
+    const qint64 drawn = t.elapsed();
+    qint64 listingPause = 0;
+    const qint64 rest = finishListing(window, &listingPause);
     std::printf("list All (%d rows):               %6lld ms, first screen drawn after %lld ms\n",
-                window.model()->rowCount(), listed, t.elapsed());
+                window.model()->rowCount(), listed, drawn);
+    std::printf("  every id listed after:            %6lld ms, longest event-loop pause meanwhile %lld ms\n",
+                drawn + rest, listingPause);
 
     t.restart();
     window.grid()->scrollToBottom();
@@ -91,6 +119,10 @@ int main(int argc, char* argv[])
     search->setText(QStringLiteral("Thi"));
     window.search();
     (void)window.grid()->viewport()->grab();
-    std::printf("re-list after typing \"Thi\" (%d rows): %4lld ms\n", window.model()->rowCount(), t.elapsed());
+    const qint64 relisted = t.elapsed();
+    const qint64 relistRest = finishListing(window, &listingPause);
+    std::printf("re-list after typing \"Thi\" (%d rows): %4lld ms\n", window.model()->rowCount(), relisted);
+    std::printf("  every id listed after:            %6lld ms, longest event-loop pause meanwhile %lld ms\n",
+                relisted + relistRest, listingPause);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
+#include "model/key_stream.h"
 #include "shell/connection.h"
 #include "shell/streaming_query.h"
 
@@ -12,7 +13,14 @@ namespace model {
 
 QueryTableModel::QueryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-QueryTableModel::~QueryTableModel() = default;
+QueryTableModel::~QueryTableModel()
+{
+    // The reading threads tell this model; they end before it does.
+    // (The session the statements ran on may be gone by now: stopListing() is the way
+    // to end a long reading at once.)
+    m_stream.reset();
+    m_retired.clear();
+}
 
 bool QueryTableModel::run(shell::Connection& connection, const QString& sql)
 {
@@ -30,6 +38,7 @@ bool QueryTableModel::run(shell::Connection& connection, const QString& sql)
     }
     m_error.clear();
     beginResetModel();
+    retireStream();
     m_query = std::move(query);
     m_sql = sql;
     m_rows.clear();
@@ -61,47 +70,96 @@ int QueryTableModel::cachedRowCount() const
 bool QueryTableModel::runWindowed(shell::Connection& connection, const QString& sql, const QString& table,
                                   const QString& rest)
 {
-    // The same condition, order and limit, asking only for the keys. They come straight
-    // from the client library as digits: a million of them take a fraction of a second.
-    shell::StreamingQuery keyQuery(connection);
-    if (!keyQuery.exec(u"SELECT "_s + m_keyField + u" FROM "_s + table + u' ' + rest)) {
-        m_error = keyQuery.errorText();
-        return false;
-    }
-    std::vector<qint64> keys;
-    while (keyQuery.next()) {
-        const std::optional<qint64> key = keyQuery.integer(0);
-        if (!key) {
-            m_error = m_keyField + u" holds a value that is not a whole number: "_s + keyQuery.text(0);
-            return false;
-        }
-        keys.push_back(*key);
-    }
-    if (keyQuery.failed()) {
-        m_error = keyQuery.errorText();
-        return false;
-    }
     shell::Query fieldQuery(connection);
     if (!fieldQuery.exec(u"SELECT * FROM "_s + table + u" LIMIT 0;"_s)) {
         m_error = fieldQuery.errorText();
         return false;
     }
+    // The same condition, order and limit, asking only for the keys, on a session of
+    // their own. Keys that come later are taken here on this thread; a take that finds
+    // another listing's stream takes from that one, which does no harm.
+    auto stream = std::make_shared<KeyStream>(
+        connection.settings(), connection.limits(), u"SELECT "_s + m_keyField + u" FROM "_s + table + u' ' + rest,
+        [this] { QMetaObject::invokeMethod(this, [this] { takeKeys(); }, Qt::QueuedConnection); });
+    // A short listing is read whole before this returns; a long one once its first page
+    // has come and a moment has passed.
+    constexpr int wholeWithinMs = 30;
+    stream->wait(0, wholeWithinMs);
+    stream->wait(m_pageRows);
+    KeyStream::Taken taken = stream->take();
+    if (taken.done && !taken.error.isEmpty()) {
+        m_error = taken.error;
+        return false;
+    }
     m_error.clear();
     beginResetModel();
+    retireStream();
     m_query.reset();
     m_rows.clear();
     m_sql = sql;
     m_windowed = true;
     m_connection = &connection;
     m_table = table;
-    m_keys = std::move(keys);
+    m_keys = std::move(taken.keys);
     m_pages.clear();
     m_failedPages.clear();
     m_rowCount = static_cast<int>(m_keys.size());
     adoptFields(fieldQuery.sqlQuery().record());
     m_keyColumn = fieldIndex(m_keyField);
+    if (!taken.done)
+        m_stream = std::move(stream);
     endResetModel();
     return true;
+}
+
+void QueryTableModel::takeKeys()
+{
+    if (!m_stream)
+        return;
+    KeyStream::Taken taken = m_stream->take();
+    if (!taken.keys.empty()) {
+        // A page cut short by the end of the keys so far is read again in full.
+        if (m_rowCount % m_pageRows != 0)
+            m_pages.remove(m_rowCount / m_pageRows);
+        m_failedPages.remove(m_rowCount / m_pageRows);
+        const int added = static_cast<int>(taken.keys.size());
+        beginInsertRows({}, m_rowCount, m_rowCount + added - 1);
+        m_keys.insert(m_keys.end(), taken.keys.begin(), taken.keys.end());
+        m_rowCount += added;
+        endInsertRows();
+    }
+    if (!taken.done)
+        return;
+    retireStream();
+    if (!taken.error.isEmpty()) {
+        m_error = taken.error;
+        Q_EMIT listingCut(m_error);
+    }
+}
+
+void QueryTableModel::waitForRows(int count)
+{
+    while (m_stream && (count < 0 || m_rowCount < count)) {
+        m_stream->wait(count < 0 ? 0 : count - m_rowCount);
+        takeKeys();
+    }
+}
+
+void QueryTableModel::stopListing()
+{
+    retireStream();
+    m_connection = nullptr; // no page is read any more
+}
+
+void QueryTableModel::retireStream()
+{
+    // Finished readings go; a stopped one finishes reading away what the server still
+    // sends on its own thread, and goes at a later listing.
+    std::erase_if(m_retired, [](const std::shared_ptr<KeyStream>& old) { return old->finished(); });
+    if (m_stream) {
+        m_stream->stop(m_connection);
+        m_retired.push_back(std::move(m_stream));
+    }
 }
 
 void QueryTableModel::adoptFields(const QSqlRecord& record)

@@ -18,6 +18,8 @@ class StreamingQuery;
 
 namespace model {
 
+class KeyStream;
+
 // A read-only grid model on one SELECT. The result stays with the client library and
 // rows are turned into texts only when first asked for, so a listing of every product
 // shows at once and scrolls without copying the whole result.
@@ -46,13 +48,31 @@ public:
     void setTitles(const QStringList& titles);
 
     // For listings of a table's rows ("SELECT * FROM table ..."): only the keys (a whole
-    // number column) are read in the result's order when the statement runs; the rows
-    // themselves are fetched by key in pages of `pageRows` as they are asked for, and at
-    // most `cachedRows` of them are kept. Other statements keep the whole result.
+    // number column) are read in the result's order, on a session and a thread of their
+    // own; the rows themselves are fetched by key in pages of `pageRows` as they are
+    // asked for, and at most `cachedRows` of them are kept. Other statements keep the
+    // whole result.
+    // run() returns once the keys are all read, or once a page of them has come and a
+    // moment has passed; the rest are added as rows while they come. A new run stops the
+    // reading of the last one, whose keys are never shown.
     void setWindowed(const QString& keyField, int pageRows, int cachedRows);
-    // The listed keys in order, when the listing is windowed.
+    // The listed keys in order, when the listing is windowed (so far, while listing()).
     const std::vector<qint64>& keys() const { return m_keys; }
     int cachedRowCount() const;
+    // Keys of the present listing are still coming.
+    bool listing() const { return m_stream != nullptr; }
+    // Waits until the listing has at least count rows, or all of them (count < 0).
+    void waitForRows(int count = -1);
+    // Ends the reading of keys and of rows while the session is still there (before it
+    // closes for good); the rows read so far stay.
+    void stopListing();
+
+Q_SIGNALS:
+    // The keys stopped coming before the end of the listing (a lost session): the
+    // rows listed so far stay.
+    void listingCut(const QString& error);
+
+public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -78,6 +98,8 @@ private:
     const QStringList* rowTexts(int row) const;
     const QStringList* windowedRowTexts(int row) const;
     bool fetchPage(int page) const;
+    void takeKeys();
+    void retireStream();
 
     std::unique_ptr<shell::Query> m_query;
     QString m_sql;
@@ -101,6 +123,8 @@ private:
     mutable QHash<int, Page> m_pages;
     mutable QSet<int> m_failedPages; // not asked again until the next run
     mutable quint64 m_clock = 0;
+    std::shared_ptr<KeyStream> m_stream;               // the present listing's, while keys come
+    std::vector<std::shared_ptr<KeyStream>> m_retired; // stopped, reading the rest away
 };
 
 } // namespace model

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include "model/query_table_model.h"
+#include "shell/connection.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +26,10 @@ protected:
         // The sort key scatters the ids, so that the order is not the key's.
         db->exec(u"INSERT INTO win_items SELECT seq, (seq * 7919) % 3001, CONCAT('item ', seq), seq % 3 = 0 "
                  "FROM seq_1_to_3000"_s);
+        // The server sends a listing's keys in packets of some kilobytes: a listing still
+        // coming after its first packet needs more rows than that.
+        db->exec(u"CREATE TABLE win_many (id INT PRIMARY KEY, name VARCHAR(40))"_s);
+        db->exec(u"INSERT INTO win_many SELECT seq, CONCAT('many ', seq) FROM seq_1_to_20000"_s);
     }
 
     void SetUp() override
@@ -47,7 +55,28 @@ protected:
 
     bool runBoth(const QString& sql)
     {
-        return windowed.run(db->connection(), sql) && whole.run(db->connection(), sql);
+        if (!windowed.run(db->connection(), sql))
+            return false;
+        windowed.waitForRows(); // every key, however long the reading takes on this machine
+        return whole.run(db->connection(), sql);
+    }
+
+    // Lets queued work run until the listing's keys have all come (or ms have passed).
+    void processEventsWhileListing(int ms)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (windowed.listing() && waited.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+
+    // Statements of this test's listings the server is still working on.
+    int keyReadingsOnTheServer()
+    {
+        shell::Query q(db->connection());
+        EXPECT_TRUE(q.exec(u"SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                           u"WHERE INFO LIKE 'SELECT id FROM win_%';"_s));
+        return q.next() ? q.value(0).toInt() : -1;
     }
 
     model::QueryTableModel windowed;
@@ -109,6 +138,49 @@ TEST_F(WindowedListingTest, OtherStatementsKeepTheWholeResult)
     ASSERT_TRUE(runBoth(u"SELECT id, name FROM win_items ORDER BY id LIMIT 5;"_s));
     expectSameRows({0, 4});
     EXPECT_TRUE(windowed.keys().empty());
+}
+
+// Each key costs the server a moment here, so the listing is still coming when run()
+// returns: its first page is there, the rest arrive as rows, in order, and the page that
+// ended at the last key so far is read again in full.
+TEST_F(WindowedListingTest, KeysThatComeLaterAreAddedAsRowsInTheirOrder)
+{
+    constexpr int manyCount = 20000;
+    ASSERT_TRUE(whole.run(db->connection(), u"SELECT * FROM win_many ORDER BY id;"_s));
+    int inserted = 0;
+    QObject::connect(&windowed, &QAbstractItemModel::rowsInserted, [&inserted] { ++inserted; });
+    ASSERT_TRUE(windowed.run(db->connection(), u"SELECT * FROM win_many WHERE SLEEP(0.00001) = 0 ORDER BY id;"_s));
+    ASSERT_TRUE(windowed.listing());
+    const int first = windowed.rowCount();
+    ASSERT_GE(first, 100);
+    ASSERT_LT(first, manyCount);
+    EXPECT_EQ(windowed.text(first - 1, u"name"_s), u"many "_s + QString::number(first));
+    processEventsWhileListing(60000);
+    EXPECT_FALSE(windowed.listing());
+    EXPECT_GT(inserted, 0);
+    std::vector<int> rows;
+    for (int row = first - 1; row < std::min(manyCount, first + 101); ++row)
+        rows.push_back(row);
+    rows.push_back(manyCount - 1);
+    expectSameRows(rows);
+}
+
+// A new listing while the last one's keys are still coming shows only its own rows,
+// and the server stops working on the old one.
+TEST_F(WindowedListingTest, AReListWhileKeysAreStillComingShowsOnlyTheNewResult)
+{
+    ASSERT_TRUE(windowed.run(db->connection(), u"SELECT * FROM win_many WHERE SLEEP(0.0002) = 0 ORDER BY id;"_s));
+    ASSERT_TRUE(windowed.listing());
+    ASSERT_TRUE(runBoth(u"SELECT * FROM win_items WHERE id <= 10 ORDER BY id DESC;"_s));
+    EXPECT_FALSE(windowed.listing());
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(windowed.rowCount(), 10);
+    expectSameRows({0, 5, 9});
+    EXPECT_EQ(windowed.keys().front(), 10);
+    EXPECT_EQ(keyReadingsOnTheServer(), 0);
 }
 
 } // namespace

@@ -38,6 +38,8 @@ MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
     resize(1167, 620);
     m_model->setCaptions(&m_fieldnames);
     m_model->setStockList(&m_work->lists().stock());
+    connect(m_model, &model::QueryTableModel::listingCut, this,
+            [this](const QString& error) { shell::Exception_Found(m_io, m_model->statement(), error); });
     m_searchDelay = new QTimer(this);
     m_searchDelay->setObjectName(u"searchDelay"_s);
     m_searchDelay->setSingleShot(true);
@@ -51,6 +53,7 @@ MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    m_model->stopListing();
     shutDown();
     // The model outlives these members while the widgets are torn down.
     m_model->setCaptions(nullptr);

@@ -80,6 +80,9 @@ public:
     // Values of `field` for every selected row, in the order the rows were selected;
     // the last one becomes the current row.
     QStringList GetMultiSelectIDs(const QString& field);
+    // The ids of every listed row, in the grid's order (waiting for the rest of a
+    // listing that is still coming).
+    QStringList listedIds();
     void updatePriceLabel(PriceTrigger trigger);
     // After a new listing: the cursor on row (when the listing has it, else on the first
     // row) and the price label for it.

@@ -21,6 +21,7 @@ GridState MainWindow::gridState() const
 {
     GridState state;
     state.connected = m_connection->isConnected();
+    m_model->waitForRows(); // commands on the listing see all of it
     state.rowCount = m_model->rowCount();
     state.currentRow = currentRow();
     if (state.currentRow >= 0)
@@ -106,10 +107,7 @@ void MainWindow::wireBulkCommands()
     live(m_menus->gridAction(u"Csináld/Add To A Betu/Selected Item"_s),
          [this] { addSelectedToA(m_io, *m_connection, gridState()); });
     live(m_menus->gridAction(u"Csináld/Add To A Betu/All Items Listed"_s), longRunning([this] {
-             QStringList ids;
-             for (int row = 0; row < m_model->rowCount(); ++row)
-                 ids.append(m_model->text(row, u"id"_s));
-             addListedToA(m_io, *m_connection, gridState(), ids, [this](int row) { m_grid->selectRow(row); });
+             addListedToA(m_io, *m_connection, gridState(), listedIds(), [this](int row) { m_grid->selectRow(row); });
          }));
 
     live(m_menus->option(u"EXPORT/Copy \"A\" betu TO \"B\" Betu"_s), [this] { copyAToB(m_io, *m_connection); });
@@ -138,6 +136,7 @@ void MainWindow::wireBulkCommands()
         if (!deleteProduct(m_io, *m_connection, grid))
             return;
         RefreshGrid();
+        m_model->waitForRows(grid.currentRow + 1);
         followListing(rowAfterDelete(grid.currentRow, m_model->rowCount()));
     });
     live(m_toolBar->findChild<QAction*>(u"deleteAllButton"_s), longRunning([this] {

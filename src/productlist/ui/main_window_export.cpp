@@ -72,10 +72,7 @@ void MainWindow::wireExportCommands()
     workbook->setEnabled(true);
     connect(workbook, &QAction::triggered, this, [this] {
         runLongCommand([this] {
-            QStringList ids;
-            for (int row = 0; row < m_model->rowCount(); ++row)
-                ids.append(m_model->text(row, u"id"_s));
-            tools::XLSExport(*m_connection, m_io, ids, shell::appState().applicationpath);
+            tools::XLSExport(*m_connection, m_io, listedIds(), shell::appState().applicationpath);
         });
     });
 }
@@ -108,10 +105,8 @@ void MainWindow::runExport(exporting::ExportCommand command)
     std::optional<exporting::ExportRequest> request = exporting::askExportQuestions(m_io, command);
     if (!request)
         return;
-    if (command == exporting::ExportCommand::Listed) {
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            request->listedIds.append(m_model->text(row, u"id"_s));
-    }
+    if (command == exporting::ExportCommand::Listed)
+        request->listedIds = listedIds();
     exporting::ExportWindowInteraction io(m_io, this);
     const std::unique_ptr<shell::Connection> connection = openExportConnection(io, *m_connection);
     if (!connection)

@@ -122,8 +122,24 @@ QStringList MainWindow::GetMultiSelectIDs(const QString& field)
     return values;
 }
 
+QStringList MainWindow::listedIds()
+{
+    m_model->waitForRows();
+    QStringList ids;
+    ids.reserve(m_model->rowCount());
+    if (m_model->keys().size() == size_t(m_model->rowCount())) {
+        for (qint64 id : m_model->keys()) // no row is read for them
+            ids.append(QString::number(id));
+        return ids;
+    }
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        ids.append(m_model->text(row, u"id"_s));
+    return ids;
+}
+
 void MainWindow::followListing(int row)
 {
+    m_model->waitForRows(row + 1);
     const int rows = m_model->rowCount();
     if (rows > 0)
         m_grid->selectRow(row >= 0 && row < rows ? row : 0);

@@ -54,8 +54,7 @@ void MainWindow::wirePictureCommands()
             return;
         }
         tools::ListedPictureRequest request;
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            request.ids.append(m_model->text(row, u"id"_s));
+        request.ids = listedIds();
         request.settings = m_pictureHooks.checks;
         request.siteUrl = m_pictureHooks.siteUrl;
         runLongCommand([&] {

@@ -485,6 +485,9 @@ protected:
         RecordWindowTest::SetUp();
         if (HasFatalFailure())
             return;
+        // As the main window does before it opens a record window: the drop-down lists
+        // come from the value lists, which load behind the window.
+        ASSERT_TRUE(window->waitForValueLists());
         window->editingState().records = editing::NewRecord(u"11141"_s);
         window->editingState().records.id = QString::number(shell::appState().unique_id);
         record = std::make_unique<RecordWindow>(window->connection(), io, window->valueLists(),
