@@ -169,7 +169,8 @@ TEST_F(WindowedListingTest, KeysThatComeLaterAreAddedAsRowsInTheirOrder)
 // and the server stops working on the old one.
 TEST_F(WindowedListingTest, AReListWhileKeysAreStillComingShowsOnlyTheNewResult)
 {
-    ASSERT_TRUE(windowed.run(db->connection(), u"SELECT * FROM win_many WHERE SLEEP(0.0002) = 0 ORDER BY id;"_s));
+    // 20,000 keys at half a millisecond each: ten seconds, were it not stopped.
+    ASSERT_TRUE(windowed.run(db->connection(), u"SELECT * FROM win_many WHERE SLEEP(0.0005) = 0 ORDER BY id;"_s));
     ASSERT_TRUE(windowed.listing());
     ASSERT_TRUE(runBoth(u"SELECT * FROM win_items WHERE id <= 10 ORDER BY id DESC;"_s));
     EXPECT_FALSE(windowed.listing());
@@ -180,6 +181,9 @@ TEST_F(WindowedListingTest, AReListWhileKeysAreStillComingShowsOnlyTheNewResult)
     EXPECT_EQ(windowed.rowCount(), 10);
     expectSameRows({0, 5, 9});
     EXPECT_EQ(windowed.keys().front(), 10);
+    // A killed statement ends at the server's next look, which a busy machine delays.
+    while (keyReadingsOnTheServer() > 0 && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(keyReadingsOnTheServer(), 0);
 }
 
