@@ -108,8 +108,8 @@ bool FoldedKeySet::insert(const QString& key)
         m_table = std::make_shared<Table>();
     else
         detach();
-    // At most seven slots in ten taken: a miss ends after a few neighbours.
-    if ((std::size_t(m_table->keys.size()) + 1) * 10 > m_table->slots.size() * 7)
+    // At most half the slots taken: a miss ends after a neighbour or two.
+    if ((std::size_t(m_table->keys.size()) + 1) * 2 > m_table->slots.size())
         grow();
     const quint32 hash = hash32(key);
     quint64* slot = find(key, hash);
@@ -171,36 +171,37 @@ void ValueList::clear()
 
 namespace {
 
-// A value being sorted: its case-folded form, where it stood, and eight letters of the
-// form from the place the sort has come to, packed into two numbers.
+// A value being sorted: where it stood, and eight letters of its case-folded form from
+// the place the sort has come to, packed into two numbers (small, so the sort moves
+// little).
 struct SortKey {
     quint64 head = 0;
     quint64 next = 0;
-    int rest = 0; // letters left from that place, 9 for more than eight
-    qsizetype index = 0;
-    QString folded;
+    qint32 rest = 0; // letters left from that place, 9 for more than eight
+    qint32 index = 0;
 };
 
-void packAt(SortKey& key, qsizetype from)
+void packAt(SortKey& key, const QString& form, qsizetype from)
 {
-    const auto pack = [&key](qsizetype start) {
+    const auto pack = [&form](qsizetype start) {
         quint64 packed = 0;
         for (qsizetype i = start; i < start + 4; ++i)
-            packed = packed << 16 | (i < key.folded.size() ? key.folded.at(i).unicode() : 0u);
+            packed = packed << 16 | (i < form.size() ? form.at(i).unicode() : 0u);
         return packed;
     };
     key.head = pack(from);
     key.next = pack(from + 4);
-    key.rest = int(std::min<qsizetype>(key.folded.size() - from, 9));
+    key.rest = qint32(std::min<qsizetype>(form.size() - from, 9));
 }
 
 // Orders [begin, end), whose forms agree up to from, as comparing the whole forms
 // letter by letter would, equal forms in their order: eight letters at a time, so
 // values sharing a long beginning (links) cost no more than others.
-void sortFrom(std::vector<SortKey>::iterator begin, std::vector<SortKey>::iterator end, qsizetype from)
+void sortFrom(std::vector<SortKey>::iterator begin, std::vector<SortKey>::iterator end, const QStringList& forms,
+              qsizetype from)
 {
     for (auto it = begin; it != end; ++it)
-        packAt(*it, from);
+        packAt(*it, forms.at(it->index), from);
     // Equal letters and fewer than nine left: equal forms, kept in their order. Equal
     // letters with more to come: sorted further below.
     std::sort(begin, end, [](const SortKey& a, const SortKey& b) {
@@ -217,7 +218,7 @@ void sortFrom(std::vector<SortKey>::iterator begin, std::vector<SortKey>::iterat
         while (runEnd != end && runEnd->head == run->head && runEnd->next == run->next && runEnd->rest == run->rest)
             ++runEnd;
         if (run->rest == 9 && runEnd - run > 1)
-            sortFrom(run, runEnd, from + 8);
+            sortFrom(run, runEnd, forms, from + 8);
         run = runEnd;
     }
 }
@@ -228,12 +229,18 @@ void ValueList::markSorted()
 {
     // Compared by their case-folded forms, folded once each rather than at every
     // comparison (the same order: comparing ignoring case folds letter by letter).
-    std::vector<SortKey> keyed(std::size_t(m_values.size()));
-    for (qsizetype i = 0; i < m_values.size(); ++i) {
-        keyed[std::size_t(i)].index = i;
-        keyed[std::size_t(i)].folded = folded(m_values.at(i));
+    // Before the first sort the values stand in the order their folded forms came.
+    QStringList forms = m_sorted ? QStringList() : m_keys.inOrder();
+    if (forms.size() != m_values.size()) {
+        forms.clear();
+        forms.reserve(m_values.size());
+        for (const QString& value : std::as_const(m_values))
+            forms.append(folded(value));
     }
-    sortFrom(keyed.begin(), keyed.end(), 0);
+    std::vector<SortKey> keyed(std::size_t(m_values.size()));
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        keyed[std::size_t(i)].index = qint32(i);
+    sortFrom(keyed.begin(), keyed.end(), forms, 0);
     QStringList sorted;
     sorted.reserve(m_values.size());
     for (const SortKey& entry : keyed)
@@ -285,53 +292,6 @@ QString loadingStepName(int index)
     case 39: return u"Special Options"_s;
     default: return facetCaption(index);
     }
-}
-
-bool GetFieldList(shell::Query& query, const QString& column, ValueList& list, const LoadGauge& gauge)
-{
-    const auto report = [&](int percent) {
-        if (gauge)
-            gauge({}, percent);
-    };
-    report(0);
-    if (column == u"nagyraktar"_s) {
-        list.clear();
-        if (!query.exec(u"SELECT id, megnevezes FROM nagyraktarak ORDER BY id DESC;"_s))
-            return false;
-        while (query.next())
-            list.add(query.text(1) + u'|' + query.text(0));
-        return true;
-    }
-    if (column != u"a_betu"_s && column != u"raktaron"_s)
-        return readProductColumns(query, {{column, &list}}, gauge);
-    const QString sql = column == u"a_betu"_s
-        ? u"SELECT a_product_id FROM a_betu ORDER BY a_id ASC;"_s
-        : u"SELECT prod_rak_product_id FROM product_raktaron WHERE prod_rak_product_type_id='0'  ORDER BY prod_rak_id ASC;"_s;
-    if (!query.exec(sql))
-        return false;
-    const int rows = std::max(query.size(), 1);
-    int row = 0;
-    int shown = -1;
-    while (query.next()) {
-        list.add(query.text(0));
-        // The gauge moves in whole percents; telling it more often only costs time.
-        const int percent = int(qint64(++row) * 100 / rows);
-        if (percent != shown) {
-            shown = percent;
-            report(percent);
-        }
-    }
-    list.markSorted();
-    return true;
-}
-
-QString productColumnsPageSql(const QStringList& columns, qint64 after, int pageSize)
-{
-    QStringList quoted;
-    for (const QString& column : columns)
-        quoted.append(u'`' + column + u'`');
-    return u"SELECT id, "_s + quoted.join(u", "_s) + u" FROM laptop_adatbazis WHERE id > "_s + QString::number(after)
-        + u" ORDER BY id ASC LIMIT "_s + QString::number(pageSize) + u";"_s;
 }
 
 namespace {
@@ -419,8 +379,82 @@ private:
 
 } // namespace
 
+bool GetFieldList(shell::Query& query, const QString& column, ValueList& list, const LoadGauge& gauge)
+{
+    const auto report = [&](int percent) {
+        if (gauge)
+            gauge({}, percent);
+    };
+    report(0);
+    if (column == u"nagyraktar"_s) {
+        list.clear();
+        if (!query.exec(u"SELECT id, megnevezes FROM nagyraktarak ORDER BY id DESC;"_s))
+            return false;
+        while (query.next())
+            list.add(query.text(1) + u'|' + query.text(0));
+        return true;
+    }
+    if (column != u"a_betu"_s && column != u"raktaron"_s)
+        return readProductColumns(query, {{column, &list}}, gauge);
+    const QString sql = column == u"a_betu"_s
+        ? u"SELECT a_product_id FROM a_betu ORDER BY a_id ASC;"_s
+        : u"SELECT prod_rak_product_id FROM product_raktaron WHERE prod_rak_product_type_id='0'  ORDER BY prod_rak_id ASC;"_s;
+    // Hundreds of thousands of rows at a million products: read straight from the
+    // client library, repeats turned away by their bytes.
+    shell::StreamingQuery rows(query.connection());
+    if (!rows.exec(sql)) {
+        query.noteFailure(sql, rows.errorText());
+        return false;
+    }
+    MetBytes met;
+    while (rows.next()) {
+        if (met.insert(rows.bytes(0)))
+            list.add(rows.text(0));
+    }
+    if (rows.failed()) {
+        query.noteFailure(sql, rows.errorText());
+        return false;
+    }
+    list.markSorted();
+    report(100);
+    return true;
+}
+
+QString productColumnsPageSql(const QStringList& columns, qint64 after, int pageSize, qint64 last)
+{
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted.append(u'`' + column + u'`');
+    return u"SELECT id, "_s + quoted.join(u", "_s) + u" FROM laptop_adatbazis WHERE id > "_s + QString::number(after)
+        + u" AND id <= "_s + QString::number(last) + u" ORDER BY id ASC LIMIT "_s + QString::number(pageSize) + u";"_s;
+}
+
+std::optional<IdRange> productIdRange(shell::Query& query)
+{
+    if (!query.exec(u"SELECT MIN(id), MAX(id) FROM laptop_adatbazis;"_s))
+        return std::nullopt;
+    if (!query.next() || query.value(0).isNull())
+        return IdRange{0, 0}; // no product
+    return IdRange{query.value(0).toLongLong() - 1, query.value(1).toLongLong()};
+}
+
 bool readProductColumns(shell::Query& query, const QList<std::pair<QString, ValueList*>>& targets,
                         const LoadGauge& gauge, int pageSize, const std::atomic_bool* stop)
+{
+    const std::optional<IdRange> range = productIdRange(query);
+    if (!range || !readProductRange(query, targets, *range, gauge, pageSize, stop))
+        return false;
+    if (stop && *stop)
+        return true;
+    for (const auto& target : targets)
+        target.second->markSorted();
+    if (gauge)
+        gauge({}, 100);
+    return true;
+}
+
+bool readProductRange(shell::Query& query, const QList<std::pair<QString, ValueList*>>& targets, IdRange range,
+                      const LoadGauge& gauge, int pageSize, const std::atomic_bool* stop)
 {
     const auto report = [&](int percent) {
         if (gauge)
@@ -429,10 +463,6 @@ bool readProductColumns(shell::Query& query, const QList<std::pair<QString, Valu
     QStringList columns;
     for (const auto& target : targets)
         columns.append(target.first);
-    // How far the pages have come, told by the ids (they grow with the products).
-    if (!query.exec(u"SELECT MAX(id) FROM laptop_adatbazis;"_s))
-        return false;
-    const qint64 lastId = query.next() ? query.value(0).toLongLong() : 0;
     // The rows come straight from the client library. Most values repeat exactly: a
     // spelling already met needs no second look and is never even turned into text;
     // only a new one is, and compared ignoring case by its list.
@@ -448,12 +478,12 @@ bool readProductColumns(shell::Query& query, const QList<std::pair<QString, Valu
     std::vector<bool> direct(std::size_t(targets.size()), false);
     int rowsRead = 0;
     shell::StreamingQuery rows(query.connection());
-    qint64 after = std::numeric_limits<qint64>::min() + 1; // below every id, negative ones too
+    qint64 after = range.after;
     int shown = -1;
-    for (;;) {
+    while (after < range.last) {
         if (stop && *stop)
             return true;
-        const QString sql = productColumnsPageSql(columns, after, pageSize);
+        const QString sql = productColumnsPageSql(columns, after, pageSize, range.last);
         if (!rows.exec(sql)) {
             query.noteFailure(sql, rows.errorText());
             return false;
@@ -494,7 +524,8 @@ bool readProductColumns(shell::Query& query, const QList<std::pair<QString, Valu
             query.noteFailure(sql, rows.errorText());
             return false;
         }
-        const int percent = lastId > 0 ? int(std::clamp<qint64>(after * 100 / lastId, 0, 100)) : 100;
+        // How far the pages have come, told by the ids.
+        const int percent = int(std::clamp<qint64>((after - range.after) * 100 / (range.last - range.after), 0, 100));
         if (percent != shown) {
             shown = percent;
             report(percent);
@@ -502,9 +533,6 @@ bool readProductColumns(shell::Query& query, const QList<std::pair<QString, Valu
         if (read < pageSize)
             break;
     }
-    for (const auto& target : targets)
-        target.second->markSorted();
-    report(100);
     return true;
 }
 
@@ -572,36 +600,42 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
         }
         loaded(index);
     }
-    // The columns in two halves, read at once on two sessions: the work on the values
-    // is this side's, and two processors halve the wait.
-    // The columns that hold a value of their own for nearly every product (ids,
-    // serials, links, part numbers, type names) make most of the work: they are shared
-    // out first, then the rest in turn.
-    std::array<QList<std::pair<QString, ValueList*>>, 2> halves;
-    static constexpr std::array ownValueColumns{0, 1, 3, 5, 6};
-    std::size_t half = 0;
-    for (int index : ownValueColumns)
-        halves.at(half++ % 2).append({loadName(index), &lists.list(index)});
+    // The products in two halves by id, read at once on two sessions: the server reads
+    // each row once, and two processors halve the work on the values. The second
+    // half's values then join the first's, which keeps the spellings met first.
+    QList<std::pair<QString, ValueList*>> firstTargets;
+    QList<std::pair<QString, ValueList*>> secondTargets;
+    ValueLists second;
     for (int index = 0; index < model::productColumnCount; ++index) {
-        if (index != wholesalerFacet && !std::ranges::count(ownValueColumns, index))
-            halves.at(half++ % 2).append({loadName(index), &lists.list(index)});
+        if (index == wholesalerFacet)
+            continue;
+        firstTargets.append({loadName(index), &lists.list(index)});
+        secondTargets.append({loadName(index), &second.list(index)});
     }
+    const std::optional<IdRange> range = productIdRange(query);
+    if (!range) {
+        failed({query.lastSql(), query.errorText()});
+        return;
+    }
+    const qint64 middle = range->after + (range->last - range->after) / 2;
     std::optional<FailedStatement> secondFailed;
     bool secondRead = false;
     // A session belongs to the thread that opens it.
-    std::thread other([&, settings = query.connection().settings(), limits = query.connection().limits()] {
-        shell::Connection second;
-        second.setLimits(limits);
-        if (!second.open(settings))
+    std::thread reader([&, settings = query.connection().settings(), limits = query.connection().limits()] {
+        shell::Connection other;
+        other.setLimits(limits);
+        if (!other.open(settings))
             return; // read after the first half instead
-        shell::Query secondQuery(second);
-        if (!readProductColumns(secondQuery, halves[1], {}, productPageSize, stop))
-            secondFailed = FailedStatement{secondQuery.lastSql(), secondQuery.errorText()};
+        shell::Query otherQuery(other);
+        if (!readProductRange(otherQuery, secondTargets, {middle, range->last}, {}, productPageSize, stop))
+            secondFailed = FailedStatement{otherQuery.lastSql(), otherQuery.errorText()};
         secondRead = true;
     });
-    const bool firstRead = readProductColumns(query, halves[0], step(u"Lista letöltése: termékek"_s), productPageSize, stop);
-    other.join();
-    if (firstRead && !secondRead && !readProductColumns(query, halves[1], {}, productPageSize, stop))
+    const bool firstRead = readProductRange(query, firstTargets, {range->after, middle},
+                                            step(u"Lista letöltése: termékek"_s), productPageSize, stop);
+    reader.join();
+    if (firstRead && !secondRead
+        && !readProductRange(query, secondTargets, {middle, range->last}, {}, productPageSize, stop))
         secondFailed = FailedStatement{query.lastSql(), query.errorText()};
     if (!firstRead) {
         failed({query.lastSql(), query.errorText()});
@@ -613,6 +647,30 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
     }
     if (stop && *stop)
         return;
+    // Joining and sorting, a share of the columns on each thread. The columns that hold
+    // a value of their own for nearly every product (ids, serials, links, part numbers,
+    // type names) make most of that work and are shared out first.
+    std::array<std::vector<int>, 2> shares;
+    static constexpr std::array ownValueColumns{0, 1, 3, 5, 6};
+    std::size_t turn = 0;
+    for (int index : ownValueColumns)
+        shares.at(turn++ % 2).push_back(index);
+    for (int index = 0; index < model::productColumnCount; ++index) {
+        if (index != wholesalerFacet && !std::ranges::count(ownValueColumns, index))
+            shares.at(turn++ % 2).push_back(index);
+    }
+    const auto joinAndSort = [&](const std::vector<int>& share) {
+        for (int index : share) {
+            ValueList& list = lists.list(index);
+            for (const QString& value : second.list(index).values())
+                list.add(value);
+            second.list(index).clear();
+            list.markSorted();
+        }
+    };
+    std::thread sorter(joinAndSort, std::cref(shares[1]));
+    joinAndSort(shares[0]);
+    sorter.join();
     for (int index = 0; index < model::productColumnCount; ++index) {
         if (index != wholesalerFacet)
             loaded(index);

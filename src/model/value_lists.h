@@ -42,6 +42,8 @@ public:
     bool insert(const QString& key);
     bool contains(const QString& key) const;
     qsizetype size() const { return m_table ? m_table->keys.size() : 0; }
+    // The keys in the order they came.
+    QStringList inOrder() const { return m_table ? m_table->keys : QStringList(); }
     void clear() { m_table.reset(); }
     void detach();
 
@@ -129,7 +131,18 @@ inline constexpr int productPageSize = 20000;
 bool readProductColumns(shell::Query& query, const QList<std::pair<QString, ValueList*>>& targets,
                         const LoadGauge& gauge = {}, int pageSize = productPageSize,
                         const std::atomic_bool* stop = nullptr);
-QString productColumnsPageSql(const QStringList& columns, qint64 after, int pageSize);
+QString productColumnsPageSql(const QStringList& columns, qint64 after, int pageSize, qint64 last);
+// Products by id: those above after, up to last.
+struct IdRange {
+    qint64 after = 0;
+    qint64 last = 0;
+};
+// Every product (nullopt when the statement failed).
+std::optional<IdRange> productIdRange(shell::Query& query);
+// readProductColumns for the products of range, leaving the lists as met (unsorted).
+bool readProductRange(shell::Query& query, const QList<std::pair<QString, ValueList*>>& targets, IdRange range,
+                      const LoadGauge& gauge = {}, int pageSize = productPageSize,
+                      const std::atomic_bool* stop = nullptr);
 
 // Loads every list: the wholesalers, the marked and the in-stock ids, then the
 // product columns in one pass, reporting each step to gauge; a failed statement is reported and

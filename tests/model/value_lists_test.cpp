@@ -161,6 +161,15 @@ TEST_F(ValueListsLoadTest, OnePassInPagesGivesTheListsEachColumnGaveOnItsOwn)
         EXPECT_EQ(lists.list(4).values(), (QStringList{u"Asus"_s, u"Asz"_s, u"hP"_s, u"Lenovo"_s, u"ász"_s}));
         EXPECT_EQ(lists.list(0).size(), 11);
     }
+    // Every list at once: the products are read in two halves side by side, the second
+    // half's values joining the first's.
+    testing_support::ScriptedInteraction io;
+    ValueLists all;
+    ASSERT_TRUE(productlist::GetFieldLists(db->connection(), io, all));
+    for (int column = 0; column < 42; ++column) {
+        if (column != productlist::wholesalerFacet)
+            EXPECT_EQ(all.list(column).values(), everyRowList(q, productlist::GetFieldName(column)).values()) << column;
+    }
     ValueList makers; // one column alone, as the record window's lists ask for it
     ASSERT_TRUE(productlist::GetFieldList(q, u"gyarto"_s, makers));
     EXPECT_EQ(makers.values(), everyRowList(q, u"gyarto"_s).values());
