@@ -584,22 +584,6 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
                 gauge(label, percent);
         };
     };
-    // The short lists first (the in-stock ids colour the grid), then the product
-    // columns in one pass over the products.
-    if (!GetFieldList(query, loadName(wholesalerFacet), lists.list(wholesalerFacet),
-                      step(u"Lista letöltése: "_s + loadingStepName(wholesalerFacet)))) {
-        failed({query.lastSql(), query.errorText()});
-        return;
-    }
-    loaded(wholesalerFacet);
-    for (int index : {aMarkerFacet, stockFacet}) {
-        if (!GetFieldList(query, loadName(index), lists.list(index),
-                          step(u"Lista letöltése: "_s + loadingStepName(index)))) {
-            failed({query.lastSql(), query.errorText()});
-            return;
-        }
-        loaded(index);
-    }
     // The products in two halves by id, read at once on two sessions: the server reads
     // each row once, and two processors halve the work on the values. The second
     // half's values then join the first's, which keeps the spellings met first.
@@ -631,6 +615,26 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
             secondFailed = FailedStatement{otherQuery.lastSql(), otherQuery.errorText()};
         secondRead = true;
     });
+    // The short lists meanwhile (the in-stock ids colour the grid), then the first half.
+    const auto shortLists = [&] {
+        if (!GetFieldList(query, loadName(wholesalerFacet), lists.list(wholesalerFacet),
+                          step(u"Lista letöltése: "_s + loadingStepName(wholesalerFacet))))
+            return false;
+        loaded(wholesalerFacet);
+        for (int index : {aMarkerFacet, stockFacet}) {
+            if (!GetFieldList(query, loadName(index), lists.list(index),
+                              step(u"Lista letöltése: "_s + loadingStepName(index))))
+                return false;
+            loaded(index);
+        }
+        return true;
+    };
+    if (!shortLists()) {
+        const FailedStatement statement{query.lastSql(), query.errorText()};
+        reader.join();
+        failed(statement);
+        return;
+    }
     const bool firstRead = readProductRange(query, firstTargets, {range->after, middle},
                                             step(u"Lista letöltése: termékek"_s), productPageSize, stop);
     reader.join();
