@@ -93,6 +93,10 @@ int main(int argc, char* argv[])
     std::printf("  every id listed after:            %6lld ms, longest event-loop pause meanwhile %lld ms\n",
                 drawn + rest, listingPause);
 
+    // VARNOKA_BENCH_SHOT=FILE.png keeps a picture of the window as listed, to look at.
+    if (const QString shot = qEnvironmentVariable("VARNOKA_BENCH_SHOT"); !shot.isEmpty())
+        window.grab().save(shot);
+
     t.restart();
     window.grid()->scrollToBottom();
     (void)window.grid()->viewport()->grab();

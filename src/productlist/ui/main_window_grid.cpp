@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStyle>
+#include <QTextLayout>
+#include <QtMath>
 
 #include "productlist/column_widths.h"
 #include "productlist/product_table_model.h"
@@ -83,8 +85,15 @@ void MainWindow::fitIdColumn()
     QFont bold = m_grid->font();
     bold.setBold(true);
     const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
-    const int width = std::max(QFontMetrics(bold).horizontalAdvance(widest) + 2 * margin + 1,
-                               m_grid->horizontalHeader()->sectionSizeHint(column));
+    // Measured as the style lays the text out (its natural width, which fractional
+    // glyph advances make wider than the summed advances), plus the grid line.
+    QTextLayout layout(widest, bold);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    const int text = std::max(qCeil(line.naturalTextWidth()), QFontMetrics(bold).horizontalAdvance(widest));
+    const int width = std::max(text + 2 * margin + 1, m_grid->horizontalHeader()->sectionSizeHint(column));
     if (m_grid->columnWidth(column) < width)
         m_grid->horizontalHeader()->resizeSection(column, width);
 }
