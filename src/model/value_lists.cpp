@@ -454,8 +454,14 @@ bool readProductColumns(shell::Query& query, const QList<std::pair<QString, Valu
 }
 
 bool readProductRange(shell::Query& query, const QList<std::pair<QString, ValueList*>>& targets, IdRange range,
-                      const LoadGauge& gauge, int pageSize, const std::atomic_bool* stop)
+                      const LoadGauge& gauge, int pageSize, const std::atomic_bool* stop, ListFill fill)
 {
+    const auto keep = [fill](ValueList& list, const QString& value) {
+        if (fill == ListFill::Collect)
+            list.collect(value);
+        else
+            list.add(value);
+    };
     const auto report = [&](int percent) {
         if (gauge)
             gauge({}, percent);
@@ -505,17 +511,17 @@ bool readProductRange(shell::Query& query, const QList<std::pair<QString, ValueL
                 ValueList& list = *targets.at(qsizetype(i)).second;
                 switch (kinds[i]) {
                 case Kind::Key: // the ids are all different
-                    list.add(rows.text(field));
+                    keep(list, rows.text(field));
                     break;
                 case Kind::Flag: {
                     const bool set = rows.flag(field);
                     if (met[i].insert(set ? "1" : "0"))
-                        list.add(set ? u"1"_s : u"0"_s);
+                        keep(list, set ? u"1"_s : u"0"_s);
                     break;
                 }
                 case Kind::Text:
                     if (direct[i] || met[i].insert(rows.bytes(field)))
-                        list.add(rows.text(field));
+                        keep(list, rows.text(field));
                     break;
                 }
             }
@@ -585,15 +591,18 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
         };
     };
     // The products in two halves by id, read at once on two sessions: the server reads
-    // each row once, and two processors halve the work on the values. The second
-    // half's values then join the first's, which keeps the spellings met first.
+    // each row once, and two processors halve the work. Each half only collects the
+    // values as met (exact repeats left out); then each list takes the first half's
+    // values and the second's in that order, which keeps the spellings met first, a
+    // share of the columns on each thread.
     QList<std::pair<QString, ValueList*>> firstTargets;
     QList<std::pair<QString, ValueList*>> secondTargets;
+    ValueLists first;
     ValueLists second;
     for (int index = 0; index < model::productColumnCount; ++index) {
         if (index == wholesalerFacet)
             continue;
-        firstTargets.append({loadName(index), &lists.list(index)});
+        firstTargets.append({loadName(index), &first.list(index)});
         secondTargets.append({loadName(index), &second.list(index)});
     }
     const std::optional<IdRange> range = productIdRange(query);
@@ -611,7 +620,8 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
         if (!other.open(settings))
             return; // read after the first half instead
         shell::Query otherQuery(other);
-        if (!readProductRange(otherQuery, secondTargets, {middle, range->last}, {}, productPageSize, stop))
+        if (!readProductRange(otherQuery, secondTargets, {middle, range->last}, {}, productPageSize, stop,
+                              ListFill::Collect))
             secondFailed = FailedStatement{otherQuery.lastSql(), otherQuery.errorText()};
         secondRead = true;
     });
@@ -636,10 +646,12 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
         return;
     }
     const bool firstRead = readProductRange(query, firstTargets, {range->after, middle},
-                                            step(u"Lista letöltése: termékek"_s), productPageSize, stop);
+                                            step(u"Lista letöltése: termékek"_s), productPageSize, stop,
+                                            ListFill::Collect);
     reader.join();
     if (firstRead && !secondRead
-        && !readProductRange(query, secondTargets, {middle, range->last}, {}, productPageSize, stop))
+        && !readProductRange(query, secondTargets, {middle, range->last}, {}, productPageSize, stop,
+                             ListFill::Collect))
         secondFailed = FailedStatement{query.lastSql(), query.errorText()};
     if (!firstRead) {
         failed({query.lastSql(), query.errorText()});
@@ -651,7 +663,7 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
     }
     if (stop && *stop)
         return;
-    // Joining and sorting, a share of the columns on each thread. The columns that hold
+    // The columns that hold
     // a value of their own for nearly every product (ids, serials, links, part numbers,
     // type names) make most of that work and are shared out first.
     std::array<std::vector<int>, 2> shares;
@@ -666,9 +678,11 @@ void loadFieldLists(shell::Query& query, ValueLists& lists, const LoadGauge& gau
     const auto joinAndSort = [&](const std::vector<int>& share) {
         for (int index : share) {
             ValueList& list = lists.list(index);
-            for (const QString& value : second.list(index).values())
-                list.add(value);
-            second.list(index).clear();
+            for (ValueLists* half : {&first, &second}) {
+                for (const QString& value : half->list(index).values())
+                    list.add(value);
+                half->list(index).clear();
+            }
             list.markSorted();
         }
     };

@@ -65,6 +65,9 @@ class ValueList {
 public:
     // False when the list already holds the value in some letter case.
     bool add(const QString& value);
+    // Appends without looking for the value: for a list whose values join another
+    // list later, where they are looked for.
+    void collect(const QString& value) { m_values.append(value); }
     bool contains(const QString& value) const;
     void clear();
     void markSorted();
@@ -139,10 +142,13 @@ struct IdRange {
 };
 // Every product (nullopt when the statement failed).
 std::optional<IdRange> productIdRange(shell::Query& query);
-// readProductColumns for the products of range, leaving the lists as met (unsorted).
+// readProductColumns for the products of range, leaving the lists as met (unsorted);
+// with Collect, values repeating exactly are left out but nothing is compared ignoring
+// case (the lists are to join others with add).
+enum class ListFill { Add, Collect };
 bool readProductRange(shell::Query& query, const QList<std::pair<QString, ValueList*>>& targets, IdRange range,
                       const LoadGauge& gauge = {}, int pageSize = productPageSize,
-                      const std::atomic_bool* stop = nullptr);
+                      const std::atomic_bool* stop = nullptr, ListFill fill = ListFill::Add);
 
 // Loads every list: the wholesalers, the marked and the in-stock ids, then the
 // product columns in one pass, reporting each step to gauge; a failed statement is reported and
