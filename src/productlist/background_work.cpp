@@ -328,6 +328,12 @@ void BackgroundWork::loadValueLists()
                     Qt::QueuedConnection);
             },
             [&](const FailedStatement& statement) { failed = statement; }, &m_loaderStop);
+#ifdef __GLIBC__
+        // The loading's working memory (rows collected, sort keys) is free again: give
+        // it back rather than keep it as long as the window is open. Done here, since
+        // going through every heap takes a while.
+        malloc_trim(0);
+#endif
         QMetaObject::invokeMethod(this, [this, failed] { endLoading({}, failed); }, Qt::QueuedConnection);
     }));
     m_loader->start();
@@ -337,11 +343,7 @@ void BackgroundWork::endLoading(const QString& notConnected, const std::optional
 {
     m_loader->wait();
     m_loader.reset();
-#ifdef __GLIBC__
-    // The loading threads' working memory (pages of rows, sort keys) is free again:
-    // give it back rather than keep it for as long as the window is open.
-    malloc_trim(0);
-#endif
+
     m_loading = false;
     m_loaded.fill(true); // what did not come stays empty
     Q_EMIT valueListsLoaded();
