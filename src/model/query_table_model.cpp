@@ -83,7 +83,7 @@ bool QueryTableModel::runWindowed(shell::Connection& connection, const QString& 
         [this] { QMetaObject::invokeMethod(this, [this] { takeKeys(); }, Qt::QueuedConnection); });
     // A short listing is read whole before this returns; a long one once its first page
     // has come and a moment has passed.
-    constexpr int wholeWithinMs = 30;
+    constexpr int wholeWithinMs = 10;
     stream->wait(0, wholeWithinMs);
     stream->wait(m_pageRows);
     KeyStream::Taken taken = stream->take();

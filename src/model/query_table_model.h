@@ -52,8 +52,8 @@ public:
     // own; the rows themselves are fetched by key in pages of `pageRows` as they are
     // asked for, and at most `cachedRows` of them are kept. Other statements keep the
     // whole result.
-    // run() returns once the keys are all read, or once a page of them has come and a
-    // moment has passed; the rest are added as rows while they come. A new run stops the
+    // run() returns once the keys are all read, or once a page of them has come and
+    // 10 ms have passed; the rest are added as rows while they come. A new run stops the
     // reading of the last one, whose keys are never shown.
     void setWindowed(const QString& keyField, int pageRows, int cachedRows);
     // The listed keys in order, when the listing is windowed (so far, while listing()).

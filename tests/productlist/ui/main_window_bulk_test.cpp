@@ -177,6 +177,7 @@ protected:
         window->model()->setWindowed(u"id"_s, 100, 300);
         window->setPriceLabelSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
         window->findChild<QComboBox*>(u"limitBox"_s)->setCurrentIndex(0); // All
+        window->model()->waitForRows(); // the ids of a long listing may still be coming
         ASSERT_EQ(window->model()->rowCount(), 3000);
     }
 
@@ -203,6 +204,7 @@ TEST_F(MainWindowLongListingTest, TheCursorDeepInTheListingStaysOnItsRowAfterADe
     EXPECT_EQ(name(2500), u"N500"_s);
     io.answerConfirm(true);
     toolButton("deleteButton")->trigger();
+    window->model()->waitForRows();
     ASSERT_EQ(window->model()->rowCount(), 2999);
     EXPECT_EQ(window->grid()->currentIndex().row(), 2500);
     EXPECT_EQ(window->findChild<QLabel*>(u"priceLabel"_s)->text(), u"499@hu"_s);
