@@ -53,7 +53,6 @@ MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    m_model->stopListing();
     shutDown();
     // The model outlives these members while the widgets are torn down.
     m_model->setCaptions(nullptr);
@@ -147,6 +146,8 @@ void MainWindow::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    // The grid's session goes below: no listing or page reads from it any more.
+    m_model->stopListing();
     m_work->stop();
     // Nothing can be written while the server is away; trying would only keep the
     // closing window waiting.
