@@ -45,49 +45,40 @@ void KeyStream::stop(shell::Connection* killer)
 void KeyStream::read(const shell::ConnectionSettings& settings, const shell::ConnectionLimits& limits)
 {
     std::vector<qint64> batch;
-    {
-        // A session belongs to the thread that opens it; this one ends with the reading.
-        shell::Connection session;
-        session.setLimits(limits);
-        if (!session.open(settings)) {
-            deliver(batch, true, session.errorText());
-            m_finished = true;
-            return;
-        }
-        m_serverThread = session.serverThreadId();
-        shell::StreamingQuery query(session);
-        if (m_stop) {
-            deliver(batch, true, {});
-            m_finished = true;
-            return;
-        }
-        if (!query.exec(m_sql)) {
-            deliver(batch, true, query.errorText());
-            m_finished = true;
-            return;
-        }
-        QElapsedTimer since;
-        since.start();
-        QString error;
-        while (!m_stop && query.next()) {
-            const std::optional<qint64> key = query.integer(0);
-            if (!key) {
-                error = u"The listing holds a key that is not a whole number: "_s + query.text(0);
-                break;
-            }
-            batch.push_back(*key);
-            if (batch.size() >= batchKeys || since.elapsed() >= batchMs) {
-                deliver(batch, false, {});
-                since.restart();
-            }
-        }
-        if (error.isEmpty())
-            error = query.errorText();
-        deliver(batch, true, error);
-        // What the server still sends of a stopped listing is read away here, off the
-        // window's thread, as the query and the session close.
-    }
+    const QString error = readKeys(settings, limits, batch);
+    deliver(batch, true, error);
     m_finished = true;
+}
+
+QString KeyStream::readKeys(const shell::ConnectionSettings& settings, const shell::ConnectionLimits& limits,
+                            std::vector<qint64>& batch)
+{
+    // A session belongs to the thread that opens it; this one ends with the reading.
+    // What the server still sends of a stopped listing is read away as the query and
+    // the session close, off the window's thread.
+    shell::Connection session;
+    session.setLimits(limits);
+    if (!session.open(settings))
+        return session.errorText();
+    m_serverThread = session.serverThreadId();
+    if (m_stop)
+        return {};
+    shell::StreamingQuery query(session);
+    if (!query.exec(m_sql))
+        return query.errorText();
+    QElapsedTimer since;
+    since.start();
+    while (!m_stop && query.next()) {
+        const std::optional<qint64> key = query.integer(0);
+        if (!key)
+            return u"The listing holds a key that is not a whole number: "_s + query.text(0);
+        batch.push_back(*key);
+        if (batch.size() >= batchKeys || since.elapsed() >= batchMs) {
+            deliver(batch, false, {});
+            since.restart();
+        }
+    }
+    return query.errorText();
 }
 
 void KeyStream::deliver(std::vector<qint64>& batch, bool done, const QString& error)

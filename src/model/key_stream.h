@@ -48,6 +48,9 @@ public:
 
 private:
     void read(const shell::ConnectionSettings& settings, const shell::ConnectionLimits& limits);
+    // Reads until the end or a stop, handing batches over; the error, if any.
+    QString readKeys(const shell::ConnectionSettings& settings, const shell::ConnectionLimits& limits,
+                     std::vector<qint64>& batch);
     void deliver(std::vector<qint64>& batch, bool done, const QString& error);
 
     const QString m_sql;

@@ -173,35 +173,32 @@ void QueryTableModel::adoptFields(const QSqlRecord& record)
     }
 }
 
-QStringList QueryTableModel::rowFromQuery(shell::Query& query) const
+template <typename Field>
+QStringList QueryTableModel::rowTextsFrom(const Field& field) const
 {
+    // NULL reads as nothing, a flag column as "True" or "False".
     QStringList texts;
     texts.reserve(m_fields.size());
     for (int c = 0; c < m_fields.size(); ++c) {
-        const QVariant v = query.value(c);
-        if (v.isNull())
+        if (field.isNull(c))
             texts.append(QString());
         else if (m_flagColumns.contains(c))
-            texts.append(v.toInt() != 0 ? u"True"_s : u"False"_s);
+            texts.append(field.flag(c) ? u"True"_s : u"False"_s);
         else
-            texts.append(v.toString());
+            texts.append(field.text(c));
     }
     return texts;
 }
 
-QStringList QueryTableModel::rowFromStream(const shell::StreamingQuery& query) const
+QStringList QueryTableModel::rowFromQuery(shell::Query& query) const
 {
-    QStringList texts;
-    texts.reserve(m_fields.size());
-    for (int c = 0; c < m_fields.size(); ++c) {
-        if (query.isNull(c))
-            texts.append(QString());
-        else if (m_flagColumns.contains(c))
-            texts.append(query.flag(c) ? u"True"_s : u"False"_s);
-        else
-            texts.append(query.text(c));
-    }
-    return texts;
+    struct Fields {
+        shell::Query& query;
+        bool isNull(int c) const { return query.value(c).isNull(); }
+        bool flag(int c) const { return query.value(c).toInt() != 0; }
+        QString text(int c) const { return query.value(c).toString(); }
+    };
+    return rowTextsFrom(Fields{query});
 }
 
 const QStringList* QueryTableModel::windowedRowTexts(int row) const
@@ -239,7 +236,7 @@ bool QueryTableModel::fetchPage(int page) const
     while (query.next()) {
         const std::optional<qint64> key = query.integer(m_keyColumn);
         if (key)
-            byKey.insert(*key, rowFromStream(query));
+            byKey.insert(*key, rowTextsFrom(query));
     }
     if (query.failed()) {
         m_failedPages.insert(page);

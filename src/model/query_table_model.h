@@ -93,8 +93,10 @@ private:
     bool runWindowed(shell::Connection& connection, const QString& sql, const QString& table,
                      const QString& rest);
     void adoptFields(const QSqlRecord& record);
+    // A row's texts from anything with isNull(c), flag(c) and text(c).
+    template <typename Field>
+    QStringList rowTextsFrom(const Field& field) const;
     QStringList rowFromQuery(shell::Query& query) const;
-    QStringList rowFromStream(const shell::StreamingQuery& query) const;
     const QStringList* rowTexts(int row) const;
     const QStringList* windowedRowTexts(int row) const;
     bool fetchPage(int page) const;

@@ -78,10 +78,6 @@ QString folded(const QString& value)
     return form;
 }
 
-} // namespace
-
-namespace {
-
 quint32 hash32(const QString& key)
 {
     return quint32(qHash(QStringView(key)));
