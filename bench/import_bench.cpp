@@ -1,6 +1,9 @@
 // Times the catalogue workbook import:
 //   import_bench SERVER_CONF [ROWS]            (default 10000 rows)
 //   import_bench SERVER_CONF --read FILE     (only read a workbook, timed)
+//   import_bench SERVER_CONF --dry-run FILE  (a dry run of the import of FILE: time, peak memory)
+//   import_bench SERVER_CONF --numbers ROWS  (a workbook of ROWS rows of a serial and 24
+//                                             numbers, then a dry run of its import)
 //   import_bench SERVER_CONF --workbook OUT [ROWS]   (only write the workbook: the
 //                                                    catalogue in the import's layout)
 // Reads the database's laptops with their side rows and writes them as workbook rows in
@@ -232,6 +235,36 @@ bool writeWorkbook(const QString& path, const QList<QStringList>& rows, int coun
     return true;
 }
 
+// A workbook of a serial and 24 numbers a row (prices, profits, discounts, fixed
+// prices and a few more): the shape of a large price sheet.
+bool writeNumbersWorkbook(const QString& path, int rows)
+{
+    static const int numberColumns[] = {2, 3, 5, 6, 9, 11, 12, 13, 14, 17, 85, 86, 87, 88, 89, 90,
+                                        142, 143, 144, 150, 160, 182, 183, 184};
+    workbook::WorkbookWriter writer(path);
+    QString error;
+    if (!writer.open(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    QStringList cells(columnCount);
+    for (int c = 0; c < columnCount; ++c)
+        cells[c] = u"Column %1"_s.arg(c + 1);
+    bool ok = writer.appendRow(cells);
+    for (int r = 0; r < rows && ok; ++r) {
+        cells.fill(QString());
+        cells[0] = QString::number(100000 + r);
+        for (int i = 0; i < 24; ++i)
+            cells[numberColumns[i] - 1] = QString::number((r * 31 + i * 7) % 100000 + 1);
+        ok = writer.appendRow(cells);
+    }
+    if (!ok || !writer.commit(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(ok ? error : writer.error()));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -246,14 +279,49 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         timer.start();
         QString error;
-        const std::optional<workbook::Sheet> sheet = workbook::readActiveSheet(args.value(1), &error);
+        const std::unique_ptr<workbook::SheetReader> sheet = workbook::SheetReader::open(args.value(1), &error);
+        int rows = 0;
+        workbook::SheetRow row;
+        while (sheet && sheet->next(row))
+            ++rows;
+        if (!sheet || !sheet->error().isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(sheet ? sheet->error() : error));
+            return 1;
+        }
+        std::printf("read %d rows in %.2f s; peak memory %ld MB\n", rows, timer.elapsed() / 1000.0,
+                    peakKilobytes() / 1024);
+        return 0;
+    }
+    if (args.value(0) == u"--dry-run"_s || args.value(0) == u"--numbers"_s) {
+        QTemporaryDir dir;
+        QString path = args.value(1);
+        QElapsedTimer timer;
+        timer.start();
+        if (args.value(0) == u"--numbers"_s) {
+            path = dir.filePath(u"numbers.xlsx"_s);
+            if (!writeNumbersWorkbook(path, args.value(1).toInt()))
+                return 1;
+            std::printf("wrote %s rows of a serial and 24 numbers in %.2f s (%lld bytes); peak memory %ld MB\n",
+                        qPrintable(args.value(1)), timer.elapsed() / 1000.0,
+                        static_cast<long long>(QFileInfo(path).size()), peakKilobytes() / 1024);
+            timer.restart();
+        }
+        const long before = peakKilobytes();
+        QString error;
+        const std::unique_ptr<workbook::SheetReader> sheet = workbook::SheetReader::open(path, &error);
         if (!sheet) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        std::printf("read %d rows in %.2f s; peak memory %ld MB\n", sheet->lastRow(), timer.elapsed() / 1000.0,
-                    peakKilobytes() / 1024);
-        return 0;
+        shell::TerminalInteraction io;
+        SecondsProgress progress;
+        importing::ImportOptions options;
+        options.dryRun = true;
+        const importing::ImportOutcome outcome = importing::importSheet(io, connection, *sheet, options, progress);
+        std::printf("%s\n", qPrintable(importing::summaryText(outcome, true)));
+        std::printf("dry run in %.2f s; peak memory %ld MB (before it %ld MB)\n", timer.elapsed() / 1000.0,
+                    peakKilobytes() / 1024, before / 1024);
+        return outcome.failure.isEmpty() ? 0 : 2;
     }
     const QList<QStringList> rows = catalogueRows(connection);
     if (rows.isEmpty()) {
@@ -281,12 +349,13 @@ int main(int argc, char* argv[])
     const long before = peakKilobytes();
     timer.restart();
     QString error;
-    const std::optional<workbook::Sheet> sheet = workbook::readActiveSheet(path, &error);
-    if (!sheet) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const std::unique_ptr<workbook::SheetReader> sheet = workbook::SheetReader::open(path, &error);
+    const std::optional<int> dataRows = sheet ? importing::countDataRows(*sheet) : std::nullopt;
+    if (!dataRows) {
+        std::fprintf(stderr, "%s\n", qPrintable(sheet ? sheet->error() : error));
         return 1;
     }
-    std::printf("read the workbook in %.2f s; peak memory %ld MB (before reading %ld MB)\n",
+    std::printf("read the workbook (%d rows) in %.2f s; peak memory %ld MB (before reading %ld MB)\n", *dataRows,
                 timer.elapsed() / 1000.0, peakKilobytes() / 1024, before / 1024);
 
     shell::TerminalInteraction io;

@@ -40,7 +40,7 @@ QString parseImport(const QStringList& args, ImportArguments& parsed)
 int runImport(const ImportArguments& arguments, CommandContext& context)
 {
     QString error;
-    const std::optional<workbook::Sheet> sheet = workbook::readActiveSheet(arguments.file, &error);
+    const std::unique_ptr<workbook::SheetReader> sheet = workbook::SheetReader::open(arguments.file, &error);
     if (!sheet)
         return fail(SomeLinesFailed, error);
     const std::unique_ptr<shell::Progress> progress = terminalBar();

@@ -1,7 +1,9 @@
 #include "import/catalogue_import.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QSet>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include "categories/category_sql.h"
@@ -31,32 +33,136 @@ constexpr int fixPriceColumn = 142;          // HU, SK, CZ side by side
 constexpr int translationGroups[] = {59, 65, 79, 21}; // HU text, then its SK and CZ translations
 const QStringList sites{u"HU"_s, u"SK"_s, u"CZ"_s};
 
-// "0" for an empty cell, else the storable number; three cells joined by "|".
-QString perSite(const QString& hu, const QString& sk, const QString& cz)
+// No-break, figure, thin and narrow no-break spaces, as spreadsheets put them between
+// thousands, count as the blanks that a number's text may hold.
+QString withPlainBlanks(QString text)
 {
-    QStringList values;
-    for (const QString& v : {hu, sk, cz})
-        values.append(v.isEmpty() ? u"0"_s : common::MakeValidNumericValue_save(v));
-    return values.join(editing::GetItemDelimiter());
+    for (QChar& c : text)
+        if (c == QChar(0x00A0) || c == QChar(0x2007) || c == QChar(0x2009) || c == QChar(0x202F) || c == QChar(0x200A))
+            c = u' ';
+    return text;
+}
+
+// The serial as the row gives it: column 1's value (a formula's stored result), trimmed.
+QString serialText(const workbook::SheetRow& row)
+{
+    const workbook::SheetCell* cell = row.cell(serialColumn);
+    return cell ? common::trim(cell->value) : QString();
+}
+
+// Reads the cells of the numeric columns: a formula gives its stored result, and a
+// text that is no amount once stored refuses the row (the first refusal is kept).
+class NumericCells {
+public:
+    explicit NumericCells(const workbook::SheetRow& row) : m_row(row) {}
+
+    // The amount as the catalogue stores it; "0" for an empty cell.
+    QString amount(int column, const QString& field, bool shownFirst = false)
+    {
+        const std::optional<QString> text = valueText(column, field, shownFirst);
+        if (!text || common::trim(*text).isEmpty())
+            return u"0"_s;
+        const QString stored = common::trim(common::MakeValidNumericValue_save(withPlainBlanks(*text)));
+        if (!pricing::amountValue(stored)) {
+            bool number = false;
+            QLocale::c().toDouble(stored, &number);
+            refuse(column, field,
+                   u"\"%1\" %2"_s.arg(*text, number ? u"is larger than any amount the prices can use"_s
+                                                    : u"is not a number"_s));
+        }
+        return stored;
+    }
+
+    // The serial: a whole number, or a hand-typed offer serial holding "AKC".
+    QString serial()
+    {
+        if (!valueText(serialColumn, u"sorszam"_s, false))
+            return {};
+        const QString text = serialText(m_row);
+        static const QRegularExpression whole(u"^[0-9]+$"_s);
+        if (!whole.match(text).hasMatch() && !common::containsCI(text, u"AKC"_s))
+            refuse(serialColumn, u"sorszam"_s, u"\"%1\" is not a whole number"_s.arg(text));
+        return text;
+    }
+
+    QString refusal() const { return m_refusal; }
+
+private:
+    std::optional<QString> valueText(int column, const QString& field, bool shownFirst)
+    {
+        const workbook::SheetCell* cell = m_row.cell(column);
+        if (!cell)
+            return QString();
+        if (cell->formula && cell->value.isEmpty()) {
+            refuse(column, field, u"the formula \"%1\" has no stored result"_s.arg(cell->content));
+            return std::nullopt;
+        }
+        return shownFirst && !cell->displayed.isEmpty() ? cell->displayed : cell->value;
+    }
+
+    void refuse(int column, const QString& field, const QString& why)
+    {
+        if (m_refusal.isEmpty())
+            m_refusal = u"column %1 (%2): %3"_s.arg(column).arg(field, why);
+    }
+
+    const workbook::SheetRow& m_row;
+    QString m_refusal;
+};
+
+QList<QStringList> categoryPathsOf(const workbook::SheetRow& row)
+{
+    QList<QStringList> paths;
+    for (const QString& path : row.content(categoryColumn).split(editing::GetItemDelimiter())) {
+        QStringList levels;
+        for (const QString& level : path.split(u'/')) {
+            const QString name = common::trim(level);
+            if (!name.isEmpty())
+                levels.append(name);
+        }
+        if (!levels.isEmpty())
+            paths.append(levels);
+    }
+    return paths;
+}
+
+// Walks the data rows from the sheet's start, calling visit(row) for each until it
+// returns false; false when the reader failed on the way.
+template <typename Visit>
+bool forEachDataRow(workbook::SheetReader& reader, Visit&& visit)
+{
+    if (!reader.rewind())
+        return false;
+    workbook::SheetRow row;
+    int expected = 2;
+    while (reader.next(row)) {
+        if (row.number < expected)
+            continue; // the headings
+        if (row.number != expected || row.content(serialColumn).isEmpty())
+            return true;
+        if (!visit(row))
+            return true;
+        ++expected;
+    }
+    return reader.error().isEmpty();
 }
 
 } // namespace
 
-int countDataRows(const workbook::Sheet& sheet)
+std::optional<int> countDataRows(workbook::SheetReader& reader)
 {
     int rows = 0;
-    while (!sheet.content(rows + 2, serialColumn).isEmpty())
-        ++rows;
+    if (!forEachDataRow(reader, [&](const workbook::SheetRow&) { return ++rows, true; }))
+        return std::nullopt;
     return rows;
 }
 
-ImportRow convertRow(const workbook::Sheet& sheet, int sheetRow)
+ImportRow convertRow(const workbook::SheetRow& sheetRow)
 {
-    const auto cell = [&](int column) { return sheet.content(sheetRow, column); };
-    // These columns are read as shown (a percentage, a "Yes"), their content only
-    // when nothing is shown.
+    const auto cell = [&](int column) { return sheetRow.content(column); };
+    // These columns are read as shown (a "Yes"), their content only when nothing is shown.
     const auto shown = [&](int column) {
-        const QString text = sheet.displayed(sheetRow, column);
+        const QString text = sheetRow.displayed(column);
         return text.isEmpty() ? cell(column) : text;
     };
     const auto trimmed = [&](int column) { return common::trim(cell(column)); };
@@ -67,10 +173,19 @@ ImportRow convertRow(const workbook::Sheet& sheet, int sheetRow)
         display += GetItemDelimiter() + cell(39);
     const QString battery = cell(72) + GetItemDelimiter() + cell(74);
 
+    NumericCells numbers(sheetRow);
+    const QString serial = numbers.serial();
+    const auto perSite = [&](int first, const QString& field, bool shownFirst) {
+        QStringList values;
+        for (int site = 0; site < 3; ++site)
+            values.append(numbers.amount(first + site, field + u" ("_s + sites.at(site) + u')', shownFirst));
+        return values.join(GetItemDelimiter());
+    };
+
     ImportRow row;
-    row.sheetRow = sheetRow;
+    row.sheetRow = sheetRow.number;
     row.product = {
-        cell(1),
+        serial,
         Template_Nagyraktar(cell(4)),
         trimmed(8),
         trimmed(7),
@@ -103,18 +218,19 @@ ImportRow convertRow(const workbook::Sheet& sheet, int sheetRow)
         Template_Numbered(common::MagicQuotes(cell(76)), 2),
         common::MagicQuotes(cell(79)),
         common::MagicQuotes(cell(78)),
-        common::MakeValidNumericValue_save(cell(85)),
-        common::MakeValidNumericValue_save(cell(86)),
-        perSite(cell(87), cell(88), cell(89)),
-        perSite(shown(182), shown(183), shown(184)),
+        numbers.amount(85, u"netto_darabar"_s),
+        numbers.amount(86, u"uj_netto_darabar"_s),
+        perSite(87, u"tobbletnyeresegek"_s, false),
+        perSite(182, u"kedvezmenyek"_s, true),
         common::TrueOrFalse(shown(156)),
         common::TrueOrFalse(shown(163)),
         Template(cell(77), 12),
         common::MagicQuotes(cell(21)),
     };
-    row.serial = trimmed(serialColumn);
+    row.serial = serial;
     for (int site = 0; site < 3; ++site)
-        row.fixPrices.append(common::MakeValidNumericValue_save(cell(fixPriceColumn + site)));
+        row.fixPrices.append(numbers.amount(fixPriceColumn + site, u"fix_ar_"_s + sites.at(site).toLower()));
+    row.refusal = numbers.refusal();
     // The supplier's country decides the currency of its prices (SK when unknown).
     row.currency = pricing::GetValutaFromCountry(pricing::countryOfSupplierOrSk(row.product.at(1)));
     row.inStock = common::containsCI(cell(stockColumn), u"r");
@@ -127,22 +243,15 @@ ImportRow convertRow(const workbook::Sheet& sheet, int sheetRow)
         t.texts = {t.word, trimmed(group + 1), trimmed(group + 2)};
         row.translations.append(t);
     }
-    for (const QString& path : cell(categoryColumn).split(GetItemDelimiter())) {
-        QStringList levels;
-        for (const QString& level : path.split(u'/')) {
-            const QString name = common::trim(level);
-            if (!name.isEmpty())
-                levels.append(name);
-        }
-        if (!levels.isEmpty())
-            row.categoryPaths.append(levels);
-    }
+    row.categoryPaths = categoryPathsOf(sheetRow);
     return row;
 }
 
 namespace {
 
-// Runs the import's statements on one session, or in a dry run only counts them.
+// Runs the import's statements on one session, or in a dry run only counts them. A
+// row's statements either all stand or, back at the row's savepoint, none; what the
+// importer remembers of the database (dictionary, categories) follows the same way.
 class Importer {
 public:
     Importer(shell::Connection& connection, const ImportOptions& options, shell::Progress& progress,
@@ -152,20 +261,25 @@ public:
     {
     }
 
-    // Runs a statement that changes the catalogue; logged first, its error logged.
-    bool write(const QString& label, const QString& sql, QString* error = nullptr)
+    // Runs a statement that changes the catalogue; logged first, its error logged and
+    // kept as the row's (rowError()).
+    bool write(const QString& label, const QString& sql)
     {
         m_progress.log(label + sql);
         if (m_options.dryRun)
             return true;
         if (m_query.exec(sql))
             return true;
-        const QString message = m_query.errorText();
-        m_progress.log(u"ERROR - "_s + message);
-        if (error)
-            *error = message;
-        else
-            fail(message + u" ("_s + sql + u')');
+        noteError(sql);
+        return false;
+    }
+
+    bool read(const QString& label, const QString& sql)
+    {
+        m_progress.log(label + sql);
+        if (m_query.exec(sql))
+            return true;
+        noteError(sql);
         return false;
     }
 
@@ -176,16 +290,6 @@ public:
             return QString::number(--m_dryRunId);
         QVariant id = m_query.sqlQuery().lastInsertId();
         return id.isValid() ? id.toString() : QString::number(m_connection.lastInsertId());
-    }
-
-    bool read(const QString& label, const QString& sql)
-    {
-        m_progress.log(label + sql);
-        if (m_query.exec(sql))
-            return true;
-        m_progress.log(u"ERROR - "_s + m_query.errorText());
-        fail(m_query.errorText() + u" ("_s + sql + u')');
-        return false;
     }
 
     bool loadDictionary()
@@ -199,28 +303,28 @@ public:
         return true;
     }
 
+    // The product of a row with its fixed prices, translations, currency and stock flag.
     bool addProduct(const ImportRow& row, QString& id)
     {
-        QString refusal;
-        if (!write(QString(), import_sql::insertProduct(row.product), &refusal)) {
-            m_outcome.refused.append({row.sheetRow, row.serial, refusal});
+        if (!write(QString(), import_sql::insertProduct(row.product)))
             return false;
-        }
         id = insertedId();
-        ++m_outcome.productsAdded;
+        ++m_row.products;
         if (!write(u"Adding FixAr: "_s, import_sql::insertFixPrices(id, row.fixPrices)))
             return false;
         for (const ImportRow::Translation& t : row.translations) {
             for (int site = 0; site < 3; ++site) {
                 const QString& text = t.texts.at(site);
+                const QString k = key(t.word, sites.at(site), text);
                 // An empty cell gives no translation: stored, it would hide a real one.
-                if (text.isEmpty() || m_dictionary.contains(key(t.word, sites.at(site), text)))
+                if (text.isEmpty() || m_dictionary.contains(k))
                     continue;
                 if (!write(u"Adding Translation ('"_s + sites.at(site) + u"'): "_s,
                            model::dictionary_sql::insertTranslation(t.word, sites.at(site), text)))
                     return false;
-                m_dictionary.insert(key(t.word, sites.at(site), text));
-                ++m_outcome.translationsAdded;
+                m_dictionary.insert(k);
+                m_row.dictionaryKeys.append(k);
+                ++m_row.translations;
             }
         }
         if (!write(u"Adding valuta: "_s, import_sql::insertCurrency(id, row.currency)))
@@ -231,10 +335,10 @@ public:
     }
 
     // Every element of every path becomes a category (found by name, level and
-    // parent, else created once) and the product is assigned to each.
-    bool assignCategories(const ImportRow& row, const QString& id)
+    // parent, else created once) and the product is assigned to each, once.
+    bool assignCategories(const QList<QStringList>& paths, const QString& id, QSet<QString>& assigned)
     {
-        for (const QStringList& path : row.categoryPaths) {
+        for (const QStringList& path : paths) {
             QString parent = u"-1"_s;
             for (int level = 0; level < path.size(); ++level) {
                 std::optional<QString> category = findCategory(path.at(level), level, parent);
@@ -246,16 +350,16 @@ public:
                                categories::category_sql::insertCategory(path.at(level), levelText, parent)))
                         return false;
                     *category = insertedId();
-                    m_categories.insert(categoryKey(path.at(level), level, parent), *category);
-                    ++m_outcome.categoriesCreated;
+                    const QString k = categoryKey(path.at(level), level, parent);
+                    m_categories.insert(k, *category);
+                    m_row.categoryKeys.append(k);
+                    ++m_row.categories;
                 }
-                const QString assignment = id + u'/' + *category;
-                if (!m_assigned.contains(assignment)) {
-                    if (!write(u"Assigning category: "_s,
-                               categories::category_sql::insertAssignment(id, *category)))
+                if (!assigned.contains(*category)) {
+                    if (!write(u"Assigning category: "_s, categories::category_sql::insertAssignment(id, *category)))
                         return false;
-                    m_assigned.insert(assignment);
-                    ++m_outcome.assignmentsAdded;
+                    assigned.insert(*category);
+                    ++m_row.assignments;
                 }
                 parent = *category;
             }
@@ -263,19 +367,63 @@ public:
         return true;
     }
 
+    // A row begins: what it adds is counted apart until it stands.
+    void beginRow(int sheetRow)
+    {
+        m_sheetRow = sheetRow;
+        m_row = {};
+        m_rowError.clear();
+    }
+    // The row stands: its counts join the outcome.
+    void keepRow()
+    {
+        m_outcome.productsAdded += m_row.products;
+        m_outcome.translationsAdded += m_row.translations;
+        m_outcome.categoriesCreated += m_row.categories;
+        m_outcome.assignmentsAdded += m_row.assignments;
+        m_row = {};
+    }
+    // The row was undone in the database: forgotten here too.
+    void forgetRow()
+    {
+        for (const QString& k : std::as_const(m_row.dictionaryKeys))
+            m_dictionary.remove(k);
+        for (const QString& k : std::as_const(m_row.categoryKeys))
+            m_categories.remove(k);
+        m_row = {};
+    }
+    QString rowError() const { return m_rowError; }
+
     bool failed() const { return !m_outcome.failure.isEmpty(); }
     void fail(const QString& why)
     {
         if (m_outcome.failure.isEmpty()) {
-            m_outcome.failure = m_row > 0 ? u"Row %1: %2"_s.arg(m_row).arg(why) : why;
+            m_outcome.failure = m_sheetRow > 0 ? u"Row %1: %2"_s.arg(m_sheetRow).arg(why) : why;
             m_outcome.databaseFailure = true;
         }
     }
-    void setRow(int sheetRow) { m_row = sheetRow; }
+    void endRows() { m_sheetRow = 0; }
     // The catalogue was emptied: a dry run finds no category then.
     void setEmptied() { m_emptied = true; }
 
 private:
+    struct RowWork {
+        int products = 0;
+        int translations = 0;
+        int categories = 0;
+        int assignments = 0;
+        QStringList dictionaryKeys;
+        QStringList categoryKeys;
+    };
+
+    void noteError(const QString& sql)
+    {
+        const QString message = m_query.errorText();
+        m_progress.log(u"ERROR - "_s + message);
+        if (m_rowError.isEmpty())
+            m_rowError = message + u" ("_s + sql + u')';
+    }
+
     static QString key(const QString& word, const QString& language, const QString& text)
     {
         return word + QChar(0) + language.toUpper() + QChar(0) + text;
@@ -300,8 +448,10 @@ private:
             if (m_query.next())
                 id = m_query.text(0);
         }
-        if (!id.isEmpty())
+        if (!id.isEmpty()) {
             m_categories.insert(k, id);
+            m_row.categoryKeys.append(k);
+        }
         return id;
     }
 
@@ -312,9 +462,10 @@ private:
     shell::Query m_query;
     QSet<QString> m_dictionary;
     QHash<QString, QString> m_categories;
-    QSet<QString> m_assigned;
+    RowWork m_row;
+    QString m_rowError;
     qint64 m_dryRunId = 0;
-    int m_row = 0;
+    int m_sheetRow = 0;
     bool m_emptied = false;
 };
 
@@ -323,22 +474,53 @@ void setGauge(shell::Progress& progress, int done, int count)
     progress.setValue(count == 0 ? 100 : done * 100 / count);
 }
 
+// What one look over the sheet tells before anything is written: how many data rows
+// there are, whether any has translations, and which serials come again further down
+// (their categories go to the last product with that serial, as a lookup by serial
+// finds the newest).
+struct SheetSurvey {
+    int rows = 0;
+    bool translations = false;
+    QHash<QString, int> lastRowOfRepeatedSerial;
+};
+
+std::optional<SheetSurvey> survey(workbook::SheetReader& reader)
+{
+    SheetSurvey result;
+    QHash<QString, int> lastRow;
+    QSet<QString> repeated;
+    const bool read = forEachDataRow(reader, [&](const workbook::SheetRow& row) {
+        ++result.rows;
+        const QString serial = serialText(row);
+        if (lastRow.contains(serial))
+            repeated.insert(serial);
+        lastRow.insert(serial, row.number);
+        for (int group : translationGroups)
+            result.translations = result.translations || !common::trim(row.content(group)).isEmpty();
+        return true;
+    });
+    if (!read)
+        return std::nullopt;
+    for (const QString& serial : std::as_const(repeated))
+        result.lastRowOfRepeatedSerial.insert(serial, lastRow.value(serial));
+    return result;
+}
+
 } // namespace
 
-ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection, const workbook::Sheet& sheet,
+ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection, workbook::SheetReader& reader,
                           const ImportOptions& options, shell::Progress& progress)
 {
     ImportOutcome outcome;
-    const int count = countDataRows(sheet);
-    outcome.rowsRead = count;
     progress.setRange(0, 100);
+    const std::optional<SheetSurvey> sheet = survey(reader);
+    if (!sheet) {
+        outcome.failure = reader.error();
+        return outcome;
+    }
+    const int count = sheet->rows;
+    outcome.rowsRead = count;
     progress.setCaption(u"Counting items in file: "_s + QString::number(count));
-
-    // Everything is converted before anything is written.
-    QList<ImportRow> rows;
-    rows.reserve(count);
-    for (int r = 0; r < count; ++r)
-        rows.append(convertRow(sheet, r + 2));
 
     std::optional<shell::CatalogueLock> lock;
     std::optional<shell::Transaction> transaction;
@@ -363,39 +545,72 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
         QStringList statements = import_sql::emptyCatalogue();
         if (options.emptyDictionary)
             statements.append(import_sql::emptyDictionary());
-        for (const QString& sql : std::as_const(statements))
-            if (!importer.write(QString(), sql))
+        for (const QString& sql : std::as_const(statements)) {
+            if (!importer.write(QString(), sql)) {
+                importer.fail(importer.rowError());
                 return outcome;
+            }
+        }
         importer.setEmptied();
     }
-    const bool needsDictionary =
-        std::any_of(rows.cbegin(), rows.cend(), [](const ImportRow& r) { return !r.translations.isEmpty(); });
-    if (needsDictionary && !importer.loadDictionary())
+    if (sheet->translations && !importer.loadDictionary()) {
+        importer.fail(importer.rowError());
         return outcome;
+    }
 
-    QList<QString> ids(count);
-    for (int r = 0; r < count && !importer.failed(); ++r) {
-        progress.setCaption(u"Currently importing product: %1 of %2"_s.arg(r + 1).arg(count));
-        setGauge(progress, r + 1, count);
-        importer.setRow(rows.at(r).sheetRow);
-        importer.addProduct(rows.at(r), ids[r]);
+    // Categories of a row whose serial comes again wait for the last row with it.
+    QHash<QString, QList<QStringList>> waitingPaths;
+    int done = 0;
+    const bool read = forEachDataRow(reader, [&](const workbook::SheetRow& sheetRow) {
+        ++done;
+        progress.setCaption(u"Currently importing product: %1 of %2"_s.arg(done).arg(count));
+        setGauge(progress, done, count);
+        const ImportRow row = convertRow(sheetRow);
+        importer.beginRow(row.sheetRow);
+        if (!row.refusal.isEmpty()) {
+            outcome.refused.append({row.sheetRow, row.serial, row.refusal});
+            io.pump();
+            return true;
+        }
+        if (transaction && !transaction->setSavepoint()) {
+            importer.fail(transaction->errorText());
+            return false;
+        }
+        const int lastWithSerial = sheet->lastRowOfRepeatedSerial.value(row.serial, row.sheetRow);
+        QString id;
+        bool written = importer.addProduct(row, id);
+        if (written && lastWithSerial > row.sheetRow) {
+            waitingPaths[row.serial].append(row.categoryPaths);
+        } else if (written) {
+            QList<QStringList> paths = waitingPaths.take(row.serial);
+            paths.append(row.categoryPaths);
+            QSet<QString> assigned;
+            written = importer.assignCategories(paths, id, assigned);
+        }
+        if (written) {
+            importer.keepRow();
+        } else {
+            const QString why = importer.rowError();
+            if (!transaction || !transaction->isWhole()) {
+                // The server no longer holds the import's work as it was: nothing of it stands.
+                importer.fail(why);
+                return false;
+            }
+            if (!transaction->rollbackToSavepoint()) {
+                importer.fail(why + u"; undoing the row failed: "_s + transaction->errorText());
+                return false;
+            }
+            importer.forgetRow();
+            outcome.refused.append({row.sheetRow, row.serial, why});
+        }
         io.pump();
+        return true;
+    });
+    importer.endRows();
+    if (!read) {
+        importer.fail(reader.error());
+        outcome.databaseFailure = false;
     }
-    // The categories go to the product each row added, found by its serial as the
-    // newest of this import with it; a refused row's categories go nowhere.
-    QHash<QString, QString> bySerial;
-    for (int r = 0; r < count; ++r)
-        if (!ids.at(r).isEmpty())
-            bySerial.insert(rows.at(r).serial, ids.at(r));
-    for (int r = 0; r < count && !importer.failed(); ++r) {
-        progress.setCaption(u"Creating Categories And Applying to Product (%1) Of (%2)"_s.arg(r + 1).arg(count));
-        setGauge(progress, r + 1, count);
-        importer.setRow(rows.at(r).sheetRow);
-        if (!ids.at(r).isEmpty())
-            importer.assignCategories(rows.at(r), bySerial.value(rows.at(r).serial));
-        io.pump();
-    }
-    importer.setRow(0);
     if (importer.failed() || options.dryRun)
         return outcome;
     if (!lock->stillHeld()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,8 +12,9 @@ class Interaction;
 class Progress;
 } // namespace shell
 namespace workbook {
-class Sheet;
-}
+class SheetReader;
+struct SheetRow;
+} // namespace workbook
 
 // Loading a whole catalogue from a workbook: one laptop per row from row 2 on, with
 // its fixed prices, currency, stock flag, translations and category paths.
@@ -31,11 +34,15 @@ struct ImportRow {
     bool inStock = false;
     QList<Translation> translations;
     QList<QStringList> categoryPaths; // each level 0 first
+    // Why the row cannot be imported as it stands ("column 85 (net price): ..."); empty
+    // when it can. Such a row is refused before anything of it is written.
+    QString refusal;
 };
 
-// The data rows: from row 2 up to the first row whose column 1 is empty.
-int countDataRows(const workbook::Sheet& sheet);
-ImportRow convertRow(const workbook::Sheet& sheet, int sheetRow);
+// The data rows: from row 2 up to the first row whose column 1 is empty. Reads the
+// sheet once from its start; nullopt when the file turns out damaged (reader's error).
+std::optional<int> countDataRows(workbook::SheetReader& reader);
+ImportRow convertRow(const workbook::SheetRow& row);
 
 struct ImportOptions {
     bool clean = false;           // empty the catalogue first (emptyingQuestion)
@@ -55,17 +62,21 @@ struct ImportOutcome {
     int categoriesCreated = 0;
     int translationsAdded = 0;
     int assignmentsAdded = 0;
-    QList<RefusedRow> refused; // their product was not added; nothing of theirs was
+    QList<RefusedRow> refused; // nothing of theirs was written
     // Why the import was undone (or never started); empty when it was committed.
     QString failure;
     bool databaseFailure = false; // the failure came from the server or the lock
 };
 
-// Imports every data row in one transaction under the catalogue lock: a row whose
-// product the server refuses is left out and reported, any other failure undoes the
-// whole import, the emptying included. The progress gets the status texts, the gauge
-// (0..100) and every statement; failures are logged as "ERROR - " + message.
-ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection, const workbook::Sheet& sheet,
+// Imports every data row in one transaction under the catalogue lock, reading the
+// sheet as it goes. Each row's statements run under a savepoint: a row that the
+// conversion refuses, or whose statements the server refuses, is left out whole and
+// reported, and the import goes on. Any failure after which the transaction is no
+// longer whole (a deadlock, a lock wait given up, a lost session, a failed return to
+// the savepoint), or a damaged sheet, undoes the whole import, the emptying included.
+// The progress gets the status texts, the gauge (0..100) and every statement; failures
+// are logged as "ERROR - " + message.
+ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection, workbook::SheetReader& reader,
                           const ImportOptions& options, shell::Progress& progress);
 
 // The questions a clean import asks, and the report at the end.

@@ -67,6 +67,12 @@ bool changesSession(const QString& sql)
 
 } // namespace
 
+QString sessionModeStatement()
+{
+    return u"SET SESSION sql_mode = TRIM(BOTH ',' FROM CONCAT(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
+           u"',NO_BACKSLASH_ESCAPES,', ','), 'STRICT_ALL_TABLES'));"_s;
+}
+
 QString sessionLostText(const QString& cause)
 {
     return u"The connection to the database was lost; the statement was not run again on the new "
@@ -84,6 +90,12 @@ QString timedOutText(int seconds, const QString& cause)
 {
     return u"The database server did not answer within "_s + QString::number(seconds)
         + u" seconds; the statement was given up and not run again: "_s + cause;
+}
+
+QString transactionEndedText(const QString& cause)
+{
+    return u"The database server ended the transaction (%1): the server has undone its changes, and no "
+           u"further statement of it is run."_s.arg(cause);
 }
 
 QString transactionLostText()
@@ -153,11 +165,11 @@ bool Connection::openDatabase()
         return false;
     }
     // Values are escaped with backslashes (sqlEscape), which a session running with
-    // NO_BACKSLASH_ESCAPES would read as plain characters, ending a literal early.
-    // The session's mode is fixed here, whatever the server's default.
+    // NO_BACKSLASH_ESCAPES would read as plain characters, ending a literal early; and
+    // a value too long for its column must be refused, never cut, whatever the table's
+    // engine. The session's mode is fixed here, whatever the server's default.
     QSqlQuery mode(db);
-    if (!mode.exec(u"SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), "
-                   u"',NO_BACKSLASH_ESCAPES,', ','));"_s)) {
+    if (!mode.exec(sessionModeStatement())) {
         m_error = errorMessage(mode.lastError());
         mode = QSqlQuery();
         db.close();
@@ -251,17 +263,26 @@ bool Connection::beginTransaction()
     noteUsed();
     m_inTransaction = true;
     m_transactionLost = false;
+    m_transactionEnded.clear();
     return true;
 }
 
 bool Connection::commitTransaction()
 {
     const bool lost = m_transactionLost;
+    const QString ended = m_transactionEnded;
     const bool wasOpen = m_inTransaction;
     m_inTransaction = false;
     m_transactionLost = false;
+    m_transactionEnded.clear();
     if (lost) {
         m_error = transactionLostText();
+        return false;
+    }
+    if (!ended.isEmpty()) {
+        // Whatever the server still holds of it is undone, never committed.
+        database().rollback();
+        m_error = transactionEndedText(ended);
         return false;
     }
     if (!wasOpen)
@@ -280,10 +301,17 @@ void Connection::rollbackTransaction()
     const bool live = m_inTransaction && !m_transactionLost;
     m_inTransaction = false;
     m_transactionLost = false;
+    m_transactionEnded.clear();
     if (live) {
         database().rollback();
         noteUsed();
     }
+}
+
+void Connection::endTransaction(const QString& cause)
+{
+    if (m_inTransaction && m_transactionEnded.isEmpty())
+        m_transactionEnded = cause;
 }
 
 void Connection::noteStatement(const QString& sql)
@@ -292,8 +320,9 @@ void Connection::noteStatement(const QString& sql)
     if (head == u"START TRANSACTION"_s || head.startsWith(u"BEGIN"_s)) {
         m_inTransaction = true;
         m_transactionLost = false;
-    } else if (head.startsWith(u"COMMIT"_s) || head.startsWith(u"ROLLBACK"_s)) {
+    } else if (head.startsWith(u"COMMIT"_s) || (head.startsWith(u"ROLLBACK"_s) && head != u"ROLLBACK TO"_s)) {
         m_inTransaction = false;
+        m_transactionEnded.clear();
     } else if (changesSession(sql)) {
         m_sessionState = true; // SET @x, CREATE TEMPORARY TABLE, GET_LOCK(), ...
     }
@@ -341,6 +370,14 @@ bool Query::isLostConnection(const QString& nativeErrorCode)
     // 4031 closed by the server for inactivity.
     static const QStringList codes{u"2006"_s, u"2013"_s, u"1927"_s, u"4031"_s};
     return codes.contains(nativeErrorCode);
+}
+
+bool Query::endsTransaction(const QString& nativeErrorCode)
+{
+    // 1213 deadlock: the server has rolled the whole transaction back. 1205 lock wait
+    // time-out: only the statement is undone, but the transaction can no longer be
+    // completed as its writer meant it.
+    return nativeErrorCode == u"1213"_s || nativeErrorCode == u"1205"_s;
 }
 
 bool Query::timedOut(qint64 elapsedMs) const
@@ -392,12 +429,15 @@ bool Query::exec(const QString& sql)
     // A session lost earlier (and not reopened then) is tried again first.
     if (!m_connection.isConnected())
         m_connection.ensureOpen();
-    if (m_connection.transactionLost()) {
-        // Ending the lost transaction by statement ends the refusals too.
-        const QString head = firstWords(sql, 1);
-        if (head == u"COMMIT"_s || head == u"ROLLBACK"_s)
+    if (m_connection.transactionLost() || m_connection.transactionEnded()) {
+        const QString refusal = m_connection.transactionLost()
+            ? transactionLostText()
+            : transactionEndedText(m_connection.transactionEndedCause());
+        // Ending the transaction by statement ends the refusals too.
+        const QString head = firstWords(sql, 2);
+        if (head.startsWith(u"COMMIT"_s) || (head.startsWith(u"ROLLBACK"_s) && head != u"ROLLBACK TO"_s))
             m_connection.rollbackTransaction();
-        return refuse(transactionLostText());
+        return refuse(refusal);
     }
     const bool repeatable = isSafeToRepeat(sql) && !m_connection.holdsSessionState();
     if (!repeatable && m_connection.idleMilliseconds() > idleCheckAfterMs) {
@@ -411,6 +451,8 @@ bool Query::exec(const QString& sql)
         return refuse(notConnectedText(m_connection.errorText()));
     if (execOnce(sql))
         return true;
+    if (endsTransaction(m_nativeCode))
+        m_connection.endTransaction(m_error);
     if (!isLostConnection(m_nativeCode))
         return false;
     if (m_timedOut) {

@@ -77,6 +77,12 @@ public:
     // The session was lost inside a transaction: the server undid its work, so every
     // statement is refused until the transaction is ended (committing then fails).
     bool transactionLost() const { return m_transactionLost; }
+    // The server ended the transaction on its own (a deadlock, a lock wait given up):
+    // as after a lost session, every statement is refused until the transaction is
+    // ended, and committing fails.
+    bool transactionEnded() const { return !m_transactionEnded.isEmpty(); }
+    QString transactionEndedCause() const { return m_transactionEnded; }
+    void endTransaction(const QString& cause);
     // Transaction control; Transaction (transaction.h) is the way to use them.
     bool beginTransaction();
     bool commitTransaction();
@@ -100,6 +106,7 @@ private:
     bool m_wasOpened = false;
     bool m_inTransaction = false;
     bool m_transactionLost = false;
+    QString m_transactionEnded; // the server's message; empty while the transaction is whole
     bool m_sessionState = false;
 };
 
@@ -139,6 +146,8 @@ public:
     // The statement asks about, or changes, the session itself.
     static bool dependsOnSession(const QString& sql);
     static bool isLostConnection(const QString& nativeErrorCode);
+    // The error leaves an open transaction unable to complete (deadlock, lock wait).
+    static bool endsTransaction(const QString& nativeErrorCode);
 
 private:
     bool execOnce(const QString& sql);
@@ -160,6 +169,10 @@ QString sessionLostText(const QString& cause);
 QString notConnectedText(const QString& cause);
 // The error of every statement of a transaction whose session was lost.
 QString transactionLostText();
+// The error of every statement of a transaction the server ended (cause: its message).
+QString transactionEndedText(const QString& cause);
+// The statement that sets a new session's sql_mode.
+QString sessionModeStatement();
 // The error of a statement the server did not answer within the connection's limit.
 QString timedOutText(int seconds, const QString& cause);
 

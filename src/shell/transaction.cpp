@@ -18,6 +18,10 @@ bool Transaction::commit()
 {
     if (!m_active)
         return false;
+    if (m_broken) {
+        rollback();
+        return false;
+    }
     m_active = false;
     return m_connection.commitTransaction();
 }
@@ -32,7 +36,36 @@ void Transaction::rollback()
 
 QString Transaction::errorText() const
 {
-    return m_connection.errorText();
+    return m_error.isEmpty() ? m_connection.errorText() : m_error;
+}
+
+bool Transaction::runControl(const QString& sql)
+{
+    if (!m_active)
+        return false;
+    Query query(m_connection);
+    if (query.exec(sql))
+        return true;
+    m_error = query.errorText();
+    return false;
+}
+
+bool Transaction::setSavepoint()
+{
+    return runControl(QStringLiteral("SAVEPOINT product;"));
+}
+
+bool Transaction::rollbackToSavepoint()
+{
+    if (runControl(QStringLiteral("ROLLBACK TO SAVEPOINT product;")))
+        return true;
+    m_broken = true;
+    return false;
+}
+
+bool Transaction::isWhole() const
+{
+    return m_active && !m_broken && !m_connection.transactionLost() && !m_connection.transactionEnded();
 }
 
 } // namespace shell

@@ -22,9 +22,23 @@ public:
     void rollback();
     QString errorText() const;
 
+    // Marks the point a failed step goes back to (one point: setting it again moves
+    // it), so that one refused product undoes only itself. False with errorText().
+    bool setSavepoint();
+    // Undoes everything since the savepoint. False when that is not possible: the
+    // transaction is no longer whole and must not be committed.
+    bool rollbackToSavepoint();
+    // The transaction can still be committed: the server has not ended it, its session
+    // was not lost, and no return to a savepoint failed.
+    bool isWhole() const;
+
 private:
+    bool runControl(const QString& sql);
+
     Connection& m_connection;
     bool m_active = false;
+    bool m_broken = false;
+    QString m_error;
 };
 
 } // namespace shell

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDate>
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTime>
 #include <QXmlStreamReader>
 
 #include "common/numbers.h"
@@ -15,45 +17,39 @@ using namespace Qt::StringLiterals;
 
 namespace workbook {
 
-// Fills a Sheet row by row; rows and cells arrive in any order the file holds them.
-class SheetBuilder {
-public:
-    explicit SheetBuilder(Sheet& sheet) : m_sheet(sheet) {}
-    void add(int row, SheetCell cell)
-    {
-        if (row > m_sheet.m_rows.size())
-            m_sheet.m_rows.resize(row);
-        QList<SheetCell>& cells = m_sheet.m_rows[row - 1];
-        if (cells.isEmpty() || cells.last().column < cell.column) {
-            cells.append(std::move(cell));
-            return;
-        }
-        auto at = std::lower_bound(cells.begin(), cells.end(), cell.column,
-                                   [](const SheetCell& c, int column) { return c.column < column; });
-        if (at != cells.end() && at->column == cell.column)
-            *at = std::move(cell);
-        else
-            cells.insert(at, std::move(cell));
-    }
-    void trim()
-    {
-        while (!m_sheet.m_rows.isEmpty() && m_sheet.m_rows.last().isEmpty())
-            m_sheet.m_rows.removeLast();
-    }
-    void setName(const QString& name) { m_sheet.m_name = name; }
+namespace {
 
-private:
-    Sheet& m_sheet;
-};
+const SheetCell* findCell(const QList<SheetCell>& cells, int column)
+{
+    auto at = std::lower_bound(cells.begin(), cells.end(), column,
+                               [](const SheetCell& c, int col) { return c.column < col; });
+    return (at != cells.end() && at->column == column) ? &*at : nullptr;
+}
+
+} // namespace
+
+const SheetCell* SheetRow::cell(int column) const
+{
+    return findCell(cells, column);
+}
+
+QString SheetRow::content(int column) const
+{
+    const SheetCell* c = cell(column);
+    return c ? c->content : QString();
+}
+
+QString SheetRow::displayed(int column) const
+{
+    const SheetCell* c = cell(column);
+    return c ? c->displayed : QString();
+}
 
 const SheetCell* Sheet::cell(int row, int column) const
 {
     if (row < 1 || row > m_rows.size())
         return nullptr;
-    const QList<SheetCell>& cells = m_rows.at(row - 1);
-    auto at = std::lower_bound(cells.begin(), cells.end(), column,
-                               [](const SheetCell& c, int col) { return c.column < col; });
-    return (at != cells.end() && at->column == column) ? &*at : nullptr;
+    return findCell(m_rows.at(row - 1), column);
 }
 
 QString Sheet::content(int row, int column) const
@@ -91,19 +87,108 @@ std::optional<std::pair<int, int>> cellReference(QStringView reference)
     return std::pair<int, int>(int(row), int(column));
 }
 
-QString formatNumber(double value, const QString& formatCode)
+namespace {
+
+// A format code's first section without what does not decide its kind: quoted literals,
+// escaped characters and [colour] or [condition] parts ([h], [m] and [s] stay: elapsed time).
+QString formatSkeleton(const QString& formatCode)
+{
+    static const QRegularExpression decoration(u"\"[^\"]*\"|\\\\.|_.|\\*.|\\[(?![hHmMsS]+\\])[^\\]]*\\]"_s);
+    QString code = formatCode.section(u';', 0, 0);
+    code.remove(decoration);
+    return code;
+}
+
+bool hasAny(const QString& text, QStringView letters)
+{
+    for (QChar c : text)
+        if (letters.contains(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool isDateFormat(const QString& formatCode)
+{
+    const QString code = formatSkeleton(formatCode);
+    if (code.compare(u"General"_s, Qt::CaseInsensitive) == 0)
+        return false;
+    return hasAny(code, u"yYdDmMhHsS");
+}
+
+QString dateSerialText(double serial, bool date1904, bool withDate, bool withTime)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466) // up to 9999-12-31
+        return {};
+    qint64 days = qint64(std::floor(serial));
+    qint64 seconds = qint64(std::llround((serial - double(days)) * 86400.0));
+    if (seconds >= 86400) {
+        ++days;
+        seconds -= 86400;
+    }
+    QString date;
+    if (withDate && (days > 0 || !withTime || date1904)) {
+        QDate day;
+        if (date1904)
+            day = QDate(1904, 1, 1).addDays(days);
+        else if (days == 60)
+            date = u"1900-02-29"_s; // the day the 1900 date system counts that never was
+        else
+            day = QDate(1899, 12, days < 60 ? 31 : 30).addDays(days);
+        if (date.isEmpty())
+            date = day.toString(Qt::ISODate);
+    }
+    if (!withTime)
+        return date;
+    const QString time = QTime(0, 0).addSecs(int(seconds)).toString(u"HH:mm:ss"_s);
+    return date.isEmpty() ? time : date + u'T' + time;
+}
+
+QString decodeEscapes(const QString& text)
+{
+    qsizetype at = text.indexOf(u"_x"_s);
+    if (at < 0)
+        return text;
+    const auto hex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (at >= 0) {
+        if (at + 7 <= text.size() && hex(text.at(at + 2)) && hex(text.at(at + 3)) && hex(text.at(at + 4))
+            && hex(text.at(at + 5)) && text.at(at + 6) == u'_') {
+            out += QStringView(text).mid(from, at - from);
+            out += QChar(char16_t(QStringView(text).mid(at + 2, 4).toUShort(nullptr, 16)));
+            from = at + 7;
+            at = text.indexOf(u"_x"_s, from);
+        } else {
+            at = text.indexOf(u"_x"_s, at + 1);
+        }
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+QString formatNumber(double value, const QString& formatCode, bool date1904)
 {
     // Only the positive section matters here; the sign is kept as it is.
-    QString code = formatCode.section(u';', 0, 0);
-    // Quoted literals and [colour] / [condition] parts do not change the digits.
-    static const QRegularExpression decoration(u"\"[^\"]*\"|\\[[^\\]]*\\]"_s);
-    code.remove(decoration);
+    const QString code = formatSkeleton(formatCode);
     const QString general = common::floatToText(value);
     if (code.isEmpty() || code.compare(u"General"_s, Qt::CaseInsensitive) == 0 || code == u"@"_s)
         return general;
-    // Dates, times, fractions and exponents are shown as General.
-    static const QRegularExpression other(u"[yYmMdDhHsSeE/?]"_s);
-    if (code.contains(other) || !code.contains(QRegularExpression(u"[0#]"_s)))
+    if (isDateFormat(formatCode)) {
+        // Shown as ISO text, whatever order the format puts the parts in.
+        const bool withTime = hasAny(code, u"hHsS");
+        const bool withDate = hasAny(code, u"yYdD") || (!withTime && hasAny(code, u"mM"));
+        const QString text = dateSerialText(value, date1904, withDate, withTime);
+        return text.isEmpty() ? general : text;
+    }
+    // Fractions and exponents are shown as General.
+    static const QRegularExpression other(u"[eE/?]"_s);
+    static const QRegularExpression digits(u"[0#]"_s);
+    if (code.contains(other) || !code.contains(digits))
         return general;
     const bool percent = code.contains(u'%');
     const qsizetype point = code.indexOf(u'.');
@@ -122,12 +207,13 @@ namespace {
 
 const QString mainNamespace = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main"_s;
 
-// Reads the parts of one package against one budget, so that many members that each
-// stay under the limit cannot add up to a bomb either.
+// Reads the parts of one package: small parts whole, against one budget, so that many
+// members that each stay under the limit cannot add up to a bomb either; large parts
+// as streams that inflate as they are read.
 class Package {
 public:
-    Package(const ZipArchive& zip, const QString& path, const WorkbookLimits& limits)
-        : m_zip(zip), m_path(path), m_limits(limits)
+    Package(std::unique_ptr<ZipArchive> zip, const QString& path, const WorkbookLimits& limits)
+        : m_zip(std::move(zip)), m_path(path), m_limits(limits)
     {
     }
 
@@ -135,42 +221,62 @@ public:
 
     std::optional<QByteArray> read(const QString& name, QString* error)
     {
-        const ZipMember* member = find(name);
-        if (!member) {
-            *error = u"%1 is not a workbook: it has no part %2"_s.arg(shown(), name);
+        const ZipMember* member = findOrSay(name, error);
+        if (!member)
             return std::nullopt;
-        }
         const qint64 left = m_limits.maxTotalBytes - m_used;
         const qint64 limit = std::min(m_limits.maxPartBytes, left);
-        std::optional<QByteArray> data = m_zip.read(*member, limit, error);
+        std::optional<QByteArray> data = m_zip->read(*member, limit, error);
         if (!data)
             return std::nullopt;
         m_used += data->size();
         return data;
     }
 
+    std::unique_ptr<QIODevice> stream(const QString& name, QString* error)
+    {
+        const ZipMember* member = findOrSay(name, error);
+        if (!member)
+            return nullptr;
+        return m_zip->openStream(*member, std::min(m_limits.maxPartBytes, m_limits.maxTotalBytes - m_used), error);
+    }
+
     QString shown() const { return QDir::toNativeSeparators(m_path); }
+    const WorkbookLimits& limits() const { return m_limits; }
 
 private:
+    const ZipMember* findOrSay(const QString& name, QString* error) const
+    {
+        const ZipMember* member = find(name);
+        if (!member)
+            *error = u"%1 is not a workbook: it has no part %2"_s.arg(shown(), name);
+        return member;
+    }
+
     // Part names are case-insensitive in a package.
     const ZipMember* find(const QString& name) const
     {
-        if (const ZipMember* exact = m_zip.member(name))
+        if (const ZipMember* exact = m_zip->member(name))
             return exact;
-        for (const ZipMember& m : m_zip.members())
+        for (const ZipMember& m : m_zip->members())
             if (m.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &m;
         return nullptr;
     }
 
-    const ZipArchive& m_zip;
+    std::unique_ptr<ZipArchive> m_zip;
     QString m_path;
     WorkbookLimits m_limits;
     qint64 m_used = 0;
 };
 
+// Why the XML of a part could not be read: the stream's own failure (a limit, damaged
+// data) when it has one, else the parser's.
 QString xmlError(const Package& package, const QString& part, const QXmlStreamReader& xml)
 {
+    if (const QIODevice* device = xml.device())
+        if (const QString failure = ZipArchive::streamFailure(*device); !failure.isEmpty())
+            return failure;
     return u"%1 is damaged: %2 is not well-formed XML (%3, line %4)"_s.arg(
         package.shown(), part, xml.errorString(), QString::number(xml.lineNumber()));
 }
@@ -253,51 +359,95 @@ QString readStringItem(QXmlStreamReader& xml)
             --depth;
         }
     }
-    return text;
+    return decodeEscapes(text);
 }
 
-std::optional<QStringList> readSharedStrings(Package& package, const QString& part, QString* error)
+// The shared-string table, kept as one text and where each item ends: a few bytes an
+// item, not an object each.
+class SharedStrings {
+public:
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    QString at(qsizetype index) const
+    {
+        const quint32 from = index == 0 ? 0 : m_ends[size_t(index - 1)];
+        return m_text.mid(from, m_ends[size_t(index)] - from);
+    }
+    void append(const QString& item)
+    {
+        m_text += item;
+        m_ends.push_back(quint32(m_text.size()));
+    }
+    qsizetype characters() const { return m_text.size(); }
+
+private:
+    QString m_text;
+    std::vector<quint32> m_ends;
+};
+
+bool readSharedStrings(Package& package, const QString& part, SharedStrings& strings, QString* error)
 {
-    const std::optional<QByteArray> data = package.read(part, error);
-    if (!data)
-        return std::nullopt;
-    QStringList strings;
-    QXmlStreamReader xml(*data);
+    std::unique_ptr<QIODevice> stream = package.stream(part, error);
+    if (!stream)
+        return false;
+    const WorkbookLimits& limits = package.limits();
+    QXmlStreamReader xml(stream.get());
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
         if (xml.name() == u"sst") {
-            // Each item takes a few bytes at least: a count beyond that is a lie, and
-            // nothing is set aside for it.
+            // Nothing is set aside for the count a file claims; a count beyond the limit
+            // is refused at once rather than after reading that many.
             const qint64 claimed = xml.attributes().value("uniqueCount"_L1).toLongLong();
-            if (claimed > data->size() / 4 + 1) {
-                *error = u"%1 is damaged: %2 claims %3 shared strings in %4 bytes"_s.arg(
-                    package.shown(), part, QString::number(claimed), QString::number(data->size()));
-                return std::nullopt;
+            if (claimed > limits.maxSharedStrings) {
+                *error = u"%1 is damaged or too large: %2 claims %3 shared strings; at most %4 are read"_s.arg(
+                    package.shown(), part, QString::number(claimed), QString::number(limits.maxSharedStrings));
+                return false;
             }
-        } else if (xml.name() == u"si") {
-            strings.append(readStringItem(xml));
+            continue;
         }
+        if (xml.name() != u"si")
+            continue;
+        if (strings.size() >= limits.maxSharedStrings) {
+            *error = u"%1 holds more than %2 shared strings in %3; it was not read"_s.arg(
+                package.shown(), QString::number(limits.maxSharedStrings), part);
+            return false;
+        }
+        const QString item = readStringItem(xml);
+        if (strings.characters() + item.size() > limits.maxSharedCharacters) {
+            *error = u"%1 holds more than %2 characters of shared strings in %3; it was not read"_s.arg(
+                package.shown(), QString::number(limits.maxSharedCharacters), part);
+            return false;
+        }
+        strings.append(item);
     }
     if (xml.hasError()) {
         *error = xmlError(package, part, xml);
-        return std::nullopt;
+        return false;
     }
-    return strings;
+    return true;
 }
 
-// The number format code of every cell style (cellXfs), by style index.
-std::optional<QStringList> readStyles(Package& package, const QString& part, QString* error)
+struct CellStyle {
+    QString format;
+    bool date = false;
+};
+
+// The number format of every cell style (cellXfs), by style index.
+std::optional<QList<CellStyle>> readStyles(Package& package, const QString& part, QString* error)
 {
-    static const QHash<int, QString> builtIn{{0, u"General"_s},   {1, u"0"_s},        {2, u"0.00"_s},
-                                             {3, u"#,##0"_s},     {4, u"#,##0.00"_s}, {9, u"0%"_s},
-                                             {10, u"0.00%"_s},    {11, u"0.00E+00"_s}, {49, u"@"_s}};
+    static const QHash<int, QString> builtIn{
+        {0, u"General"_s},      {1, u"0"_s},           {2, u"0.00"_s},         {3, u"#,##0"_s},
+        {4, u"#,##0.00"_s},     {9, u"0%"_s},          {10, u"0.00%"_s},       {11, u"0.00E+00"_s},
+        {14, u"yyyy-mm-dd"_s},  {15, u"d-mmm-yy"_s},   {16, u"d-mmm"_s},       {17, u"mmm-yy"_s},
+        {18, u"h:mm AM/PM"_s},  {19, u"h:mm:ss AM/PM"_s}, {20, u"h:mm"_s},     {21, u"h:mm:ss"_s},
+        {22, u"yyyy-mm-dd h:mm"_s}, {45, u"mm:ss"_s},  {46, u"[h]:mm:ss"_s},   {47, u"mm:ss.0"_s},
+        {49, u"@"_s}};
     const std::optional<QByteArray> data = package.read(part, error);
     if (!data)
         return std::nullopt;
     QHash<int, QString> custom;
-    QStringList styles;
+    QList<CellStyle> styles;
     bool inCellXfs = false;
     QXmlStreamReader xml(*data);
     while (!xml.atEnd()) {
@@ -313,7 +463,10 @@ std::optional<QStringList> readStyles(Package& package, const QString& part, QSt
             inCellXfs = true;
         } else if (xml.name() == u"xf" && inCellXfs) {
             const int id = xml.attributes().value("numFmtId"_L1).toInt();
-            styles.append(custom.contains(id) ? custom.value(id) : builtIn.value(id, u"General"_s));
+            CellStyle style;
+            style.format = custom.contains(id) ? custom.value(id) : builtIn.value(id, u"General"_s);
+            style.date = isDateFormat(style.format);
+            styles.append(style);
         }
     }
     if (xml.hasError()) {
@@ -329,170 +482,259 @@ struct RawCell {
     QString value;
     bool hasValue = false;
     QString formula;
+    bool hasFormula = false;
     bool sharedDependent = false;
     QString inlineText;
-    bool hasInline = false;
 };
 
-// The content and displayed text of a cell, or why it cannot be read.
-std::optional<SheetCell> toCell(const RawCell& raw, const QStringList& shared, const QStringList& styles,
-                                QString* why)
-{
-    SheetCell cell;
-    QString value;
-    const QString& type = raw.type;
-    if (type == u"s") {
-        bool ok = false;
-        const qsizetype index = raw.value.trimmed().toLongLong(&ok);
-        if (!ok || index < 0 || index >= shared.size()) {
-            *why = u"refers to shared string \"%1\", which the workbook does not hold"_s.arg(raw.value);
-            return std::nullopt;
-        }
-        value = shared.at(index);
-        cell.displayed = value;
-    } else if (type == u"inlineStr") {
-        value = raw.inlineText;
-        cell.displayed = value;
-    } else if (type == u"b") {
-        value = raw.value.trimmed() == u"1"_s ? u"TRUE"_s : u"FALSE"_s;
-        cell.displayed = value;
-    } else if (type == u"e" || type == u"str") {
-        value = raw.value;
-        cell.displayed = value;
-    } else if (type.isEmpty() || type == u"n") {
-        if (raw.hasValue && !raw.value.trimmed().isEmpty()) {
+} // namespace
+
+struct SheetReader::Private {
+    std::unique_ptr<Package> package;
+    QString sheetName;
+    QString sheetPart;
+    SharedStrings shared;
+    QList<CellStyle> styles;
+    bool date1904 = false;
+
+    std::unique_ptr<QIODevice> stream;
+    std::unique_ptr<QXmlStreamReader> xml;
+    int lastRow = 0;   // the last row number met
+    bool done = false;
+    QString error;
+
+    bool start()
+    {
+        xml.reset();
+        stream = package->stream(sheetPart, &error);
+        if (!stream)
+            return false;
+        xml = std::make_unique<QXmlStreamReader>(stream.get());
+        lastRow = 0;
+        done = false;
+        error.clear();
+        return true;
+    }
+
+    bool fail(const QString& reference, const QString& why)
+    {
+        error = u"%1: cell %2 of %3 %4"_s.arg(package->shown(), reference, sheetPart, why);
+        done = true;
+        return false;
+    }
+
+    // The content, displayed text and value of a cell, or why it cannot be read.
+    std::optional<SheetCell> toCell(const RawCell& raw, QString* why) const
+    {
+        SheetCell cell;
+        QString value;
+        const QString& type = raw.type;
+        if (type == u"s") {
             bool ok = false;
-            const double number = raw.value.trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(number)) {
-                *why = u"holds \"%1\", which is not a number"_s.arg(raw.value);
+            const qsizetype index = raw.value.trimmed().toLongLong(&ok);
+            if (!ok || index < 0 || index >= shared.size()) {
+                *why = u"refers to shared string \"%1\", which the workbook does not hold"_s.arg(raw.value);
                 return std::nullopt;
             }
-            value = common::floatToText(number);
-            const QString format = raw.style >= 0 && raw.style < styles.size() ? styles.at(raw.style) : QString();
-            // General (most cells) and text formats show the number as typed.
-            const bool asTyped = format.isEmpty() || format == u"@"_s || format == u"General"_s;
-            cell.displayed = asTyped ? value : formatNumber(number, format);
-        }
-    } else {
-        *why = u"has the unknown cell type \"%1\""_s.arg(type);
-        return std::nullopt;
-    }
-    // A shared formula's dependents carry no text of their own (it would have to be
-    // shifted from the master's); their cached value stands for the content.
-    cell.content = (!raw.formula.isEmpty() && !raw.sharedDependent) ? u"="_s + raw.formula : value;
-    return cell;
-}
-
-bool readSheetData(Package& package, const QString& part, const QStringList& shared, const QStringList& styles,
-                   const WorkbookLimits& limits, Sheet& sheet, QString* error)
-{
-    const std::optional<QByteArray> data = package.read(part, error);
-    if (!data)
-        return false;
-    SheetBuilder builder(sheet);
-    QXmlStreamReader xml(*data);
-    int row = 0;
-    int column = 0;
-    auto fail = [&](const QString& reference, const QString& why) {
-        *error = u"%1: cell %2 of %3 %4"_s.arg(package.shown(), reference, part, why);
-        return false;
-    };
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"row") {
-            const QStringView r = xml.attributes().value("r"_L1);
-            // A row without its number follows the one before.
-            if (r.isEmpty()) {
-                ++row;
-            } else {
+            value = shared.at(index);
+            cell.displayed = value;
+        } else if (type == u"inlineStr") {
+            value = raw.inlineText;
+            cell.displayed = value;
+        } else if (type == u"b") {
+            if (raw.hasValue)
+                value = raw.value.trimmed() == u"1"_s ? u"TRUE"_s : u"FALSE"_s;
+            cell.displayed = value;
+        } else if (type == u"e" || type == u"str" || type == u"d") {
+            // A "d" cell holds its date as ISO text.
+            value = type == u"d" ? raw.value.trimmed() : raw.value;
+            cell.displayed = value;
+        } else if (type.isEmpty() || type == u"n") {
+            if (raw.hasValue && !raw.value.trimmed().isEmpty()) {
                 bool ok = false;
-                const int number = r.toInt(&ok);
-                if (!ok || number < 1)
-                    return fail(u"row "_s + r.toString(), u"has no valid row number"_s);
-                row = number;
+                const double number = raw.value.trimmed().toDouble(&ok);
+                if (!ok || !std::isfinite(number)) {
+                    *why = u"holds \"%1\", which is not a number"_s.arg(raw.value);
+                    return std::nullopt;
+                }
+                const CellStyle* style = raw.style >= 0 && raw.style < styles.size() ? &styles.at(raw.style) : nullptr;
+                value = common::floatToText(number);
+                if (style && style->date) {
+                    // A date is a number shown as a date: it is read as the date it shows.
+                    value = formatNumber(number, style->format, date1904);
+                    cell.displayed = value;
+                } else {
+                    // General (most cells) and text formats show the number as typed.
+                    const bool asTyped = !style || style->format == u"@"_s || style->format == u"General"_s;
+                    cell.displayed = asTyped ? value : formatNumber(number, style->format, date1904);
+                }
             }
-            if (row > limits.maxRow)
-                return fail(u"row "_s + QString::number(row), u"lies beyond the last row a sheet may have"_s);
-            column = 0;
-        } else if (xml.name() == u"c") {
+        } else {
+            *why = u"has the unknown cell type \"%1\""_s.arg(type);
+            return std::nullopt;
+        }
+        cell.value = value;
+        cell.formula = raw.hasFormula;
+        // A shared formula's dependents carry no text of their own (it would have to be
+        // shifted from the master's); their stored value stands for the content.
+        cell.content = (!raw.formula.isEmpty() && !raw.sharedDependent) ? u"="_s + raw.formula : value;
+        return cell;
+    }
+
+    // Reads the cells of the row element the reader stands on.
+    bool readRow(int rowNumber, SheetRow& row)
+    {
+        row.number = rowNumber;
+        row.cells.clear();
+        int column = 0;
+        bool sorted = true;
+        while (xml->readNextStartElement()) {
+            if (xml->name() != u"c") {
+                xml->skipCurrentElement();
+                continue;
+            }
             RawCell raw;
-            const QXmlStreamAttributes a = xml.attributes();
+            const QXmlStreamAttributes a = xml->attributes();
             const QStringView r = a.value("r"_L1);
             if (r.isEmpty()) {
-                ++column;
-                if (row == 0)
-                    row = 1;
+                ++column; // a cell without its reference follows the one before
             } else {
                 const std::optional<std::pair<int, int>> at = cellReference(r);
                 if (!at)
                     return fail(r.toString(), u"has an invalid reference"_s);
-                row = at->first;
+                if (at->first != rowNumber)
+                    return fail(r.toString(), u"lies outside its row %1"_s.arg(rowNumber));
                 column = at->second;
             }
-            const auto reference = [&] { return u"R%1C%2"_s.arg(row).arg(column); };
-            if (column > limits.maxColumn)
+            const auto reference = [&] { return u"R%1C%2"_s.arg(rowNumber).arg(column); };
+            if (column > package->limits().maxColumn)
                 return fail(reference(), u"lies beyond the last column a sheet may have"_s);
             raw.type = a.value("t"_L1).toString();
             raw.style = a.value("s"_L1).toInt();
-            while (xml.readNextStartElement()) {
-                if (xml.name() == u"v") {
-                    raw.value = xml.readElementText();
+            while (xml->readNextStartElement()) {
+                if (xml->name() == u"v") {
+                    raw.value = xml->readElementText();
                     raw.hasValue = true;
-                } else if (xml.name() == u"f") {
-                    raw.sharedDependent = xml.attributes().value("t"_L1) == u"shared";
-                    raw.formula = xml.readElementText();
+                } else if (xml->name() == u"f") {
+                    raw.hasFormula = true;
+                    raw.sharedDependent = xml->attributes().value("t"_L1) == u"shared";
+                    raw.formula = xml->readElementText();
                     if (!raw.formula.isEmpty())
                         raw.sharedDependent = false; // the master holds its formula
-                } else if (xml.name() == u"is") {
-                    raw.inlineText = readStringItem(xml);
-                    raw.hasInline = true;
+                } else if (xml->name() == u"is") {
+                    raw.inlineText = readStringItem(*xml);
                 } else {
-                    xml.skipCurrentElement();
+                    xml->skipCurrentElement();
                 }
             }
-            if (xml.hasError())
-                break;
+            if (xml->hasError())
+                return false;
             QString why;
-            std::optional<SheetCell> cell = toCell(raw, shared, styles, &why);
+            std::optional<SheetCell> cell = toCell(raw, &why);
             if (!cell)
                 return fail(reference(), why);
-            if (cell->content.isEmpty() && cell->displayed.isEmpty())
+            if (cell->content.isEmpty() && cell->displayed.isEmpty() && !cell->formula)
                 continue;
             cell->column = column;
-            builder.add(row, std::move(*cell));
+            if (!row.cells.isEmpty() && row.cells.last().column >= column)
+                sorted = false;
+            row.cells.append(std::move(*cell));
         }
+        if (!sorted) {
+            // Cells in another order than their columns: sorted, the last of a column kept.
+            std::stable_sort(row.cells.begin(), row.cells.end(),
+                             [](const SheetCell& x, const SheetCell& y) { return x.column < y.column; });
+            QList<SheetCell> unique;
+            for (SheetCell& c : row.cells) {
+                if (!unique.isEmpty() && unique.last().column == c.column)
+                    unique.last() = std::move(c);
+                else
+                    unique.append(std::move(c));
+            }
+            row.cells = std::move(unique);
+        }
+        return true;
     }
-    if (xml.hasError()) {
-        *error = xmlError(package, part, xml);
+
+    bool next(SheetRow& row)
+    {
+        if (done || !xml)
+            return false;
+        while (!xml->atEnd()) {
+            xml->readNext();
+            if (!xml->isStartElement() || xml->name() != u"row")
+                continue;
+            const QStringView r = xml->attributes().value("r"_L1);
+            int number = lastRow + 1; // a row without its number follows the one before
+            if (!r.isEmpty()) {
+                bool ok = false;
+                number = r.toInt(&ok);
+                if (!ok || number < 1)
+                    return fail(u"row "_s + r.toString(), u"has no valid row number"_s);
+            }
+            if (number > package->limits().maxRow)
+                return fail(u"row "_s + QString::number(number), u"lies beyond the last row a sheet may have"_s);
+            if (number <= lastRow)
+                return fail(u"row "_s + QString::number(number),
+                            u"comes after row %1: the sheet's rows are out of order"_s.arg(lastRow));
+            lastRow = number;
+            if (!readRow(number, row) || xml->hasError())
+                break;
+            if (!row.cells.isEmpty())
+                return true;
+        }
+        if (xml->hasError() && error.isEmpty())
+            error = xmlError(*package, sheetPart, *xml);
+        done = true;
         return false;
     }
-    builder.trim();
-    return true;
+};
+
+SheetReader::SheetReader(std::unique_ptr<Private> p) : d(std::move(p)) {}
+
+SheetReader::~SheetReader() = default;
+
+QString SheetReader::name() const
+{
+    return d->sheetName;
 }
 
-} // namespace
+bool SheetReader::next(SheetRow& row)
+{
+    return d->next(row);
+}
 
-std::optional<Sheet> readActiveSheet(const QString& path, QString* error, const WorkbookLimits& limits)
+QString SheetReader::error() const
+{
+    return d->error;
+}
+
+bool SheetReader::rewind()
+{
+    return d->start();
+}
+
+std::unique_ptr<SheetReader> SheetReader::open(const QString& path, QString* error, const WorkbookLimits& limits)
 {
     QString scratch;
     if (!error)
         error = &scratch;
     std::unique_ptr<ZipArchive> zip = ZipArchive::open(path, error);
     if (!zip)
-        return std::nullopt;
-    Package package(*zip, path, limits);
+        return nullptr;
+    auto d = std::make_unique<Private>();
+    d->package = std::make_unique<Package>(std::move(zip), path, limits);
+    Package& package = *d->package;
 
     // The package's own relationships name the workbook part.
     std::optional<QHash<QString, Relationship>> rootRels = readRelationships(package, QString(), false, error);
     if (!rootRels)
-        return std::nullopt;
+        return nullptr;
     const QString workbookPart =
         relationshipOfType(*rootRels, u"/officeDocument").value_or(u"xl/workbook.xml"_s);
     const std::optional<QByteArray> workbookXml = package.read(workbookPart, error);
     if (!workbookXml)
-        return std::nullopt;
+        return nullptr;
 
     struct SheetEntry {
         QString name;
@@ -507,50 +749,75 @@ std::optional<Sheet> readActiveSheet(const QString& path, QString* error, const 
             continue;
         if (xml.name() == u"workbookView") {
             activeTab = xml.attributes().value("activeTab"_L1).toInt();
+        } else if (xml.name() == u"workbookPr") {
+            const QStringView flag = xml.attributes().value("date1904"_L1);
+            d->date1904 = flag == u"1" || flag == u"true";
         } else if (xml.name() == u"sheet") {
             sheets.append({xml.attributes().value("name"_L1).toString(), namespacedAttribute(xml.attributes(), u"id")});
         }
     }
     if (xml.hasError()) {
         *error = xmlError(package, workbookPart, xml);
-        return std::nullopt;
+        return nullptr;
     }
     if (sheets.isEmpty()) {
         *error = u"%1 is not a workbook: %2 lists no sheet"_s.arg(package.shown(), workbookPart);
-        return std::nullopt;
+        return nullptr;
     }
     if (activeTab < 0 || activeTab >= sheets.size())
         activeTab = 0;
 
     const std::optional<QHash<QString, Relationship>> rels = readRelationships(package, workbookPart, true, error);
     if (!rels)
-        return std::nullopt;
+        return nullptr;
     const SheetEntry& entry = sheets.at(activeTab);
     if (!rels->contains(entry.id)) {
         *error = u"%1 is damaged: the sheet \"%2\" has no part"_s.arg(package.shown(), entry.name);
-        return std::nullopt;
+        return nullptr;
     }
-    const QString sheetPart = rels->value(entry.id).target;
+    d->sheetName = entry.name;
+    d->sheetPart = rels->value(entry.id).target;
+    if (!package.has(d->sheetPart)) {
+        *error = u"%1 is not a workbook: it has no part %2"_s.arg(package.shown(), d->sheetPart);
+        return nullptr;
+    }
 
-    QStringList shared;
     if (const std::optional<QString> part = relationshipOfType(*rels, u"/sharedStrings")) {
-        std::optional<QStringList> strings = readSharedStrings(package, *part, error);
-        if (!strings)
-            return std::nullopt;
-        shared = std::move(*strings);
+        if (!readSharedStrings(package, *part, d->shared, error))
+            return nullptr;
     }
-    QStringList styles;
     if (const std::optional<QString> part = relationshipOfType(*rels, u"/styles")) {
-        std::optional<QStringList> read = readStyles(package, *part, error);
+        std::optional<QList<CellStyle>> read = readStyles(package, *part, error);
         if (!read)
-            return std::nullopt;
-        styles = std::move(*read);
+            return nullptr;
+        d->styles = std::move(*read);
     }
+    if (!d->start()) {
+        *error = d->error;
+        return nullptr;
+    }
+    return std::unique_ptr<SheetReader>(new SheetReader(std::move(d)));
+}
 
-    Sheet sheet;
-    SheetBuilder(sheet).setName(entry.name);
-    if (!readSheetData(package, sheetPart, shared, styles, limits, sheet, error))
+std::optional<Sheet> readActiveSheet(const QString& path, QString* error, const WorkbookLimits& limits)
+{
+    QString scratch;
+    if (!error)
+        error = &scratch;
+    const std::unique_ptr<SheetReader> reader = SheetReader::open(path, error, limits);
+    if (!reader)
         return std::nullopt;
+    Sheet sheet;
+    sheet.m_name = reader->name();
+    SheetRow row;
+    while (reader->next(row)) {
+        sheet.m_rows.resize(row.number);
+        sheet.m_rows[row.number - 1] = std::move(row.cells);
+    }
+    if (!reader->error().isEmpty()) {
+        *error = reader->error();
+        return std::nullopt;
+    }
     return sheet;
 }
 

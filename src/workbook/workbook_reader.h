@@ -1,20 +1,43 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QList>
 #include <QString>
 
 // Reads the cells of a workbook's active sheet (.xlsx, .xlsm) as texts, the way a
-// user sees them: a cell's content (what was typed, "=" + formula for a formula) and
-// its displayed text (the value through its number format). The whole sheet is read
-// and checked before anyone uses it, so a damaged file is refused as a whole.
+// user sees them: a cell's content (what was typed, "=" + formula for a formula), its
+// displayed text (the value through its number format) and its value.
 namespace workbook {
+
+struct WorkbookLimits {
+    qint64 maxPartBytes = 512LL * 1024 * 1024;   // one inflated part
+    qint64 maxTotalBytes = 1024LL * 1024 * 1024; // every part read, together (the sheet once)
+    qint64 maxSharedStrings = 4'000'000;         // items of the shared-string table
+    qint64 maxSharedCharacters = 64LL * 1024 * 1024; // their characters, together
+    int maxColumn = 16384;
+    int maxRow = 1048576;
+};
 
 struct SheetCell {
     int column = 0;        // 1-based
     QString content;
     QString displayed;
+    // The value the cell holds: what was typed, or a formula's stored result (empty when
+    // the file keeps none); numbers in the shortest decimal form, dates as ISO text.
+    QString value;
+    bool formula = false;
+};
+
+// One row of a sheet: the cells that hold something, by column.
+struct SheetRow {
+    int number = 0;        // 1-based
+    QList<SheetCell> cells; // sorted by column
+
+    const SheetCell* cell(int column) const;
+    QString content(int column) const;
+    QString displayed(int column) const;
 };
 
 class Sheet {
@@ -29,27 +52,60 @@ public:
     QString name() const { return m_name; }
 
 private:
-    friend class SheetBuilder;
+    friend std::optional<Sheet> readActiveSheet(const QString&, QString*, const WorkbookLimits&);
     QString m_name;
     QList<QList<SheetCell>> m_rows; // index row - 1; each row sorted by column
 };
 
-struct WorkbookLimits {
-    qint64 maxPartBytes = 512LL * 1024 * 1024;   // one inflated part
-    qint64 maxTotalBytes = 1024LL * 1024 * 1024; // every part read, together
-    int maxColumn = 16384;
-    int maxRow = 1048576;
+
+// The rows of a workbook's active sheet (the workbook's activeTab, else the first),
+// read from the file as they are asked for: memory holds the shared strings and one
+// row, never the sheet. Rows come in ascending order; a file that lists them otherwise
+// is refused when the reader meets it.
+class SheetReader {
+public:
+    // nullptr with a message that names the file and what is wrong with it.
+    static std::unique_ptr<SheetReader> open(const QString& path, QString* error, const WorkbookLimits& limits = {});
+    ~SheetReader();
+    SheetReader(const SheetReader&) = delete;
+    SheetReader& operator=(const SheetReader&) = delete;
+
+    QString name() const;
+    // The next row that holds a cell; false at the end of the sheet or when the file
+    // turns out damaged there (error() says so, and stays set).
+    bool next(SheetRow& row);
+    QString error() const;
+    // Back to the first row, to read the sheet once more.
+    bool rewind();
+
+private:
+    struct Private;
+    explicit SheetReader(std::unique_ptr<Private> d);
+    std::unique_ptr<Private> d;
 };
 
-// The active sheet (the workbook's activeTab, else the first), or nullopt with a
-// message that names the file and what is wrong with it.
+// The whole active sheet in memory (for small workbooks), or nullopt with a message
+// that names the file and what is wrong with it.
 std::optional<Sheet> readActiveSheet(const QString& path, QString* error, const WorkbookLimits& limits = {});
 
 // "A1" -> (1, 1), "AB12" -> (12, 28); nullopt for anything else.
 std::optional<std::pair<int, int>> cellReference(QStringView reference);
 
 // The displayed text of a number under a number format code ("General", "0", "0.00",
-// "#,##0", "0%", "@", ...). Formats it does not know show the value as General does.
-QString formatNumber(double value, const QString& formatCode);
+// "#,##0", "0%", "@", ...). A date or time format shows the date as ISO text
+// ("2025-01-15", "2025-01-15T10:30:00", "10:30:00"); other formats it does not know
+// show the value as General does.
+QString formatNumber(double value, const QString& formatCode, bool date1904 = false);
+
+// Whether a number format code shows a date or a time.
+bool isDateFormat(const QString& formatCode);
+
+// A spreadsheet's date serial (days since the epoch, the day's fraction as time) as ISO
+// text; empty when it is no date.
+QString dateSerialText(double serial, bool date1904, bool withDate, bool withTime);
+
+// Decodes the _xHHHH_ escapes of the file format's strings ("_x000D_" is a carriage
+// return; "_x005F_" an underscore, so "_x005F_x0041_" reads "_x0041_").
+QString decodeEscapes(const QString& text);
 
 } // namespace workbook

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace workbook {
 namespace {
 
@@ -115,12 +117,97 @@ std::optional<QByteArray> ZipArchive::read(const ZipMember& member, qint64 maxBy
     if (member.size > 0 && member.size <= maxBytes)
         content.reserve(member.size);
     const bool ok = inflate(member, maxBytes, error, [&](const char* data, qint64 size) {
+        // Grown by hand, so that the buffer never takes more than the limit allows
+        // (appending alone would double it past the limit).
+        const qint64 needed = content.size() + size;
+        if (needed > content.capacity())
+            content.reserve(std::min(std::max(needed, qint64(content.capacity()) * 2), maxBytes));
         content.append(data, size);
         return true;
     });
     if (!ok)
         return std::nullopt;
     return content;
+}
+
+namespace {
+
+// A member read through libzip as it is asked for.
+class MemberStream : public QIODevice {
+public:
+    MemberStream(zip_file_t* file, QString name, qint64 maxBytes)
+        : m_file(file), m_name(std::move(name)), m_maxBytes(maxBytes)
+    {
+        QIODevice::open(QIODevice::ReadOnly);
+    }
+    ~MemberStream() override
+    {
+        if (m_file)
+            zip_fclose(m_file);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_finished && QIODevice::atEnd(); }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_finished || !m_file)
+            return m_failed ? -1 : 0;
+        if (maxSize <= 0)
+            return 0; // asked for nothing: says nothing about the end
+        const zip_int64_t got = zip_fread(m_file, data, zip_uint64_t(maxSize));
+        if (got < 0) {
+            setErrorString(QStringLiteral("%1 is damaged: %2").arg(m_name, QString::fromUtf8(zip_file_strerror(m_file))));
+            return fail();
+        }
+        if (got == 0) {
+            m_finished = true;
+            return 0;
+        }
+        m_total += got;
+        if (m_total > m_maxBytes) {
+            setErrorString(QStringLiteral("%1 inflates to more than %2 bytes; it was not read").arg(m_name).arg(m_maxBytes));
+            return fail();
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 fail()
+    {
+        m_failed = true;
+        m_finished = true;
+        return -1;
+    }
+
+    zip_file_t* m_file;
+    QString m_name;
+    qint64 m_maxBytes;
+    qint64 m_total = 0;
+    bool m_finished = false;
+    bool m_failed = false;
+};
+
+} // namespace
+
+std::unique_ptr<QIODevice> ZipArchive::openStream(const ZipMember& member, qint64 maxBytes, QString* error) const
+{
+    zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(member.index), 0);
+    if (!file) {
+        setError(error, QStringLiteral("%1 in %2 cannot be read: %3")
+                            .arg(member.name, QDir::toNativeSeparators(m_path), QString::fromUtf8(zip_strerror(m_zip))));
+        return nullptr;
+    }
+    return std::make_unique<MemberStream>(file, QStringLiteral("%1 in %2").arg(member.name, QDir::toNativeSeparators(m_path)),
+                                          maxBytes);
+}
+
+QString ZipArchive::streamFailure(const QIODevice& stream)
+{
+    const auto* member = dynamic_cast<const MemberStream*>(&stream);
+    return member && member->failed() ? member->errorString() : QString();
 }
 
 bool ZipArchive::extract(const ZipMember& member, const QString& destinationFile, qint64 maxBytes,

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -35,6 +36,13 @@ public:
     // The member's whole content, or nullopt with a message: unreadable, or inflating
     // past maxBytes (counted while inflating).
     std::optional<QByteArray> read(const ZipMember& member, qint64 maxBytes, QString* error) const;
+    // The member as a sequential device that inflates as it is read, so that a large
+    // part never sits in memory whole; a read past maxBytes fails, and errorString()
+    // then names the member and the limit. nullptr with a message when it cannot be opened.
+    std::unique_ptr<QIODevice> openStream(const ZipMember& member, qint64 maxBytes, QString* error) const;
+    // Why a stream from openStream stopped early (its limit, damaged data); empty when
+    // it did not.
+    static QString streamFailure(const QIODevice& stream);
     // Writes the member to destinationFile whole or not at all (a partial file is removed).
     bool extract(const ZipMember& member, const QString& destinationFile, qint64 maxBytes,
                  QString* error) const;

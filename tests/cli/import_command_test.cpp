@@ -20,7 +20,7 @@ protected:
         db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('OLD-1')"_s);
         workbookPath = dir.filePath(u"catalogue.xlsm"_s);
         testing_support::writeImportWorkbook(
-            workbookPath, {{{1, u"NB-1"_s}, {118, u"Laptop/HP Laptop"_s}}, {{1, QString(70, u'X')}}, {{1, u"NB-3"_s}}});
+            workbookPath, {{{1, u"1"_s}, {118, u"Laptop/HP Laptop"_s}}, {{1, u"ABC"_s}}, {{1, u"3"_s}}});
     }
     QString workbookPath;
 };
@@ -28,16 +28,18 @@ protected:
 TEST_F(ImportCommandTest, CleanImport_SummaryWithRefusedRowsAndExitFour)
 {
     const CliRun dry = run({u"import"_s, workbookPath, u"--clean"_s, u"--dry-run"_s});
-    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
-    EXPECT_TRUE(dry.out.contains(u"Products to add: 3\n"_s)) << dry.out.toStdString();
+    // The dry run already refuses what the conversion refuses.
+    EXPECT_EQ(dry.exitCode, 4) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains(u"Products to add: 2\n"_s)) << dry.out.toStdString();
     EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"OLD-1"_s);
 
     const CliRun real = run({u"import"_s, workbookPath, u"--clean"_s});
     EXPECT_EQ(real.exitCode, 4) << real.err.toStdString();
     EXPECT_TRUE(real.out.startsWith(u"Importer finished!\nRows read: 3\nProducts added: 2\nCategories created: 2\n"
-                                    u"Translations added: 0\nRows refused: 1\nRow 3 ("_s))
+                                    u"Translations added: 0\nRows refused: 1\n"
+                                    u"Row 3 (ABC): column 1 (sorszam): \"ABC\" is not a whole number"_s))
         << real.out.toStdString();
-    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis ORDER BY id"_s), u"NB-1;NB-3"_s);
+    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis ORDER BY id"_s), u"1;3"_s);
 }
 
 TEST_F(ImportCommandTest, UnreadableWorkbookAndUsage_AreRefusedBeforeAnythingIsWritten)

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+
 #include <QFile>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include "common/text.h"
@@ -12,6 +16,7 @@
 #include "support/import_workbook.h"
 #include "support/qt_printers.h"
 #include "support/scripted_interaction.h"
+#include "support/zip_writer.h"
 #include "support/test_db.h"
 #include "workbook/workbook_reader.h"
 
@@ -28,7 +33,7 @@ const QStringList catalogueTables{u"laptop_adatbazis"_s,   u"categories"_s,  u"p
 // A row with every column the import reads.
 ImportCells fullRow()
 {
-    return {{1, u"NB-1001"_s},
+    return {{1, u"1001"_s},
             {4, u"www.hrp.hu"_s},
             {7, u"  HP  "_s},
             {8, u" http://example.test/hp "_s},
@@ -90,19 +95,28 @@ protected:
         db->truncate(catalogueTables);
     }
 
-    workbook::Sheet sheet(const QList<ImportCells>& rows)
+    std::unique_ptr<workbook::SheetReader> sheet(const QList<ImportCells>& rows)
     {
         const QString path = dir.filePath(u"catalogue.xlsx"_s);
         testing_support::writeImportWorkbook(path, rows);
-        QString error;
-        std::optional<workbook::Sheet> read = workbook::readActiveSheet(path, &error);
-        EXPECT_TRUE(read) << error.toStdString();
-        return read.value_or(workbook::Sheet());
+        return open(path);
     }
 
-    importing::ImportOutcome import(const QList<ImportCells>& rows, importing::ImportOptions options = {})
+    std::unique_ptr<workbook::SheetReader> open(const QString& path)
     {
-        return importing::importSheet(io, db->connection(), sheet(rows), options, progress);
+        QString error;
+        std::unique_ptr<workbook::SheetReader> read = workbook::SheetReader::open(path, &error);
+        EXPECT_TRUE(read) << error.toStdString();
+        return read;
+    }
+
+    importing::ImportOutcome import(const QList<ImportCells>& rows, importing::ImportOptions options = {},
+                                    shell::Progress* watcher = nullptr)
+    {
+        const std::unique_ptr<workbook::SheetReader> reader = sheet(rows);
+        if (!reader)
+            return {};
+        return importing::importSheet(io, db->connection(), *reader, options, watcher ? *watcher : progress);
     }
 
     // Every catalogue table's rows, to compare a database before and after.
@@ -127,7 +141,7 @@ TEST_F(CatalogueImportTest, EveryColumnIsConvertedAndStoredInTableOrder)
 
     using namespace editing;
     const QStringList expected{
-        u"NB-1001"_s,
+        u"1001"_s,
         Template_Nagyraktar(u"www.hrp.hu"_s),
         u"http://example.test/hp"_s,
         u"HP"_s,
@@ -201,23 +215,56 @@ TEST_F(CatalogueImportTest, ShownColumnsReadTheirDisplayedTextOthersTheirContent
     lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     worksheet_write_string(sheet, 0, 0, "Sorszam", nullptr);
-    worksheet_write_string(sheet, 1, 0, "NB-F", nullptr);
+    worksheet_write_string(sheet, 1, 0, "9001", nullptr);
     worksheet_write_formula_str(sheet, 1, 18, "=\"HP\"", nullptr, "HP");    // nev
     worksheet_write_formula_str(sheet, 1, 155, "=A1&\"\"", nullptr, "Yes"); // published
     worksheet_write_formula_num(sheet, 1, 182, "=2+3", nullptr, 5);         // SK discount
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
-    QString error;
-    const std::optional<workbook::Sheet> read = workbook::readActiveSheet(path, &error);
-    ASSERT_TRUE(read) << error.toStdString();
-
+    const std::unique_ptr<workbook::SheetReader> read = open(path);
+    ASSERT_TRUE(read);
     ASSERT_EQ(importing::importSheet(io, db->connection(), *read, {}, progress).failure, QString());
     EXPECT_EQ(db->rows(u"SELECT nev, published, kedvezmenyek FROM laptop_adatbazis"_s), u"=\"HP\"|1|0|5|0"_s);
 }
 
+// The numeric columns hold numbers: a formula gives its stored result, blanks of any
+// kind between thousands go, and a text that is no number refuses its row, named.
+TEST_F(CatalogueImportTest, NumericColumns_ReadTheirValuesAndRefuseRowsThatHoldNoNumber)
+{
+    const QString nbsp = QString(QChar(0x00A0));
+    const QByteArray rows =
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Sorszám</t></is></c></row>)"
+        R"(<row r="2"><c r="A2" t="inlineStr"><is><t xml:space="preserve"> 12005 </t></is></c>)"
+        R"(<c r="CG2"><f>1000*1.5</f><v>1500</v></c><c r="CH2" t="inlineStr"><is><t>199)" + nbsp.toUtf8() + R"(990</t></is></c>)"
+        R"(<c r="EL2"><f>ROUND(199990.4,0)</f><v>199990</v></c><c r="EM2" t="inlineStr"><is><t>1)" + QString(QChar(0x2009)).toUtf8()
+        + R"(234,5</t></is></c></row>)"
+        R"(<row r="3"><c r="A3" t="str"><f>"FORM"&amp;"2"</f><v>FORM2</v></c></row>)"
+        R"(<row r="4"><c r="A4"><v>4</v></c><c r="CG4"><f>1000*1.5</f></c></row>)"
+        R"(<row r="5"><c r="A5"><v>5</v></c><c r="CH5" t="inlineStr"><is><t>kb. 1000</t></is></c></row>)"
+        R"(<row r="6"><c r="A6" t="inlineStr"><is><t>NB-001</t></is></c></row>)"
+        R"(<row r="7"><c r="A7" t="inlineStr"><is><t>AKC7</t></is></c><c r="CI7"><v>99999999999999999999999</v></c></row>)";
+    const QString path = dir.filePath(u"numbers.xlsx"_s);
+    testing_support::writeZip(path, testing_support::handMadeWorkbook(rows));
+    const std::unique_ptr<workbook::SheetReader> read = open(path);
+    ASSERT_TRUE(read);
+    const importing::ImportOutcome outcome = importing::importSheet(io, db->connection(), *read, {}, progress);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_EQ(db->rows(u"SELECT sorszam, netto_darabar, uj_netto_darabar, fix_ar_hu, fix_ar_sk FROM laptop_adatbazis "
+                       u"JOIN fix_arak ON fix_product_id = id"_s),
+              u"12005|1500|199990|199990|1234.5"_s);
+    QStringList refused;
+    for (const importing::RefusedRow& r : outcome.refused)
+        refused.append(QString::number(r.sheetRow) + u": "_s + r.reason);
+    EXPECT_EQ(refused, (QStringList{u"3: column 1 (sorszam): \"FORM2\" is not a whole number"_s,
+                                    u"4: column 85 (netto_darabar): the formula \"=1000*1.5\" has no stored result"_s,
+                                    u"5: column 86 (uj_netto_darabar): \"kb. 1000\" is not a number"_s,
+                                    u"6: column 1 (sorszam): \"NB-001\" is not a whole number"_s,
+                                    u"7: column 87 (tobbletnyeresegek (HU)): \"1E23\" is larger than any amount the prices can use"_s}));
+}
+
 TEST_F(CatalogueImportTest, SecondPass_CreatesEachCategoryOnceAndAssignsEveryLevel)
 {
-    ImportCells second{{1, u"NB-1002"_s}, {10, u"Nincs"_s}, {118, u"Laptop/HP Laptop/HP ProBook"_s}};
-    ImportCells third{{1, u"NB-1003"_s}, {118, u" Ultrabook | Laptop/Dell Laptop "_s}};
+    ImportCells second{{1, u"1002"_s}, {10, u"Nincs"_s}, {118, u"Laptop/HP Laptop/HP ProBook"_s}};
+    ImportCells third{{1, u"1003"_s}, {118, u" Ultrabook | Laptop/Dell Laptop "_s}};
     const importing::ImportOutcome outcome = import({fullRow(), second, third});
     ASSERT_EQ(outcome.failure, QString());
     EXPECT_EQ(outcome.categoriesCreated, 5);
@@ -229,50 +276,132 @@ TEST_F(CatalogueImportTest, SecondPass_CreatesEachCategoryOnceAndAssignsEveryLev
                        u"JOIN laptop_adatbazis l ON l.id = pc.prod_cat_product_id "
                        u"JOIN categories c ON c.cat_id = pc.prod_cat_category_id "
                        u"WHERE pc.prod_cat_type_id = 0 GROUP BY l.sorszam ORDER BY l.sorszam"_s),
-              u"NB-1001|Laptop,HP Laptop,HP ProBook,Ultrabook;NB-1002|Laptop,HP Laptop,HP ProBook;"
-              u"NB-1003|Laptop,Ultrabook,Dell Laptop"_s);
+              u"1001|Laptop,HP Laptop,HP ProBook,Ultrabook;1002|Laptop,HP Laptop,HP ProBook;"
+              u"1003|Laptop,Ultrabook,Dell Laptop"_s);
     // Only the first row is in stock ("Raktáron"; "Nincs" and an empty cell are not).
     EXPECT_EQ(db->count(u"product_raktaron"_s), 1);
 }
 
-TEST_F(CatalogueImportTest, RefusedRow_IsReportedAndNothingOfItsAttachesToAnotherProduct)
+TEST_F(CatalogueImportTest, RowTheServerRefuses_IsUndoneWholeAndTheImportGoesOn)
 {
-    ImportCells refused = fullRow();
-    refused[1] = QString(70, u'X'); // longer than a serial may be
-    refused[142] = u"1"_s;
-    refused[118] = u"Refused/Only"_s;
-    ImportCells plain{{1, u"NB-2"_s}};
-    const importing::ImportOutcome outcome = import({plain, refused});
+    // A maker too long for its column (refused, not cut: the session is strict), and a
+    // category name too long, found only after the row's product was written.
+    ImportCells longMaker = fullRow();
+    longMaker[7] = QString(300, u'M');
+    longMaker[142] = u"1"_s;
+    longMaker[118] = u"Refused/Only"_s;
+    ImportCells longCategory{{1, u"3"_s}, {10, u"Raktáron"_s}, {118, u"Laptop/"_s + QString(300, u'n')}};
+    ImportCells plain{{1, u"2"_s}, {118, u"Laptop"_s}};
+    const importing::ImportOutcome outcome = import({plain, longMaker, longCategory});
     ASSERT_EQ(outcome.failure, QString());
     EXPECT_EQ(outcome.productsAdded, 1);
-    ASSERT_EQ(outcome.refused.size(), 1);
+    EXPECT_EQ(outcome.categoriesCreated, 1);
+    ASSERT_EQ(outcome.refused.size(), 2);
     EXPECT_EQ(outcome.refused.at(0).sheetRow, 3);
-    EXPECT_TRUE(outcome.refused.at(0).reason.contains(u"sorszam"_s)) << outcome.refused.at(0).reason.toStdString();
+    EXPECT_TRUE(outcome.refused.at(0).reason.contains(u"gyarto"_s)) << outcome.refused.at(0).reason.toStdString();
+    EXPECT_EQ(outcome.refused.at(1).sheetRow, 4);
+    EXPECT_TRUE(outcome.refused.at(1).reason.contains(u"cat_category_name"_s))
+        << outcome.refused.at(1).reason.toStdString();
     const QString id = db->scalar(u"SELECT id FROM laptop_adatbazis"_s);
+    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"2"_s);
     EXPECT_EQ(db->rows(u"SELECT fix_product_id, fix_ar_hu FROM fix_arak"_s), id + u"|0"_s);
     EXPECT_EQ(db->count(u"product_valuta"_s), 1);
     EXPECT_EQ(db->count(u"product_raktaron"_s), 0);
-    EXPECT_EQ(db->count(u"categories"_s), 0);
+    EXPECT_EQ(db->rows(u"SELECT cat_category_name FROM categories"_s), u"Laptop"_s);
+    EXPECT_EQ(db->rows(u"SELECT prod_cat_product_id FROM product_categories"_s), id);
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 0);
-    EXPECT_TRUE(progress.lines.filter(u"ERROR - "_s).size() == 1);
-    EXPECT_TRUE(importing::summaryText(outcome, false).contains(u"Row 3 ("_s + QString(70, u'X') + u"): "_s));
+    EXPECT_EQ(progress.lines.filter(u"ERROR - "_s).size(), 2);
+    EXPECT_TRUE(importing::summaryText(outcome, false).contains(u"Rows refused: 2\nRow 3 (1001): "_s));
 }
 
-TEST_F(CatalogueImportTest, FailureHalfWay_UndoesEverythingTheEmptyingIncluded)
+// A progress that runs a step of the test when a statement is about to be sent.
+class WatchingProgress : public RecordingProgress {
+public:
+    std::function<void(const QString&)> onLog;
+    void log(const QString& line) override
+    {
+        RecordingProgress::log(line);
+        if (onLog)
+            onLog(line);
+    }
+};
+
+TEST_F(CatalogueImportTest, SessionLostHalfWay_UndoesEverythingTheEmptyingIncluded)
 {
     db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('OLD-1')"_s);
     db->exec(u"INSERT INTO fix_arak VALUES (NULL, LAST_INSERT_ID(), '0', '1', '2', '3')"_s);
     db->exec(u"INSERT INTO categories VALUES (NULL, 'Laptop', '0', '-1')"_s);
     db->exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, 'Táska', 'SK', 'Taška')"_s);
     const QString before = snapshot();
-    ImportCells broken{{1, u"NB-3"_s}, {118, u"Laptop/"_s + QString(300, u'n')}}; // a name too long for a category
+    shell::Connection& importing = db->connection();
+    const qint64 session = importing.serverThreadId();
+    std::unique_ptr<shell::Connection> other = importing.openWorkingConnection();
+    WatchingProgress watcher;
+    watcher.onLog = [&](const QString& line) {
+        if (line.startsWith(u"INSERT INTO laptop_adatbazis VALUES (NULL, '3'"_s))
+            shell::Query(*other).exec(u"KILL "_s + QString::number(session) + u";"_s);
+    };
     importing::ImportOptions clean;
     clean.clean = true;
     clean.emptyDictionary = true;
-    const importing::ImportOutcome outcome = import({fullRow(), broken}, clean);
+    const importing::ImportOutcome outcome = import({fullRow(), {{1, u"3"_s}}}, clean, &watcher);
     EXPECT_TRUE(outcome.failure.startsWith(u"Row 3: "_s)) << outcome.failure.toStdString();
+    EXPECT_TRUE(outcome.refused.isEmpty());
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(importing::summaryText(outcome, false).startsWith(u"Nothing was imported: the database is as it was before.\n"_s));
+}
+
+// The server ends the import's transaction in a deadlock with another session: nothing
+// of the import stands, and nothing after it is written outside the transaction.
+TEST_F(CatalogueImportTest, Deadlock_EndsTheWholeImportAndWritesNothing)
+{
+    db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('OLD-1')"_s);
+    db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', LAST_INSERT_ID())"_s);
+    db->exec(u"INSERT INTO fix_arak VALUES (NULL, LAST_INSERT_ID(), '0', '1', '2', '3')"_s);
+    db->exec(u"DELETE FROM exclusion_warehouse"_s);
+    const QString before = snapshot();
+    const QString top = db->scalar(u"SELECT MAX(id) FROM laptop_adatbazis"_s);
+
+    // The other session holds the gap above the last laptop, then, once the import waits
+    // for it, asks for the stock rows the import has emptied. Having written far more,
+    // it is the one the server keeps.
+    std::atomic<bool> importWaits = false;
+    std::atomic<bool> otherReady = false;
+    QString otherError;
+    std::unique_ptr<QThread> other(QThread::create([&] {
+        shell::Connection connection;
+        connection.open(db->settings());
+        shell::Query q(connection);
+        q.exec(u"SET SESSION innodb_lock_wait_timeout = 20;"_s);
+        q.exec(u"START TRANSACTION;"_s);
+        q.exec(u"INSERT INTO exclusion_warehouse SELECT NULL, seq, 'HU', 'x' FROM seq_1_to_20000;"_s);
+        q.exec(u"SELECT id FROM laptop_adatbazis WHERE id > "_s + top + u" FOR UPDATE;"_s);
+        otherReady = true;
+        for (int waited = 0; !importWaits && waited < 30000; waited += 5)
+            QThread::msleep(5);
+        QThread::msleep(400);
+        if (!q.exec(u"SELECT * FROM product_raktaron FOR UPDATE;"_s))
+            otherError = q.errorText();
+        q.exec(u"ROLLBACK;"_s);
+    }));
+    other->start();
+    while (!otherReady)
+        QThread::msleep(5);
+
+    WatchingProgress watcher;
+    watcher.onLog = [&](const QString& line) {
+        if (line.startsWith(u"INSERT INTO laptop_adatbazis"_s))
+            importWaits = true;
+    };
+    importing::ImportOptions clean;
+    clean.clean = true;
+    const importing::ImportOutcome outcome = import({fullRow(), {{1, u"2"_s}}, {{1, u"3"_s}}}, clean, &watcher);
+    other->wait();
+    EXPECT_EQ(otherError, QString());
+    EXPECT_TRUE(outcome.failure.contains(u"Deadlock"_s)) << outcome.failure.toStdString();
+    EXPECT_TRUE(outcome.databaseFailure);
+    EXPECT_TRUE(outcome.refused.isEmpty());
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(CatalogueImportTest, AnotherLongWriterRunning_NothingIsImported)
@@ -282,7 +411,7 @@ TEST_F(CatalogueImportTest, AnotherLongWriterRunning_NothingIsImported)
     importing::ImportOptions clean;
     clean.clean = true;
     db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('OLD-1')"_s);
-    const importing::ImportOutcome outcome = import({{{1, u"NB-1"_s}}}, clean);
+    const importing::ImportOutcome outcome = import({{{1, u"1"_s}}}, clean);
     EXPECT_EQ(outcome.failure, shell::catalogueBusyText(u"FIX"_s));
     EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"OLD-1"_s);
 }
@@ -295,19 +424,19 @@ TEST_F(CatalogueImportTest, CleanImport_EmptiesTheLaptopsButKeepsIdsAccessoriesA
     db->exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, 'Táska', 'SK', 'Taška')"_s);
     importing::ImportOptions clean;
     clean.clean = true;
-    const importing::ImportOutcome outcome = import({{{1, u"NB-9"_s}}}, clean);
+    const importing::ImportOutcome outcome = import({{{1, u"9"_s}}}, clean);
     ASSERT_EQ(outcome.failure, QString());
     // A new id: rows another table still holds for product 500 stay with nobody.
-    EXPECT_EQ(db->rows(u"SELECT id > 500, sorszam FROM laptop_adatbazis"_s), u"1|NB-9"_s);
+    EXPECT_EQ(db->rows(u"SELECT id > 500, sorszam FROM laptop_adatbazis"_s), u"1|9"_s);
     EXPECT_EQ(db->rows(u"SELECT prod_rak_product_type_id, prod_rak_product_id FROM product_raktaron"_s), u"1|7"_s);
     EXPECT_EQ(db->rows(u"SELECT prod_cat_type_id, prod_cat_product_id FROM product_categories"_s), u"1|7"_s);
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 1);
     EXPECT_TRUE(importing::emptyingQuestion().startsWith(u"Truncate table?\r\r"_s));
 
     clean.emptyDictionary = true;
-    ASSERT_EQ(import({{{1, u"NB-10"_s}}}, clean).failure, QString());
+    ASSERT_EQ(import({{{1, u"10"_s}}}, clean).failure, QString());
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 0);
-    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"NB-10"_s);
+    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"10"_s);
 }
 
 TEST_F(CatalogueImportTest, DryRunAndEmptyWorkbook_WriteNothing)
@@ -318,7 +447,7 @@ TEST_F(CatalogueImportTest, DryRunAndEmptyWorkbook_WriteNothing)
     importing::ImportOptions options;
     options.clean = true;
     options.dryRun = true;
-    const importing::ImportOutcome outcome = import({fullRow(), {{1, u"NB-2"_s}, {118, u"Laptop"_s}}}, options);
+    const importing::ImportOutcome outcome = import({fullRow(), {{1, u"2"_s}, {118, u"Laptop"_s}}}, options);
     EXPECT_EQ(outcome.failure, QString());
     EXPECT_EQ(outcome.rowsRead, 2);
     EXPECT_EQ(outcome.productsAdded, 2);

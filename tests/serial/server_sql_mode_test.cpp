@@ -76,4 +76,24 @@ TEST_F(ServerSqlModeTest, InjectionCorpusHoldsWhateverTheServerMode)
     }
 }
 
+// A server whose default mode is not strict would cut a value too long for its column
+// and report success; the program's sessions refuse it, naming the column.
+TEST_F(ServerSqlModeTest, LenientServerDefault_SessionsStillRefuseValuesTooLong)
+{
+    const QString previous = db->scalar(u"SELECT @@GLOBAL.sql_mode;"_s);
+    db->exec(u"SET GLOBAL sql_mode = '';"_s);
+    shell::Connection connection;
+    const bool opened = connection.open(db->settings());
+    db->exec(u"SET GLOBAL sql_mode = "_s + shell::sqlQuote(previous) + u";"_s);
+    ASSERT_TRUE(opened) << connection.errorText().toStdString();
+    db->truncate({u"laptop_adatbazis"_s, u"parameters"_s});
+    shell::Query q(connection);
+    EXPECT_FALSE(q.exec(u"INSERT INTO laptop_adatbazis (sorszam, gyarto) VALUES ('1', "_s
+                        + shell::sqlQuote(QString(300, u'M')) + u");"_s));
+    EXPECT_TRUE(q.errorText().contains(u"gyarto"_s)) << q.errorText().toStdString();
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 0);
+    ASSERT_TRUE(q.exec(u"SELECT @@SESSION.sql_mode;"_s) && q.next());
+    EXPECT_TRUE(q.text(0).contains(u"STRICT_ALL_TABLES"_s)) << q.text(0).toStdString();
+}
+
 } // namespace

@@ -184,9 +184,20 @@ TEST(WorkbookReaderTest, MalformedInput_IsRefusedWithAClearMessage)
         {"missing shared string", handMade(R"(<row r="1"><c r="A1" t="s"><v>9</v></c></row>)"),
          u"cell R1C1 of xl/worksheets/sheet2.xml refers to shared string \"9\""_s},
         {"decompression bomb", handMade(bombRow), u"inflates to more than 100000 bytes"_s},
+        {"too many shared strings",
+         handMade({}, R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si/><si/><si/><si/><si/></sst>)"),
+         u"holds more than 4 shared strings"_s},
+        {"shared strings too long",
+         handMade({}, R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>)" + QByteArray(600, 'x')
+                          + "</t></si></sst>"),
+         u"holds more than 500 characters of shared strings"_s},
+        {"rows out of order", handMade(R"(<row r="3"><c r="A3"><v>1</v></c></row><row r="2"><c r="A2"><v>1</v></c></row>)"),
+         u"row 2 of xl/worksheets/sheet2.xml comes after row 3"_s},
     };
     workbook::WorkbookLimits limits;
     limits.maxPartBytes = 100000;
+    limits.maxSharedStrings = 4;
+    limits.maxSharedCharacters = 500;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromUtf8(c.name) + u".xlsx"_s);
@@ -231,6 +242,88 @@ TEST(WorkbookReaderTest, RoundTrip_WhatTheWriterWritesReadsBackAsWritten)
             EXPECT_EQ(sheet->content(r + 1, c + 1), rows.at(r).at(c)) << r << "/" << c;
 }
 
+// Cells as current spreadsheet programs write them: ISO dates in "d" cells, numbers in
+// date formats, the format's _xHHHH_ escapes, formulas with and without a stored result.
+TEST(WorkbookReaderTest, DatesEscapesAndFormulaValues_ReadAsTheSheetMeansThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"dates.xlsx"_s);
+    Members members = handMade(
+        R"(<row r="1"><c r="A1" t="d"><v>2025-01-15</v></c><c r="B1" s="1"><v>45672</v></c>)"
+        R"(<c r="C1" s="2"><v>45672.4375</v></c><c r="D1" s="3"><v>0.75</v></c><c r="E1" s="4"><v>45672</v></c>)"
+        R"(<c r="F1" t="s"><v>2</v></c><c r="G1" t="s"><v>3</v></c><c r="H1" t="inlineStr"><is><t>a_x000D_b</t></is></c></row>)"
+        R"(<row r="2"><c r="A2"><f>1000*1.5</f><v>1500</v></c><c r="B2"><f>1000*1.5</f></c>)"
+        R"(<c r="C2" t="str"><f>"FORM"&amp;"2"</f><v>FORM2</v></c><c r="D2" s="4"><v>1234.5</v></c></row>)",
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>plain</t></si><si><t>x</t></si>)"
+        R"(<si><t>_x0041_BC</t></si><si><t>_x005F_x0041_</t></si></sst>)");
+    members.append({u"xl/styles.xml"_s,
+                    R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                    R"(<numFmts><numFmt numFmtId="164" formatCode="yyyy\-mm\-dd\ hh:mm"/><numFmt numFmtId="165" formatCode="[$-409]h:mm\ AM/PM;@"/></numFmts>)"
+                    R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/><xf numFmtId="4"/></cellXfs></styleSheet>)"});
+    for (auto& [name, content] : members)
+        if (name == u"xl/_rels/workbook.xml.rels"_s)
+            content.replace("</Relationships>",
+                            R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)");
+    writeZip(path, members);
+    QString error;
+    const std::optional<Sheet> sheet = readActiveSheet(path, &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    const struct {
+        int row, column;
+        QString content, displayed, value;
+    } cells[] = {
+        {1, 1, u"2025-01-15"_s, u"2025-01-15"_s, u"2025-01-15"_s},
+        {1, 2, u"2025-01-15"_s, u"2025-01-15"_s, u"2025-01-15"_s},
+        {1, 3, u"2025-01-15T10:30:00"_s, u"2025-01-15T10:30:00"_s, u"2025-01-15T10:30:00"_s},
+        {1, 4, u"18:00:00"_s, u"18:00:00"_s, u"18:00:00"_s},
+        {1, 5, u"45672"_s, u"45,672.00"_s, u"45672"_s},
+        {1, 6, u"ABC"_s, u"ABC"_s, u"ABC"_s},
+        {1, 7, u"_x0041_"_s, u"_x0041_"_s, u"_x0041_"_s},
+        {1, 8, u"a\rb"_s, u"a\rb"_s, u"a\rb"_s},
+        {2, 1, u"=1000*1.5"_s, u"1500"_s, u"1500"_s},
+        {2, 2, u"=1000*1.5"_s, QString(), QString()},
+        {2, 3, u"=\"FORM\"&\"2\""_s, u"FORM2"_s, u"FORM2"_s},
+        {2, 4, u"1234.5"_s, u"1,234.50"_s, u"1234.5"_s},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(testing::Message() << c.row << "/" << c.column);
+        const workbook::SheetCell* cell = sheet->cell(c.row, c.column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->content, c.content);
+        EXPECT_EQ(cell->displayed, c.displayed);
+        EXPECT_EQ(cell->value, c.value);
+        EXPECT_EQ(cell->formula, c.content.startsWith(u'='));
+    }
+}
+
+// The sheet is read as it is asked for, and again from its start.
+TEST(WorkbookReaderTest, SheetReader_StreamsRowsAndRewinds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"stream.xlsx"_s);
+    writeZip(path, handMade(R"(<row r="2"><c r="B2"><v>2</v></c><c r="A2"><v>1</v></c></row><row r="3"/>)"
+                            R"(<row r="5"><c r="A5" t="s"><v>0</v></c></row>)"));
+    QString error;
+    const std::unique_ptr<workbook::SheetReader> reader = workbook::SheetReader::open(path, &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    EXPECT_EQ(reader->name(), u"Current"_s);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        QStringList seen;
+        workbook::SheetRow row;
+        while (reader->next(row)) {
+            QStringList cells;
+            for (const workbook::SheetCell& c : row.cells)
+                cells.append(QString::number(c.column) + u'=' + c.content);
+            seen.append(QString::number(row.number) + u':' + cells.join(u','));
+        }
+        EXPECT_EQ(reader->error(), QString());
+        // Cells sorted by column; the empty row left out.
+        EXPECT_EQ(seen, (QStringList{u"2:1=1,2=2"_s, u"5:1=plain"_s}));
+        ASSERT_TRUE(reader->rewind());
+    }
+}
+
 TEST(WorkbookReaderTest, NumberFormats_AsTheSheetShowsThem)
 {
     const struct {
@@ -240,7 +333,9 @@ TEST(WorkbookReaderTest, NumberFormats_AsTheSheetShowsThem)
     } cases[] = {
         {1234.5, "General", "1234.5"}, {0.1 + 0.2, "General", "0.3"},  {1234.5, "#,##0", "1,235"},
         {-1234.567, "#,##0.00", "-1,234.57"}, {1.005, "0.00", "1.01"}, {0.125, "0.0%", "12.5%"},
-        {42, "@", "42"},                  {45000, "yyyy-mm-dd", "45000"},
+        {42, "@", "42"},                  {45672, "yyyy-mm-dd", "2025-01-15"},
+        {45672, "d/m/yyyy", "2025-01-15"}, {60, "yyyy-mm-dd", "1900-02-29"},  {61, "mmm-yy", "1900-03-01"},
+        {0.5, "h:mm", "12:00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(workbook::formatNumber(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.shown))

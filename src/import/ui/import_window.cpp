@@ -171,13 +171,14 @@ void ImportWindow::run()
     m_status->showMessage(u"Reading workbook: "_s + path);
     m_io.pump();
     QString error;
-    const std::optional<workbook::Sheet> sheet = workbook::readActiveSheet(path, &error);
-    if (!sheet) {
-        m_io.message(error);
+    const std::unique_ptr<workbook::SheetReader> sheet = workbook::SheetReader::open(path, &error);
+    const std::optional<int> rows = sheet ? countDataRows(*sheet) : std::nullopt;
+    if (!rows) {
+        m_io.message(sheet ? sheet->error() : error);
         reset();
         return;
     }
-    m_status->showMessage(u"Counting items in file: "_s + QString::number(countDataRows(*sheet)));
+    m_status->showMessage(u"Counting items in file: "_s + QString::number(*rows));
     ImportOptions options;
     options.clean = m_io.confirmDestructive(emptyingQuestion());
     options.emptyDictionary = options.clean && m_io.confirmDestructive(dictionaryQuestion());

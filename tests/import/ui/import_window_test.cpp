@@ -48,7 +48,7 @@ protected:
 TEST_F(ImportWindowTest, Run_ChosenWorkbookIsImportedAndTheWindowIsReadyAgain)
 {
     const QString path = dir.filePath(u"catalogue.xlsm"_s);
-    testing_support::writeImportWorkbook(path, {{{1, u"NB-1"_s}, {10, u"Raktáron"_s}}, {{1, u"NB-2"_s}}});
+    testing_support::writeImportWorkbook(path, {{{1, u"1"_s}, {10, u"Raktáron"_s}}, {{1, u"2"_s}}});
     ImportWindow window(db->connection(), io);
     EXPECT_EQ(window.objectName(), u"TImportForm"_s);
     EXPECT_EQ(window.windowTitle(), u"ImportForm"_s);
@@ -62,7 +62,7 @@ TEST_F(ImportWindowTest, Run_ChosenWorkbookIsImportedAndTheWindowIsReadyAgain)
     io.answerConfirm(false); // keep the catalogue
     window.runButton()->click();
 
-    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis ORDER BY id"_s), u"NB-1;NB-2"_s);
+    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis ORDER BY id"_s), u"1;2"_s);
     EXPECT_EQ(db->count(u"product_raktaron"_s), 1);
     ASSERT_EQ(io.transcript().size(), 2);
     EXPECT_TRUE(io.transcript().at(0).startsWith(u"confirm: Truncate table?"_s));
