@@ -266,10 +266,14 @@ private:
         bool add = false;
     };
 
-    // The maker's or the size's sub-category follows a theme change; it is changed only
-    // when it is not already as wanted, so no row is ever doubled. A sub-category that
-    // does not exist is counted for the run's report.
-    std::optional<Change> subCategoryChange(const QString& id, bool add)
+    struct SubCategoryOf {
+        QString name;
+        QString id; // "-1": there is no such category
+    };
+
+    // The product's sub-category of the theme (the maker's or the size's); nullopt when
+    // the theme has none, the product's field names none, or the lookup failed.
+    std::optional<SubCategoryOf> subCategoryOf(const QString& id)
     {
         const SubCategory kind = themeSubCategory(m_theme);
         if (kind == SubCategory::None)
@@ -285,14 +289,30 @@ private:
         const std::optional<QString> sub = categoryId(name);
         if (!sub)
             return std::nullopt;
-        if (*sub == u"-1"_s) {
-            if (add)
-                ++m_run.missingCategories[name];
+        return SubCategoryOf{name, *sub};
+    }
+
+    // A product that has, or is given, the theme would have its sub-category: one that
+    // does not exist is counted for the run's report on every run it is missing, not
+    // only on the run that gives the theme.
+    void noteIfMissing(const std::optional<SubCategoryOf>& sub)
+    {
+        if (sub && sub->id == u"-1"_s)
+            ++m_run.missingCategories[sub->name];
+    }
+
+    // The maker's or the size's sub-category follows a theme change; it is changed only
+    // when it is not already as wanted, so no row is ever doubled.
+    std::optional<Change> subCategoryChange(const QString& id, bool add)
+    {
+        const std::optional<SubCategoryOf> sub = subCategoryOf(id);
+        if (add)
+            noteIfMissing(sub);
+        if (!sub || sub->id == u"-1"_s)
             return std::nullopt;
-        }
-        const std::optional<bool> assigned = m_data.isAssigned(id, *sub);
+        const std::optional<bool> assigned = m_data.isAssigned(id, sub->id);
         if (assigned && *assigned != add)
-            return Change{*sub, add};
+            return Change{sub->id, add};
         return std::nullopt;
     }
 
@@ -359,6 +379,8 @@ private:
         }
         const bool belongs = decision.verdict == Verdict::Yes;
         if (belongs == *assigned) {
+            if (belongs)
+                noteIfMissing(subCategoryOf(id));
             ++m_counters.ok;
             setRow(OkRow);
             return;

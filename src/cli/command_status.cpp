@@ -24,12 +24,15 @@ const CommandRegistration status(Command{
     parseThenRun<NoOptions>(parseStatus, [](const NoOptions&, CommandContext& context) {
         QString failure;
         const auto texts = productlist::statusPanelTexts(*context.connection, &failure);
-        // Lost half-way, the placeholders would only say that the server went away.
-        if (!context.connection->isConnected())
-            return fail(DatabaseError, context.connection->errorText());
-        // A placeholder is no count: the panels are not printed as if they were.
+        // A placeholder is no count: the panels are not printed as if they were. The
+        // first failed statement says why, also when its session went with it: a
+        // session given up after --timeout leaves the connection without a reason.
         if (!failure.isEmpty())
             return fail(DatabaseError, u"status: "_s + failure);
+        // Lost before any statement could fail, the placeholders would only say that
+        // the server went away.
+        if (!context.connection->isConnected())
+            return fail(DatabaseError, shell::notConnectedText(context.connection->errorText()));
         for (const std::optional<QString>& text : texts)
             printLine(stdout, text.value_or(QString()));
         return int(Success);

@@ -10,11 +10,12 @@ namespace cli {
 
 QString parseProductId(const QString& what, const QString& arg, QString& id, const QString& kind)
 {
-    // The server would read "12abc" as 12: only plain whole numbers name a product.
+    // The server would read "12abc" as 12: only plain whole numbers name a product,
+    // written as they are stored ("+12" and "0012" are not; "-5" is, and names none).
     const std::optional<qint64> value = common::strictToInt64(arg);
-    if (!value)
+    if (!value || QString::number(*value) != arg)
         return what + u" needs a "_s + kind + u" (a whole number), not \""_s + arg + u"\""_s;
-    id = QString::number(*value);
+    id = arg;
     return {};
 }
 

@@ -18,8 +18,9 @@ struct ProductArguments {
     QStringList switches; // those of the command's switches that were given
 };
 
-// The one id parser of every command: a plain whole number, written as the statements
-// take it; otherwise the error text, naming `what` (the command or option) and `kind`.
+// The one id parser of every command: a plain whole number (digits, "-" for a negative
+// one, no "+" and no leading zero), taken as written; otherwise the error text, naming
+// `what` (the command or option) and `kind`.
 QString parseProductId(const QString& what, const QString& arg, QString& id,
                        const QString& kind = QStringLiteral("product id"));
 

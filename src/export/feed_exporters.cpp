@@ -36,6 +36,7 @@ struct FeedRun {
     QString productLog;   // followed by the id
     QString file;         // for the reports
     bool skipGrandoOnly = true;
+    bool linksProductPage = true; // its rows hold the product page's address (the slug)
 };
 
 // What a feed makes of one product: its values, or why it is left out, and what was
@@ -90,6 +91,9 @@ void runFeed(ExportJob& job, const FeedRun& feed, const RowMaker& makeRow,
         const QString& id = ids.at(i);
         if (feed.skipGrandoOnly && IsOnlyForGrando(sources.reader, id)) {
             row.grandoOnly = true;
+        } else if (const QString fault = feed.linksProductPage ? slugFault(sources.reader, id) : QString();
+                   !fault.isEmpty()) {
+            row.priceError = fault; // left out, told as a product without a price is
         } else {
             const pricing::PriceResult price = Generate_Arukereso_price(sources.reader, id, job.language);
             row.priceError = price.error;
@@ -438,9 +442,9 @@ void VateraExporter::run(ExportJob& job)
         made.notes = std::move(line.notes);
         return made;
     };
-    runFeed(job,
-            {u"VATERA"_s, {}, true, u"Export starting..."_s, u"Exporting To VATERA product With ID: "_s, name},
-            row,
+    FeedRun feed{u"VATERA"_s, {}, true, u"Export starting..."_s, u"Exporting To VATERA product With ID: "_s, name};
+    feed.linksProductPage = false; // no page address among its fields
+    runFeed(job, feed, row,
             [&](const QStringList& values) {
                 job.files.append(job.language, name, ExportFiles::encode(values.join(u';')));
             },

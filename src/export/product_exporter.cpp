@@ -40,7 +40,7 @@ void reportTildes(QStringList& problems, const QString& id, const QString& langu
 // A product's part of the five files, ready to be written.
 struct GeneratedProduct {
     QString name;
-    QString priceError;    // not empty: the product is left out
+    QString leftOut;       // not empty: why the product is left out
     QByteArray lines[5];   // the product line and the four picture lines, encoded
     QStringList problems;  // the "~" reports
 };
@@ -49,10 +49,14 @@ GeneratedProduct generateProduct(LineSources& sources, const QString& id, const 
                                  const QStringList& names)
 {
     GeneratedProduct product;
+    // Without its slug the line would send the shop's visitors nowhere.
+    product.leftOut = slugFault(sources.reader, id);
+    if (!product.leftOut.isEmpty())
+        return product;
     const ProductLine line = Generate_line(sources, id, language);
     product.name = line.values.value(2);
-    product.priceError = line.priceError;
-    if (!product.priceError.isEmpty())
+    product.leftOut = line.priceError;
+    if (!product.leftOut.isEmpty())
         return product;
     product.lines[0] = ExportFiles::encode(line.text());
     reportTildes(product.problems, id, language, names.at(0), productHeader(), line.values);
@@ -121,10 +125,10 @@ void Generate_EXPORT(ExportJob& job)
         if (failed != failedSoFar)
             job.report.failedIds.insert(id);
         failedSoFar = failed;
-        if (!product.priceError.isEmpty()) {
-            // A wrong price in a live shop is worse than a missing product.
+        if (!product.leftOut.isEmpty()) {
+            // A wrong price or a dead link in a live shop is worse than a missing product.
             job.report.fail(id, u"Product "_s + id + u" ("_s + language.toUpper() + u") left out: "_s
-                                    + product.priceError);
+                                    + product.leftOut);
         } else {
             for (int k = 0; k < 5; ++k)
                 job.files.append(language, names.at(k), product.lines[k]);

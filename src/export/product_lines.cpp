@@ -210,6 +210,17 @@ QString Generate_slug(model::CatalogueReader& reader, const QString& id, const Q
     return slugText(row.value(1) + u' ' + middle + u' ' + serial);
 }
 
+QString slugFault(model::CatalogueReader& reader, const QString& id)
+{
+    const model::FieldsLookup row = reader.productFields(id, {u"sorszam"_s});
+    if (!row.found())
+        return {};
+    const QString serial = row.value(0);
+    if (common::containsCI(serial, u"akc"_s) || common::strictToInt64(common::trim(serial)))
+        return {};
+    return u"the serial '"_s + serial + u"' is not a whole number: its page address cannot be made"_s;
+}
+
 ProductLine Generate_line(LineSources& sources, const QString& id, const QString& language)
 {
     model::CatalogueReader& reader = sources.reader;

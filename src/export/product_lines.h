@@ -62,6 +62,10 @@ QString AddPontVesszo(const QString& text, const QString& part);
 QString Generate_slug(model::CatalogueReader& reader, const QString& id, const QString& language);
 // The slug's text rules alone, for a base text ("HP ProBook 450 11130").
 QString slugText(const QString& base);
+// Why the product has no slug, so no line of the product file and no page address in a
+// feed: its serial is not a whole number (a Grando-only serial has the site's address).
+// Empty when it has one, or has no row. Reports nothing: the caller leaves it out.
+QString slugFault(model::CatalogueReader& reader, const QString& id);
 
 // The newest data-sheet flag of the laptop; false without a row or on error.
 bool HasAdatlap(model::CatalogueReader& reader, const QString& id);

@@ -44,6 +44,11 @@ QString deleteMarkersA(const QStringList& markerIds)
     return u"DELETE FROM a_betu WHERE a_id IN ("_s + shell::sqlQuoteList(markerIds) + u");"_s;
 }
 
+QString selectMarkersAById(const QStringList& markerIds)
+{
+    return u"SELECT a_id FROM a_betu WHERE a_id IN ("_s + shell::sqlQuoteList(markerIds) + u");"_s;
+}
+
 QString selectMarkedIds(const QString& table)
 {
     return u"SELECT a_product_id FROM "_s + table + u" ORDER BY a_id ASC;"_s;

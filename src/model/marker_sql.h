@@ -15,6 +15,8 @@ QString selectMarkersA();
 QString deleteMarkersB();
 QString insertMarkerB(const QString& id);
 QString deleteMarkersA(const QStringList& markerIds);
+// Those of these A marker rows (their a_id) that are still there.
+QString selectMarkersAById(const QStringList& markerIds);
 QString selectMarkedIds(const QString& table);
 
 // column: "published" or "special".

@@ -22,6 +22,17 @@ QString texts::withErrors(const QString& text, int errors)
     return text + u"\r\rThere were "_s + QString::number(errors) + u" error(s)."_s;
 }
 
+QString texts::markersAfterLostSession(qsizetype count, std::optional<qsizetype> left)
+{
+    const QString lost = u"The connection was lost while "_s + QString::number(count)
+        + u" \"A\" marker(s) were removed; "_s;
+    if (!left)
+        return lost + u"they could not be looked up again, so whether they were removed is not known."_s;
+    if (*left == 0)
+        return lost + u"a new connection finds them removed."_s;
+    return lost + u"a new connection finds "_s + QString::number(*left) + u" of them still there: they are kept."_s;
+}
+
 bool AddToMarkerA(shell::Interaction& io, shell::Query& query, const QString& id)
 {
     return AddToABetu(io, query, id);
@@ -125,8 +136,34 @@ int Delete_A_Markers(shell::Interaction& io, shell::Query& query, const QStringL
     int errors = 0;
     constexpr qsizetype batch = 500;
     for (qsizetype first = 0; first < markerIds.size(); first += batch) {
-        if (!shell::RunQuery(io, query, marker_sql::deleteMarkersA(markerIds.mid(first, batch))))
+        const QStringList ids = markerIds.mid(first, batch);
+        const QString sql = marker_sql::deleteMarkersA(ids);
+        if (query.exec(sql))
+            continue;
+        if (!query.sessionLost()) {
+            shell::Exception_Found(io, sql, query.errorText());
             ++errors;
+            continue;
+        }
+        // The removal may have taken effect and only its answer been lost: the
+        // markers are looked up again on the session that replaced the lost one.
+        const QString lostError = query.errorText();
+        shell::Query check(query.connection());
+        std::optional<qsizetype> left;
+        if (check.exec(marker_sql::selectMarkersAById(ids))) {
+            left = 0;
+            while (check.next())
+                ++*left;
+        }
+        if (left && *left == 0) {
+            io.message(texts::markersAfterLostSession(ids.size(), left));
+            continue;
+        }
+        shell::Exception_Found(io, sql, lostError);
+        if (!left)
+            shell::Exception_Found(io, check.lastSql(), check.errorText());
+        io.message(texts::markersAfterLostSession(ids.size(), left));
+        ++errors;
     }
     return errors;
 }

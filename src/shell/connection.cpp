@@ -426,6 +426,7 @@ bool Query::refuse(const QString& error)
 bool Query::exec(const QString& sql)
 {
     m_sql = sql;
+    m_sessionLost = false;
     // A session lost earlier (and not reopened then) is tried again first.
     if (!m_connection.isConnected())
         m_connection.ensureOpen();
@@ -455,6 +456,7 @@ bool Query::exec(const QString& sql)
         m_connection.endTransaction(m_error);
     if (!isLostConnection(m_nativeCode))
         return false;
+    m_sessionLost = true;
     if (m_timedOut) {
         // Run again, it would only wait as long once more. The session is reopened
         // when next used; a server that still does not answer then fails that statement.

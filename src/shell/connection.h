@@ -135,6 +135,9 @@ public:
 
     QString lastSql() const { return m_sql; }
     QString errorText() const { return m_error; }
+    // The last statement was sent and its session was lost (or given up) before the
+    // answer came: a write may have taken effect although exec() returned false.
+    bool sessionLost() const { return m_sessionLost; }
     // Records a statement that failed on another reader of this session (a
     // StreamingQuery), so that whoever looks here sees that failure.
     void noteFailure(const QString& sql, const QString& error);
@@ -161,6 +164,7 @@ private:
     QString m_error;
     QString m_nativeCode;
     bool m_timedOut = false;
+    bool m_sessionLost = false;
 };
 
 // The error of a statement that was not run again after the session was lost.

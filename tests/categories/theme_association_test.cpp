@@ -327,6 +327,16 @@ TEST_P(ThemeAssociationTest, MissingSubCategory_ToldOnceWithItsProductCount)
     EXPECT_EQ(io.transcript(),
               QStringList{u"message: Sub-categories that do not exist, with the number of products that would have "
                           u"them:\r15 laptop kijelző: 1\r16 laptop kijelző: 2"_s});
+
+    // The next run has nothing to change, but the products still lack the categories.
+    io.clear();
+    RecordingObserver::Log again;
+    const categories::AssociationOutcome second = run({10}, again);
+    EXPECT_TRUE(again.changes.isEmpty());
+    EXPECT_EQ(second.missingCategories, outcome.missingCategories);
+    EXPECT_EQ(io.transcript(),
+              QStringList{u"message: Sub-categories that do not exist, with the number of products that would have "
+                          u"them:\r15 laptop kijelző: 1\r16 laptop kijelző: 2"_s});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ThemeAssociationTest, ::testing::Values(Source::Loaded, Source::Live),

@@ -101,4 +101,22 @@ TEST(CliTest, FrozenServerIsGivenUpAfterTheTimeout)
     db.exec(u"UNLOCK TABLES;"_s);
 }
 
+// With every table it reads locked, status gives up after --timeout and says why:
+// the session the time-out dropped must not leave an empty reason.
+TEST(CliTest, StatusGivenUpAfterTheTimeoutSaysWhy)
+{
+    testing_support::TestDatabase db;
+    ASSERT_TRUE(db.ok());
+    QTemporaryDir dir;
+    const QString conf = testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db.settings());
+    db.exec(u"LOCK TABLES laptop_adatbazis WRITE, categories WRITE, product_categories WRITE, "
+            u"product_raktaron WRITE, a_betu WRITE;"_s);
+    const CliRun r = runCli({u"--config"_s, conf, u"--timeout"_s, u"2"_s, u"status"_s});
+    db.exec(u"UNLOCK TABLES;"_s);
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"varnoka-cli: status: The database server did not answer within 2 seconds"_s))
+        << r.err.toStdString();
+    EXPECT_EQ(r.out, QString());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -145,6 +146,22 @@ TEST_F(ExportCommandTest, FeedsGoToTheHuFolderAndAFailedConverterIsNoSuccess)
                                + u" is kept."_s))
         << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(file(u"hu/olcsobbat.xlsx"_s)));
+}
+
+// One product whose line cannot be built is left out and told; the set is written
+// and the run exits 4, never 2.
+TEST_F(ExportCommandTest, AProductWhoseLineCannotBeBuiltIsLeftOutAndTheRestIsWritten)
+{
+    db->exec(u"UPDATE laptop_adatbazis SET sorszam = 'NB-001' WHERE id = 1;"_s);
+    const auto restore =
+        qScopeGuard([&] { db->exec(u"UPDATE laptop_adatbazis SET sorszam = '11001' WHERE id = 1;"_s); });
+    const CliRun r = run({u"marked"_s, u"--sites"_s, u"sk"_s, u"--sheet"_s, u"yes"_s});
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"Product 1 (SK) left out: the serial 'NB-001' is not a whole number"_s))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(u"query failed"_s)) << r.err.toStdString();
+    EXPECT_EQ(serials(file(u"sk/products.csv"_s)), QStringList{u"11129"_s});
+    EXPECT_TRUE(r.out.contains(file(u"sk/products.csv"_s))) << r.out.toStdString();
 }
 
 TEST_F(ExportCommandTest, BadArguments)

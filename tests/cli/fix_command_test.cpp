@@ -83,6 +83,19 @@ TEST_F(FixCommandTest, MissingSubCategory_IsToldAndExitsFour)
     EXPECT_EQ(changes(r.out), QStringList{u"+\t"_s + id + u"\tLaptop kijelző méret szerint"_s});
 }
 
+// Products that already have the display theme while their size category is gone: every
+// run tells it and exits 4, though there is nothing to change.
+TEST_F(FixCommandTest, MissingSubCategory_IsToldOnEveryRunWhileProductsWouldHaveIt)
+{
+    db->exec(u"UPDATE categories SET cat_category_name='Régi 15 laptop kijelző' WHERE cat_id=85;"_s);
+    const auto restore = qScopeGuard(
+        [&] { db->exec(u"UPDATE categories SET cat_category_name='15 laptop kijelző' WHERE cat_id=85;"_s); });
+    const CliRun r = run({u"fix"_s, u"--all"_s, u"--theme"_s, u"10"_s, u"--dry-run"_s});
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"15 laptop kijelző: "_s)) << r.err.toStdString();
+    EXPECT_EQ(changes(r.out), QStringList());
+}
+
 TEST_F(FixCommandTest, BadArguments)
 {
     struct Case {

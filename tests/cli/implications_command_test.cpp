@@ -41,6 +41,11 @@ TEST_F(ImplicationsCommandTest, WrongArgumentsAndMissingCategoriesChangeNothing)
     const Case cases[] = {
         {{u"set"_s}, 1, u"implications set: CATEGORY_ID expected"_s},
         {{u"set"_s, u"12"_s, u"x4"_s}, 1, u"x4"_s},
+        // Ids are plain whole numbers, written as stored.
+        {{u"set"_s, u"+12"_s, u"3"_s}, 1, u"implications set needs a category id (a whole number), not \"+12\""_s},
+        {{u"set"_s, u"00012"_s, u"3"_s}, 1, u"not \"00012\""_s},
+        {{u"set"_s, u"12"_s, u"+4"_s}, 1, u"not \"+4\""_s},
+        {{u"set"_s, u"12"_s, u"04"_s}, 1, u"not \"04\""_s},
         {{u"show"_s}, 1, u"implications: list or set expected, not \"show\""_s},
         {{u"set"_s, u"99"_s, u"3"_s}, 1, u"no category with id 99"_s},
         {{u"set"_s, u"12"_s, u"3"_s, u"98"_s}, 1, u"no category with id 98"_s},

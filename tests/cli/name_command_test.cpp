@@ -109,10 +109,10 @@ TEST_F(NameCommandTest, IdCommandsTakeOnlyTheIdOfAnExistingProduct)
     };
     // Refused before connecting: the connection file does not exist, reaching it exits 2.
     const QString none = dir.filePath(u"none.conf"_s);
-    const QStringList notIds{u"abc"_s, u"1.5"_s, u"1abc"_s, u" 1"_s, u"1' OR '1"_s, u""_s, u"0x1"_s};
+    const QStringList notIds{u"abc"_s, u"1.5"_s, u"1abc"_s, u" 1"_s, u"1' OR '1"_s, u""_s, u"0x1"_s, u"+1"_s, u"01"_s};
     for (const Command& c : commands) {
         SCOPED_TRACE(c.before.first().toStdString());
-        for (const QString& id : {u"1"_s, u"+1"_s}) {
+        for (const QString& id : {u"1"_s}) {
             const CliRun r = run(c.before + QStringList{id} + c.after);
             EXPECT_EQ(r.exitCode, 0) << id.toStdString() << ": " << r.err.toStdString();
             EXPECT_EQ(r.out, c.printedForOne) << id.toStdString();

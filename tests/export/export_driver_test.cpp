@@ -1,3 +1,4 @@
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -5,6 +6,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "model/catalogue_reader.h"
 #include "model/live_catalogue_reader.h"
 #include "model/caching_catalogue_reader.h"
+#include "model/marker_texts.h"
 #include "shell/connection.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
@@ -411,6 +414,96 @@ TEST_F(ExportDriverTest, MarkersOfProductsExportedWithAnErrorStay)
         u"error: 4"_s))
         << io.transcript().join(u'\n').toStdString();
     EXPECT_EQ(db->rows(u"SELECT a_product_id FROM a_betu ORDER BY a_id;"_s), u"4;2"_s);
+}
+
+// A serial that is no whole number gives the product no page address: it is left out
+// of the product files and of the feeds that link its page, told as a product without a
+// price is, and the rest of the set is written.
+TEST_F(ExportDriverTest, ProductWhoseSerialIsNoWholeNumberIsLeftOutAndTheSetIsWritten)
+{
+    db->exec(u"UPDATE laptop_adatbazis SET sorszam = 'NB-003' WHERE id = 3;"_s);
+    const auto restore =
+        qScopeGuard([&] { db->exec(u"UPDATE laptop_adatbazis SET sorszam = '11129' WHERE id = 3;"_s); });
+    exporting::ExportRequest listed;
+    listed.command = ExportCommand::Listed;
+    listed.listedIds = {u"1"_s, u"3"_s, u"4"_s};
+    exporting::ExportOptions options = huOnly();
+    options.filters = false;
+    options.feeds = {exporting::FileKind::Arukereso};
+    const exporting::ExportOutcome outcome = run(listed, options);
+
+    EXPECT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();
+    EXPECT_TRUE(outcome.filesOk);
+    EXPECT_EQ(outcome.report.failedIds, QSet<QString>{u"3"_s});
+    const QString why = u"left out: the serial 'NB-003' is not a whole number: its page address cannot be made"_s;
+    EXPECT_TRUE(outcome.report.problems.contains(u"Product 3 (HU) "_s + why))
+        << outcome.report.problems.join(u'\n').toStdString();
+    EXPECT_TRUE(outcome.report.problems.contains(u"Product 3 (HU, arukereso.csv) "_s + why));
+    EXPECT_EQ(serials(huFile(u"products.csv"_s)), (QStringList{u"11001"_s, u"11200"_s}));
+    EXPECT_EQ(serials(huFile(u"pictures01.csv"_s)), (QStringList{u"11001"_s, u"11200"_s}));
+    const QByteArray feed = readFile(huFile(u"arukereso.csv"_s));
+    EXPECT_FALSE(feed.isEmpty());
+    EXPECT_FALSE(feed.contains("NB-003"));
+    EXPECT_TRUE(io.transcript().filter(u"queryError: "_s).isEmpty()) << io.transcript().join(u'\n').toStdString();
+}
+
+// Runs atMarkerQuestion when the marker removal is asked about, then answers from the queue.
+class MarkerQuestionHook final : public testing_support::ScriptedInteraction {
+public:
+    std::function<void()> atMarkerQuestion;
+    bool confirm(const QString& text) override
+    {
+        if (atMarkerQuestion && text.startsWith(productlist::texts::confirmDeleteAMarkersAfterExport))
+            atMarkerQuestion();
+        return ScriptedInteraction::confirm(text);
+    }
+};
+
+// The run's session is lost just before the markers are removed, once after another
+// session removed them (only the answer was lost) and once before anything was removed:
+// a new session looks them up and the run says what it found; only markers found still
+// there are a failure.
+TEST_F(ExportDriverTest, MarkerRemovalWhoseSessionIsLostIsLookedUpAgain)
+{
+    struct Case {
+        const char* name;
+        bool removedBeforeTheLoss;
+        int markerErrors;
+        const char* told;
+        const char* markersLeft;
+    };
+    const Case cases[] = {
+        {"removed", true, 0, "a new connection finds them removed.", "2"},
+        {"kept", false, 1, "a new connection finds 2 of them still there: they are kept.", "3;1;2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->truncate({u"a_betu"_s, u"b_betu"_s});
+        mark(u"b_betu"_s, u"3 1"_s);
+        mark(u"a_betu"_s, u"3 1 2"_s);
+        MarkerQuestionHook hooked;
+        hooked.answerConfirm(true);
+        hooked.atMarkerQuestion = [&] {
+            const qint64 session = db->connection().serverThreadId();
+            const std::unique_ptr<shell::Connection> other = db->connection().openWorkingConnection();
+            shell::Query q(*other);
+            if (c.removedBeforeTheLoss)
+                ASSERT_TRUE(q.exec(u"DELETE FROM a_betu WHERE a_product_id IN (3, 1);"_s)) << q.errorText().toStdString();
+            ASSERT_TRUE(q.exec(u"KILL "_s + QString::number(session) + u";"_s)) << q.errorText().toStdString();
+        };
+        exporting::ExportOptions options = huOnly();
+        options.deleteMarkers = true;
+        exporting::ExportDriver driver(db->connection(), hooked, options, root);
+        const exporting::ExportOutcome outcome = driver.run({});
+
+        EXPECT_TRUE(outcome.filesOk);
+        EXPECT_EQ(outcome.markerErrors, c.markerErrors);
+        EXPECT_TRUE(hooked.transcript().contains(u"message: The connection was lost while 2 \"A\" marker(s) were "
+                                                 u"removed; "_s + QString::fromUtf8(c.told)))
+            << hooked.transcript().join(u'\n').toStdString();
+        EXPECT_EQ(hooked.transcript().filter(u"queryError: "_s).size(), c.markerErrors);
+        EXPECT_EQ(db->rows(u"SELECT a_product_id FROM a_betu ORDER BY a_id;"_s), QString::fromUtf8(c.markersLeft));
+    }
 }
 
 TEST_F(ExportDriverTest, HelperThreadsWriteWhatOneThreadWritesAndAskEachMissingPhraseOnce)
