@@ -83,6 +83,7 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
         return fail(UsageError, u"cannot read "_s + listPath + u": "_s + probe.errorString());
     const bool packed = probe.read(4) == QByteArray("PK\x03\x04", 4) || common::containsCI(listPath, u".zip");
     probe.close();
+    QString source = options.file.isEmpty() ? settings.atcAddress : options.file;
     if (packed) {
         const tools::UnpackOutcome unpacked = tools::unpackCsvMembers(listPath, work.path(), false);
         for (const QString& problem : unpacked.problems)
@@ -92,17 +93,20 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
         if (unpacked.path.isEmpty())
             return fail(SomeLinesFailed, listPath + u" holds no CSV file"_s);
         listPath = unpacked.path;
+        source = tools::unpackedSourceText(source, unpacked.path, unpacked.extracted);
     }
 
     const std::optional<tools::PriceList> list = tools::readPriceListFile(io, listPath, columns);
     if (!list)
         return UsageError;
+    if (list->entries.isEmpty())
+        return fail(SomeLinesFailed, tools::noUsableLineText(source, *list).replace(u'\r', u'\n'));
     std::optional<tools::RefreshReport> report =
         tools::buildRefreshReport(io, *context.connection, *list, settings.atcWarehouse);
     if (!report)
         return DatabaseError;
     report->supplier = u"ATC"_s;
-    report->source = options.file.isEmpty() ? settings.atcAddress : options.file;
+    report->source = source;
     report->columns = columns;
     for (const QString& line : tools::reportLines(*report, options.apply))
         printLine(stdout, line);

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/numeric.h"
 #include "common/text.h"
+#include "pricing/price_rules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,14 @@ QString plainNumber(const QString& text)
         return {};
     const QString stored = common::MakeValidNumericValue_save(text);
     return number.match(stored).hasMatch() ? stored : QString();
+}
+
+// A net price the price rules can work with: at least one hundredth (less rounds to a
+// gross price of 0) and no more than the largest amount.
+bool isUsablePrice(const QString& stored)
+{
+    const std::optional<double> value = pricing::amountValue(stored);
+    return value && *value >= 0.01;
 }
 
 QString decode(const QByteArray& bytes)
@@ -74,15 +83,15 @@ QString parseColumns(const QString& text, PriceListColumns& columns)
 PriceList readPriceList(const QByteArray& bytes, const PriceListColumns& columns)
 {
     PriceList list;
-    QStringList lines = decode(bytes).split(u'\n');
+    // Lines end in CR LF, LF or CR alone (as older spreadsheet programs save them).
+    static const QRegularExpression lineEnd(u"\r\n|\n|\r"_s);
+    QStringList lines = decode(bytes).split(lineEnd);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     list.lines = int(lines.size());
     QHash<QString, int> seen; // product number, ignoring case, → its line
     for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        const QString& line = lines.at(i);
         if (common::trim(line).isEmpty())
             continue;
         const int lineNumber = i + 1;
@@ -116,10 +125,14 @@ PriceList readPriceList(const QByteArray& bytes, const PriceListColumns& columns
             continue;
         }
         seen.insert(key, lineNumber);
-        if (entry.price.isEmpty() || entry.price.toDouble() <= 0)
+        if (entry.price.isEmpty() || entry.price.toDouble() <= 0) {
             list.rejected.append(prefix + u"the price \""_s + priceText + u"\" of "_s + entry.number + u" is not a price; it is left as it is"_s);
-        if (entry.price.toDouble() <= 0)
             entry.price.clear();
+        } else if (!isUsablePrice(entry.price)) {
+            list.rejected.append(prefix + u"the price \""_s + priceText + u"\" of "_s + entry.number
+                                 + u" is outside the prices the catalogue takes (0.01 to 10^12); it is left as it is"_s);
+            entry.price.clear();
+        }
         if (!entry.inStock)
             list.rejected.append(prefix + u"the stock \""_s + entry.stockText + u"\" of "_s + entry.number
                                  + u" is not a quantity; it is left as it is"_s);

@@ -38,9 +38,10 @@ struct PriceList {
     int headerLine = 0;           // the first line, when it names the columns rather than a product
 };
 
-// Reads the list (UTF-8, or Latin-1 when it is not valid UTF-8; CR LF or LF). A line
-// without a product number is rejected; a price or stock that is not a number is
-// named and left out of the entry; a product number already listed is rejected.
+// Reads the list (UTF-8, or Latin-1 when it is not valid UTF-8; lines end in CR LF, LF
+// or CR). A line without a product number is rejected; a price or stock that is not a
+// number, or a price outside 0.01 to 10^12, is named and left out of the entry; a
+// product number already listed is rejected.
 PriceList readPriceList(const QByteArray& bytes, const PriceListColumns& columns);
 
 } // namespace tools

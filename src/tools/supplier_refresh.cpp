@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSettings>
@@ -256,6 +257,28 @@ std::optional<PriceList> readPriceListFile(shell::Interaction& io, const QString
     return readPriceList(file.readAll(), columns);
 }
 
+QString unpackedSourceText(const QString& archive, const QString& memberPath, const QStringList& extracted)
+{
+    const QString member = QFileInfo(memberPath).fileName();
+    QString text = QDir::toNativeSeparators(archive) + u", member "_s + member;
+    if (extracted.size() > 1) {
+        QStringList names;
+        for (const QString& path : extracted)
+            names.append(QFileInfo(path).fileName());
+        text += u" (the last of its %1 CSV members: %2)"_s.arg(extracted.size()).arg(names.join(u", "_s));
+    }
+    return text;
+}
+
+QString noUsableLineText(const QString& source, const PriceList& list)
+{
+    QString text = u"The price list "_s + source + u" holds no line that could be used (%1 lines read); nothing "
+                                                     u"was compared."_s.arg(list.lines);
+    if (!list.rejected.isEmpty())
+        text += u"\r"_s + list.rejected.mid(0, 20).join(u"\r"_s);
+    return text;
+}
+
 QString cannotDownloadText(const QString& address)
 {
     return u"Can't download: \r\r"_s + address + u"\r\rMaybe network is down?"_s;
@@ -306,11 +329,16 @@ bool REFRESH_ATC(shell::Interaction& io, shell::Connection& connection, const Re
     const std::optional<PriceList> list = readPriceListFile(io, unpacked.path, settings.atcColumns);
     if (!list)
         return false;
+    const QString source = unpackedSourceText(settings.atcAddress, unpacked.path, unpacked.extracted);
+    if (list->entries.isEmpty()) {
+        io.message(noUsableLineText(source, *list));
+        return false;
+    }
     std::optional<RefreshReport> report = buildRefreshReport(io, connection, *list, settings.atcWarehouse);
     if (!report)
         return false;
     report->supplier = u"ATC"_s;
-    report->source = unpacked.path;
+    report->source = source;
     report->columns = settings.atcColumns;
     if (!run.review || !run.review(*report) || report->changeCount(run.choice) == 0)
         return true;

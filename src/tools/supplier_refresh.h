@@ -118,8 +118,14 @@ struct SupplierChoice {
 void refreshAll(shell::Interaction& io, const shell::Connection& mainConnection, const SupplierChoice& suppliers,
                 const RefreshRun& run);
 
+// The report's name for a list unpacked from an archive: the archive and the member used
+// (the last CSV member), with the others when there were several.
+QString unpackedSourceText(const QString& archive, const QString& memberPath, const QStringList& extracted);
+
 // Texts the user sees.
 QString cannotDownloadText(const QString& address);
+// A list in which no line could be used: nothing is compared.
+QString noUsableLineText(const QString& source, const PriceList& list);
 QString notConfiguredText(const QString& settingsPath);
 
 } // namespace tools

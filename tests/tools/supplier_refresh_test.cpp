@@ -56,6 +56,25 @@ TEST(PriceListTest, FieldsAreReadFromTheirColumns_WhatCannotBeUsedIsNamed)
     EXPECT_FALSE(tools::parseColumns(u"ean=3"_s, columns).isEmpty());
 }
 
+// Lines that end in CR alone are lines; prices the price rules cannot use are named
+// and left out, line by line.
+TEST(PriceListTest, CrOnlyLinesAndPricesOutsideTheUsableAmounts)
+{
+    const QByteArray bytes = "AAA-1;100;1\rBBB-2;99999999999999999999999999;1\rCCC-3;0.0000001;1\r"
+                             "DDD-4;0.01;1\rEEE-5;1000000000000;0\r";
+    const tools::PriceList list = tools::readPriceList(bytes, {});
+    EXPECT_EQ(list.lines, 5);
+    QStringList prices;
+    for (const tools::PriceListEntry& e : list.entries)
+        prices.append(e.number + u'=' + e.price);
+    EXPECT_EQ(prices, (QStringList{u"AAA-1=100"_s, u"BBB-2="_s, u"CCC-3="_s, u"DDD-4=0.01"_s, u"EEE-5=1000000000000"_s}));
+    EXPECT_EQ(list.rejected,
+              (QStringList{u"line 2: the price \"99999999999999999999999999\" of BBB-2 is outside the prices the "
+                           u"catalogue takes (0.01 to 10^12); it is left as it is"_s,
+                           u"line 3: the price \"0.0000001\" of CCC-3 is outside the prices the catalogue takes "
+                           u"(0.01 to 10^12); it is left as it is"_s}));
+}
+
 TEST(RefreshSettingsTest, ReadFromTheSettingsFile_BadPositionsKeepTheirDefault)
 {
     EXPECT_EQ(tools::readRefreshSettings(u"/nonexistent/varnoka.ini"_s).atcAddress, QString());
@@ -301,6 +320,21 @@ TEST_F(RefreshCommandTest, Refusals)
         EXPECT_EQ(run.exitCode, c.exitCode) << c.said;
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.said))) << run.err.toStdString();
     }
+    // An archive of several lists: the report names the one used; an empty one is no list.
+    const QString zip = dir.filePath(u"two.zip"_s);
+    testing_support::writeZip(zip, {{u"old.csv"_s, "AAA-1;1;1\n"}, {u"new.csv"_s, "AAA-1;95;1\n"}});
+    const testing_support::CliRun two = this->run({u"refresh"_s, u"atc"_s, u"--file"_s, zip, u"--dry-run"_s});
+    EXPECT_EQ(two.exitCode, 0) << two.err.toStdString();
+    EXPECT_TRUE(two.out.startsWith(u"ATC price list: "_s + zip
+                                   + u", member new.csv (the last of its 2 CSV members: old.csv, new.csv); 1 lines"_s))
+        << two.out.toStdString();
+    const QString empty = dir.filePath(u"empty.zip"_s);
+    testing_support::writeZip(empty, {{u"list.csv"_s, ""}});
+    const testing_support::CliRun none = this->run({u"refresh"_s, u"atc"_s, u"--file"_s, empty, u"--apply"_s, u"prices"_s});
+    EXPECT_EQ(none.exitCode, 4) << none.err.toStdString();
+    EXPECT_TRUE(none.err.contains(u"holds no line that could be used (0 lines read); nothing was compared."_s))
+        << none.err.toStdString();
+
     QFile bad(listPath);
     ASSERT_TRUE(bad.open(QIODevice::Append));
     bad.write(";1;1\n");
