@@ -1,5 +1,7 @@
 #include "cli/cli_app.h"
 
+#include <new>
+
 #include <cstdio>
 
 #include "cli/command.h"
@@ -213,6 +215,11 @@ int run(const QStringList& arguments, const QString& executablePath)
         return invocation.run(context);
     } catch (const shell::InteractionUnavailable& e) {
         return fail(UsageError, QString::fromStdString(e.what()));
+    } catch (const std::bad_alloc&) {
+        // Unwinding has ended the open transaction: nothing of the command was committed
+        // since its last finished step.
+        return fail(DatabaseError, u"out of memory: the command was stopped, and what it had not yet "
+                                   u"committed was not written"_s);
     }
 }
 
