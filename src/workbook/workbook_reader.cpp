@@ -233,12 +233,12 @@ public:
         return data;
     }
 
-    std::unique_ptr<QIODevice> stream(const QString& name, QString* error)
+    std::unique_ptr<QIODevice> stream(const QString& name, qint64 limit, QString* error)
     {
         const ZipMember* member = findOrSay(name, error);
         if (!member)
             return nullptr;
-        return m_zip->openStream(*member, std::min(m_limits.maxPartBytes, m_limits.maxTotalBytes - m_used), error);
+        return m_zip->openStream(*member, limit, error);
     }
 
     QString shown() const { return QDir::toNativeSeparators(m_path); }
@@ -386,7 +386,7 @@ private:
 
 bool readSharedStrings(Package& package, const QString& part, SharedStrings& strings, QString* error)
 {
-    std::unique_ptr<QIODevice> stream = package.stream(part, error);
+    std::unique_ptr<QIODevice> stream = package.stream(part, package.limits().maxPartBytes, error);
     if (!stream)
         return false;
     const WorkbookLimits& limits = package.limits();
@@ -506,7 +506,7 @@ struct SheetReader::Private {
     bool start()
     {
         xml.reset();
-        stream = package->stream(sheetPart, &error);
+        stream = package->stream(sheetPart, package->limits().maxSheetBytes, &error);
         if (!stream)
             return false;
         xml = std::make_unique<QXmlStreamReader>(stream.get());

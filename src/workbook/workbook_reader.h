@@ -12,8 +12,10 @@
 namespace workbook {
 
 struct WorkbookLimits {
-    qint64 maxPartBytes = 512LL * 1024 * 1024;   // one inflated part
-    qint64 maxTotalBytes = 1024LL * 1024 * 1024; // every part read, together (the sheet once)
+    qint64 maxPartBytes = 512LL * 1024 * 1024;   // one inflated part (the sheet aside)
+    qint64 maxTotalBytes = 1024LL * 1024 * 1024; // every part read whole, together
+    // The sheet is read as it goes, never whole: its bound is one of time, not memory.
+    qint64 maxSheetBytes = 8LL * 1024 * 1024 * 1024;
     qint64 maxSharedStrings = 4'000'000;         // items of the shared-string table
     qint64 maxSharedCharacters = 64LL * 1024 * 1024; // their characters, together
     int maxColumn = 16384;

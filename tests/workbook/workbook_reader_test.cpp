@@ -184,6 +184,10 @@ TEST(WorkbookReaderTest, MalformedInput_IsRefusedWithAClearMessage)
         {"missing shared string", handMade(R"(<row r="1"><c r="A1" t="s"><v>9</v></c></row>)"),
          u"cell R1C1 of xl/worksheets/sheet2.xml refers to shared string \"9\""_s},
         {"decompression bomb", handMade(bombRow), u"inflates to more than 100000 bytes"_s},
+        {"shared strings bomb",
+         handMade({}, R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>)" + QByteArray(200000, ' ')
+                          + "</t></si></sst>"),
+         u"xl/sharedStrings.xml in "_s},
         {"too many shared strings",
          handMade({}, R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si/><si/><si/><si/><si/></sst>)"),
          u"holds more than 4 shared strings"_s},
@@ -196,6 +200,7 @@ TEST(WorkbookReaderTest, MalformedInput_IsRefusedWithAClearMessage)
     };
     workbook::WorkbookLimits limits;
     limits.maxPartBytes = 100000;
+    limits.maxSheetBytes = 100000;
     limits.maxSharedStrings = 4;
     limits.maxSharedCharacters = 500;
     for (const auto& c : cases) {
