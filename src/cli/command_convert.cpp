@@ -63,6 +63,13 @@ bool processValue(Direction direction, const editing::ComponentColumn& column, c
 {
     if (direction == Direction::Convert) {
         writeLine(column.convert(value));
+        // A supplier that matches no warehouse would be stored as no warehouse at all.
+        if (column.name == u"nagyraktar"_s) {
+            if (const QString unknown = editing::unknownWarehouseText(value); !unknown.isEmpty()) {
+                printLine(stderr, u"varnoka-cli: "_s + where + unknown);
+                return false;
+            }
+        }
         return true;
     }
     const editing::BuildResult result = column.build(value);

@@ -1,3 +1,5 @@
+#include <QFileInfo>
+
 #include "cli/command.h"
 #include "cli/terminal_bar.h"
 #include "import/catalogue_import.h"
@@ -39,6 +41,8 @@ QString parseImport(const QStringList& args, ImportArguments& parsed)
 
 int runImport(const ImportArguments& arguments, CommandContext& context)
 {
+    if (!QFileInfo::exists(arguments.file))
+        return fail(DatabaseError, u"import: "_s + arguments.file + u" does not exist"_s);
     QString error;
     const std::unique_ptr<workbook::SheetReader> sheet = workbook::SheetReader::open(arguments.file, &error);
     if (!sheet)
@@ -47,8 +51,10 @@ int runImport(const ImportArguments& arguments, CommandContext& context)
     const importing::ImportOutcome outcome =
         importing::importSheet(*context.io, *context.connection, *sheet, arguments.options, *progress);
     const QString summary = importing::summaryText(outcome, arguments.options.dryRun);
+    // The server or the lock undid it: 2; a sheet that is not a catalogue workbook, or
+    // turned out damaged: 4.
     if (!outcome.failure.isEmpty())
-        return fail(DatabaseError, summary);
+        return fail(outcome.databaseFailure ? DatabaseError : SomeLinesFailed, summary);
     printLine(stdout, summary);
     if (outcome.rowsRead == 0)
         return fail(UsageError, u"import: the workbook holds no product (row 2 has no serial in column 1)"_s);

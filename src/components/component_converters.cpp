@@ -612,11 +612,11 @@ QString Template_Akkumulator(const QString& text)
     return record({cells, runtime});
 }
 
-QString Template_Nagyraktar(const QString& text)
-{
-    // Keys of this deployment's wholesalers and their rows in nagyraktarak; a later
-    // match overrides an earlier one.
-    static const common::KeywordValue warehouses[] = {
+namespace {
+
+// Keys of this deployment's wholesalers and their rows in nagyraktarak; a later match
+// overrides an earlier one.
+const common::KeywordValue warehouses[] = {
         {u"agem", u"agem.sk|1"},
         {u"cyberport", u"cyberport.de|12"},
         {u"alternate", u"alternate.de|13"},
@@ -632,7 +632,32 @@ QString Template_Nagyraktar(const QString& text)
         {u"hrp.hu", u"HRP|6"},
         {u"ramiris", u"Ramiris|7"},
     };
-    return common::lastKeywordValue(text, warehouses, u"|-1"_s);
+
+} // namespace
+
+QString Template_Nagyraktar(const QString& text)
+{
+    const QString found = common::lastKeywordValue(text, warehouses, u"|-1"_s);
+    if (found != u"|-1"_s)
+        return found;
+    // A warehouse named as the catalogue names it ("ATC", "ed system") is that one too.
+    const QString name = common::trim(text);
+    for (const common::KeywordValue& w : warehouses) {
+        const QString value = QString::fromUtf16(w.value);
+        if (!name.isEmpty() && value.section(u'|', 0, 0).compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return found;
+}
+
+QString unknownWarehouseText(const QString& text)
+{
+    if (common::trim(text).isEmpty() || Template_Nagyraktar(text) != u"|-1"_s)
+        return {};
+    QStringList names;
+    for (const common::KeywordValue& w : warehouses)
+        names.append(QString::fromUtf16(w.value).section(u'|', 0, 0));
+    return u"\"%1\" names no warehouse (known: %2)"_s.arg(text, names.join(u", "_s));
 }
 
 } // namespace editing

@@ -41,7 +41,12 @@ QString GCard(const QString& entry);  // one card: "|maker|type|memory|memory ty
 QString Template_Numbered(const QString& text, int kind); // 0 usb, 1 webkamera, 2 operacios_rendszer
 QString Template(const QString& text, int kind);          // 0..12, see componentColumns()
 QString Template_Akkumulator(const QString& text);
+// The warehouse of a supplier text: by the supplier's keys, else by a warehouse's name
+// (any case); "|-1" when neither matches.
 QString Template_Nagyraktar(const QString& text);
+// Why a supplier text names no warehouse, naming the known ones; empty when it names one
+// (or is empty: no warehouse given).
+QString unknownWarehouseText(const QString& text);
 
 // Builders: a record in, readable text or an error out.
 BuildResult Build_Processzor(const QString& record);

@@ -32,6 +32,37 @@ constexpr int categoryColumn = 118;
 constexpr int fixPriceColumn = 142;          // HU, SK, CZ side by side
 constexpr int translationGroups[] = {59, 65, 79, 21}; // HU text, then its SK and CZ translations
 const QStringList sites{u"HU"_s, u"SK"_s, u"CZ"_s};
+constexpr int lastColumn = 184; // the layout reads up to here
+
+// Every column the layout reads, with what it becomes; "shown" columns are read as the
+// sheet shows them.
+struct LayoutColumn {
+    int column;
+    const char16_t* field;
+    bool shown = false;
+};
+const LayoutColumn layout[] = {
+    {1, u"sorszam"},          {4, u"nagyraktar"},          {7, u"gyarto"},
+    {8, u"beszerzesi_link"},  {10, u"stock flag"},         {15, u"product_number"},
+    {16, u"tipusmegnevezes"}, {19, u"nev"},                {21, u"extra_mezo"},
+    {22, u"extra_mezo (SK)"}, {23, u"extra_mezo (CZ)"},    {27, u"tipus"},
+    {36, u"processzor"},      {38, u"kijelzo"},            {39, u"kijelzo (second item)"},
+    {41, u"memoria"},         {42, u"merevlemez"},         {43, u"grafikus_kartya"},
+    {45, u"optikai_meghajto"}, {46, u"wifi"},              {47, u"usb"},
+    {48, u"kartyaolvaso"},    {49, u"hdmi"},               {50, u"vga"},
+    {51, u"webkamera"},       {52, u"esata"},              {53, u"express_card"},
+    {54, u"bluetooth"},       {55, u"lan"},                {56, u"tv"},
+    {57, u"3g"},              {58, u"ujjlenyomat_olvaso"}, {59, u"kulonlegessegek"},
+    {60, u"kulonlegessegek (SK)"}, {61, u"kulonlegessegek (CZ)"}, {65, u"kiegeszitok"},
+    {66, u"kiegeszitok (SK)"}, {67, u"kiegeszitok (CZ)"},  {72, u"akkumulator"},
+    {74, u"akkumulator (second item)"}, {76, u"operacios_rendszer"}, {77, u"billentyuzet"},
+    {78, u"status"},          {79, u"garancia"},           {80, u"garancia (SK)"},
+    {81, u"garancia (CZ)"},   {85, u"netto_darabar"},      {86, u"uj_netto_darabar"},
+    {87, u"tobbletnyeresegek (HU)"}, {88, u"tobbletnyeresegek (SK)"}, {89, u"tobbletnyeresegek (CZ)"},
+    {118, u"category paths"}, {142, u"fix_ar_hu"},         {143, u"fix_ar_sk"},
+    {144, u"fix_ar_cz"},      {156, u"published", true},   {163, u"special", true},
+    {182, u"kedvezmenyek (HU)", true}, {183, u"kedvezmenyek (SK)", true}, {184, u"kedvezmenyek (CZ)", true},
+};
 
 // No-break, figure, thin and narrow no-break spaces, as spreadsheets put them between
 // thousands, count as the blanks that a number's text may hold.
@@ -231,6 +262,8 @@ ImportRow convertRow(const workbook::SheetRow& sheetRow)
     for (int site = 0; site < 3; ++site)
         row.fixPrices.append(numbers.amount(fixPriceColumn + site, u"fix_ar_"_s + sites.at(site).toLower()));
     row.refusal = numbers.refusal();
+    if (const QString unknown = unknownWarehouseText(cell(4)); row.refusal.isEmpty() && !unknown.isEmpty())
+        row.refusal = u"column 4 (nagyraktar): "_s + unknown;
     // The supplier's country decides the currency of its prices (SK when unknown).
     row.currency = pricing::GetValutaFromCountry(pricing::countryOfSupplierOrSk(row.product.at(1)));
     row.inStock = common::containsCI(cell(stockColumn), u"r");
@@ -482,11 +515,38 @@ struct SheetSurvey {
     int rows = 0;
     bool translations = false;
     QHash<QString, int> lastRowOfRepeatedSerial;
+    workbook::SheetRow headings;
+    QString wrongLayout; // why the sheet is no catalogue workbook; empty when it is one
 };
+
+// A catalogue workbook has headings in row 1 up to the last column the layout reads; a
+// sheet without them (the listing workbook, a price list) would fill the catalogue with
+// the wrong columns.
+QString layoutProblem(const workbook::SheetReader& reader, const workbook::SheetRow& headings)
+{
+    if (headings.number == 1 && !headings.cells.isEmpty() && headings.cells.last().column >= lastColumn)
+        return {};
+    QStringList found;
+    for (const workbook::SheetCell& c : headings.cells.mid(0, 6))
+        found.append(u'"' + c.content + u'"');
+    const QString what = headings.number != 1 || headings.cells.isEmpty()
+        ? u"has no headings in row 1"_s
+        : u"has headings in row 1 up to column %1 (%2%3)"_s.arg(headings.cells.last().column)
+              .arg(found.join(u", "_s), headings.cells.size() > 6 ? u", …"_s : QString());
+    return u"The sheet \"%1\" %2, but a catalogue workbook has them up to column %3: it is not one, and "
+           u"nothing was read from it."_s.arg(reader.name(), what).arg(lastColumn);
+}
 
 std::optional<SheetSurvey> survey(workbook::SheetReader& reader)
 {
     SheetSurvey result;
+    if (!reader.rewind())
+        return std::nullopt;
+    if (!reader.next(result.headings) && !reader.error().isEmpty())
+        return std::nullopt;
+    result.wrongLayout = layoutProblem(reader, result.headings);
+    if (!result.wrongLayout.isEmpty())
+        return result;
     QHash<QString, int> lastRow;
     QSet<QString> repeated;
     const bool read = forEachDataRow(reader, [&](const workbook::SheetRow& row) {
@@ -506,6 +566,18 @@ std::optional<SheetSurvey> survey(workbook::SheetReader& reader)
     return result;
 }
 
+// The first row as the layout reads it: column, heading, field, value.
+QStringList layoutLines(const workbook::SheetRow& headings, const workbook::SheetRow& row)
+{
+    QStringList lines;
+    for (const LayoutColumn& c : layout) {
+        QString value = c.shown && !row.displayed(c.column).isEmpty() ? row.displayed(c.column) : row.content(c.column);
+        value.replace(u'\r', u' ').replace(u'\n', u' ');
+        lines.append(u"%1\t%2\t%3\t%4"_s.arg(c.column).arg(headings.content(c.column), QString::fromUtf16(c.field), value));
+    }
+    return lines;
+}
+
 } // namespace
 
 ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection, workbook::SheetReader& reader,
@@ -516,6 +588,10 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
     const std::optional<SheetSurvey> sheet = survey(reader);
     if (!sheet) {
         outcome.failure = reader.error();
+        return outcome;
+    }
+    if (!sheet->wrongLayout.isEmpty()) {
+        outcome.failure = sheet->wrongLayout;
         return outcome;
     }
     const int count = sheet->rows;
@@ -566,6 +642,8 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
         progress.setCaption(u"Currently importing product: %1 of %2"_s.arg(done).arg(count));
         setGauge(progress, done, count);
         const ImportRow row = convertRow(sheetRow);
+        if (options.dryRun && done == 1)
+            outcome.firstRow = layoutLines(sheet->headings, sheetRow);
         importer.beginRow(row.sheetRow);
         if (!row.refusal.isEmpty()) {
             outcome.refused.append({row.sheetRow, row.serial, row.refusal});
@@ -627,7 +705,8 @@ QString emptyingQuestion()
     return u"Truncate table?\r\r"
            u"Yes empties, before the first product is added: every laptop (laptop_adatbazis), "
            u"the laptop category tree (categories) and the laptops' category assignments, fixed prices, "
-           u"currencies and stock flags. The accessories and the translation dictionary are kept. "
+           u"currencies and stock flags, and the \"A\" and \"B\" markers. The accessories and the translation "
+           u"dictionary are kept. "
            u"The new products get new ids, so nothing else of the old products attaches to them."_s;
 }
 
@@ -655,6 +734,8 @@ QString summaryText(const ImportOutcome& outcome, bool dryRun)
           << u"Rows refused: "_s + QString::number(outcome.refused.size());
     for (const RefusedRow& r : outcome.refused)
         lines << u"Row %1 (%2): %3"_s.arg(r.sheetRow).arg(r.serial, r.reason);
+    if (dryRun && !outcome.firstRow.isEmpty())
+        lines << u"Row 2 as it is read (column, heading, field, value):"_s << outcome.firstRow;
     return lines.join(u'\n');
 }
 

@@ -66,6 +66,7 @@ struct ImportOutcome {
     // Why the import was undone (or never started); empty when it was committed.
     QString failure;
     bool databaseFailure = false; // the failure came from the server or the lock
+    QStringList firstRow; // a dry run's first data row as read: column, heading, field, value
 };
 
 // Imports every data row in one transaction under the catalogue lock, reading the

@@ -15,7 +15,10 @@ QStringList emptyCatalogue()
             u"DELETE FROM product_categories WHERE prod_cat_type_id='0';"_s,
             u"DELETE FROM fix_arak WHERE fix_product_type_id='0';"_s,
             u"DELETE FROM product_valuta WHERE prod_val_product_type_id='0';"_s,
-            u"DELETE FROM product_raktaron WHERE prod_rak_product_type_id='0';"_s};
+            u"DELETE FROM product_raktaron WHERE prod_rak_product_type_id='0';"_s,
+            // The markers name laptops by id: the new ones would inherit them.
+            u"DELETE FROM a_betu;"_s,
+            u"DELETE FROM b_betu;"_s};
 }
 
 QString emptyDictionary()

@@ -65,6 +65,19 @@ TEST(ConvertCommandTest, ABadLineKeepsItsPlaceAndSetsTheExitCode)
     EXPECT_TRUE(single.err.contains(u"it has only 1 of its 6 fields"_s)) << single.err.toStdString();
 }
 
+// A warehouse is found by its supplier's key or by its name in any case; a text that
+// names none is told with the known names, and the exit says some input was rejected.
+TEST(ConvertCommandTest, WarehouseByNameOrRefusedNamingTheKnownOnes)
+{
+    const CliRun r = runCli({u"convert"_s, u"nagyraktar"_s}, "ATC\ned system\nwww.hrp.hu\nNobody Ltd\n\n");
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.out, u"ATC|3\nED System|2\nHRP|6\n|-1\n|-1\n"_s);
+    EXPECT_TRUE(r.err.startsWith(u"varnoka-cli: line 4: \"Nobody Ltd\" names no warehouse (known: agem.sk, "_s))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"ATC, CHS"_s)) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(u'\n'), 1);
+}
+
 TEST(ConvertCommandTest, UsageErrors)
 {
     struct Case {

@@ -48,8 +48,23 @@ TEST_F(ImportCommandTest, UnreadableWorkbookAndUsage_AreRefusedBeforeAnythingIsW
     const CliRun unreadable = run({u"import"_s, text, u"--clean"_s});
     EXPECT_EQ(unreadable.exitCode, 4);
     EXPECT_TRUE(unreadable.err.contains(u"cannot be read as a ZIP archive"_s)) << unreadable.err.toStdString();
+    const CliRun missing = run({u"import"_s, dir.filePath(u"missing.xlsx"_s)});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(u"missing.xlsx does not exist"_s)) << missing.err.toStdString();
     EXPECT_EQ(run({u"import"_s}).exitCode, 1);
     EXPECT_EQ(run({u"import"_s, workbookPath, u"--empty-dictionary"_s}).exitCode, 1);
+    EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"OLD-1"_s);
+}
+
+// The listing workbook is no catalogue: imported with --clean it would replace every
+// laptop with its 30 columns read as the catalogue's.
+TEST_F(ImportCommandTest, ListingWorkbook_IsRefusedAndTheCatalogueStays)
+{
+    const QString listing = dir.filePath(u"listing.xlsx"_s);
+    ASSERT_EQ(run({u"workbook"_s, u"--out"_s, listing}).exitCode, 0);
+    const CliRun r = run({u"import"_s, listing, u"--clean"_s});
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"has headings in row 1 up to column 30"_s)) << r.err.toStdString();
     EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"OLD-1"_s);
 }
 

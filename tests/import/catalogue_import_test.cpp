@@ -19,6 +19,7 @@
 #include "support/zip_writer.h"
 #include "support/test_db.h"
 #include "workbook/workbook_reader.h"
+#include "workbook/workbook_writer.h"
 
 using namespace Qt::StringLiterals;
 using testing_support::ImportCells;
@@ -215,6 +216,7 @@ TEST_F(CatalogueImportTest, ShownColumnsReadTheirDisplayedTextOthersTheirContent
     lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     worksheet_write_string(sheet, 0, 0, "Sorszam", nullptr);
+    worksheet_write_string(sheet, 0, 183, "HU kedvezmeny", nullptr);
     worksheet_write_string(sheet, 1, 0, "9001", nullptr);
     worksheet_write_formula_str(sheet, 1, 18, "=\"HP\"", nullptr, "HP");    // nev
     worksheet_write_formula_str(sheet, 1, 155, "=A1&\"\"", nullptr, "Yes"); // published
@@ -232,7 +234,7 @@ TEST_F(CatalogueImportTest, NumericColumns_ReadTheirValuesAndRefuseRowsThatHoldN
 {
     const QString nbsp = QString(QChar(0x00A0));
     const QByteArray rows =
-        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Sorszám</t></is></c></row>)"
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Sorszám</t></is></c><c r="GB1" t="inlineStr"><is><t>CZ</t></is></c></row>)"
         R"(<row r="2"><c r="A2" t="inlineStr"><is><t xml:space="preserve"> 12005 </t></is></c>)"
         R"(<c r="CG2"><f>1000*1.5</f><v>1500</v></c><c r="CH2" t="inlineStr"><is><t>199)" + nbsp.toUtf8() + R"(990</t></is></c>)"
         R"(<c r="EL2"><f>ROUND(199990.4,0)</f><v>199990</v></c><c r="EM2" t="inlineStr"><is><t>1)" + QString(QChar(0x2009)).toUtf8()
@@ -259,6 +261,48 @@ TEST_F(CatalogueImportTest, NumericColumns_ReadTheirValuesAndRefuseRowsThatHoldN
                                     u"5: column 86 (uj_netto_darabar): \"kb. 1000\" is not a number"_s,
                                     u"6: column 1 (sorszam): \"NB-001\" is not a whole number"_s,
                                     u"7: column 87 (tobbletnyeresegek (HU)): \"1E23\" is larger than any amount the prices can use"_s}));
+}
+
+// The listing workbook (30 titles) read as a catalogue would replace every laptop with
+// rows of the wrong columns: a sheet without the layout's headings is refused first.
+TEST_F(CatalogueImportTest, SheetWithoutTheLayoutsHeadings_IsRefusedBeforeAnythingIsWritten)
+{
+    db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('11001')"_s);
+    const QString before = snapshot();
+    const QString path = dir.filePath(u"listing.xlsx"_s);
+    {
+        workbook::WorkbookWriter writer(path);
+        QString error;
+        ASSERT_TRUE(writer.open(&error));
+        QStringList titles;
+        for (int c = 1; c <= 30; ++c)
+            titles.append(u"Title %1"_s.arg(c));
+        ASSERT_TRUE(writer.appendRow(titles));
+        ASSERT_TRUE(writer.appendRow({u"1"_s, u"11001/HP"_s, u"Laptop"_s}));
+        ASSERT_TRUE(writer.commit(&error)) << error.toStdString();
+    }
+    const std::unique_ptr<workbook::SheetReader> read = open(path);
+    ASSERT_TRUE(read);
+    importing::ImportOptions clean;
+    clean.clean = true;
+    const importing::ImportOutcome outcome = importing::importSheet(io, db->connection(), *read, clean, progress);
+    EXPECT_EQ(outcome.failure, u"The sheet \"Sheet1\" has headings in row 1 up to column 30 (\"Title 1\", \"Title 2\", "
+                               u"\"Title 3\", \"Title 4\", \"Title 5\", \"Title 6\", …), but a catalogue workbook has "
+                               u"them up to column 184: it is not one, and nothing was read from it."_s);
+    EXPECT_FALSE(outcome.databaseFailure);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(progress.lines.isEmpty());
+}
+
+TEST_F(CatalogueImportTest, WarehouseByNameOrTheRowIsRefused)
+{
+    const importing::ImportOutcome outcome =
+        import({{{1, u"1"_s}, {4, u"atc"_s}}, {{1, u"2"_s}, {4, u"Nobody Ltd"_s}}, {{1, u"3"_s}}});
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_EQ(db->rows(u"SELECT sorszam, nagyraktar FROM laptop_adatbazis ORDER BY id"_s), u"1|ATC|3;3||-1"_s);
+    ASSERT_EQ(outcome.refused.size(), 1);
+    EXPECT_TRUE(outcome.refused.at(0).reason.startsWith(u"column 4 (nagyraktar): \"Nobody Ltd\" names no warehouse"_s))
+        << outcome.refused.at(0).reason.toStdString();
 }
 
 TEST_F(CatalogueImportTest, SecondPass_CreatesEachCategoryOnceAndAssignsEveryLevel)
@@ -422,9 +466,14 @@ TEST_F(CatalogueImportTest, CleanImport_EmptiesTheLaptopsButKeepsIdsAccessoriesA
     db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '500'), (NULL, '1', '7')"_s);
     db->exec(u"INSERT INTO product_categories VALUES (NULL, '0', '500', '1'), (NULL, '1', '7', '3')"_s);
     db->exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, 'Táska', 'SK', 'Taška')"_s);
+    db->truncate({u"a_betu"_s, u"b_betu"_s});
+    db->exec(u"INSERT INTO a_betu VALUES (NULL, '500'), (NULL, '501')"_s);
+    db->exec(u"INSERT INTO b_betu VALUES (NULL, '500')"_s);
     importing::ImportOptions clean;
     clean.clean = true;
     const importing::ImportOutcome outcome = import({{{1, u"9"_s}}}, clean);
+    // The markers went with the products they named.
+    EXPECT_EQ(db->count(u"a_betu"_s) + db->count(u"b_betu"_s), 0);
     ASSERT_EQ(outcome.failure, QString());
     // A new id: rows another table still holds for product 500 stay with nobody.
     EXPECT_EQ(db->rows(u"SELECT id > 500, sorszam FROM laptop_adatbazis"_s), u"1|9"_s);
@@ -455,6 +504,12 @@ TEST_F(CatalogueImportTest, DryRunAndEmptyWorkbook_WriteNothing)
     EXPECT_EQ(outcome.translationsAdded, 8);
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(importing::summaryText(outcome, true).contains(u"Products to add: 2"_s));
+    // The first row as the layout reads it, column by column.
+    EXPECT_TRUE(importing::summaryText(outcome, true)
+                    .contains(u"Row 2 as it is read (column, heading, field, value):\n1\tC1\tsorszam\t1001\n"
+                              u"4\tC4\tnagyraktar\twww.hrp.hu\n7\tC7\tgyarto\t  HP  \n"_s))
+        << importing::summaryText(outcome, true).toStdString();
+    EXPECT_TRUE(outcome.firstRow.contains(u"183\tC183\tkedvezmenyek (SK)\t5"_s));
 
     // Row 2 without a serial: nothing is read, and nothing is emptied.
     options.dryRun = false;
