@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include "common/numeric.h"
 #include "common/text.h"
@@ -317,7 +318,15 @@ bool REFRESH_ATC(shell::Interaction& io, shell::Connection& connection, const Re
             return false;
         }
     }
-    const UnpackOutcome unpacked = unpackCsvMembers(archive, run.workDirectory, true);
+    // Unpacked into a folder of the run's own, removed with it: members keep their
+    // paths there, and nothing lands beside the program or in its export folders.
+    const QTemporaryDir unpackDirectory;
+    if (!unpackDirectory.isValid()) {
+        io.message(u"The ATC price list cannot be unpacked: no temporary folder ("_s + unpackDirectory.errorString()
+                   + u")."_s);
+        return false;
+    }
+    const UnpackOutcome unpacked = unpackCsvMembers(archive, unpackDirectory.path(), true);
     if (!unpacked.problems.isEmpty()) {
         io.message(u"The ATC price list was not used:\r\r"_s + unpacked.problems.join(u"\r"_s));
         return false;

@@ -190,7 +190,7 @@ TEST_F(SupplierRefreshTest, RefreshAll_DownloadsUnpacksReportsAndAppliesWhenAgre
     QTemporaryDir work;
     QTemporaryDir packer;
     const QString zip = packer.filePath(u"atc.zip"_s);
-    testing_support::writeZip(zip, {{u"atc_pricelist.csv"_s, priceList}});
+    testing_support::writeZip(zip, {{u"export/atc_pricelist.csv"_s, priceList}});
     QFile packed(zip);
     ASSERT_TRUE(packed.open(QIODevice::ReadOnly));
     ScriptedHttpServer server(ScriptedHttpServer::Answer::Ok, packed.readAll());
@@ -211,6 +211,8 @@ TEST_F(SupplierRefreshTest, RefreshAll_DownloadsUnpacksReportsAndAppliesWhenAgre
     EXPECT_TRUE(shown.contains(u"Products to change (availability): 2"_s)) << shown.join(u'\n').toStdString();
     EXPECT_EQ(state(), u"1|100;2|200;3|300;4|400;5|50 / 2;5 / 1;2"_s);
     EXPECT_FALSE(QFile::exists(QDir(work.path()).filePath(u"atc.zip"_s)));
+    // Unpacked elsewhere and removed: nothing of the archive is left in the work folder.
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
     // Declined: the report is shown, nothing is written.
     io.clear();

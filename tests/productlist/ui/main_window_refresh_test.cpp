@@ -89,7 +89,8 @@ TEST_F(MainWindowRefreshTest, RefreshAll_ShowsTheReportAndAppliesTheTickedChange
     EXPECT_EQ(db->rows(u"SELECT prod_rak_product_id FROM product_raktaron;"_s), u"1"_s);
     EXPECT_EQ(db->rows(u"SELECT a_product_id FROM a_betu;"_s), u"1"_s);
     EXPECT_FALSE(QFile::exists(dir.filePath(u"atc.zip"_s)));
-    EXPECT_TRUE(QFile::exists(dir.filePath(u"atc.csv"_s)));
+    // Unpacked in a folder of its own, which is gone: no list is left beside the program.
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"atc.csv"_s)));
     EXPECT_TRUE(refresh(u"REFRESH - All"_s)->isEnabled());
 }
 
