@@ -28,7 +28,7 @@ for n in "${sizes[@]}"; do
   sql -e "DROP DATABASE IF EXISTS $db; CREATE DATABASE $db CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;"
   sql "$db" <"$root/db/schema.sql"
   sql "$db" <"$root/db/demo/demo.sql"
-  printf '%s\n%s\n%s\n%s\n%s\n' "$host" "$port" "$user" "$password" "$db" >"$work/server.conf"
+  (umask 077 && printf '%s\n%s\n%s\n%s\n%s\n' "$host" "$port" "$user" "$password" "$db" >"$work/server.conf")
   "$cli" --config "$work/server.conf" demo --products "$n" >/dev/null
   products=$(sql -N "$db" -e "SELECT COUNT(*) FROM laptop_adatbazis")
   # Export All needs an A marker.
