@@ -350,9 +350,9 @@ int main(int argc, char* argv[])
     timer.restart();
     QString error;
     const std::unique_ptr<workbook::SheetReader> sheet = workbook::SheetReader::open(path, &error);
-    const std::optional<int> dataRows = sheet ? importing::countDataRows(*sheet) : std::nullopt;
+    const std::optional<int> dataRows = sheet ? importing::countDataRows(*sheet, &error) : std::nullopt;
     if (!dataRows) {
-        std::fprintf(stderr, "%s\n", qPrintable(sheet ? sheet->error() : error));
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     std::printf("read the workbook (%d rows) in %.2f s; peak memory %ld MB (before reading %ld MB)\n", *dataRows,

@@ -180,13 +180,6 @@ bool forEachDataRow(workbook::SheetReader& reader, Visit&& visit)
 
 } // namespace
 
-std::optional<int> countDataRows(workbook::SheetReader& reader)
-{
-    int rows = 0;
-    if (!forEachDataRow(reader, [&](const workbook::SheetRow&) { return ++rows, true; }))
-        return std::nullopt;
-    return rows;
-}
 
 ImportRow convertRow(const workbook::SheetRow& sheetRow)
 {
@@ -579,6 +572,16 @@ QStringList layoutLines(const workbook::SheetRow& headings, const workbook::Shee
 }
 
 } // namespace
+
+std::optional<int> countDataRows(workbook::SheetReader& reader, QString* why)
+{
+    const std::optional<SheetSurvey> sheet = survey(reader);
+    if (!sheet || !sheet->wrongLayout.isEmpty()) {
+        *why = sheet ? sheet->wrongLayout : reader.error();
+        return std::nullopt;
+    }
+    return sheet->rows;
+}
 
 ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection, workbook::SheetReader& reader,
                           const ImportOptions& options, shell::Progress& progress)

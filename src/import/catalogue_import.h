@@ -40,8 +40,9 @@ struct ImportRow {
 };
 
 // The data rows: from row 2 up to the first row whose column 1 is empty. Reads the
-// sheet once from its start; nullopt when the file turns out damaged (reader's error).
-std::optional<int> countDataRows(workbook::SheetReader& reader);
+// sheet once from its start; nullopt with why when the file turns out damaged or the
+// sheet does not have the catalogue's headings.
+std::optional<int> countDataRows(workbook::SheetReader& reader, QString* why);
 ImportRow convertRow(const workbook::SheetRow& row);
 
 struct ImportOptions {

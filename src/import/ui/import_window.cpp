@@ -172,9 +172,9 @@ void ImportWindow::run()
     m_io.pump();
     QString error;
     const std::unique_ptr<workbook::SheetReader> sheet = workbook::SheetReader::open(path, &error);
-    const std::optional<int> rows = sheet ? countDataRows(*sheet) : std::nullopt;
+    const std::optional<int> rows = sheet ? countDataRows(*sheet, &error) : std::nullopt;
     if (!rows) {
-        m_io.message(sheet ? sheet->error() : error);
+        m_io.message(error);
         reset();
         return;
     }
