@@ -12,6 +12,7 @@
 #include "import/catalogue_import.h"
 #include "import/ui/import_window.h"
 #include "support/import_workbook.h"
+#include "workbook/workbook_writer.h"
 #include "support/qt_printers.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
@@ -86,6 +87,25 @@ TEST_F(ImportWindowTest, Run_WithoutFileOrWithAnUnreadableOne_SaysSoAndWritesNot
     window.runButton()->click();
     ASSERT_EQ(io.transcript().size(), 1);
     EXPECT_TRUE(io.transcript().at(0).contains(u"cannot be read as a ZIP archive"_s)) << io.transcript().at(0).toStdString();
+    expectIdle(window);
+    EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 0);
+
+    // A workbook without the catalogue's headings is refused before the emptying question.
+    io.clear();
+    const QString other = dir.filePath(u"other.xlsx"_s);
+    {
+        workbook::WorkbookWriter writer(other);
+        QString error;
+        ASSERT_TRUE(writer.open(&error));
+        ASSERT_TRUE(writer.appendRow({u"Sorszám"_s, u"Név"_s}));
+        ASSERT_TRUE(writer.appendRow({u"1"_s, u"HP"_s}));
+        ASSERT_TRUE(writer.commit(&error));
+    }
+    window.fileEdit()->setText(other);
+    window.runButton()->click();
+    ASSERT_EQ(io.transcript().size(), 1);
+    EXPECT_TRUE(io.transcript().at(0).startsWith(u"message: The sheet \"Sheet1\" has headings in row 1 up to column 2"_s))
+        << io.transcript().at(0).toStdString();
     expectIdle(window);
     EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 0);
 }
