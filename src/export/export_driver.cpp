@@ -318,6 +318,20 @@ ExportDriver::Run::Lists ExportDriver::Run::collect(const ExportRequest& request
         QStringList marked;
         if (!read(u"SELECT a_product_id FROM b_betu ORDER BY a_id ASC;"_s, marked))
             return Lists::Failed;
+        // Markers of products that are gone (deleted, or replaced by an import) would
+        // give lines without a name or a price: left out and told.
+        QStringList gone;
+        if (!read(u"SELECT DISTINCT b.a_product_id FROM b_betu b LEFT JOIN laptop_adatbazis l "
+                  u"ON l.id = b.a_product_id WHERE l.id IS NULL;"_s,
+                  gone))
+            return Lists::Failed;
+        if (!gone.isEmpty()) {
+            const QSet<QString> missing(gone.cbegin(), gone.cend());
+            marked.removeIf([&missing](const QString& id) { return missing.contains(id); });
+            for (const QString& id : std::as_const(gone))
+                m_outcome.report.failedIds.insert(id);
+            m_outcome.report.problems.append(texts::markedWithoutProduct(gone));
+        }
         m_marked = withoutGrandoOnly(distinctIds(marked));
         m_outcome.grandoOnly = distinctIds(marked).size() - m_marked.size();
         if (m_marked.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The export commands' questions and messages, exactly as users know them.
 namespace exporting::texts {
@@ -25,5 +26,14 @@ inline const QString noAMarkerForAll =
 inline const QString feedCheckFailed =
     u"A feed failed its check and was not written; its previous file is kept:\r"_s;
 inline const QString interruptedSetFinished = u"The files of an interrupted export were put into place: "_s;
+
+// Marked ids whose product no longer exists.
+inline QString markedWithoutProduct(const QStringList& ids)
+{
+    const qsizetype shown = 20;
+    QString text = QString::number(ids.size()) + u" marked product(s) no longer exist and were left out: "_s
+        + ids.mid(0, shown).join(u", "_s);
+    return ids.size() > shown ? text + u", …"_s : text;
+}
 
 } // namespace exporting::texts

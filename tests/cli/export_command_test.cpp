@@ -74,6 +74,20 @@ TEST_F(ExportCommandTest, MarkedWritesBothSetsAndTellsTheCountsOnStandardError)
     EXPECT_FALSE(QFile::exists(file(u"sk/no_adatlap_products.csv"_s)));
 }
 
+// Markers that outlived their products (an import with --clean before it, say) would
+// give lines with no SKU, name or price: they are left out and counted.
+TEST_F(ExportCommandTest, MarkedIdsWithoutAProductAreLeftOutAndTold)
+{
+    db->exec(u"INSERT INTO b_betu (a_product_id) VALUES (9999), (9998);"_s);
+    const auto restore = qScopeGuard([&] { db->exec(u"DELETE FROM b_betu WHERE a_product_id > 9000;"_s); });
+    const CliRun r = run({u"marked"_s, u"--sites"_s, u"sk"_s, u"--sheet"_s, u"yes"_s});
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"2 marked product(s) no longer exist and were left out: 9999, 9998"_s)
+                || r.err.contains(u"2 marked product(s) no longer exist and were left out: 9998, 9999"_s))
+        << r.err.toStdString();
+    EXPECT_EQ(serials(file(u"sk/products.csv"_s)), (QStringList{u"11129"_s, u"11001"_s}));
+}
+
 TEST_F(ExportCommandTest, ListedTakesTheRowsListPrintsInTheirOrder)
 {
     const QStringList options{u"--sort"_s, u"1"_s, u"--order"_s, u"0"_s};
