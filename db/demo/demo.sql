@@ -1543,7 +1543,10 @@ INSERT INTO laptop_adatbazis_forditasok (id, szocikk, `language`, forditas) VALU
   (651, '21 mm', 'CZ', '21 mm'),
   (652, '17 mm', 'HU', '17 mm'),
   (653, '17 mm', 'SK', '17 mm'),
-  (654, '17 mm', 'CZ', '17 mm');
+  (654, '17 mm', 'CZ', '17 mm'),
+  (655, 'Kattints ha keresni akarsz erre a típusra', 'HU', 'Kattints ha keresni akarsz erre a típusra'),
+  (656, 'Kattints ha keresni akarsz erre a típusra', 'SK', 'Kliknite, ak chcete hľadať tento typ'),
+  (657, 'Kattints ha keresni akarsz erre a típusra', 'CZ', 'Klikněte, pokud chcete hledat tento typ');
 
 -- Key/value parameters shown among the other features.
 INSERT INTO parameters (param_id, param_product_id, param_product_type_id, param_key, param_value) VALUES

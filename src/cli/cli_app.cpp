@@ -202,6 +202,8 @@ int run(const QStringList& arguments, const QString& executablePath)
     CommandContext context{&connection, &io};
     if (command.needsDatabase) {
         const QString confPath = config.isEmpty() ? state.applicationpath + u"server.conf"_s : config;
+        if (const QString warning = shell::serverConfExposureWarning(confPath); !warning.isEmpty())
+            printLine(stderr, u"varnoka-cli: warning: "_s + warning);
         const shell::ConnectOutcome outcome = shell::connectWithConfig(confPath, state, connection);
         if (outcome.kind == shell::ConnectOutcome::Kind::NoConfig && !outcome.error.isEmpty())
             return fail(DatabaseError, confPath + u": "_s + outcome.error);

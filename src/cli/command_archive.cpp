@@ -33,19 +33,10 @@ const CommandRegistration archive(Command{
         },
         [](const ArchiveOptions& options, CommandContext& context) {
             model::LiveCatalogueReader reader(*context.connection, *context.io);
-            QStringList present;
-            bool someMissing = false;
-            for (const QString& id : options.ids) {
-                if (const std::optional<int> missing = missingProduct(reader, id)) {
-                    if (*missing == DatabaseError)
-                        return int(DatabaseError);
-                    someMissing = true;
-                } else if (!present.contains(id)) {
-                    present.append(id);
-                }
-            }
-            if (present.isEmpty())
-                return int(UsageError);
+            ExistingProducts products;
+            if (const std::optional<int> stop = existingProducts(reader, options.ids, products))
+                return *stop;
+            const QStringList& present = products.ids;
             const auto progress = context.io->progress(u"Progress (Arvhiving products...)"_s);
             const productlist::ArchiveOutcome outcome =
                 productlist::archiveProducts(*context.io, *context.connection, present, *progress);
@@ -56,7 +47,7 @@ const CommandRegistration archive(Command{
                                   + QString::number(outcome.categoriesArchived) + u" categories no product uses"_s);
             if (outcome.failedProducts > 0 || outcome.errors > 0)
                 return fail(DatabaseError, productlist::archiveFinishedText(outcome));
-            return int(someMissing ? SomeLinesFailed : Success);
+            return products.exitCode();
         }),
 });
 

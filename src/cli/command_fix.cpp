@@ -118,22 +118,14 @@ int runFix(const FixOptions& options, CommandContext& context)
     shell::Connection& connection = *context.connection;
     shell::TerminalInteraction& io = *context.io;
 
-    QStringList ids;
-    int result = Success;
+    // With --all, no ids: every product.
+    ExistingProducts products;
     if (!options.all) {
         model::LiveCatalogueReader reader(connection, io);
-        for (const QString& id : options.ids) {
-            if (const std::optional<int> missing = missingProduct(reader, id)) {
-                if (*missing == DatabaseError)
-                    return DatabaseError;
-                result = options.ids.size() == 1 ? UsageError : SomeLinesFailed;
-                continue;
-            }
-            ids.append(id);
-        }
-        if (ids.isEmpty())
-            return result;
+        if (const std::optional<int> stop = existingProducts(reader, options.ids, products))
+            return *stop;
     }
+    const QStringList& ids = products.ids;
 
     categories::LiveCategoryReader categoryReader(connection, io);
     const std::optional<QList<categories::CategoryRow>> rows = categoryReader.allRows(categories::Table::Laptop);
@@ -150,7 +142,7 @@ int runFix(const FixOptions& options, CommandContext& context)
         return DatabaseError;
     if (!outcome.problems.isEmpty() || !outcome.missingCategories.isEmpty())
         return SomeLinesFailed;
-    return result;
+    return products.exitCode();
 }
 
 const CommandRegistration fix(Command{

@@ -86,18 +86,15 @@ int runMarkers(const MarkerOptions& options, CommandContext& context)
         return Success;
     }
     model::LiveCatalogueReader reader(connection, io);
-    int result = Success;
-    for (const QString& id : options.ids) {
-        if (const std::optional<int> missing = missingProduct(reader, id)) {
-            if (*missing == DatabaseError)
-                return DatabaseError;
-            result = SomeLinesFailed; // the others are still marked
-            continue;
-        }
+    ExistingProducts products;
+    if (const std::optional<int> stop = existingProducts(reader, options.ids, products))
+        return *stop;
+    // The ids that name a product are marked, also beside ones that do not.
+    for (const QString& id : products.ids) {
         if (!productlist::AddToABetu(io, query, id))
             return DatabaseError;
     }
-    return result;
+    return products.exitCode();
 }
 
 const CommandRegistration markers(Command{

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 
 #include "cli/command.h"
 #include "cli/list_options.h"
@@ -60,6 +61,13 @@ QString parsePictures(const QStringList& args, PicturesArguments& parsed)
 
 int runPictures(const PicturesArguments& arguments, CommandContext& context)
 {
+    // A report that cannot be written is told before a single picture is asked for.
+    std::unique_ptr<tools::PictureReportFile> report;
+    if (!arguments.report.isEmpty()) {
+        report = std::make_unique<tools::PictureReportFile>(arguments.report);
+        if (const QString error = report->open(); !error.isEmpty())
+            return fail(DatabaseError, error);
+    }
     model::CachingCatalogueReader reader(*context.connection, *context.io);
     // The SKUs and picture names of every product come from one read.
     if (!reader.loadProducts())
@@ -79,26 +87,20 @@ int runPictures(const PicturesArguments& arguments, CommandContext& context)
             return fail(UsageError, u"No items listed"_s);
         request.ids = *ids;
     } else {
-        for (const QString& id : arguments.ids) {
-            if (const std::optional<int> missing = missingProduct(reader, id)) {
-                if (*missing == DatabaseError)
-                    return int(DatabaseError);
-                someMissing = true;
-            } else {
-                request.ids.append(id);
-            }
-        }
-        if (request.ids.isEmpty())
-            return int(UsageError);
+        ExistingProducts products;
+        if (const std::optional<int> stop = existingProducts(reader, arguments.ids, products))
+            return *stop;
+        request.ids = products.ids;
+        someMissing = products.someMissing;
     }
 
     const tools::ListedPictureOutcome outcome = tools::checkListedPictures(*context.io, reader, request);
     const QStringList lines = outcome.lines();
     for (const QString& line : lines)
         printLine(stdout, line);
-    if (!arguments.report.isEmpty()) {
-        if (const QString error = tools::writePictureReport(arguments.report, lines); !error.isEmpty())
-            return fail(SomeLinesFailed, error);
+    if (report) {
+        if (const QString error = report->commit(lines); !error.isEmpty())
+            return fail(DatabaseError, error);
     }
     printLine(stderr, u"%1 product(s), %2 picture(s) checked: %3 not found, %4 could not be checked"_s
                           .arg(outcome.products)
@@ -117,8 +119,8 @@ const CommandRegistration picturesCommand(Command{
     u"pictures"_s,
     u"pictures ID...|--listed [list options] [--sites hu,sk,cz] [--report FILE]\n"
     u"                       ask the shops (HEAD requests) whether the products' four pictures exist;\n"
-    u"                       prints \"Not Found: SKU - Picture 0n\" per missing picture and \"Could not\n"
-    u"                       check: ...\" per request that got no answer; --report saves those lines;\n"
+    u"                       prints \"Not Found: SKU - Picture 0n (SITE)\" per missing picture and \"Could\n"
+    u"                       not check: ...\" per request that got no answer; --report saves those lines;\n"
     u"                       exit 4 when a picture is missing, 2 when some checks could not be made"_s,
     true,
     parseThenRun<PicturesArguments>(parsePictures, runPictures),

@@ -41,7 +41,7 @@ int runPreview(const PreviewArguments& arguments, CommandContext& context)
         [&](model::CatalogueReader& reader) { return tools::previewPage(reader, arguments.product.id, arguments.product.site); },
         [&](const QString& page) {
             if (const QString error = tools::writePreviewFile(arguments.out, page); !error.isEmpty())
-                return fail(SomeLinesFailed, error);
+                return fail(DatabaseError, error);
             return int(Success);
         });
 }

@@ -70,8 +70,9 @@ int runWorkbook(const WorkbookArguments& arguments, CommandContext& context)
     }
     if (const std::optional<int> code = reader.report())
         return *code;
+    // Nothing of the input was refused: the file could not be written.
     if (!outcome.error.isEmpty())
-        return fail(SomeLinesFailed, u"the workbook was not written: "_s + outcome.error);
+        return fail(DatabaseError, u"the workbook was not written: "_s + outcome.error);
     for (const QString& product : outcome.unreadable)
         printLine(stderr, u"written as stored (the record cannot be read): "_s + product);
     for (const QString& cell : outcome.cutCells)

@@ -1,5 +1,7 @@
 #include "cli/product_arguments.h"
 
+#include <QSet>
+
 #include "cli/command.h"
 #include "common/numbers.h"
 #include "model/catalogue_reader.h"
@@ -50,6 +52,33 @@ std::optional<int> missingProduct(model::CatalogueReader& reader, const QString&
         return int(DatabaseError);
     if (!product.found())
         return fail(UsageError, u"no product with id "_s + id);
+    return std::nullopt;
+}
+
+int ExistingProducts::exitCode() const
+{
+    return someMissing ? int(SomeLinesFailed) : int(Success);
+}
+
+std::optional<int> existingProducts(model::CatalogueReader& reader, const QStringList& ids,
+                                    ExistingProducts& found)
+{
+    QSet<QString> seen;
+    for (const QString& id : ids) {
+        // An id given twice is looked up, and told, once.
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        if (const std::optional<int> missing = missingProduct(reader, id)) {
+            if (*missing == DatabaseError)
+                return missing;
+            found.someMissing = true;
+        } else {
+            found.ids.append(id);
+        }
+    }
+    if (found.ids.isEmpty())
+        return int(UsageError);
     return std::nullopt;
 }
 

@@ -32,4 +32,21 @@ QString parseProductArguments(const QString& command, bool needsSite, const QStr
 // up (the failed statement has been reported); nullopt when it exists.
 std::optional<int> missingProduct(model::CatalogueReader& reader, const QString& id);
 
+// The products a command that takes several ids works on: the ids that name one, each
+// once, in the order given.
+struct ExistingProducts {
+    QStringList ids;
+    bool someMissing = false;
+    // How a run that did its work for ids ends: SomeLinesFailed when some id named no
+    // product, otherwise Success.
+    int exitCode() const;
+};
+
+// Looks several ids up, each the way missingProduct does: every id that names no
+// product is told on its own line ("no product with id N"). The exit code to stop with
+// at once: DatabaseError when a look-up failed (reported), UsageError when no id names a
+// product (nothing to do); nullopt to go on with found.ids.
+std::optional<int> existingProducts(model::CatalogueReader& reader, const QStringList& ids,
+                                    ExistingProducts& found);
+
 } // namespace cli

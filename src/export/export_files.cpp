@@ -36,6 +36,14 @@ bool renamePath(const QString& from, const QString& to, QStringList& errors)
     return false;
 }
 
+// A site's files all go to its folder: a folder that cannot be made is one failure,
+// told once however many of its files were started.
+void appendOnce(QStringList& errors, const QString& error)
+{
+    if (!errors.contains(error))
+        errors.append(error);
+}
+
 bool exists(const QString& path)
 {
     return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
@@ -158,7 +166,7 @@ ExportFiles::File* ExportFiles::open(const QString& language, const QString& nam
     // A site's folder is made with its first file: a site with nothing to write gets none.
     if (!QDir().mkpath(directoryOf(language))) {
         file.failed = true;
-        m_errors.append(u"Cannot create the directory "_s + directoryOf(language));
+        appendOnce(m_errors, u"Cannot create the directory "_s + directoryOf(language));
         return nullptr;
     }
     // The temporary file becomes the staging file at commit, never the target itself.
@@ -194,7 +202,7 @@ QString ExportFiles::startWhole(const QString& language, const QString& name)
     File& file = m_files[path];
     if (!QDir().mkpath(directoryOf(language))) {
         file.failed = true;
-        m_errors.append(u"Cannot create the directory "_s + directoryOf(language));
+        appendOnce(m_errors, u"Cannot create the directory "_s + directoryOf(language));
         return {};
     }
     return beside(path, wholeSuffix);

@@ -39,7 +39,8 @@ constexpr Series seriesTable[] = {
 
 // Phrases the generated products need in the dictionary beyond the demo's own, with
 // their Slovak and Czech texts (Hungarian is the phrase itself): the manufacturers
-// stand in the names, the rest come from the free-text and feature columns.
+// stand in the names, the rest come from the free-text and feature columns, and the
+// search badges' alternative text, which a database loaded from an older demo lacks.
 struct Phrase {
     const char* hu;
     const char* sk;
@@ -51,6 +52,8 @@ constexpr Phrase generatedPhrases[] = {
     {"36 hónap garancia", "36 mesiacov záruka", "36 měsíců záruka"},
     {"ujjlenyomat-olvasó", "čítačka odtlačkov prstov", "čtečka otisků prstů"},
     {"háttérvilágítású billentyűzet", "podsvietená klávesnica", "podsvícená klávesnice"},
+    {"Kattints ha keresni akarsz erre a típusra", "Kliknite, ak chcete hľadať tento typ",
+     "Klikněte, pokud chcete hledat tento typ"},
 };
 
 constexpr const char* processors[] = {
@@ -74,12 +77,15 @@ constexpr const char* memories[] = {"4GB|DDR4|3200MHz", "8GB|DDR4|3200MHz", "16G
 constexpr const char* storages[] = {"1|256 GB|SSD||1", "1|512 GB|SSD||1", "1|1 TB|SSD||1",
                                     "1|1 TB|HDD|5400rpm|1^2|256 GB|SSD||1", "1|128 GB|eMMC||1"};
 
+// An integrated card leaves memory and feature empty: the feature field holds what the
+// converter puts there ("Cuda", "DirectX 11"), never a free text, which every site would
+// show as it is stored.
 constexpr const char* graphics[] = {
-    "1|Intel|UHD Graphics|||(megosztott)|1", "1|Intel|Iris Xe|||(megosztott)|1",
-    "1|AMD|Radeon Graphics|||(megosztott)|1",
-    "1|Intel|UHD Graphics|||(megosztott)|1^2|NVIDIA|GeForce RTX 3050|4GB|GDDR6||1",
-    "1|AMD|Radeon Graphics|||(megosztott)|1^2|NVIDIA|GeForce RTX 3060|6GB|GDDR6||1",
-    "1|Intel|UHD Graphics|||(megosztott)|1^2|NVIDIA|GeForce MX550|2GB|GDDR6||1",
+    "1|Intel|UHD Graphics||||1", "1|Intel|Iris Xe||||1",
+    "1|AMD|Radeon Graphics||||1",
+    "1|Intel|UHD Graphics||||1^2|NVIDIA|GeForce RTX 3050|4GB|GDDR6||1",
+    "1|AMD|Radeon Graphics||||1^2|NVIDIA|GeForce RTX 3060|6GB|GDDR6||1",
+    "1|Intel|UHD Graphics||||1^2|NVIDIA|GeForce MX550|2GB|GDDR6||1",
 };
 
 constexpr const char* systems[] = {"1|1|Windows 11 Home|1", "1|1|Windows 11 Pro|1",

@@ -82,6 +82,23 @@ ServerConfig readServerConf(const QString& path)
     return parseServerConf(QString::fromUtf8(bytes));
 }
 
+QString serverConfExposureWarning(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    if (!(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)))
+        return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    // Counted as the connection reads it, also in a file of the wrong length.
+    const QStringList lines = splitConfigLines(QString::fromUtf8(bytes));
+    if (lines.size() < 4 || lines.at(3).isEmpty())
+        return {};
+    return path + u" holds the database password and can be read by other users (make it private: chmod 600)"_s;
+}
+
 void applyDatabaseOverride(ServerConfig& config, bool overrideDb, const QString& overrideName)
 {
     if (overrideDb)

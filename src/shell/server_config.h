@@ -35,6 +35,12 @@ QStringList splitConfigLines(const QString& text);
 ServerConfig parseServerConf(const QString& text);
 ServerConfig readServerConf(const QString& path);
 
+// server.conf holds the database password: it is to be readable by its owner only.
+// The warning to give once at start when a file that holds a password (line 4 not empty)
+// can be read by the owner's group or by everyone; empty when it cannot, when it holds
+// no password or when there is no such file.
+QString serverConfExposureWarning(const QString& path);
+
 // Line 5, unless the override_db switch names another database.
 void applyDatabaseOverride(ServerConfig& config, bool overrideDb, const QString& overrideName);
 

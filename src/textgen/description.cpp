@@ -119,60 +119,60 @@ QString item(const QStringList& list, qsizetype index)
     return list.value(index);
 }
 
-QString processorBadge(const QStringList& p)
+QString processorBadge(const QStringList& p, const SearchBadges& search)
 {
     const QString maker = item(p, 0);
     const QString model = item(p, 1);
     if (containsCI(maker, u"intel")) {
         if (containsCI(model, u"i7"))
-            return badge(u"images/leiras/intel_i7.png"_s, u"intel+i7"_s);
+            return search.badge(u"images/leiras/intel_i7.png"_s, u"intel+i7"_s);
         if (containsCI(model, u"i5"))
-            return badge(u"images/leiras/intel_i5.png"_s, u"intel+i5"_s);
+            return search.badge(u"images/leiras/intel_i5.png"_s, u"intel+i5"_s);
         if (containsCI(model, u"i3"))
-            return badge(u"images/leiras/intel_i3.png"_s, u"intel+i3"_s);
-        return badge(u"images/leiras/intel.png"_s, u"intel"_s);
+            return search.badge(u"images/leiras/intel_i3.png"_s, u"intel+i3"_s);
+        return search.badge(u"images/leiras/intel.png"_s, u"intel"_s);
     }
     if (containsCI(maker, u"nvidia")) {
         if (containsCI(model, u"tegra"))
-            return badge(u"images/leiras/nvidia_tegra.png"_s, u"nvidia+tegra"_s);
-        return badge(u"images/leiras/nvidia.png"_s, u"nvidia"_s);
+            return search.badge(u"images/leiras/nvidia_tegra.png"_s, u"nvidia+tegra"_s);
+        return search.badge(u"images/leiras/nvidia.png"_s, u"nvidia"_s);
     }
     if (containsCI(maker, u"amd"))
-        return badge(u"images/leiras/amd.png"_s, u"amd"_s);
+        return search.badge(u"images/leiras/amd.png"_s, u"amd"_s);
     return {};
 }
 
-QString displayBadges(const QStringList& p)
+QString displayBadges(const QStringList& p, const SearchBadges& search)
 {
     QString badges;
     const QString resolution = item(p, 1);
     if (common::sameTextCI(resolution, u"ultra hd"_s))
-        badges = badge(u"images/leiras/ultrahd.png"_s, u"ultra+hd"_s);
+        badges = search.badge(u"images/leiras/ultrahd.png"_s, u"ultra+hd"_s);
     else if (common::sameTextCI(resolution, u"full hd"_s))
-        badges = badge(u"images/leiras/fullhd.png"_s, u"full+hd"_s);
+        badges = search.badge(u"images/leiras/fullhd.png"_s, u"full+hd"_s);
     if (containsCI(item(p, 6), u"3d")) {
         if (!badges.isEmpty())
             badges += u"<br /><br />"_s;
-        badges += openBadge(u"3d"_s, u"images/leiras/3d.png"_s);
+        badges += search.open(u"3d"_s, u"images/leiras/3d.png"_s);
     }
     return badges;
 }
 
-QString graphicsBadge(const QStringList& firstCard)
+QString graphicsBadge(const QStringList& firstCard, const SearchBadges& search)
 {
     const QString maker = item(firstCard, 1);
     const QString type = item(firstCard, 2);
     if (containsCI(maker, u"nvidia"))
-        return badge(u"images/leiras/nvidia.png"_s, u"nvidia"_s);
+        return search.badge(u"images/leiras/nvidia.png"_s, u"nvidia"_s);
     if (containsCI(maker, u"amd")) {
         if (containsCI(type, u"radeon"))
-            return badge(u"images/leiras/amd_radeon.png"_s, u"amd+radeon"_s);
+            return search.badge(u"images/leiras/amd_radeon.png"_s, u"amd+radeon"_s);
         if (containsCI(type, u"firepro"))
-            return badge(u"images/leiras/amd_firepro.png"_s, u"amd+firepro"_s);
-        return badge(u"images/leiras/amd.png"_s, u"amd"_s);
+            return search.badge(u"images/leiras/amd_firepro.png"_s, u"amd+firepro"_s);
+        return search.badge(u"images/leiras/amd.png"_s, u"amd"_s);
     }
     if (containsCI(maker, u"intel"))
-        return badge(u"images/leiras/intel.png"_s, u"intel"_s);
+        return search.badge(u"images/leiras/intel.png"_s, u"intel"_s);
     return {};
 }
 
@@ -195,7 +195,7 @@ QString GenerateLeiras_Processzor(model::CatalogueReader& reader, const QString&
     const QStringList p = items(stored);
     QString html = uR"(<a name="cpu"></a>)"_s + GetVar(u"megnevezes_szoveg"_s, languageCode);
     html += GetTranslation(reader, u"Processzor"_s, languageCode);
-    html += processorBadge(p) + GetVar(u"megnevezes_leiras_1"_s, languageCode);
+    html += processorBadge(p, SearchBadges(reader, languageCode)) + GetVar(u"megnevezes_leiras_1"_s, languageCode);
     if (options.modules)
         html += GenerateLeiras_Modules(reader, productId, languageCode, u"processzor_top"_s);
     html += GetVar(u"megnevezes_leiras_2"_s, languageCode);
@@ -236,7 +236,8 @@ QString GenerateLeiras_Kijelzo(model::CatalogueReader& reader, const QString& pr
         };
         details = detailsTable(reader, languageCode, 1, u"Kijelzõ részletei:"_s, u"Kijelzõ"_s, {rows}, false);
     }
-    return descriptionBlock(languageCode, uR"(<a name="display"></a>)"_s, title, displayBadges(p),
+    return descriptionBlock(languageCode, uR"(<a name="display"></a>)"_s, title,
+                            displayBadges(p, SearchBadges(reader, languageCode)),
                             readable(editing::Build_Kijelzo, stored), details);
 }
 
@@ -267,7 +268,7 @@ QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString&
     QString badges;
     for (const QStringList& drive : drives) {
         if (containsCI(item(drive, 2), u"ssd")) {
-            badges = badge(u"images/leiras/ssd.png"_s, u"ssd"_s);
+            badges = SearchBadges(reader, languageCode).badge(u"images/leiras/ssd.png"_s, u"ssd"_s);
             break;
         }
     }
@@ -303,8 +304,8 @@ QString GenerateLeiras_GCard(model::CatalogueReader& reader, const QString& prod
         details = detailsTable(reader, languageCode, 4, u"Grafikus kártya részletei:"_s, u"Grafikus kártya"_s, rows,
                                true);
     }
-    return descriptionBlock(languageCode, uR"(<a name="gcard"></a>)"_s, title, graphicsBadge(cards.first()), body,
-                            details);
+    return descriptionBlock(languageCode, uR"(<a name="gcard"></a>)"_s, title,
+                            graphicsBadge(cards.first(), SearchBadges(reader, languageCode)), body, details);
 }
 
 QString GenerateLeiras(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,

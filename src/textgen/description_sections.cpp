@@ -141,8 +141,9 @@ QString GenerateLeiras_OptikaiMeghajto(model::CatalogueReader& reader, const QSt
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"optikai_meghajto"_s);
     const QString title = GetTranslation(reader, u"Optikai meghajtó"_s, languageCode);
-    const QString badges =
-        containsCI(items(stored).value(1), u"blu") ? badge(u"images/leiras/bluray.png"_s, u"blu-ray"_s) : QString();
+    const QString badges = containsCI(items(stored).value(1), u"blu")
+        ? SearchBadges(reader, languageCode).badge(u"images/leiras/bluray.png"_s, u"blu-ray"_s)
+        : QString();
     QString body = readable(editing::Build, stored);
     if (body.isEmpty())
         body = GetTranslation(reader, u"Optikai meghajtó nélkül"_s, languageCode);
@@ -155,6 +156,7 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
     reader.interaction().pump();
     const model::FieldsLookup row = reader.productFields(productId, otherColumns());
     const QString title = GetTranslation(reader, u"Egyéb jellemzõk"_s, languageCode);
+    const SearchBadges search(reader, languageCode);
     QStringList badges;
     QStringList lines;
     const auto featureLine = [&](const QString& label, const QString& value) -> QString {
@@ -168,7 +170,7 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
         if (value.isEmpty())
             continue;
         if (f.keyword && (!f.badgeOnlyWith || value.contains(QStringView(f.badgeOnlyWith))))
-            badges.append(openBadge(QString::fromUtf16(f.keyword), QString::fromUtf16(f.image)));
+            badges.append(search.open(QString::fromUtf16(f.keyword), QString::fromUtf16(f.image)));
         lines.append(featureLine(f.label, featureValue(value, f.ownName)));
     }
     const QString fingerprint = common::trim(readable(editing::Build, row.value(column++)));
@@ -226,6 +228,7 @@ QString GenerateLeiras_OperaciosRendszer(model::CatalogueReader& reader, const Q
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"operacios_rendszer"_s);
     const QString title = GetTranslation(reader, u"Operációs rendszer"_s, languageCode);
+    const SearchBadges search(reader, languageCode);
     QString badges;
     QString names;
     Family family = Family::None;
@@ -247,7 +250,7 @@ QString GenerateLeiras_OperaciosRendszer(model::CatalogueReader& reader, const Q
         // The last system shown decides which article the page links to.
         family = familyOf(name);
         const QString separator = i > 0 ? u"<br />"_s : QString();
-        badges += separator + badge(QString::fromUtf16(known->image), QString::fromUtf16(known->keyword));
+        badges += separator + search.badge(QString::fromUtf16(known->image), QString::fromUtf16(known->keyword));
         names += separator + name;
     }
     QString body = names.isEmpty() ? GetTranslation(reader, u"Operációs rendszer nélkül"_s, languageCode) : names;

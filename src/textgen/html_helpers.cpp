@@ -11,12 +11,23 @@ namespace textgen {
 
 namespace {
 
+// The dictionary's key of the badges' alternative text, as the templates carry it.
+const QString badgeAltPhrase = u"Kattints ha keresni akarsz erre a típusra"_s;
+
 const QString badgeTemplate =
     uR"(<br /><a target="_self" href="/component/virtuemart/search?limitstart=0&option=com_virtuemart&view=category&keyword=[item2]"><img alt="Kattints ha keresni akarsz erre a típusra" src="[item]" /></a>)"_s;
 const QString badgeHead =
     uR"(<a target="_self" href="/component/virtuemart/search?limitstart=0&option=com_virtuemart&view=category&keyword=)"_s;
 const QString badgeMiddle = uR"("><img alt="Kattints ha keresni akarsz erre a típusra" src=")"_s;
 const QString imageTail = uR"(" />)"_s;
+
+// A template's alternative text exchanged for the page language's.
+QString withAlt(QString text, const QString& alt)
+{
+    const QString key = u"alt=\""_s + badgeAltPhrase + u'"';
+    const QString translated = u"alt=\""_s + alt + u'"';
+    return text.replace(key, translated);
+}
 
 QString border(int left, int bottom)
 {
@@ -122,17 +133,34 @@ QString toggleScript()
     }.join(u'\r');
 }
 
-QString badge(const QString& image, const QString& keyword)
+QString badgeAlt(model::CatalogueReader& reader, const QString& languageCode)
+{
+    return GetTranslation(reader, badgeAltPhrase, languageCode);
+}
+
+QString badge(const QString& image, const QString& keyword, const QString& alt)
 {
     QString text = badgeTemplate;
     // [item] is not part of [item2]: "[item2" differs at its sixth character.
     text = common::replaceAllCI(text, u"[item]", image);
-    return common::replaceAllCI(text, u"[item2]", keyword);
+    text = common::replaceAllCI(text, u"[item2]", keyword);
+    // Last, so that no translation is taken for a placeholder.
+    return withAlt(text, alt);
 }
 
-QString openBadge(const QString& keyword, const QString& image)
+QString openBadge(const QString& keyword, const QString& image, const QString& alt)
 {
-    return badgeHead + keyword + badgeMiddle + image + imageTail + u"</a>"_s;
+    return badgeHead + keyword + withAlt(badgeMiddle, alt) + image + imageTail + u"</a>"_s;
+}
+
+QString SearchBadges::badge(const QString& image, const QString& keyword) const
+{
+    return textgen::badge(image, keyword, badgeAlt(m_reader, m_languageCode));
+}
+
+QString SearchBadges::open(const QString& keyword, const QString& image) const
+{
+    return openBadge(keyword, image, badgeAlt(m_reader, m_languageCode));
 }
 
 QString AddLink(const QString& paragraph, const QString& languageCode)

@@ -37,10 +37,28 @@ QString detailsTableId(int kind);
 // single carriage return, the last one in none.
 QString toggleScript();
 
-// A search badge carrying its own leading "<br />".
-QString badge(const QString& image, const QString& keyword);
+// The search badges' alternative text in the page's language: the shopper sees it like
+// any other fixed text of the page.
+QString badgeAlt(model::CatalogueReader& reader, const QString& languageCode);
+// A search badge carrying its own leading "<br />", with alt (badgeAlt) as its
+// alternative text.
+QString badge(const QString& image, const QString& keyword, const QString& alt);
 // The same without the "<br />", for badges joined by "<br /><br />".
-QString openBadge(const QString& keyword, const QString& image);
+QString openBadge(const QString& keyword, const QString& image, const QString& alt);
+
+// The badges of one page: the alternative text is looked up when a badge is made, so a
+// page without badges asks for no translation of it.
+class SearchBadges {
+public:
+    SearchBadges(model::CatalogueReader& reader, const QString& languageCode)
+        : m_reader(reader), m_languageCode(languageCode) {}
+    QString badge(const QString& image, const QString& keyword) const;
+    QString open(const QString& keyword, const QString& image) const;
+
+private:
+    model::CatalogueReader& m_reader;
+    QString m_languageCode;
+};
 
 // The paragraph unchanged on the HU site, nothing on the others.
 QString AddLink(const QString& paragraph, const QString& languageCode);

@@ -36,6 +36,12 @@ QString pictureNumber(int number)
     return u" - Picture 0"_s + QString::number(number);
 }
 
+// The site a report line is about, as the sites are shown: " (HU)".
+QString siteMark(const QString& site)
+{
+    return u" ("_s + site.toUpper() + u')';
+}
+
 } // namespace
 
 const QStringList& pictureSites()
@@ -250,7 +256,7 @@ ListedPictureOutcome checkListedPictures(shell::Interaction& io, model::Catalogu
         const QString skuKey = QString::number(picture.product) + u'/' + picture.site;
         if (!skus.contains(skuKey))
             skus.insert(skuKey, exporting::Generate_product_sku(reader, request.ids.at(picture.product), picture.site));
-        const QString what = skus.value(skuKey) + pictureNumber(picture.number);
+        const QString what = skus.value(skuKey) + pictureNumber(picture.number) + siteMark(picture.site);
         if (result.state == PictureState::NotFound) {
             outcome.notFound.append(u"Not Found: "_s + what);
         } else {
@@ -294,15 +300,38 @@ void CheckImageAvailability_ListedItems(shell::Interaction& io, model::Catalogue
     reportListedPictures(io, outcome, saveDir);
 }
 
-QString writePictureReport(const QString& path, const QStringList& lines)
+PictureReportFile::PictureReportFile(const QString& path) : m_file(path) {}
+
+QString PictureReportFile::error() const
 {
-    QSaveFile file(path);
+    return u"Cannot write "_s + m_file.fileName() + u": "_s + m_file.errorString();
+}
+
+QString PictureReportFile::open()
+{
+    return m_file.open(QIODevice::WriteOnly) ? QString() : error();
+}
+
+QString PictureReportFile::commit(const QStringList& lines)
+{
+    if (!m_file.isOpen()) {
+        if (QString failed = open(); !failed.isEmpty())
+            return failed;
+    }
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return u"Cannot write "_s + path + u": "_s + file.errorString();
+    if (m_file.write(bytes) != bytes.size() || !m_file.commit())
+        return error();
     return {};
+}
+
+QString writePictureReport(const QString& path, const QStringList& lines)
+{
+    PictureReportFile file(path);
+    if (QString failed = file.open(); !failed.isEmpty())
+        return failed;
+    return file.commit(lines);
 }
 
 } // namespace tools

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QNetworkProxy>
 #include <QObject>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -114,10 +115,11 @@ struct SiteAvailability {
 QList<SiteAvailability> productPictures(model::CatalogueReader& reader, const QString& id,
                                         const SiteUrl& siteUrl = shopSiteUrl);
 
-// The listed-items check: its report lines, in product, site and picture order.
+// The listed-items check: its report lines, in product, site and picture order. A
+// product has the same SKU on every site: each line names its site (HU, SK, CZ).
 struct ListedPictureOutcome {
-    QStringList notFound;      // "Not Found: <sku> - Picture 0n"
-    QStringList couldNotCheck; // "Could not check: <sku> - Picture 0n (<why>)"
+    QStringList notFound;      // "Not Found: <sku> - Picture 0n (<SITE>)"
+    QStringList couldNotCheck; // "Could not check: <sku> - Picture 0n (<SITE>) (<why>)"
     int checked = 0;           // requests that got an answer
     int products = 0;
     QStringList lines() const { return notFound + couldNotCheck; }
@@ -143,7 +145,23 @@ void CheckImageAvailability_ListedItems(shell::Interaction& io, model::Catalogue
                                         const ListedPictureRequest& request, const QString& saveDir);
 
 // The report as a file: one line per entry, CR LF after each; written whole or not at
-// all. An error text, empty when written.
+// all. Opened before the check, a path that cannot be written is told before any
+// request is made.
+class PictureReportFile {
+public:
+    explicit PictureReportFile(const QString& path);
+    // An error text, empty when the file is open for writing.
+    QString open();
+    // Writes the lines and puts the file in place. An error text, empty when written.
+    QString commit(const QStringList& lines);
+
+private:
+    QString error() const;
+
+    QSaveFile m_file;
+};
+
+// Opens, writes and commits the report at once. An error text, empty when written.
 QString writePictureReport(const QString& path, const QStringList& lines);
 
 } // namespace tools

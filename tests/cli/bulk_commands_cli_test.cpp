@@ -59,6 +59,50 @@ TEST_F(BulkCliTest, Markers_RejectedInput)
     EXPECT_EQ(db->count(u"a_betu"_s), 1);
 }
 
+// Every command that takes product ids tells an id that names no product alike: on its
+// own it is exit 1 and nothing is done; beside ids that name products, those are done,
+// only the missing one is told and the exit code is 4.
+TEST_F(BulkCliTest, AnIdThatNamesNoProductIsToldAlikeByEveryCommand)
+{
+    const QString no98 = u"varnoka-cli: no product with id 98\n"_s;
+    const QString no99 = u"varnoka-cli: no product with id 99\n"_s;
+    struct Case {
+        QStringList args;
+        QString err;
+    };
+    const Case nothingDone[] = {
+        {{u"markers"_s, u"add"_s, u"99"_s}, no99},
+        {{u"archive"_s, u"99"_s}, no99},
+        {{u"fix"_s, u"99"_s}, no99},
+        {{u"pictures"_s, u"99"_s}, no99},
+        {{u"counts"_s, u"99"_s}, no99},
+        // An id given twice is told once.
+        {{u"markers"_s, u"add"_s, u"98"_s, u"99"_s, u"98"_s}, no98 + no99},
+        {{u"archive"_s, u"99"_s, u"98"_s}, no99 + no98},
+        {{u"fix"_s, u"98"_s, u"99"_s, u"--dry-run"_s}, no98 + no99},
+    };
+    for (const Case& c : nothingDone) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, QString());
+    }
+    EXPECT_EQ(db->count(u"a_betu"_s), 0);
+    EXPECT_EQ(db->count(u"archive_laptop_adatbazis"_s), 0);
+
+    const CliRun marked = run({u"markers"_s, u"add"_s, u"99"_s, u"2"_s});
+    EXPECT_EQ(marked.exitCode, 4);
+    EXPECT_EQ(marked.err, no99);
+    EXPECT_EQ(db->rows(u"SELECT a_product_id FROM a_betu;"_s), u"2"_s);
+
+    const CliRun archived = run({u"archive"_s, u"3"_s, u"99"_s});
+    EXPECT_EQ(archived.exitCode, 4) << archived.err.toStdString();
+    EXPECT_EQ(archived.err.count(u"no product with id"_s), 1) << archived.err.toStdString();
+    EXPECT_TRUE(archived.err.contains(no99)) << archived.err.toStdString();
+    EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(id) FROM archive_laptop_adatbazis;"_s), u"3"_s);
+}
+
 TEST_F(BulkCliTest, Archive_MovesTheProductsWithAProgressLineEachAndDropsTheirMarkers)
 {
     db->exec(u"INSERT INTO categories VALUES (10, 'Laptop', 0, -1), (11, 'Unused', 0, -1);"_s);

@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,30 @@ TEST(CliTest, DemoFillsTheDatabaseNamedByOverride)
     const CliRun r = runCli({u"--config"_s, conf, u"--override-db"_s, db.name(), u"demo"_s, u"--products"_s, u"25"_s});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(db.count(u"laptop_adatbazis"_s), 25);
+}
+
+// A connection file whose password others can read is told once, on standard error,
+// and the command runs as ever.
+TEST(CliTest, APasswordOthersCanReadIsToldOnceAndTheCommandRuns)
+{
+    testing_support::TestDatabase db;
+    ASSERT_TRUE(db.ok());
+    db.exec(u"INSERT INTO a_betu VALUES (NULL, '7');"_s);
+    QTemporaryDir dir;
+    const QString conf = testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db.settings());
+    const QStringList command{u"--config"_s, conf, u"markers"_s, u"list"_s};
+
+    const CliRun quiet = runCli(command);
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err.toStdString();
+    EXPECT_EQ(quiet.err, QString()); // the owner's only
+
+    ASSERT_TRUE(QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
+    const CliRun r = runCli(command);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"7\n"_s);
+    EXPECT_EQ(r.err, u"varnoka-cli: warning: "_s + conf
+                         + u" holds the database password and can be read by other users (make it private: chmod 600)\n"_s);
 }
 
 // A table the test holds locked freezes every statement on it: the command gives up

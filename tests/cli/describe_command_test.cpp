@@ -50,11 +50,14 @@ TEST_F(DescribeCommandTest, WithoutATerminalEveryMissingPhraseIsListedOnceAndNot
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.out, QString());
     const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 3);
+    ASSERT_GE(lines.size(), 4);
     // In page order, from the first block's title on; a phrase met again is not repeated.
+    // The processor's badge shows the shopper its alternative text: Czech too.
     EXPECT_EQ(lines.at(0), u"missing translation: Processzor (CZ)"_s);
-    EXPECT_EQ(lines.at(1), QString::fromUtf8("missing translation: CPU részletei: (CZ)"));
+    EXPECT_EQ(lines.at(1), QString::fromUtf8("missing translation: Kattints ha keresni akarsz erre a típusra (CZ)"));
+    EXPECT_EQ(lines.at(2), QString::fromUtf8("missing translation: CPU részletei: (CZ)"));
     EXPECT_EQ(lines.count(QString::fromUtf8("missing translation: Érték (CZ)")), 1);
+    EXPECT_EQ(lines.count(QString::fromUtf8("missing translation: Kattints ha keresni akarsz erre a típusra (CZ)")), 1);
     EXPECT_FALSE(lines.contains(u"missing translation: Blogok (CZ)"_s)); // blogs are off by default
     EXPECT_TRUE(lines.contains(QString::fromUtf8("missing translation: 12 hónap (CZ)")));
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), rows);

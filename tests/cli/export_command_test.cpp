@@ -107,6 +107,23 @@ TEST_F(ExportCommandTest, ListedTakesTheRowsListPrintsInTheirOrder)
     EXPECT_EQ(serials(file(u"hu/products.csv"_s)), listed);
 }
 
+// A folder the files cannot go to is told once, not once for every file of it.
+TEST_F(ExportCommandTest, AnExportFolderThatCannotBeMadeIsToldOnce)
+{
+    QFile taken(dir.filePath(u"taken"_s));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    const QString root = dir.filePath(u"taken/export"_s);
+    const CliRun r = testing_support::runCli({u"--config"_s, dir.filePath(u"server.conf"_s), u"export"_s, u"marked"_s,
+                                              u"--sites"_s, u"hu"_s, u"--out"_s, root});
+    EXPECT_NE(r.exitCode, 0);
+    for (const char* site : {"hu"}) {
+        const QString told = u"Cannot create the directory "_s + root + u'/' + QString::fromLatin1(site);
+        EXPECT_EQ(r.err.count(told), 1) << r.err.toStdString();
+    }
+    EXPECT_EQ(r.out, QString());
+}
+
 TEST_F(ExportCommandTest, WithoutATerminalEveryMissingPhraseIsListedAndNothingIsWritten)
 {
     const int rows = db->count(u"laptop_adatbazis_forditasok"_s);

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -68,11 +69,52 @@ TEST_F(PicturesCommandTest, ListsMissingPicturesSavesTheReportAndExits4)
     const QString report = dir.filePath(u"report.txt"_s);
     const CliRun r = run({u"pictures"_s, u"2"_s, u"1"_s, u"--sites"_s, u"sk,hu"_s, u"--report"_s, report});
     EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
-    EXPECT_EQ(r.out, u"Not Found: 11132/HP - Picture 03\n"_s);
+    EXPECT_EQ(r.out, u"Not Found: 11132/HP - Picture 03 (SK)\n"_s);
     EXPECT_EQ(thread.server().requests(), 16);
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("Not Found: 11132/HP - Picture 03\r\n"));
+    EXPECT_EQ(file.readAll(), QByteArray("Not Found: 11132/HP - Picture 03 (SK)\r\n"));
+}
+
+// A product has one SKU on every site: a picture missing from all three is three lines,
+// each naming its site, in the order the sites were given.
+TEST_F(PicturesCommandTest, EachLineNamesTheSiteItIsAbout)
+{
+    ServerThread thread([](const QByteArray& target) -> HeadTestServer::Answer {
+        for (const char* first : {"-01-meridant.hu", "-01-solvaris.sk", "-01-tarvenik.cz"}) {
+            if (target.contains(first))
+                return {404};
+        }
+        return {200};
+    });
+    ProxyEnvironment proxy(thread.server().port());
+    const CliRun r = run({u"pictures"_s, u"1"_s, u"--sites"_s, u"cz,hu,sk"_s});
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"Not Found: 11131/Lenovo - Picture 01 (CZ)\nNot Found: 11131/Lenovo - Picture 01 (HU)\n"
+                     u"Not Found: 11131/Lenovo - Picture 01 (SK)\n"_s);
+}
+
+// A file that cannot be written ends the command with exit 2, as a failed database
+// does; the picture check finds out before it asks for a single picture.
+TEST_F(PicturesCommandTest, AFileThatCannotBeWrittenExits2)
+{
+    ServerThread thread([](const QByteArray&) { return HeadTestServer::Answer{404}; });
+    ProxyEnvironment proxy(thread.server().port());
+    const QString nowhere = dir.filePath(u"no-such-folder"_s) + u'/';
+    const QStringList commands[] = {
+        {u"pictures"_s, u"1"_s, u"2"_s, u"--report"_s, nowhere + u"report.txt"_s},
+        {u"preview"_s, u"2"_s, u"--site"_s, u"sk"_s, u"--out"_s, nowhere + u"page.html"_s},
+        {u"workbook"_s, u"--out"_s, nowhere + u"listing.xlsx"_s},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.first().toStdString());
+        const CliRun r = run(command);
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(nowhere)) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString());
+    }
+    EXPECT_EQ(thread.server().requests(), 0);
+    EXPECT_FALSE(QDir(nowhere).exists());
 }
 
 TEST_F(PicturesCommandTest, ListedProductsAllThereExit0)

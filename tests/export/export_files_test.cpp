@@ -143,4 +143,21 @@ TEST(ExportFilesTest, AWholeFileNeverWrittenFailsTheSetAndADiscardRemovesIt)
     }
 }
 
+// Every file of a site goes to its folder: a folder that cannot be made is told once,
+// however many of its files were started, and the set is not written.
+TEST(ExportFilesTest, AFolderThatCannotBeMadeIsToldOnce)
+{
+    QTemporaryDir dir;
+    writeFile(QDir(dir.path()).filePath(u"taken"_s), "a file where the export folder was to be");
+    const QString root = QDir(dir.path()).filePath(u"taken/export"_s);
+    ExportFiles files(root);
+    for (const QString& name : {u"products.csv"_s, u"pictures01.csv"_s, u"pictures02.csv"_s})
+        files.start(u"hu"_s, name, u"h"_s);
+    EXPECT_EQ(files.startWhole(u"hu"_s, u"book.xlsx"_s), QString());
+    files.start(u"sk"_s, u"products.csv"_s, u"s"_s);
+    EXPECT_FALSE(files.commit());
+    EXPECT_EQ(files.errors(), (QStringList{u"Cannot create the directory "_s + files.directoryOf(u"hu"_s),
+                                           u"Cannot create the directory "_s + files.directoryOf(u"sk"_s)}));
+}
+
 } // namespace

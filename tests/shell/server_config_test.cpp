@@ -1,3 +1,6 @@
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "build_config.h"
@@ -60,6 +63,44 @@ TEST(ServerConfTest, BadPortMessageNamesTheText)
 TEST(ServerConfTest, MissingFileIsNotAnError)
 {
     EXPECT_EQ(shell::readServerConf(u"/nonexistent/dir/server.conf"_s).status, Status::Missing);
+    EXPECT_EQ(shell::serverConfExposureWarning(u"/nonexistent/dir/server.conf"_s), QString());
+}
+
+// The password line is for the file's owner only: group or everyone reading it is told.
+TEST(ServerConfTest, APasswordOthersCanReadIsWarnedOf)
+{
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QFileDevice::Permissions permissions;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"owner_only", "db1\n3306\nshop\npw\nlaptops\n", owner, false},
+        {"group", "db1\n3306\nshop\npw\nlaptops\n", owner | QFileDevice::ReadGroup, true},
+        {"everyone", "db1\n3306\nshop\npw\nlaptops\n", owner | QFileDevice::ReadOther, true},
+        {"no_password", "db1\n3306\nshop\n\nlaptops\n", owner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+         false},
+        // Unusable as a connection file, but the password is there all the same.
+        {"six_lines", "db1\n3306\nshop\npw\nlaptops\n\n", owner | QFileDevice::ReadOther, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"server.conf"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
+        const QString warning = shell::serverConfExposureWarning(path);
+        if (c.warned)
+            EXPECT_EQ(warning, path + u" holds the database password and can be read by other users "
+                                      u"(make it private: chmod 600)"_s);
+        else
+            EXPECT_EQ(warning, QString());
+    }
 }
 
 struct RemoteCase {

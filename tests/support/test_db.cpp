@@ -42,6 +42,8 @@ QString writeServerConf(const QString& path, const shell::ConnectionSettings& se
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    // Its owner's only, as a server.conf is to be: the programs warn about any other.
+    EXPECT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) << path.toStdString();
     file.write(serverConfText(settings));
     return path;
 }

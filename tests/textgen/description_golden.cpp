@@ -66,7 +66,7 @@ QString expected(const QString& file, const QString& prefix, Form form)
                         + u"A készülék nem rendelkezik ezzel az elemmel\" src=\"images/leiras/false.png\" />"_s},
         {u"{S}"_s,
          u"<a target=\"_self\" href=\"/component/virtuemart/search?limitstart=0&option=com_virtuemart&view=category&keyword="_s},
-        {u"{ALT}"_s, u"\"><img alt=\"Kattints ha keresni akarsz erre a típusra\" src=\""_s},
+        {u"{ALT}"_s, u"\"><img alt=\""_s + prefix + u"Kattints ha keresni akarsz erre a típusra\" src=\""_s},
         {u"{READMORE}"_s,
          u"<p class=\"readmore\" style=\"display: block; float: left; margin: 1px; padding: 0 14px; height: 28px; "
          u"border: none; -webkit-border-radius: 2px; -moz-border-radius: 2px; border-radius: 2px; background: "
@@ -94,7 +94,7 @@ QStringList phrases()
         u"Akkumulátor (cella)"_s, u"Üzemidõ"_s, u"További információk"_s, u"Optikai meghajtó nélkül"_s,
         u"Operációs rendszer nélkül"_s, u"Billentyûzet nélkül"_s, u"Olvass tovább"_s, u"Blogok"_s,
         u"Háttérvilágítás"_s, u"magyar"_s, u"Raktáron"_s, u"24 hónap"_s, u"12 hónap"_s, u"Táska"_s, u"Súly"_s,
-        u"2.1 kg"_s, u"Dokkoló"_s,
+        u"2.1 kg"_s, u"Dokkoló"_s, u"Kattints ha keresni akarsz erre a típusra"_s,
     };
 }
 

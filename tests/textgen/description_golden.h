@@ -15,7 +15,8 @@ namespace description_golden {
 enum class Form { Page, Storefront };
 
 // The expected HTML of a golden file. translationPrefix is what the fixture's dictionary
-// puts before a phrase for the site ("" for HU, "sk:" for SK).
+// puts before a phrase for the site ("" for HU, "sk:" for SK), the badges' alternative
+// text included.
 QString expected(const QString& file, const QString& translationPrefix, Form form = Form::Page);
 
 // The phrases the fixture's products need, and the fixture's dictionary for them: HU

@@ -91,11 +91,18 @@ TEST(DescriptionHelpers, RemoveVanTakesEveryVanIgnoringCase)
         EXPECT_EQ(textgen::RemoveVan(u8(text)), u8(expected)) << text;
 }
 
+// The alternative text is the page language's: the Hungarian one on the HU page, the
+// dictionary's translation elsewhere (a translation that reads like a placeholder stays).
 TEST(DescriptionHelpers, BadgesWithAndWithoutTheirOwnLineBreak)
 {
-    const QString link = uR"(<a target="_self" href="/component/virtuemart/search?limitstart=0&option=com_virtuemart&view=category&keyword=ssd"><img alt="Kattints ha keresni akarsz erre a típusra" src="images/leiras/ssd.png" /></a>)"_s;
-    EXPECT_EQ(textgen::badge(u"images/leiras/ssd.png"_s, u"ssd"_s), u"<br />"_s + link);
-    EXPECT_EQ(textgen::openBadge(u"ssd"_s, u"images/leiras/ssd.png"_s), link);
+    const QString head = uR"(<a target="_self" href="/component/virtuemart/search?limitstart=0&option=com_virtuemart&view=category&keyword=ssd"><img alt=")"_s;
+    const QString tail = uR"(" src="images/leiras/ssd.png" /></a>)"_s;
+    for (const char* alt : {"Kattints ha keresni akarsz erre a típusra", "Kliknite, ak chcete hľadať tento typ",
+                            "[item] [item2]"}) {
+        const QString link = head + u8(alt) + tail;
+        EXPECT_EQ(textgen::badge(u"images/leiras/ssd.png"_s, u"ssd"_s, u8(alt)), u"<br />"_s + link) << alt;
+        EXPECT_EQ(textgen::openBadge(u"ssd"_s, u"images/leiras/ssd.png"_s, u8(alt)), link) << alt;
+    }
 }
 
 } // namespace

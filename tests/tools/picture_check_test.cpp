@@ -158,8 +158,9 @@ TEST_F(PictureCheckTest, ListedCheckReportsMissingAndUncheckedPicturesApartAndSa
     io.answerFile(saved);
     tools::CheckImageAvailability_ListedItems(io, reader, request({u"3"_s, u"1"_s, u"2"_s}, proxy.port()), dir.path());
 
-    const QStringList lines{u"Not Found: 11132/Dell - Picture 04"_s, u"Not Found: 11131/Acer - Picture 02"_s,
-                            u"Could not check: 11132/Dell - Picture 03 (no answer in time)"_s};
+    // A product has one SKU on every site: each line names the site it is about.
+    const QStringList lines{u"Not Found: 11132/Dell - Picture 04 (HU)"_s, u"Not Found: 11131/Acer - Picture 02 (SK)"_s,
+                            u"Could not check: 11132/Dell - Picture 03 (CZ) (no answer in time)"_s};
     EXPECT_EQ(io.transcript(),
               (QStringList{u"progress: Progress Window"_s, u"log: Checking produt with id: 3"_s,
                            u"log: Checking produt with id: 1"_s, u"log: Checking produt with id: 2"_s,

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -82,6 +83,34 @@ TEST_F(MainWindowStartUpTest, StartUpRemovesWhatUnsavedProductsLeftAndSaysHowMan
     EXPECT_EQ(db->rows(u"SELECT mod_product_id FROM modules_hu;"_s), u"5"_s);
     EXPECT_EQ(db->count(u"parameters"_s) + db->count(u"temporary_ids"_s), 0);
     db->exec(u"DELETE FROM modules_hu;"_s);
+}
+
+// A password others can read is said in the status bar, where it stays; the start asks
+// nothing and goes on as ever.
+TEST_F(MainWindowStartUpTest, APasswordOthersCanReadIsToldInTheStatusBar)
+{
+    const QString path = dir.filePath(u"server.conf"_s);
+    for (const bool othersRead : {false, true}) {
+        SCOPED_TRACE(othersRead ? "others read it" : "the owner's only");
+        writeConf(conf(db->settings().port, db->name()));
+        QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (othersRead)
+            permissions |= QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(path, permissions));
+        io.clear();
+        productlist::MainWindow window(io);
+        window.startUp({}, executable());
+
+        EXPECT_TRUE(window.connection().isConnected());
+        EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
+        const QLabel* panel = window.statusBar()->findChild<QLabel*>(u"statusPanelServerConf"_s);
+        ASSERT_EQ(panel != nullptr, othersRead);
+        if (panel) {
+            EXPECT_EQ(panel->text(), path + u" holds the database password and can be read by other users "
+                                            u"(make it private: chmod 600)"_s);
+            EXPECT_EQ(panel->toolTip(), panel->text());
+        }
+    }
 }
 
 TEST_F(MainWindowStartUpTest, UnusableConfigSaysWhichLineAndTheCaptionSaysNotConnected)

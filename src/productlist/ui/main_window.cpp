@@ -9,6 +9,7 @@
 #include "pricing/price_calculation.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_menus.h"
+#include "productlist/ui/status_panel_strip.h"
 #include "shell/app_state.h"
 #include "shell/server_config.h"
 #include "shell/ui/hover_emphasis.h"
@@ -74,6 +75,19 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     m_sortColumnBox->setCurrentIndex(defaultSortColumn);
 
     m_outcome = shell::ConnectToDatabase(state, *m_connection);
+    // Said once, in a panel of its own: it stays in view without holding up the start.
+    if (const QString warning = shell::serverConfExposureWarning(state.applicationpath + u"server.conf"_s);
+        !warning.isEmpty()) {
+        auto* panel = new QLabel;
+        panel->setObjectName(u"statusPanelServerConf"_s);
+        panel->setProperty(shell::HoverEmphasis::optOutProperty, true);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setStyleSheet(u"color: red;"_s);
+        panel->setToolTip(warning);
+        m_statusStrip->addPanel(panel);
+        setStatusPanelText(panel, warning);
+    }
     // A file that is there but unusable is worth a word; a missing one starts quietly.
     if (m_outcome.kind == shell::ConnectOutcome::Kind::NoConfig && !m_outcome.error.isEmpty())
         m_io.message(m_outcome.error);
