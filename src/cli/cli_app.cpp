@@ -24,6 +24,75 @@ QList<Command>& registry()
     return list;
 }
 
+// Where every description of the help starts, the options' as much as the commands'.
+constexpr qsizetype descriptionColumn = 23;
+
+// One use of a command as its help text gives it: the synopsis (the first line at the
+// left, continuations indented less than a description) and the description.
+struct HelpEntry {
+    QStringList synopsis;
+    QStringList description;
+};
+
+// A command's help text read as its entries. A description follows its synopsis line
+// after a gap of two blanks or more, or on lines indented ten blanks or more.
+QList<HelpEntry> helpEntries(const QString& usage)
+{
+    QList<HelpEntry> entries;
+    for (const QString& raw : usage.split(u'\n')) {
+        qsizetype indent = 0;
+        while (indent < raw.size() && raw.at(indent) == u' ')
+            ++indent;
+        const QString text = raw.mid(indent).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (indent >= 10) {
+            if (entries.isEmpty())
+                entries.emplaceBack();
+            entries.last().description.append(text);
+            continue;
+        }
+        const qsizetype gap = text.indexOf(u"  "_s);
+        // A line at the left after a description begins the next use.
+        if (entries.isEmpty() || (indent == 0 && !entries.last().description.isEmpty()))
+            entries.emplaceBack();
+        entries.last().synopsis.append(QString(indent, u' ') + (gap < 0 ? text : text.left(gap)));
+        if (gap >= 0)
+            entries.last().description.append(text.mid(gap).trimmed());
+    }
+    return entries;
+}
+
+// An entry's lines: the synopsis after lead (its continuations under it), the
+// description from descriptionColumn on, beside the last synopsis line where it fits.
+QStringList helpLines(const HelpEntry& entry, const QString& lead)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < entry.synopsis.size(); ++i)
+        lines.append((i == 0 ? lead : QString(lead.size(), u' ')) + entry.synopsis.at(i));
+    qsizetype next = 0;
+    if (!lines.isEmpty() && !entry.description.isEmpty() && lines.last().size() + 2 <= descriptionColumn) {
+        lines.last() = lines.last().leftJustified(descriptionColumn, u' ') + entry.description.first();
+        next = 1;
+    }
+    for (qsizetype i = next; i < entry.description.size(); ++i)
+        lines.append(QString(descriptionColumn, u' ') + entry.description.at(i));
+    return lines;
+}
+
+// "usage: varnoka-cli SYNOPSIS", one line per use of the command.
+QStringList synopsisLines(const Command& command)
+{
+    QStringList lines;
+    for (const HelpEntry& entry : helpEntries(command.usage)) {
+        QStringList words;
+        for (const QString& line : entry.synopsis)
+            words.append(line.trimmed());
+        lines.append((lines.isEmpty() ? u"usage: varnoka-cli "_s : u"       varnoka-cli "_s) + words.join(u' '));
+    }
+    return lines;
+}
+
 QString usageText()
 {
     QString text = u"usage: varnoka-cli [--config FILE] [--override-db NAME] [--timeout SECONDS] [--verbose]\n"
@@ -35,16 +104,29 @@ QString usageText()
                    u"  --timeout SECONDS    give up a statement the server does not answer within SECONDS\n"
                    u"                       (default 300; 0: wait as long as it takes)\n"
                    u"  --verbose            show a failed statement whole, and the statements progress\n"
-                   u"                       lines list (otherwise one line each, statements left out)\n"
+                   u"                       lines list (otherwise one line each, statements left out),\n"
+                   u"                       and every product an export leaves out\n"
                    u"  --help               show this text\n"
                    u"\n"
                    u"Commands:\n"_s;
     QList<Command> sorted = commands();
     std::sort(sorted.begin(), sorted.end(),
               [](const Command& a, const Command& b) { return a.name < b.name; });
-    for (const Command& c : sorted)
-        text += u"  "_s + c.usage + u'\n';
+    for (const Command& c : sorted) {
+        for (const HelpEntry& entry : helpEntries(c.usage))
+            text += helpLines(entry, u"  "_s).join(u'\n') + u'\n';
+    }
     return text;
+}
+
+// A command's own help: its uses, each with its description.
+QString commandHelpText(const Command& command)
+{
+    QStringList lines;
+    const QList<HelpEntry> entries = helpEntries(command.usage);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        lines += helpLines(entries.at(i), i == 0 ? u"usage: varnoka-cli "_s : u"       varnoka-cli "_s);
+    return lines.join(u'\n') + u'\n';
 }
 
 int usage(const QString& reason)
@@ -58,13 +140,8 @@ int usage(const QString& reason)
 int commandUsage(const Command& command, const QString& reason)
 {
     printLine(stderr, u"varnoka-cli: "_s + reason);
-    // The synopsis: the help lines before the description (which is indented far),
-    // the first one up to the gap before its description.
-    const QStringList lines = command.usage.split(u'\n');
-    QString synopsis = lines.first().section(u"  "_s, 0, 0);
-    for (qsizetype i = 1; i < lines.size() && !lines.at(i).startsWith(QString(10, u' ')); ++i)
-        synopsis += u' ' + lines.at(i).trimmed();
-    printLine(stderr, u"usage: varnoka-cli "_s + synopsis);
+    for (const QString& line : synopsisLines(command))
+        printLine(stderr, line);
     printLine(stderr, u"(varnoka-cli --help lists every command)"_s);
     return UsageError;
 }
@@ -177,7 +254,7 @@ int run(const QStringList& arguments, const QString& executablePath)
         return usage(u"unknown command \""_s + commandName + u"\""_s);
     const Command& command = *found;
     if (commandArguments.contains(u"--help"_s) || commandArguments.contains(u"-h"_s)) {
-        std::fputs((u"usage: varnoka-cli "_s + command.usage + u'\n').toUtf8().constData(), stdout);
+        std::fputs(commandHelpText(command).toUtf8().constData(), stdout);
         return Success;
     }
     Invocation invocation;

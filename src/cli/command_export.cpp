@@ -195,9 +195,10 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     }
     if (outcome.stopped && collector)
         return collector->report().value_or(int(MissingTranslation));
-    if (outcome.grandoOnly > 0)
-        printLine(stderr, QString::number(outcome.grandoOnly)
-                              + u" product(s) left out: their serial (AKC) keeps them for the Grando feed only"_s);
+    // Standard error tells what happened (the id lists only with --verbose); standard
+    // output carries the written paths alone, for scripts.
+    for (const QString& line : exporting::exportSummary(outcome, context.io->verbose()))
+        printLine(stderr, line);
     for (const QString& problem : outcome.report.problems)
         printLine(stderr, problem);
     for (const QString& path : outcome.written)
@@ -207,7 +208,7 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     if (!outcome.started)
         return context.io->statementFailed() ? int(DatabaseError) : fail(UsageError, u"nothing was exported"_s);
     if (!outcome.filesOk)
-        return fail(SomeLinesFailed, u"the export files were not written"_s);
+        return fail(DatabaseError, u"the export files were not written"_s); // a disk or folder that refused them
     if (context.io->statementFailed() || outcome.markerErrors > 0)
         return int(DatabaseError);
     if (!outcome.report.failedIds.isEmpty() || !outcome.report.feedFailures.isEmpty())
@@ -224,7 +225,9 @@ const CommandRegistration exportCommand(Command{
     u"                       write the shops' products.csv and pictures01..04.csv per site (marked: the\n"
     u"                       B set, split by data sheet; listed: the rows `list` prints with the same\n"
     u"                       options; all: every product); sites hu,sk by default, files under\n"
-    u"                       DIR/<site>/ (default: export/ beside the program); exit 0 only when every\n"
+    u"                       DIR/<site>/ (default: export/ beside the program); the written paths on\n"
+    u"                       standard output, a summary per site on standard error (--verbose: with\n"
+    u"                       every left-out id and the data-sheet lists); exit 0 only when every\n"
     u"                       file was written; without a terminal a missing translation writes nothing,\n"
     u"                       lists every missing phrase and exits 3; --files picks the file kinds\n"
     u"                       (products, filters, related, custom-fields, arukereso, argep, shopmania,\n"

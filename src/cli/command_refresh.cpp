@@ -1,8 +1,14 @@
+#include <cstdio>
+#include <utility>
+
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "cli/command.h"
+#include "common/text.h"
 #include "common/text_ci.h"
 #include "shell/app_state.h"
 #include "tools/supplier_archive.h"
@@ -108,7 +114,11 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
     report->supplier = u"ATC"_s;
     report->source = source;
     report->columns = columns;
-    for (const QString& line : tools::reportLines(*report, options.apply))
+    QStringList lines = tools::reportLines(*report, options.apply);
+    // On a terminal the columns line up; a pipe keeps the tabs for the next program.
+    if (::isatty(::fileno(stdout)))
+        lines = common::alignColumns(lines);
+    for (const QString& line : std::as_const(lines))
         printLine(stdout, line);
 
     if (!options.dryRun && report->changeCount(options.apply) > 0) {
@@ -126,7 +136,8 @@ const CommandRegistration refresh(Command{
     u"refresh"_s,
     u"refresh atc [--file CSV|ZIP] [--columns number=N,price=N,stock=N] [--apply prices,stock] [--dry-run]\n"
     u"                       compare the ATC price list (downloaded from the configured address, or the\n"
-    u"                       file) with the catalogue and print the report; --apply writes the chosen\n"
+    u"                       file) with the catalogue and print the report (the unusable lines first;\n"
+    u"                       tab-separated, in columns on a terminal); --apply writes the chosen\n"
     u"                       changes of the ATC warehouse's products in one transaction and marks them A"_s,
     true,
     parseThenRun<RefreshOptions>(parseRefresh, runRefresh),

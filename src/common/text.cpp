@@ -77,4 +77,43 @@ std::optional<QUrl> webAddress(const QString& link)
     return url;
 }
 
+QStringList alignColumns(const QStringList& lines, int gap)
+{
+    QStringList result;
+    result.reserve(lines.size());
+    qsizetype i = 0;
+    while (i < lines.size()) {
+        if (!lines.at(i).contains(u'\t')) {
+            result.append(lines.at(i++));
+            continue;
+        }
+        // The run's widths first, then its lines.
+        qsizetype runEnd = i;
+        QList<qsizetype> widths;
+        for (; runEnd < lines.size() && lines.at(runEnd).contains(u'\t'); ++runEnd) {
+            const QStringList cells = lines.at(runEnd).split(u'\t');
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                if (c == widths.size())
+                    widths.append(0);
+                widths[c] = std::max(widths.at(c), cells.at(c).size());
+            }
+        }
+        for (; i < runEnd; ++i) {
+            const QStringList cells = lines.at(i).split(u'\t');
+            QString line;
+            qsizetype filled = 0; // just past the last field that is not empty
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                line += cells.at(c);
+                if (!cells.at(c).isEmpty())
+                    filled = line.size();
+                if (c + 1 < cells.size())
+                    line += QString(widths.at(c) - cells.at(c).size() + gap, u' ');
+            }
+            line.truncate(filled);
+            result.append(line);
+        }
+    }
+    return result;
+}
+
 } // namespace common

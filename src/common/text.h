@@ -27,6 +27,12 @@ void StringExtract(const QString& text, QStringList& list, QChar separator);
 // then trimmed. It changes the stored value; statements still escape what they send.
 QString MagicQuotes(const QString& text);
 
+// Lines of tab-separated fields as columns for a fixed-width font: the tabs of each
+// run of such lines become blanks, every field padded to its column's widest plus gap.
+// A line without a tab is kept as it is and ends the run. No blanks are left at a
+// line's end. Widths count characters, as a fixed-width font shows most of them.
+QStringList alignColumns(const QStringList& lines, int gap = 2);
+
 // A typed link as a web address to hand to the browser: a bare "www.…" becomes http;
 // anything but http or https with a host (file:, a program's path) gives nullopt.
 std::optional<QUrl> webAddress(const QString& link);

@@ -1,5 +1,6 @@
 #include "export/export_driver.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -8,6 +9,8 @@
 #include <QSet>
 
 #include "categories/category_reader.h"
+#include "common/numeric.h"
+#include "common/text_ci.h"
 #include "export/export_files.h"
 #include "export/export_format.h"
 #include "export/generation_threads.h"
@@ -89,10 +92,95 @@ QStringList splitBySheet(model::CatalogueReader& reader, const QStringList& ids,
         if (!GetShort(reader, id, language).isEmpty() && !GetLong(reader, id, language).isEmpty())
             result.append(id);
     }
-    reader.interaction().message(text);
     if (report)
         *report = text;
     return result;
+}
+
+// "1 product", "12 products".
+QString productsText(qsizetype count)
+{
+    return count == 1 ? u"1 product"_s : QString::number(count) + u" products"_s;
+}
+
+// A few ids of a long list, or all of them.
+QString idsText(const QStringList& ids, bool everyId)
+{
+    constexpr qsizetype shown = 10;
+    if (everyId || ids.size() <= shown)
+        return ids.join(u", "_s);
+    return ids.mid(0, shown).join(u", "_s) + u" and "_s + QString::number(ids.size() - shown) + u" more"_s;
+}
+
+// The ids of all that are not in kept, in their order.
+QStringList missingFrom(const QStringList& all, const QStringList& kept)
+{
+    const QSet<QString> in(kept.cbegin(), kept.cend());
+    QStringList result;
+    for (const QString& id : all) {
+        if (!in.contains(id))
+            result.append(id);
+    }
+    return result;
+}
+
+// The file a kind writes, for what the summary says about it.
+QString fileOf(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Products:
+        return u"products.csv"_s;
+    case FileKind::RelatedProducts:
+        return u"related_products.csv"_s;
+    case FileKind::CustomFields:
+        return u"custom_fields.csv"_s;
+    case FileKind::Filters:
+        return u"filter files"_s;
+    case FileKind::Arukereso:
+        return u"arukereso.csv"_s;
+    case FileKind::Argep:
+        return u"argep.xml"_s;
+    case FileKind::ShopMania:
+        return u"shopmania.csv"_s;
+    case FileKind::Olcsobbat:
+        return u"olcsobbat.xlsx"_s;
+    case FileKind::Grando:
+        return u"grando.xml"_s;
+    case FileKind::Vatera:
+        return u"vatera.csv"_s;
+    case FileKind::Heureka:
+        return u"heureka.xml"_s;
+    }
+    return {};
+}
+
+// One site's lines of the summary.
+void summariseSite(QStringList& lines, const SiteSummary& site, const QStringList& written, bool everyId)
+{
+    const QString folder = site.folder + u'/';
+    const bool wrote = std::any_of(written.cbegin(), written.cend(),
+                                   [&](const QString& path) { return path.startsWith(folder); });
+    lines.append(u"Site "_s + site.language.toUpper() + u": "_s
+                 + (wrote ? u"files in "_s + QDir::toNativeSeparators(site.folder) : u"no file written"_s));
+    if (everyId) {
+        for (const QString& line : site.counts.split(u'\r', Qt::SkipEmptyParts))
+            lines.append(u"  "_s + line);
+        for (const QString& line : site.sheetLists)
+            lines.append(u"  "_s + line);
+    }
+    for (const SetSummary& set : site.sets) {
+        lines.append(u"  "_s + set.file + u": "_s + productsText(set.written));
+        for (const LeftOut& out : site.leftOut) {
+            if (out.file == set.file)
+                lines.append(u"    "_s + QString::number(out.ids.size()) + u" left out: "_s + out.reason + u": "_s
+                             + idsText(out.ids, everyId));
+        }
+        if (set.offered > set.written)
+            lines.append(u"    "_s + QString::number(set.offered - set.written)
+                         + u" left out on an error, each told below"_s);
+    }
+    for (const QString& note : site.notes)
+        lines.append(u"  "_s + note);
 }
 
 } // namespace
@@ -146,23 +234,71 @@ bool ExportOptions::anyHuFeed() const
     return false;
 }
 
-std::optional<ExportRequest> askExportQuestions(shell::Interaction& io, ExportCommand command)
+QString withCount(const QString& question, std::optional<qsizetype> count, std::optional<qsizetype> of)
+{
+    if (!count)
+        return question;
+    const QString counted = of ? QString::number(*count) + u" of "_s + productsText(*of) : productsText(*count);
+    return question + u" ("_s + counted + u')';
+}
+
+QuestionCounts countQuestionProducts(shell::Connection& connection, ExportCommand command,
+                                     const QStringList& listedIds)
+{
+    QuestionCounts counts;
+    if (command == ExportCommand::Listed) {
+        counts.products = listedIds.size();
+        return counts;
+    }
+    if (!connection.isConnected())
+        return counts;
+    shell::Query query(connection);
+    if (command == ExportCommand::All) {
+        if (query.exec(u"SELECT COUNT(*) FROM laptop_adatbazis;"_s) && query.next())
+            counts.products = query.text(0).toLongLong();
+        return counts;
+    }
+    // The B set's products once each, with their serial and newest data-sheet flag: what
+    // the run's list and split will make of them. Markers of products that are gone and
+    // AKC serials are left out, as the run leaves them out.
+    if (!query.exec(u"SELECT b.a_product_id, l.sorszam, (SELECT pa_adatlap FROM product_adatlap p "
+                    u"WHERE p.pa_product_type_id='0' AND p.pa_product_id=b.a_product_id ORDER BY p.pa_id DESC "
+                    u"LIMIT 1) FROM (SELECT DISTINCT a_product_id FROM b_betu) b "
+                    u"JOIN laptop_adatbazis l ON l.id=b.a_product_id;"_s))
+        return counts;
+    qsizetype products = 0;
+    qsizetype withSheet = 0;
+    while (query.next()) {
+        if (common::containsCI(query.text(1), u"akc"))
+            continue;
+        ++products;
+        if (common::StrToBool(query.text(2)))
+            ++withSheet;
+    }
+    counts.products = products;
+    counts.withSheet = withSheet;
+    counts.withoutSheet = products - withSheet;
+    return counts;
+}
+
+std::optional<ExportRequest> askExportQuestions(shell::Interaction& io, ExportCommand command,
+                                                const QuestionCounts& counts)
 {
     ExportRequest request;
     request.command = command;
     switch (command) {
     case ExportCommand::Marked:
-        if (!io.confirm(texts::askExportProducts))
+        if (!io.confirm(withCount(texts::askExportProducts, counts.products)))
             return std::nullopt;
-        request.withSheet = io.confirm(texts::askWithSheet);
-        request.withoutSheet = io.confirm(texts::askWithoutSheet);
+        request.withSheet = io.confirm(withCount(texts::askWithSheet, counts.withSheet, counts.products));
+        request.withoutSheet = io.confirm(withCount(texts::askWithoutSheet, counts.withoutSheet, counts.products));
         break;
     case ExportCommand::Listed:
-        if (!io.confirm(texts::askListed))
+        if (!io.confirm(withCount(texts::askListed, counts.products)))
             return std::nullopt;
         break;
     case ExportCommand::All:
-        if (!io.confirm(texts::askAll))
+        if (!io.confirm(withCount(texts::askAll, counts.products)))
             return std::nullopt;
         break;
     }
@@ -203,6 +339,19 @@ QList<QStringList> pieces(const QStringList& ids, int size)
     return result;
 }
 
+QStringList exportSummary(const ExportOutcome& outcome, bool everyId)
+{
+    QStringList lines;
+    if (outcome.started && outcome.failure.isEmpty() && !outcome.stopped) {
+        for (const SiteSummary& site : outcome.sites)
+            summariseSite(lines, site, outcome.written, everyId);
+        lines.append(outcome.notes);
+    }
+    if (outcome.grandoOnly > 0)
+        lines.append(QString::number(outcome.grandoOnly) + texts::grandoOnlyLeftOut);
+    return lines;
+}
+
 ExportDriver::ExportDriver(shell::Connection& connection, shell::Interaction& io, ExportOptions options,
                            QString exportRoot, const ExporterRegistry& registry)
     : m_connection(connection), m_io(io), m_options(std::move(options)), m_root(std::move(exportRoot)),
@@ -235,6 +384,13 @@ private:
     QStringList withoutGrandoOnly(const QStringList& ids);
     void runExporter(FileKind kind, const QString& language, const QStringList& ids, bool adatlap = true);
     bool enabled(FileKind kind) const;
+    // Ticked and offered: the run would write it when the command has a list for it.
+    bool wanted(FileKind kind) const { return enabled(kind) && m_driver.m_registry.offers(kind); }
+    // The summary of the site in hand: what a file got, what the split kept out.
+    SiteSummary& siteSummary() { return m_outcome.sites.last(); }
+    void noteSet(const QString& language, const QString& file, qsizetype offered);
+    void noteLeftOut(bool adatlap, const QStringList& kept, const QString& reason);
+    void noteFilesNotWritten();
 
     ExportDriver& m_driver;
     CountingInteraction& m_io;
@@ -251,6 +407,8 @@ private:
     QStringList m_full;      // every product, newest first (feeds; All)
     QStringList m_listed;
     QStringList m_published;
+    QSet<FileKind> m_ranForSite; // exporters run for the site in hand
+    QSet<FileKind> m_ran;        // exporters run for any site
 };
 
 QStringList ExportDriver::Run::withoutGrandoOnly(const QStringList& ids)
@@ -290,6 +448,51 @@ void ExportDriver::Run::runExporter(FileKind kind, const QString& language, cons
                   m_driver.m_connection.settings().server, [this] { return m_io.failures(); }, &m_threads,
                   options().converter};
     exporter->run(job);
+    m_ranForSite.insert(kind);
+    m_ran.insert(kind);
+    switch (kind) {
+    case FileKind::Products:
+        noteSet(language, ProductFilesExporter::fileNames(adatlap).at(0), ids.size());
+        break;
+    case FileKind::RelatedProducts:
+    case FileKind::CustomFields:
+        noteSet(language, fileOf(kind), ids.size());
+        break;
+    default:
+        break;
+    }
+}
+
+void ExportDriver::Run::noteSet(const QString& language, const QString& file, qsizetype offered)
+{
+    QList<SetSummary>& sets = siteSummary().sets;
+    qsizetype i = 0;
+    while (i < sets.size() && sets.at(i).file != file)
+        ++i;
+    if (i == sets.size())
+        sets.append(SetSummary{file, 0, 0});
+    // The pieces of a big run go into one file.
+    sets[i].offered += offered;
+    sets[i].written = m_files.lineCount(language, file);
+}
+
+void ExportDriver::Run::noteLeftOut(bool adatlap, const QStringList& kept, const QString& reason)
+{
+    if (!enabled(FileKind::Products))
+        return;
+    const QStringList out = missingFrom(m_marked, kept);
+    if (!out.isEmpty())
+        siteSummary().leftOut.append(LeftOut{ProductFilesExporter::fileNames(adatlap).at(0), reason, out});
+}
+
+// Ticked files a command writes for some sites only: said, so that no file is missing
+// without a word.
+void ExportDriver::Run::noteFilesNotWritten()
+{
+    if (wanted(FileKind::RelatedProducts) && !m_ranForSite.contains(FileKind::RelatedProducts))
+        siteSummary().notes.append(texts::relatedOnlyForMarked);
+    if (wanted(FileKind::CustomFields) && !m_ranForSite.contains(FileKind::CustomFields))
+        siteSummary().notes.append(texts::customFieldsOnlyForHu);
 }
 
 ExportDriver::Run::Lists ExportDriver::Run::collect(const ExportRequest& request)
@@ -378,24 +581,39 @@ void ExportDriver::Run::exportSites(const ExportRequest& request)
     for (const QString& site : options().sites()) {
         if (m_driver.m_siteStarted)
             m_driver.m_siteStarted(site);
+        SiteSummary begun;
+        begun.language = site;
+        begun.folder = m_files.directoryOf(site);
+        m_outcome.sites.append(begun);
+        m_ranForSite.clear();
         switch (request.command) {
         case ExportCommand::Marked: {
+            // The split's lists and counts go into the summary at the end, not a
+            // message box each per site.
             QString report;
             const QStringList sheet = FilterIDList(m_reader, m_marked, site, &report);
             m_outcome.report.sheetReports.append(report);
+            siteSummary().sheetLists.append(u"marked, without a data sheet: "_s + report);
             const QStringList fullSheet = FilterIDList(m_reader, m_full, site, &report);
             m_outcome.report.sheetReports.append(report);
+            if (!m_full.isEmpty())
+                siteSummary().sheetLists.append(u"every product, without a data sheet: "_s + report);
             const QStringList noSheet = FilterIDList2(m_reader, m_marked, site, &report);
             m_outcome.report.sheetReports.append(report);
-            m_io.message(u"Original List (lista): "_s + QString::number(m_marked.size())
-                         + u"\rFiltered List (lista): "_s + QString::number(sheet.size())
-                         + u"\r\rFiltered List (No Adatlap): "_s + QString::number(noSheet.size())
-                         + u"\r\rOriginal List (full_list): "_s + QString::number(m_full.size())
-                         + u"\rFiltered List (full_list): "_s + QString::number(fullSheet.size()));
-            if (request.withSheet)
+            siteSummary().sheetLists.append(u"marked, with a data sheet: "_s + report);
+            siteSummary().counts = u"Original List (lista): "_s + QString::number(m_marked.size())
+                + u"\rFiltered List (lista): "_s + QString::number(sheet.size())
+                + u"\r\rFiltered List (No Adatlap): "_s + QString::number(noSheet.size())
+                + u"\r\rOriginal List (full_list): "_s + QString::number(m_full.size())
+                + u"\rFiltered List (full_list): "_s + QString::number(fullSheet.size());
+            if (request.withSheet) {
+                noteLeftOut(true, sheet, texts::noSheetNorTexts);
                 runExporter(FileKind::Products, site, sheet, true);
-            if (request.withoutSheet)
+            }
+            if (request.withoutSheet) {
+                noteLeftOut(false, noSheet, texts::sheetButNotTexts);
                 runExporter(FileKind::Products, site, noSheet, false);
+            }
             runExporter(FileKind::RelatedProducts, site, sheet);
             if (site == u"hu"_s) {
                 runExporter(FileKind::CustomFields, site, sheet);
@@ -449,7 +667,15 @@ void ExportDriver::Run::exportSites(const ExportRequest& request)
             break;
         }
         }
+        noteFilesNotWritten();
     }
+    // The feeds go with their shop's site.
+    for (const FileKind feed : huFeeds) {
+        if (wanted(feed) && !m_ran.contains(feed))
+            m_outcome.notes.append(fileOf(feed) + texts::huFeedWithoutHu);
+    }
+    if (wanted(FileKind::Heureka) && !m_ran.contains(FileKind::Heureka))
+        m_outcome.notes.append(fileOf(FileKind::Heureka) + texts::heurekaWithoutSk);
 }
 
 bool ExportDriver::Run::commit()

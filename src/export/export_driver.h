@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -56,8 +57,52 @@ struct ExportRequest {
     QStringList listedIds;    // Listed: the listing's ids in its order
 };
 
-// Asks the command's questions in order; nullopt when the user said No to going on.
-std::optional<ExportRequest> askExportQuestions(shell::Interaction& io, ExportCommand command);
+// How many products a command's questions concern; a count not known is left out of
+// its question.
+struct QuestionCounts {
+    std::optional<qsizetype> products;     // marked (without Grando-only ones), listed, or all
+    std::optional<qsizetype> withSheet;    // marked products with a data sheet
+    std::optional<qsizetype> withoutSheet; // marked products without one
+};
+
+// Reads the counts on the window's own session, quietly: a failed read only leaves
+// the counts out. listedIds: the listing's ids (Listed).
+QuestionCounts countQuestionProducts(shell::Connection& connection, ExportCommand command,
+                                     const QStringList& listedIds);
+
+// "Export products? (12 products)"; of: "(3 of 12 products)"; the question alone
+// without a count.
+QString withCount(const QString& question, std::optional<qsizetype> count, std::optional<qsizetype> of = {});
+
+// Asks the command's questions in order, each with the number of products it concerns
+// when known; nullopt when the user said No to going on.
+std::optional<ExportRequest> askExportQuestions(shell::Interaction& io, ExportCommand command,
+                                                const QuestionCounts& counts = {});
+
+// A product file of a site (or related products, custom fields) and the products it got.
+struct SetSummary {
+    QString file;          // products.csv, no_adatlap_products.csv, related_products.csv, custom_fields.csv
+    qsizetype offered = 0; // products handed to it
+    qsizetype written = 0; // lines written: the rest were left out on an error (in the problems)
+};
+
+// Products the data-sheet split kept out of a product file, and why.
+struct LeftOut {
+    QString file;
+    QString reason;
+    QStringList ids;
+};
+
+// What one site's part of a run did, for the report at the end.
+struct SiteSummary {
+    QString language; // hu, sk, cz
+    QString folder;   // where its files go
+    QList<SetSummary> sets;
+    QList<LeftOut> leftOut;
+    QStringList notes;      // files ticked but not written for this site, and why
+    QString counts;         // the split's counts: "Original List (lista): ..."
+    QStringList sheetLists; // the split's reported ids, each after what they are
+};
 
 struct ExportOutcome {
     bool started = false;   // lists were read and there was something to export
@@ -72,11 +117,21 @@ struct ExportOutcome {
     bool stopped = false;   // the run was stopped before writing (see setBeforeCommit)
     qsizetype regenerated = 0; // products the helper threads left to the run's own thread
     qsizetype grandoOnly = 0;  // marked or listed products left out: their serial keeps them for Grando
+    QList<SiteSummary> sites;  // in the order hu, sk, cz
+    QStringList notes;         // feeds ticked but not written, and why
 };
+
+// The run told in a few lines: per site the folder, the products each file got and
+// those left out with why, the files not written and why, then the products kept for
+// Grando. everyId: every left-out id and the split's counts and id lists; otherwise a
+// few ids each. A run that stopped, failed or found nothing to export gets only the
+// Grando line (when there are such products): it has told why itself.
+QStringList exportSummary(const ExportOutcome& outcome, bool everyId);
 
 // Splits a list by data sheet (`FilterIDList`: with a sheet; `FilterIDList2`: without);
 // an id on the other side goes in when it has both stored descriptions of the site and
-// is reported ("id|" each). The report is shown, also when empty, and returned.
+// is reported ("id|" each). The report is returned, for the run's summary; a list of
+// thousands of ids is no message to click away.
 QStringList FilterIDList(model::CatalogueReader& reader, const QStringList& ids, const QString& language,
                          QString* report = nullptr);
 QStringList FilterIDList2(model::CatalogueReader& reader, const QStringList& ids, const QString& language,

@@ -192,8 +192,16 @@ void ExportFiles::startWithoutHeader(const QString& language, const QString& nam
 
 void ExportFiles::append(const QString& language, const QString& name, const QByteArray& line)
 {
-    if (File* file = find(language, name))
+    if (File* file = find(language, name)) {
         write(*file, line);
+        ++file->lines;
+    }
+}
+
+qsizetype ExportFiles::lineCount(const QString& language, const QString& name) const
+{
+    const auto found = m_files.find(QDir(directoryOf(language)).filePath(name));
+    return found == m_files.end() ? 0 : found->second.lines;
 }
 
 QString ExportFiles::startWhole(const QString& language, const QString& name)

@@ -40,6 +40,8 @@ public:
     static QByteArray encode(const QString& line);
     // Appends one encoded line to a started file.
     void append(const QString& language, const QString& name, const QByteArray& line);
+    // The lines appended to a file so far, its header not counted.
+    qsizetype lineCount(const QString& language, const QString& name) const;
     // A file another writer makes whole (a workbook): the path it is to be written to,
     // which joins the set at commit; empty when the site's folder cannot be made.
     QString startWhole(const QString& language, const QString& name);
@@ -83,6 +85,7 @@ private:
         std::unique_ptr<QSaveFile> file; // null for a file written whole elsewhere
         bool failed = false;
         FileCheck check;
+        qsizetype lines = 0; // appended, the header not counted
     };
     File* find(const QString& language, const QString& name);
     // A new file of the run; nullptr when it was started already or cannot be made.

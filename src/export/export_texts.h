@@ -36,4 +36,17 @@ inline QString markedWithoutProduct(const QStringList& ids)
     return ids.size() > shown ? text + u", …"_s : text;
 }
 
+// The summary at the end of a run.
+inline const QString grandoOnlyLeftOut =
+    u" product(s) left out: their serial (AKC) keeps them for the Grando feed only"_s;
+inline const QString noSheetNorTexts = u"no data sheet, and not both stored descriptions of the site"_s;
+inline const QString sheetButNotTexts = u"a data sheet, and not both stored descriptions of the site"_s;
+inline const QString relatedOnlyForMarked =
+    u"related_products.csv: not written: only \"Export only products selected With \"A\"\" (export marked) "
+    u"writes related products"_s;
+inline const QString customFieldsOnlyForHu =
+    u"custom_fields.csv: not written: this export writes custom fields for HU only"_s;
+inline const QString huFeedWithoutHu = u": not written: the HU feeds are written with the HU site only"_s;
+inline const QString heurekaWithoutSk = u": not written: Heureka is written with the SK site only"_s;
+
 } // namespace exporting::texts

@@ -40,7 +40,7 @@ enum class FileKind {
 struct ExportReport {
     QStringList problems;     // one line each, in the order met
     QSet<QString> failedIds;  // products not exported cleanly: their A markers stay
-    QStringList sheetReports; // the data-sheet split's reports, as shown
+    QStringList sheetReports; // the data-sheet split's reports, in the order made
     // Feeds that failed their check or their converter: told at the end, the run fails.
     QStringList feedFailures;
 

@@ -18,6 +18,7 @@ public:
     // progress logs keep the statements they list. Otherwise both are one line each
     // and statements are left out of the logs.
     void setVerbose(bool verbose) { m_verbose = verbose; }
+    bool verbose() const { return m_verbose; }
     // Whether a statement failed (and was reported) during the run.
     bool statementFailed() const { return m_statementFailed; }
 

@@ -8,7 +8,8 @@ namespace tools::refresh_sql {
 
 QString selectProducts()
 {
-    return u"SELECT id, product_number, published, uj_netto_darabar, nagyraktar FROM laptop_adatbazis ORDER BY id ASC;"_s;
+    return u"SELECT id, product_number, published, uj_netto_darabar, nagyraktar, gyarto, nev FROM laptop_adatbazis "
+           u"ORDER BY id ASC;"_s;
 }
 
 QString selectInStock()

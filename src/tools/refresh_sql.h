@@ -5,7 +5,8 @@
 // The statements of the supplier refresh, values quoted.
 namespace tools::refresh_sql {
 
-// Every product with what a price list is matched against and may change.
+// Every product with what a price list is matched against and may change, and its
+// maker and model for the report.
 QString selectProducts();
 // The products in stock, once each.
 QString selectInStock();

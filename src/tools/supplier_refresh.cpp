@@ -51,6 +51,14 @@ QString settingText(const QSettings& settings, const QString& key, const QString
     return value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();
 }
 
+// "Lenovo ThinkPad T440s": maker and model, whichever are there.
+QString productName(const QString& maker, const QString& model)
+{
+    QStringList parts{common::trim(maker), common::trim(model)};
+    parts.removeAll(QString());
+    return parts.join(u' ');
+}
+
 QString changeText(const MatchedProduct& m)
 {
     if (!m.ofWarehouse)
@@ -136,6 +144,7 @@ std::optional<RefreshReport> buildRefreshReport(shell::Interaction& io, shell::C
         return std::nullopt;
     QHash<QString, QList<MatchedProduct>> byNumber;
     QList<MatchedProduct> ofWarehouse;
+    QHash<QString, QString> nameOf;
     while (query.next()) {
         MatchedProduct p;
         p.id = query.text(0);
@@ -143,6 +152,7 @@ std::optional<RefreshReport> buildRefreshReport(shell::Interaction& io, shell::C
         p.published = query.text(2);
         p.netPrice = query.text(3);
         p.warehouse = query.text(4);
+        nameOf.insert(p.id, productName(query.text(5), query.text(6)));
         p.inStock = inStock.contains(p.id);
         p.ofWarehouse = !warehouse.isEmpty() && warehouseName(p.warehouse).compare(warehouse, Qt::CaseInsensitive) == 0;
         if (!matchKey(p.productNumber).isEmpty())
@@ -161,12 +171,15 @@ std::optional<RefreshReport> buildRefreshReport(shell::Interaction& io, shell::C
         }
         for (MatchedProduct m : *found) {
             m.entry = entry;
+            report.names.insert(m.id, nameOf.value(m.id));
             report.matched.append(m);
         }
     }
     for (const MatchedProduct& p : ofWarehouse) {
-        if (!listed.contains(matchKey(p.productNumber)))
+        if (!listed.contains(matchKey(p.productNumber))) {
+            report.names.insert(p.id, nameOf.value(p.id));
             report.missing.append({p.id, p.productNumber});
+        }
     }
     return report;
 }
@@ -179,20 +192,23 @@ QStringList reportLines(const RefreshReport& report, const ApplyChoice& choice)
                  + u"; warehouse "_s + report.warehouse);
     if (report.list.headerLine > 0)
         lines.append(u"line %1 names the columns and was skipped"_s.arg(report.list.headerLine));
+    // The problems first: after hundreds of product lines nobody reads them.
+    lines.append(u"Lines or fields not used: %1"_s.arg(report.list.rejected.size()));
+    lines.append(report.list.rejected);
     lines.append(u"Matched products: %1"_s.arg(report.matched.size()));
-    lines.append(u"id\tproduct number\tpublished\tnet price\tlist price\tlist stock\tchange"_s);
+    lines.append(u"id\tproduct number\tname\tpublished\tnet price\tlist price\tlist stock\tchange"_s);
     for (const MatchedProduct& m : report.matched)
-        lines.append(QStringList{m.id, m.productNumber, m.published, m.netPrice, m.entry.price, m.entry.stockText,
-                                 changeText(m)}
+        lines.append(QStringList{m.id, m.productNumber, report.names.value(m.id), m.published, m.netPrice,
+                                 m.entry.price, m.entry.stockText, changeText(m)}
                          .join(u'\t'));
     lines.append(u"Product numbers matching no product: %1"_s.arg(report.unmatched.size()));
     for (const PriceListEntry& e : report.unmatched)
         lines.append(u"line %1\t"_s.arg(e.line) + e.number);
     lines.append(u"Products of warehouse %1 missing from the list: %2"_s.arg(report.warehouse).arg(report.missing.size()));
+    if (!report.missing.isEmpty())
+        lines.append(u"id\tproduct number\tname"_s);
     for (const auto& [id, number] : report.missing)
-        lines.append(id + u'\t' + number);
-    lines.append(u"Lines or fields not used: %1"_s.arg(report.list.rejected.size()));
-    lines.append(report.list.rejected);
+        lines.append(id + u'\t' + number + u'\t' + report.names.value(id));
     QStringList chosen;
     if (choice.prices)
         chosen.append(u"prices"_s);

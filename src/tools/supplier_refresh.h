@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,9 @@ struct RefreshReport {
     QList<MatchedProduct> matched;         // in list order
     QList<PriceListEntry> unmatched;       // product numbers no product has
     QList<std::pair<QString, QString>> missing; // the warehouse's products (id, product number) the list lacks
+    // Maker and model of the products matched or missing, by id: numbers alone say
+    // little to whoever reads the report.
+    QHash<QString, QString> names;
 
     int changeCount(const ApplyChoice& choice) const;
 };
@@ -71,7 +75,8 @@ struct RefreshReport {
 std::optional<RefreshReport> buildRefreshReport(shell::Interaction& io, shell::Connection& connection,
                                                 const PriceList& list, const QString& warehouse);
 
-// The report as text, one line per product: tab-separated, each list after its heading.
+// The report as text: the lines and fields of the list that could not be used first,
+// then one line per product, tab-separated, each list after its heading.
 QStringList reportLines(const RefreshReport& report, const ApplyChoice& choice);
 
 struct ApplyOutcome {

@@ -68,6 +68,55 @@ TEST(CliTest, UsageAndConnectionErrorsHaveTheirExitCodes)
     EXPECT_TRUE(runCli({u"price"_s, u"--help"_s}).out.startsWith(u"usage: varnoka-cli price ID --site"_s));
 }
 
+// Every description of the help starts in one column, beside a short synopsis or under
+// a long one; every synopsis starts at the left margin of the list.
+TEST(CliTest, HelpDescriptionsStartInOneColumn)
+{
+    const CliRun r = runCli({u"--help"_s});
+    ASSERT_EQ(r.exitCode, 0);
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype options = lines.indexOf(u"Options:"_s);
+    ASSERT_GE(options, 0) << r.out.toStdString();
+    constexpr qsizetype column = 23;
+    int descriptions = 0;
+    for (const QString& line : lines.mid(options + 1)) {
+        if (line == u"Commands:"_s)
+            continue;
+        qsizetype indent = 0;
+        while (indent < line.size() && line.at(indent) == u' ')
+            ++indent;
+        if (indent >= column) { // a description line of its own
+            EXPECT_EQ(indent, column) << line.toStdString();
+            ++descriptions;
+            continue;
+        }
+        EXPECT_GE(indent, 2) << line.toStdString();
+        // A synopsis, its description after a gap of two blanks or more.
+        const qsizetype gap = line.indexOf(u"  "_s, indent);
+        if (gap < 0)
+            continue;
+        qsizetype start = gap;
+        while (start < line.size() && line.at(start) == u' ')
+            ++start;
+        EXPECT_EQ(start, column) << line.toStdString();
+        ++descriptions;
+    }
+    EXPECT_GT(descriptions, 50);
+    // Both uses of a command with two are listed, each with its description.
+    EXPECT_TRUE(lines.contains(u"  product show ID      print the product as the record window shows it in Edit "
+                               u"mode: one"_s))
+        << r.out.toStdString();
+    EXPECT_TRUE(lines.contains(u"  product clone ID     clone the product as the record window's Clone and Save "
+                               u"do (new serial,"_s));
+
+    // A command's own help lays out the same way.
+    const QStringList product = runCli({u"product"_s, u"--help"_s}).out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(product.value(0), u"usage: varnoka-cli product show ID"_s);
+    EXPECT_EQ(product.value(1),
+              QString(column, u' ') + u"print the product as the record window shows it in Edit mode: one"_s);
+    EXPECT_TRUE(product.contains(u"       varnoka-cli product clone ID"_s));
+}
+
 TEST(CliTest, DemoFillsTheDatabaseNamedByOverride)
 {
     testing_support::TestDatabase db;

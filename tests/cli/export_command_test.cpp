@@ -56,17 +56,39 @@ protected:
     QTemporaryDir out;
 };
 
-TEST_F(ExportCommandTest, MarkedWritesBothSetsAndTellsTheCountsOnStandardError)
+TEST_F(ExportCommandTest, MarkedWritesBothSetsAndSummarisesEachSiteOnStandardError)
 {
     const CliRun r = run({u"marked"_s, u"--sites"_s, u"hu"_s});
     EXPECT_EQ(r.exitCode, 4) << r.err.toStdString(); // written, but a "~" cuts product 3's line in the shop
-    EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts).size(), 10);
-    EXPECT_TRUE(r.err.contains(u"Original List (lista): 3\nFiltered List (lista): 2\n"_s)) << r.err.toStdString();
+    // Standard output: the written paths and nothing else.
+    const QStringList paths = r.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(paths.size(), 10);
+    for (const QString& path : paths)
+        EXPECT_TRUE(path.startsWith(file(u"hu/"_s))) << path.toStdString();
     EXPECT_TRUE(r.err.startsWith(u"Site HU:\n"_s)) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(u"\n1 product(s) left out: their serial (AKC) keeps them for the Grando feed only\n"_s));
+    // One summary at the end: the folder, what each file got, who was left out and why.
+    EXPECT_TRUE(r.err.contains(u"\nSite HU: files in "_s + file(u"hu"_s)
+                               + u"\n  products.csv: 2 products"
+                                 u"\n    1 left out: no data sheet, and not both stored descriptions of the site: 4"
+                                 u"\n  no_adatlap_products.csv: 2 products"
+                                 u"\n    1 left out: a data sheet, and not both stored descriptions of the site: 1"
+                                 u"\n1 product(s) left out: their serial (AKC) keeps them for the Grando feed only\n"_s))
+        << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(u"Product 3 (HU, products.csv): \"~\" in product_s_desc"_s));
+    // The split's counts and id lists only with --verbose.
+    EXPECT_FALSE(r.err.contains(u"3|4|"_s)) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(u"Original List"_s));
     EXPECT_EQ(serials(file(u"hu/products.csv"_s)), (QStringList{u"11129"_s, u"11001"_s}));
     EXPECT_EQ(serials(file(u"hu/no_adatlap_pictures02.csv"_s)), (QStringList{u"11129"_s, u"11200"_s}));
+
+    const CliRun verbose = testing_support::runCli({u"--config"_s, dir.filePath(u"server.conf"_s), u"--verbose"_s,
+                                                    u"export"_s, u"marked"_s, u"--sites"_s, u"hu"_s, u"--out"_s,
+                                                    out.path()});
+    EXPECT_EQ(verbose.exitCode, 4) << verbose.err.toStdString();
+    EXPECT_EQ(verbose.out, r.out);
+    EXPECT_TRUE(verbose.err.contains(u"\n  Original List (lista): 3\n  Filtered List (lista): 2\n"_s))
+        << verbose.err.toStdString();
+    EXPECT_TRUE(verbose.err.contains(u"\n  marked, without a data sheet: 3|4|\n  marked, with a data sheet: 1|\n"_s));
 
     const CliRun sheetOnly = run({u"marked"_s, u"--sites"_s, u"sk"_s, u"--sheet"_s, u"yes"_s});
     EXPECT_EQ(sheetOnly.exitCode, 0) << sheetOnly.err.toStdString();
@@ -116,7 +138,7 @@ TEST_F(ExportCommandTest, AnExportFolderThatCannotBeMadeIsToldOnce)
     const QString root = dir.filePath(u"taken/export"_s);
     const CliRun r = testing_support::runCli({u"--config"_s, dir.filePath(u"server.conf"_s), u"export"_s, u"marked"_s,
                                               u"--sites"_s, u"hu"_s, u"--out"_s, root});
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
     for (const char* site : {"hu"}) {
         const QString told = u"Cannot create the directory "_s + root + u'/' + QString::fromLatin1(site);
         EXPECT_EQ(r.err.count(told), 1) << r.err.toStdString();
@@ -249,6 +271,22 @@ TEST_F(DemoExportTest, TheGrownDemoCatalogueExportsEverySiteWithoutAQuestion)
 } // namespace
 
 namespace {
+
+// Related products go with the marked export only: a listed or full export asked for
+// them says so instead of leaving the file out without a word.
+TEST_F(ExportCommandTest, RelatedProductsOfAListedOrFullExportAreNamedAsNotWritten)
+{
+    for (const QString command : {u"listed"_s, u"all"_s}) {
+        SCOPED_TRACE(command.toStdString());
+        const CliRun r = run({command, u"--sites"_s, u"hu"_s, u"--files"_s, u"related"_s});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString(); // nothing was exported
+        EXPECT_TRUE(r.err.contains(u"\nSite HU: no file written\n  related_products.csv: not written: only "
+                                   u"\"Export only products selected With \"A\"\" (export marked) writes related "
+                                   u"products\n"_s))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(file(u"hu/related_products.csv"_s)));
+    }
+}
 
 TEST_F(ExportCommandTest, FilesChoosesTheKindsWritten)
 {

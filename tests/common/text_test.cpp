@@ -52,6 +52,27 @@ TEST(TextTest, CaseFoldingTouchesAsciiLettersOnly)
 
 } // namespace
 
+// Each run of tab-separated lines becomes columns padded to their widest field plus
+// the gap; a line without a tab stays as it is and starts a new run; no line ends in
+// blanks, and an accented letter is one character wide.
+TEST(TextTest, AlignColumnsPadsEachRunToItsWidestField)
+{
+    const QStringList lines{u"Matched: 3"_s,
+                            u"id\tname\tchange"_s,
+                            u"1\tHP ProBook 450\tno change"_s,
+                            u"12\tÁrgép\t"_s,
+                            u"Missing: 1"_s,
+                            u"4\tDDD-4"_s};
+    EXPECT_EQ(common::alignColumns(lines), (QStringList{u"Matched: 3"_s,
+                                                        u"id  name            change"_s,
+                                                        u"1   HP ProBook 450  no change"_s,
+                                                        u"12  Árgép"_s,
+                                                        u"Missing: 1"_s,
+                                                        u"4  DDD-4"_s}));
+    EXPECT_EQ(common::alignColumns({u"a\tbb"_s, u"ccc\td"_s}, 1), (QStringList{u"a   bb"_s, u"ccc d"_s}));
+    EXPECT_EQ(common::alignColumns({u"no tabs"_s}), QStringList{u"no tabs"_s});
+}
+
 TEST(TextTest, MagicQuotesTurnsSingleQuotesIntoDoubleQuotesThenTrims)
 {
     const struct {

@@ -172,9 +172,158 @@ TEST_F(ExportDriverTest, DataSheetSplitTakesTheOtherSideOnlyWithBothStoredTexts)
     // The stored texts are the site's own: none of them is SK.
     EXPECT_EQ(exporting::FilterIDList(reader, ids, u"sk"_s, &report), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     EXPECT_EQ(exporting::FilterIDList2(reader, ids, u"sk"_s, &report), (QStringList{u"3"_s, u"4"_s}));
-    EXPECT_EQ(io.transcript(), (QStringList{u"message: 3|4|"_s, u"message: 1|2|"_s, u"message: 3|4|"_s,
-                                            u"message: 1|2|"_s}));
+    EXPECT_EQ(report, u"1|2|"_s);
+    // The reports are the run's summary's: the split itself shows no box of ids.
+    EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
     db->exec(u"DELETE FROM laptop_description WHERE lt_id >= 100;"_s);
+}
+
+// Each question says how many products it concerns, after the question users know:
+// the marked products once each without the AKC serials, as the run takes them, and of
+// those the ones with and without a data sheet (the newest flag of a laptop counts).
+TEST_F(ExportDriverTest, QuestionsSayHowManyProductsTheyConcern)
+{
+    mark(u"b_betu"_s, u"3 1 5 4 3"_s);
+    struct Case {
+        ExportCommand command;
+        QStringList listed;
+        QStringList asked;
+    };
+    const Case cases[] = {
+        {ExportCommand::Marked, {},
+         {u"confirm: Export products? (3 products)"_s, u"confirm: Export products with adatlap? (1 of 3 products)"_s,
+          u"confirm: Export products without adatlap? (2 of 3 products)"_s}},
+        {ExportCommand::Listed, {u"4"_s}, {u"confirm: Export only listed items? (1 product)"_s}},
+        {ExportCommand::All, {}, {u"confirm: Export products? [ALL] (5 products)"_s}},
+    };
+    for (const Case& c : cases) {
+        io.clear();
+        for (qsizetype i = 0; i < c.asked.size(); ++i)
+            io.answerConfirm(true);
+        const exporting::QuestionCounts counts =
+            exporting::countQuestionProducts(db->connection(), c.command, c.listed);
+        EXPECT_TRUE(exporting::askExportQuestions(io, c.command, counts).has_value());
+        EXPECT_EQ(io.transcript(), c.asked);
+    }
+    // Without counts the questions are asked as they are.
+    io.clear();
+    io.answerConfirm(false);
+    EXPECT_FALSE(exporting::askExportQuestions(io, ExportCommand::All).has_value());
+    EXPECT_EQ(io.transcript(), QStringList{u"confirm: "_s + exporting::texts::askAll});
+}
+
+// A run tells its results once, at its end: per site the folder, what each product file
+// got, which marked products the data-sheet split kept out of it and why; the split's
+// counts and id lists only when every id is asked for.
+TEST_F(ExportDriverTest, MarkedRunEndsWithOneSummaryOfEachSite)
+{
+    mark(u"b_betu"_s, u"3 1 5 4"_s);
+    exporting::ExportOptions options = huOnly();
+    options.filters = false;
+    options.relatedProducts = false;
+    const exporting::ExportOutcome outcome = run({}, options);
+    ASSERT_TRUE(outcome.filesOk) << outcome.failure.toStdString();
+    EXPECT_TRUE(io.transcript().filter(u"message: "_s).isEmpty()) << io.transcript().join(u'\n').toStdString();
+
+    const QString site = u"Site HU: files in "_s + QDir(root).filePath(u"hu"_s);
+    const QStringList products{u"  products.csv: 2 products"_s,
+                               u"    1 left out: no data sheet, and not both stored descriptions of the site: 4"_s,
+                               u"  no_adatlap_products.csv: 2 products"_s,
+                               u"    1 left out: a data sheet, and not both stored descriptions of the site: 1"_s};
+    const QString grando = u"1 product(s) left out: their serial (AKC) keeps them for the Grando feed only"_s;
+    EXPECT_EQ(exporting::exportSummary(outcome, false), QStringList{site} + products + QStringList{grando});
+    const QStringList verbose = QStringList{site, u"  Original List (lista): 3"_s, u"  Filtered List (lista): 2"_s,
+                                            u"  Filtered List (No Adatlap): 2"_s, u"  Original List (full_list): 0"_s,
+                                            u"  Filtered List (full_list): 0"_s, u"  marked, without a data sheet: 3|4|"_s,
+                                            u"  marked, with a data sheet: 1|"_s}
+        + products + QStringList{grando};
+    EXPECT_EQ(exporting::exportSummary(outcome, true), verbose);
+    EXPECT_EQ(serials(huFile(u"products.csv"_s)), (QStringList{u"11129"_s, u"11001"_s}));
+}
+
+// A long list of left-out products shows ten of them; every one only when asked for.
+TEST_F(ExportDriverTest, ManyLeftOutProductsShowTenIdsUnlessEveryIdIsAsked)
+{
+    QStringList rows;
+    QStringList ids;
+    for (int id = 1001; id <= 1012; ++id) {
+        rows.append(u"(%1, '%2', 'Acer', 'Aspire', 'A%1')"_s.arg(id).arg(20000 + id));
+        ids.append(QString::number(id));
+    }
+    db->exec(u"INSERT INTO laptop_adatbazis (id, sorszam, gyarto, nev, tipus) VALUES "_s + rows.join(u", "_s) + u';');
+    const auto remove = qScopeGuard([] { db->exec(u"DELETE FROM laptop_adatbazis WHERE id > 1000;"_s); });
+    mark(u"b_betu"_s, u"1 "_s + ids.join(u' '));
+    exporting::ExportRequest sheetOnly;
+    sheetOnly.withoutSheet = false;
+    exporting::ExportOptions options = huOnly();
+    options.filters = false;
+    options.relatedProducts = false;
+    const exporting::ExportOutcome outcome = run(sheetOnly, options);
+    ASSERT_TRUE(outcome.filesOk) << outcome.failure.toStdString();
+
+    const QString reason = u"    12 left out: no data sheet, and not both stored descriptions of the site: "_s;
+    EXPECT_TRUE(exporting::exportSummary(outcome, false)
+                    .contains(reason + ids.mid(0, 10).join(u", "_s) + u" and 2 more"_s))
+        << exporting::exportSummary(outcome, false).join(u'\n').toStdString();
+    EXPECT_TRUE(exporting::exportSummary(outcome, true).contains(reason + ids.join(u", "_s)));
+}
+
+// A ticked file that the command writes for some sites or lists only is named with the
+// reason, never left out without a word; where it is written, nothing is said.
+TEST_F(ExportDriverTest, TickedFilesTheCommandDoesNotWriteAreNamedWithTheReason)
+{
+    mark(u"b_betu"_s, u"3 1"_s);
+    struct Case {
+        const char* name;
+        ExportCommand command;
+        bool hu;
+        bool related;
+        bool customFields;
+        QSet<exporting::FileKind> feeds;
+        QString note; // empty: nothing to say
+        QString file; // written, or not, beside the note
+    };
+    const Case cases[] = {
+        {"listed_related", ExportCommand::Listed, true, true, false, {}, u"  "_s + exporting::texts::relatedOnlyForMarked,
+         u"hu/related_products.csv"_s},
+        {"all_related", ExportCommand::All, true, true, false, {}, u"  "_s + exporting::texts::relatedOnlyForMarked,
+         u"hu/related_products.csv"_s},
+        {"marked_related", ExportCommand::Marked, true, true, false, {}, QString(), u"hu/related_products.csv"_s},
+        {"marked_sk_custom_fields", ExportCommand::Marked, false, false, true, {},
+         u"  "_s + exporting::texts::customFieldsOnlyForHu, u"sk/custom_fields.csv"_s},
+        {"heureka_without_sk", ExportCommand::Marked, true, false, false, {exporting::FileKind::Heureka},
+         u"heureka.xml"_s + exporting::texts::heurekaWithoutSk, u"sk/heureka.xml"_s},
+        {"hu_feed_without_hu", ExportCommand::Marked, false, false, false, {exporting::FileKind::Arukereso},
+         u"arukereso.csv"_s + exporting::texts::huFeedWithoutHu, u"hu/arukereso.csv"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        root = dir.path();
+        exporting::ExportOptions options;
+        options.hu = c.hu;
+        options.sk = !c.hu;
+        options.products = false;
+        options.filters = false;
+        options.relatedProducts = c.related;
+        options.customFields = c.customFields;
+        options.feeds = c.feeds;
+        exporting::ExportRequest request;
+        request.command = c.command;
+        request.listedIds = {u"3"_s, u"1"_s};
+        io.clear();
+        const exporting::ExportOutcome outcome = run(request, options);
+        const QStringList summary = exporting::exportSummary(outcome, false);
+        if (c.note.isEmpty()) {
+            EXPECT_TRUE(outcome.filesOk) << outcome.failure.toStdString();
+            EXPECT_TRUE(QFile::exists(huFile(u"related_products.csv"_s)));
+            EXPECT_TRUE(summary.filter(u"not written"_s).isEmpty()) << summary.join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(summary.count(c.note), 1) << summary.join(u'\n').toStdString();
+            EXPECT_FALSE(QFile::exists(QDir(root).filePath(c.file)));
+        }
+    }
+    root = out.path();
 }
 
 TEST_F(ExportDriverTest, NothingMarkedOrListedWritesNothing)
@@ -414,6 +563,13 @@ TEST_F(ExportDriverTest, MarkersOfProductsExportedWithAnErrorStay)
         u"error: 4"_s))
         << io.transcript().join(u'\n').toStdString();
     EXPECT_EQ(db->rows(u"SELECT a_product_id FROM a_betu ORDER BY a_id;"_s), u"4;2"_s);
+    // The summary counts what the file got and points to the problem below it.
+    const QStringList summary = exporting::exportSummary(outcome, false);
+    const qsizetype noSheet = summary.indexOf(u"  no_adatlap_products.csv: 1 product"_s);
+    ASSERT_GE(noSheet, 0) << summary.join(u'\n').toStdString();
+    EXPECT_EQ(summary.value(noSheet + 1),
+              u"    1 left out: a data sheet, and not both stored descriptions of the site: 1"_s);
+    EXPECT_EQ(summary.value(noSheet + 2), u"    1 left out on an error, each told below"_s);
 }
 
 // A serial that is no whole number gives the product no page address: it is left out
@@ -487,8 +643,9 @@ TEST_F(ExportDriverTest, MarkerRemovalWhoseSessionIsLostIsLookedUpAgain)
             const qint64 session = db->connection().serverThreadId();
             const std::unique_ptr<shell::Connection> other = db->connection().openWorkingConnection();
             shell::Query q(*other);
-            if (c.removedBeforeTheLoss)
+            if (c.removedBeforeTheLoss) {
                 ASSERT_TRUE(q.exec(u"DELETE FROM a_betu WHERE a_product_id IN (3, 1);"_s)) << q.errorText().toStdString();
+            }
             ASSERT_TRUE(q.exec(u"KILL "_s + QString::number(session) + u";"_s)) << q.errorText().toStdString();
         };
         exporting::ExportOptions options = huOnly();

@@ -97,12 +97,16 @@ TEST_F(ProductFilesGolden, MarkedExportWritesTheSheetAndNoSheetSetsByteForByte)
             : QStringList{};
         EXPECT_EQ(outcome.report.problems, tildes);
 
-        const QStringList messages = io.transcript().filter(u"message: "_s);
-        EXPECT_EQ(messages,
-                  (QStringList{u"message: "_s + c.sheetReport, u"message: "_s, u"message: "_s + c.noSheetReport,
-                               u"message: Original List (lista): 3\rFiltered List (lista): 2\r\r"
-                               u"Filtered List (No Adatlap): 2\r\rOriginal List (full_list): 0\r"
-                               u"Filtered List (full_list): 0"_s}));
+        // Nothing is shown while the run goes: the split's id lists and counts are the
+        // summary's, at the end.
+        EXPECT_TRUE(io.transcript().filter(u"message: "_s).isEmpty()) << io.transcript().join(u'\n').toStdString();
+        ASSERT_EQ(outcome.sites.size(), 1);
+        EXPECT_EQ(outcome.sites.first().sheetLists,
+                  (QStringList{u"marked, without a data sheet: "_s + c.sheetReport,
+                               u"marked, with a data sheet: "_s + c.noSheetReport}));
+        EXPECT_EQ(outcome.sites.first().counts,
+                  u"Original List (lista): 3\rFiltered List (lista): 2\r\rFiltered List (No Adatlap): 2\r\r"
+                  u"Original List (full_list): 0\rFiltered List (full_list): 0"_s);
 
         const QString dir = QDir(out.path()).filePath(c.site);
         EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 10);

@@ -93,12 +93,15 @@ TEST(RefreshSettingsTest, ReadFromTheSettingsFile_BadPositionsKeepTheirDefault)
     EXPECT_TRUE(settings.problems.first().startsWith(u"ATC/price_column in "_s));
 }
 
-// Five products: 1, 2, 4 and 5 bought from ATC, 3 from Asbis; 1 and 5 in stock.
+// Five products: 1, 2, 4 and 5 bought from ATC, 3 from Asbis; 1 and 5 in stock. 3 has
+// no model and 4 no maker.
 const char* const catalogue =
-    "INSERT INTO laptop_adatbazis (id, sorszam, nagyraktar, product_number, uj_netto_darabar, published) VALUES "
-    "(1, 'S1', 'ATC|3', 'AAA-1', '100', '1'), (2, 'S2', 'ATC|3', 'bbb-2', '200', '0'),"
-    "(3, 'S3', 'Asbis|5', 'CCC-3', '300', '1'), (4, 'S4', 'ATC|3', 'DDD-4', '400', '1'),"
-    "(5, 'S5', 'ATC|3', 'EEE-5', '50', '1');";
+    "INSERT INTO laptop_adatbazis (id, sorszam, nagyraktar, product_number, uj_netto_darabar, published, gyarto, nev) "
+    "VALUES (1, 'S1', 'ATC|3', 'AAA-1', '100', '1', 'HP', 'ProBook 450'),"
+    "(2, 'S2', 'ATC|3', 'bbb-2', '200', '0', 'Lenovo', 'ThinkPad T440s'),"
+    "(3, 'S3', 'Asbis|5', 'CCC-3', '300', '1', 'Dell', ''),"
+    "(4, 'S4', 'ATC|3', 'DDD-4', '400', '1', '', 'Latitude E5540'),"
+    "(5, 'S5', 'ATC|3', 'EEE-5', '50', '1', ' Acer ', 'Aspire''s 5');";
 void seedCatalogue(testing_support::TestDatabase& db)
 {
     db.truncate({u"laptop_adatbazis"_s, u"product_raktaron"_s, u"a_betu"_s});
@@ -149,12 +152,34 @@ TEST_F(SupplierRefreshTest, Report_ListsMatchedUnmatchedAndMissing)
     EXPECT_EQ(r.changeCount({true, false}), 1);
     EXPECT_EQ(r.changeCount({false, false}), 0);
 
+    // Each product with its maker and model beside its numbers.
     const QStringList lines = tools::reportLines(r, {true, true});
-    EXPECT_TRUE(lines.contains(u"1\tAAA-1\t1\t100\t90\t0\tprice 100 -> 90, out of stock"_s)) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains(u"3\tCCC-3\t1\t300\t250\t9\tleft as it is: bought from Asbis|5"_s));
-    EXPECT_TRUE(lines.contains(u"5\tEEE-5\t1\t50\t50\t3\tno change"_s));
+    EXPECT_TRUE(lines.contains(u"1\tAAA-1\tHP ProBook 450\t1\t100\t90\t0\tprice 100 -> 90, out of stock"_s))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"3\tCCC-3\tDell\t1\t300\t250\t9\tleft as it is: bought from Asbis|5"_s));
+    EXPECT_TRUE(lines.contains(u"5\tEEE-5\tAcer Aspire's 5\t1\t50\t50\t3\tno change"_s));
     EXPECT_TRUE(lines.contains(u"line 5\tZZZ-9"_s));
-    EXPECT_TRUE(lines.contains(u"4\tDDD-4"_s));
+    EXPECT_TRUE(lines.contains(u"4\tDDD-4\tLatitude E5540"_s));
+}
+
+// What could not be used comes first, not after hundreds of product lines; the
+// products follow under their headings, the chosen changes last.
+TEST_F(SupplierRefreshTest, Report_UnusedLinesComeFirst)
+{
+    const std::optional<tools::RefreshReport> r = tools::buildRefreshReport(
+        io, db->connection(), tools::readPriceList(priceList + ";7;1\n", {}), u"ATC"_s);
+    ASSERT_TRUE(r.has_value());
+    const QStringList lines = tools::reportLines(*r, {});
+    const qsizetype notUsed = lines.indexOf(u"Lines or fields not used: 1"_s);
+    ASSERT_GE(notUsed, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.value(notUsed + 1), u"line 6: no product number in field 1"_s);
+    const qsizetype matched = lines.indexOf(u"Matched products: 4"_s);
+    const qsizetype unmatched = lines.indexOf(u"Product numbers matching no product: 1"_s);
+    const qsizetype missing = lines.indexOf(u"Products of warehouse ATC missing from the list: 1"_s);
+    EXPECT_LT(notUsed, matched);
+    EXPECT_LT(matched, unmatched);
+    EXPECT_LT(unmatched, missing);
+    EXPECT_EQ(lines.last(), u"Changes chosen: none"_s);
 }
 
 TEST_F(SupplierRefreshTest, Apply_WritesOnlyTheChosenChangesAndMarksThem)
@@ -284,7 +309,12 @@ TEST_F(RefreshCommandTest, DryRun_PrintsTheReportAndWritesNothing)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split(u'\n');
     EXPECT_TRUE(lines.contains(u"Matched products: 4"_s)) << run.out.toStdString();
-    EXPECT_TRUE(lines.contains(u"2\tbbb-2\t0\t200\t200.00\t5\tin stock"_s)) << run.out.toStdString();
+    // Not a terminal: tab-separated, for the next program.
+    EXPECT_TRUE(lines.contains(u"2\tbbb-2\tLenovo ThinkPad T440s\t0\t200\t200.00\t5\tin stock"_s))
+        << run.out.toStdString();
+    const qsizetype notUsed = lines.indexOf(u"Lines or fields not used: 0"_s);
+    EXPECT_GE(notUsed, 0);
+    EXPECT_LT(notUsed, lines.indexOf(u"Matched products: 4"_s));
     EXPECT_TRUE(lines.contains(u"Product numbers matching no product: 1"_s));
     EXPECT_TRUE(lines.contains(u"Products of warehouse ATC missing from the list: 1"_s));
     EXPECT_TRUE(lines.contains(u"Products to change (prices, availability): 2"_s));

@@ -102,11 +102,13 @@ exporting::ExportOptions MainWindow::exportOptions() const
 
 void MainWindow::runExport(exporting::ExportCommand command)
 {
-    std::optional<exporting::ExportRequest> request = exporting::askExportQuestions(m_io, command);
+    const QStringList listed = command == exporting::ExportCommand::Listed ? listedIds() : QStringList();
+    // Each question says how many products it concerns.
+    const exporting::QuestionCounts counts = exporting::countQuestionProducts(*m_connection, command, listed);
+    std::optional<exporting::ExportRequest> request = exporting::askExportQuestions(m_io, command, counts);
     if (!request)
         return;
-    if (command == exporting::ExportCommand::Listed)
-        request->listedIds = listedIds();
+    request->listedIds = listed;
     exporting::ExportWindowInteraction io(m_io, this);
     const std::unique_ptr<shell::Connection> connection = openExportConnection(io, *m_connection);
     if (!connection)
@@ -118,8 +120,14 @@ void MainWindow::runExport(exporting::ExportCommand command)
         exporting::ExportDriver driver(*connection, io, exportOptions(),
                                        shell::appState().applicationpath + u"export"_s);
         const exporting::ExportOutcome outcome = driver.run(*request);
-        if (!outcome.report.problems.isEmpty())
-            m_io.message(exporting::GenerateOutputMessageFromList(outcome.report.problems));
+        // One report at the end: where the files went, what each got and what was
+        // left out and why, then the problems of single products.
+        QStringList report = exporting::exportSummary(outcome, false);
+        if (!report.isEmpty() && !outcome.report.problems.isEmpty())
+            report.append(QString());
+        report.append(outcome.report.problems);
+        if (!report.isEmpty())
+            m_io.message(exporting::GenerateOutputMessageFromList(report));
     });
 }
 

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/text.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tools {
@@ -24,7 +26,8 @@ RefreshReportDialog::RefreshReportDialog(const RefreshReport& report, const Appl
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_text->setPlainText(reportLines(report, choice).join(u'\n'));
+    // Tabs in a fixed-width font do not line up the columns of long names: blanks do.
+    m_text->setPlainText(common::alignColumns(reportLines(report, choice)).join(u'\n'));
     // Nothing to write, or neither tick set: there is nothing to agree to.
     m_applyButton->setEnabled(report.changeCount(choice) > 0);
     m_closeButton->setDefault(true);

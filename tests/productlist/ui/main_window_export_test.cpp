@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -137,12 +138,13 @@ TEST_F(MainWindowExportTest, ListedExportShowsItsProgressAndRestartsTheTimers)
     QStringList grid;
     for (int row = 0; row < window->model()->rowCount(); ++row)
         grid.append(window->model()->text(row, u"sorszam"_s));
+    const qsizetype listed = grid.size();
     grid.removeAll(u"11300AKC"_s);
 
     io.answerConfirm(true);
     option(u"Export Only Listed Items"_s)->trigger();
 
-    EXPECT_EQ(io.transcript().first(), u"confirm: Export only listed items?"_s);
+    EXPECT_EQ(io.transcript().first(), u"confirm: Export only listed items? (%1 products)"_s.arg(listed));
     EXPECT_TRUE(io.allAnswersUsed());
     QFile products(dir.filePath(u"export/hu/products.csv"_s));
     ASSERT_TRUE(products.open(QIODevice::ReadOnly));
@@ -205,8 +207,9 @@ TEST_F(MainWindowExportTest, OnARemoteServerTheOfflineCopyIsOfferedAndAFailedCop
     remoteIo.answerConfirm(true);
     all->trigger();
     ASSERT_GE(remoteIo.transcript().size(), 3);
-    EXPECT_EQ(remoteIo.transcript().mid(0, 2),
-              (QStringList{u"confirm: "_s + exporting::texts::askAll, u"confirm: "_s + exporting::texts::askOffline}));
+    const QString askAll =
+        u"confirm: "_s + exporting::texts::askAll + u" (%1 products)"_s.arg(db->count(u"laptop_adatbazis"_s));
+    EXPECT_EQ(remoteIo.transcript().mid(0, 2), (QStringList{askAll, u"confirm: "_s + exporting::texts::askOffline}));
     EXPECT_FALSE(QDir(exportDir).exists());
     EXPECT_TRUE(remoteWindow.statusTimer()->isActive());
     EXPECT_TRUE(all->isEnabled());
@@ -217,10 +220,39 @@ TEST_F(MainWindowExportTest, OnARemoteServerTheOfflineCopyIsOfferedAndAFailedCop
     remoteIo.answerConfirm(false);
     all->trigger();
     db->truncate({u"a_betu"_s});
-    EXPECT_EQ(remoteIo.transcript().mid(0, 2),
-              (QStringList{u"confirm: "_s + exporting::texts::askAll, u"confirm: "_s + exporting::texts::askOffline}));
+    EXPECT_EQ(remoteIo.transcript().mid(0, 2), (QStringList{askAll, u"confirm: "_s + exporting::texts::askOffline}));
     EXPECT_TRUE(QFile::exists(exportDir + u"/hu/products.csv"_s)) << remoteIo.transcript().join(u'\n').toStdString();
     EXPECT_TRUE(remoteIo.allAnswersUsed());
+}
+
+// The marked export's questions say how many products each concerns; the run ends with
+// one report (where the files went, what each got, who was left out and why) instead of
+// a box of bare ids per list and site.
+TEST_F(MainWindowExportTest, MarkedExportAsksWithCountsAndEndsWithOneReport)
+{
+    option(u"Export To Sites/SOLVARIS"_s)->trigger(); // HU only
+    option(u"Export Options/Export Filters"_s)->trigger();
+    option(u"Export Options/Export Related Products & Categories"_s)->trigger();
+    db->exec(u"INSERT INTO b_betu (a_product_id) VALUES (3), (1), (5), (4);"_s);
+    for (int i = 0; i < 3; ++i)
+        io.answerConfirm(true);
+    option(u"Export only products selected With \"A\""_s)->trigger();
+    db->truncate({u"b_betu"_s});
+
+    const QStringList said = io.transcript().filter(QRegularExpression(u"^(confirm|message): "_s));
+    ASSERT_EQ(said.size(), 4) << said.join(u'\n').toStdString();
+    EXPECT_EQ(said.mid(0, 3), (QStringList{u"confirm: Export products? (3 products)"_s,
+                                           u"confirm: Export products with adatlap? (1 of 3 products)"_s,
+                                           u"confirm: Export products without adatlap? (2 of 3 products)"_s}));
+    const QString report = said.at(3);
+    EXPECT_TRUE(report.startsWith(u"message: Site HU: files in "_s + dir.filePath(u"export/hu"_s)
+                                  + u"\r  products.csv: 2 products\r    1 left out: no data sheet, and not both "
+                                    u"stored descriptions of the site: 4\r"_s))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(u"\r1 product(s) left out: their serial (AKC) keeps them for the Grando feed only"_s));
+    EXPECT_FALSE(report.contains(u"3|4|"_s));
+    EXPECT_TRUE(io.allAnswersUsed());
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"export/hu/no_adatlap_products.csv"_s)));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,8 +83,24 @@ TEST_F(MainWindowRefreshTest, RefreshAll_ShowsTheReportAndAppliesTheTickedChange
     });
     io.answerConfirm(true);
     refresh(u"REFRESH - All"_s)->trigger();
-    EXPECT_TRUE(report.contains(u"1\tP-1\t0\t100\t90\t4\tprice 100 -> 90, in stock"_s)) << report.toStdString();
-    EXPECT_TRUE(report.contains(u"2\tP-2\t0\t200\t150\t1\tleft as it is: bought from HRP|6"_s));
+    // In columns of blanks (tabs do not line up), the products' names beside their numbers.
+    const QStringList lines = report.split(u'\n');
+    const auto row = [&lines](const QString& start) {
+        const auto found = std::find_if(lines.cbegin(), lines.cend(),
+                                        [&start](const QString& line) { return line.startsWith(start); });
+        return found == lines.cend() ? QString() : *found;
+    };
+    const QString first = row(u"1  "_s);
+    const QString second = row(u"2  "_s);
+    const QRegularExpression gap(u" {2,}"_s);
+    EXPECT_EQ(first.split(gap), (QStringList{u"1"_s, u"P-1"_s, u"A"_s, u"0"_s, u"100"_s, u"90"_s, u"4"_s,
+                                             u"price 100 -> 90, in stock"_s}))
+        << report.toStdString();
+    EXPECT_EQ(second.split(gap), (QStringList{u"2"_s, u"P-2"_s, u"B"_s, u"0"_s, u"200"_s, u"150"_s, u"1"_s,
+                                              u"left as it is: bought from HRP|6"_s}));
+    EXPECT_EQ(first.indexOf(u"price"_s), second.indexOf(u"left as it is"_s));
+    EXPECT_EQ(first.indexOf(u"100"_s), second.indexOf(u"200"_s));
+    EXPECT_FALSE(report.contains(u'\t'));
     EXPECT_TRUE(applyOffered);
     EXPECT_EQ(io.transcript().last(), u"message: Finished: 1 products changed and marked \"A\"."_s);
     // Only availability was ticked.
