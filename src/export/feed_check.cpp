@@ -418,30 +418,60 @@ QStringList checkWorkbookFeed(const QString& path, const QString& name, const Wo
 {
     Problems problems(name);
     QString error;
-    const std::optional<workbook::Sheet> sheet = workbook::readActiveSheet(path, &error);
-    if (!sheet) {
+    // Read as a stream, twice: the headings and the row count first, then every row,
+    // so that a feed of any size is checked in little memory.
+    const std::unique_ptr<workbook::SheetReader> sheet = workbook::SheetReader::open(path, &error);
+    workbook::SheetRow headings;
+    int lastRow = 0;
+    if (sheet) {
+        workbook::SheetRow row;
+        while (sheet->next(row)) {
+            if (row.number == 1)
+                headings = row;
+            lastRow = row.number;
+        }
+        error = sheet->error();
+    }
+    if (!sheet || !error.isEmpty()) {
         problems.addFile(u"cannot be read back: "_s + error);
         return problems.lines();
     }
     for (qsizetype column = 0; column < shape.titles.size(); ++column) {
-        if (sheet->content(1, int(column) + 1) != shape.titles.at(column)) {
+        if (headings.content(int(column) + 1) != shape.titles.at(column)) {
             problems.add(1, u"column "_s + QString::number(column + 1) + u" is not \""_s + shape.titles.at(column)
                                 + u"\""_s);
         }
     }
-    const int rows = sheet->lastRow() - 1;
+    const int rows = lastRow - 1;
     if (shape.rows >= 0 && rows != shape.rows)
         problems.addFile(QString::number(rows) + u" product rows instead of "_s + QString::number(shape.rows));
-    for (int row = 2; row <= sheet->lastRow(); ++row) {
+    const auto check = [&](int number, const workbook::SheetRow& row) {
         for (const int column : shape.urlColumns) {
-            if (!isAbsoluteHttpUrl(sheet->content(row, column + 1)))
-                problems.add(row, u"column "_s + QString::number(column + 1) + u" is not an absolute http(s) URL"_s);
+            if (!isAbsoluteHttpUrl(row.content(column + 1)))
+                problems.add(number, u"column "_s + QString::number(column + 1) + u" is not an absolute http(s) URL"_s);
         }
         for (const int column : shape.priceColumns) {
-            if (const QString why = priceProblem(sheet->content(row, column + 1)); !why.isEmpty())
-                problems.add(row, u"column "_s + QString::number(column + 1) + u": "_s + why);
+            if (const QString why = priceProblem(row.content(column + 1)); !why.isEmpty())
+                problems.add(number, u"column "_s + QString::number(column + 1) + u": "_s + why);
         }
+    };
+    if (!sheet->rewind()) {
+        problems.addFile(u"cannot be read back: "_s + sheet->error());
+        return problems.lines();
     }
+    const workbook::SheetRow empty;
+    int next = 2;
+    workbook::SheetRow row;
+    while (sheet->next(row)) {
+        if (row.number < 2)
+            continue;
+        for (; next < row.number; ++next)
+            check(next, empty); // a row with no cell at all
+        check(row.number, row);
+        next = row.number + 1;
+    }
+    if (!sheet->error().isEmpty())
+        problems.addFile(u"cannot be read back: "_s + sheet->error());
     return problems.lines();
 }
 

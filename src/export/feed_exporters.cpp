@@ -162,47 +162,34 @@ QString untrimmedMaker(model::CatalogueReader& reader, const QString& id)
     return row.found() ? row.value(0) : QString();
 }
 
-// A table feed: row 0 the column names, a row per product, written at the end
-// after the saving line is logged.
-void runTableFeed(ExportJob& job, const FeedRun& feed, const QStringList& columns, const RowMaker& makeRow,
-                  const QString& savingLog,
-                  const std::function<void(const workbook::Table&, shell::Progress&)>& write)
+// An XML feed written into the folder's file record by record as its rows are made, so
+// that no feed is ever held whole; read back before the set is placed.
+void runXmlFeed(ExportJob& job, const FeedRun& feed, const QString& folder, const QStringList& columns,
+                const RowMaker& makeRow, const QString& savingLog, const XmlFeedLayout& layout, XmlFeedShape shape)
 {
-    workbook::Table table{columns};
+    if (job.ids.isEmpty())
+        return;
+    const QStringList head = xmlFeedHead(layout);
+    job.files.start(folder, feed.file, head.first());
+    for (qsizetype i = 1; i < head.size(); ++i)
+        job.files.append(folder, feed.file, ExportFiles::encode(head.at(i)));
+    qsizetype items = 0;
     runFeed(
-        job, feed, makeRow, [&table](const QStringList& values) { table.append(values); },
+        job, feed, makeRow,
+        [&](const QStringList& values) {
+            for (const QString& line : xmlFeedRecord(layout, columns, values))
+                job.files.append(folder, feed.file, ExportFiles::encode(line));
+            ++items;
+        },
         [&](shell::Progress& progress) {
             progress.log(savingLog);
-            write(table, progress);
+            job.files.append(folder, feed.file, ExportFiles::encode(xmlFeedTail(layout)));
+            progress.setValue(100);
+            shape.items = items;
+            const QString shown = folder + u'/' + feed.file;
+            job.files.setCheck(folder, feed.file,
+                               [shown, shape](const QString& path) { return checkXmlFeed(path, shown, shape); });
         });
-}
-
-// An XML feed's lines into the folder's file, read back before the set is placed.
-void writeXmlFeed(ExportJob& job, const QString& folder, const QString& name, const QStringList& lines,
-                  XmlFeedShape shape, shell::Progress& progress)
-{
-    job.files.start(folder, name, lines.first());
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        job.files.append(folder, name, ExportFiles::encode(lines.at(i)));
-        if (i % 256 == 0) {
-            progress.setValue(int(i * 100 / lines.size()));
-            job.io.pump();
-        }
-    }
-    progress.setValue(100);
-    const QString shown = folder + u'/' + name;
-    job.files.setCheck(folder, name, [shown, shape](const QString& path) { return checkXmlFeed(path, shown, shape); });
-}
-
-// A table feed written as XML into the folder's file: one item per table row.
-void runXmlFeed(ExportJob& job, const FeedRun& feed, const QString& folder, const QStringList& columns,
-                const RowMaker& makeRow, const QString& savingLog,
-                const std::function<QStringList(const workbook::Table&)>& toXml, XmlFeedShape shape)
-{
-    runTableFeed(job, feed, columns, makeRow, savingLog, [&](const workbook::Table& table, shell::Progress& progress) {
-        shape.items = table.size() - 1;
-        writeXmlFeed(job, folder, feed.file, toXml(table), shape, progress);
-    });
 }
 
 } // namespace
@@ -222,22 +209,31 @@ const QStringList& olcsobbatColumns()
     return columns;
 }
 
-QStringList argep2xml(const workbook::Table& table)
+const XmlFeedLayout& argepLayout()
 {
     // The columns the service reads, by their names in row 0; the delivery cost is fixed.
-    const std::pair<QString, QString> elements[] = {
-        {u"Cikkszám"_s, u"cikkszam"_s}, {u"Terméknév"_s, u"nev"_s},         {u"Termékleírás"_s, u"leiras"_s},
-        {u"Bruttó ár"_s, u"ar"_s},      {u"Fotólink"_s, u"fotolink"_s},    {u"Terméklink"_s, u"termeklink"_s},
-        {u"Szállítási idõ"_s, u"ido"_s},
-    };
-    const auto cell = [&elements](const QString& column, const QString& value) -> std::optional<QString> {
-        for (const auto& [name, element] : elements) {
-            if (name == column)
-                return xmlElement(element, element == u"ar"_s ? xmlText(value) : cdataSection(value));
-        }
-        return std::nullopt;
-    };
-    return tableFeedXml(table, u"termeklista"_s, u"termek"_s, cell, {u"\t\t<szallitas>890</szallitas>"_s});
+    static const XmlFeedLayout layout{
+        u"termeklista"_s, u"termek"_s,
+        [](const QString& column, const QString& value) -> std::optional<QString> {
+            static const std::pair<QString, QString> elements[] = {
+                {u"Cikkszám"_s, u"cikkszam"_s},   {u"Terméknév"_s, u"nev"_s},
+                {u"Termékleírás"_s, u"leiras"_s}, {u"Bruttó ár"_s, u"ar"_s},
+                {u"Fotólink"_s, u"fotolink"_s},   {u"Terméklink"_s, u"termeklink"_s},
+                {u"Szállítási idõ"_s, u"ido"_s},
+            };
+            for (const auto& [name, element] : elements) {
+                if (name == column)
+                    return xmlElement(element, element == u"ar"_s ? xmlText(value) : cdataSection(value));
+            }
+            return std::nullopt;
+        },
+        {u"\t\t<szallitas>890</szallitas>"_s}};
+    return layout;
+}
+
+QStringList argep2xml(const workbook::Table& table)
+{
+    return tableFeedXml(table, argepLayout());
 }
 
 void ArukeresoExporter::run(ExportJob& job)
@@ -325,7 +321,7 @@ void ArgepExporter::run(ExportJob& job)
                            u"890"_s};
     };
     runXmlFeed(job, {u"ARGEP"_s, {}, false, u"Export starting.."_s, u"Exporting argep for product With ID: "_s, name},
-               folder, argepColumns(), row, u"Saving Excel..."_s, argep2xml,
+               folder, argepColumns(), row, u"Saving Excel..."_s, argepLayout(),
                {u"termek"_s, -1, {u"fotolink"_s, u"termeklink"_s}, {u"ar"_s}});
 }
 
@@ -351,22 +347,36 @@ void OlcsobbatExporter::run(ExportJob& job)
                            Generate_Olcsobbat_warranty(reader, id, site)};
     };
     const QString converter = job.converter.isEmpty() ? defaultConverterPath() : job.converter;
-    runTableFeed(
+    // Rows go into the workbook as they are made (the writer keeps constant memory).
+    const QString path = job.files.startWhole(folder, name);
+    if (path.isEmpty())
+        return;
+    workbook::WorkbookWriter writer(path);
+    QString error;
+    if (!writer.open(&error) || !writer.appendRow(olcsobbatColumns())) {
+        job.files.failWhole(folder, name, error.isEmpty() ? writer.error() : error);
+        return;
+    }
+    qsizetype rows = 0;
+    bool writing = true;
+    runFeed(
         job,
         {{}, u"Progress windows (filter export) ..."_s, false, u"Export starting.."_s,
          u"Exporting olcsobbat for product With ID: "_s, name},
-        olcsobbatColumns(), row, u"Saving Excel..."_s, [&](const workbook::Table& table, shell::Progress& progress) {
-            const QString path = job.files.startWhole(folder, name);
-            if (path.isEmpty())
-                return;
-            const QString error =
-                workbook::ExportArrayToExcel(table, path, [&progress](int percent) { progress.setValue(percent); });
-            if (!error.isEmpty()) {
-                job.files.failWhole(folder, name, error);
+        row,
+        [&](const QStringList& values) {
+            writing = writing && writer.appendRow(values);
+            ++rows;
+        },
+        [&](shell::Progress& progress) {
+            progress.log(u"Saving Excel..."_s);
+            if (!writing || !writer.commit(&error)) {
+                job.files.failWhole(folder, name, writing ? error : writer.error());
                 return;
             }
+            progress.setValue(100);
             const QString shown = folder + u'/' + name;
-            const WorkbookFeedShape shape{olcsobbatColumns(), table.size() - 1, {6, 7}, {8}};
+            const WorkbookFeedShape shape{olcsobbatColumns(), rows, {6, 7}, {8}};
             job.files.setCheck(folder, name,
                                [shown, shape](const QString& staged) { return checkWorkbookFeed(staged, shown, shape); });
             // The converter reads the workbook where the run leaves it: once the set is in place.
@@ -403,7 +413,7 @@ void GrandoExporter::run(ExportJob& job)
     };
     FeedRun feed{u"GRANDO"_s, {}, true, u"Export starting.."_s, u"Exporting grando for product With ID: "_s, name};
     feed.skipGrandoOnly = false; // its own products are listed under their serial
-    runXmlFeed(job, feed, folder, grandoColumns(), row, u"Saving XML..."_s, grando2xml,
+    runXmlFeed(job, feed, folder, grandoColumns(), row, u"Saving XML..."_s, grandoLayout(),
                {u"product"_s, -1, {u"page_link"_s, u"image_url"_s}, {u"price"_s, u"discount_price"_s}});
 }
 
@@ -421,7 +431,7 @@ void HeurekaExporter::run(ExportJob& job)
                   name};
     // The products kept for Grando are listed too, with the shop's address as their page.
     feed.skipGrandoOnly = false;
-    runXmlFeed(job, feed, folder, heurekaColumns(), row, u"Saving XML..."_s, heurekask2xml,
+    runXmlFeed(job, feed, folder, heurekaColumns(), row, u"Saving XML..."_s, heurekaLayout(),
                {u"SHOPITEM"_s, -1, {u"URL"_s, u"IMGURL"_s, u"IMGURL_ALTERNATIVE"_s}, {u"PRICE_VAT"_s}, true});
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "export/exporter.h"
+#include "export/feed_generators.h"
 #include "workbook/workbook_writer.h"
 
 // The HU price-comparison feeds: Árukereső and ShopMania as CSV files, Árgép as XML,
@@ -59,5 +60,6 @@ const QStringList& olcsobbatColumns();
 // The Árgép table as argep.xml's lines: a record per data row, the known columns as
 // their elements, every record closed by the fixed delivery cost.
 QStringList argep2xml(const workbook::Table& table);
+const XmlFeedLayout& argepLayout();
 
 } // namespace exporting

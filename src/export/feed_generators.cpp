@@ -276,22 +276,35 @@ QString xmlElement(const QString& name, const QString& content)
     return u'<' + name + u'>' + content + u"</"_s + name + u'>';
 }
 
-QStringList tableFeedXml(const workbook::Table& table, const QString& root, const QString& record,
-                         const XmlCell& cell, const QStringList& recordEnd)
+QStringList xmlFeedHead(const XmlFeedLayout& layout)
 {
-    QStringList lines{u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"_s, u'<' + root + u'>'};
-    const QStringList header = table.value(0);
-    for (qsizetype r = 1; r < table.size(); ++r) {
-        const QStringList& row = table.at(r);
-        lines.append(u"\t<"_s + record + u'>');
-        for (qsizetype c = 0; c < header.size(); ++c) {
-            if (const std::optional<QString> element = cell(header.at(c), row.value(c)))
-                lines.append(u"\t\t"_s + *element);
-        }
-        lines.append(recordEnd);
-        lines.append(u"\t</"_s + record + u'>');
+    return {u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"_s, u'<' + layout.root + u'>'};
+}
+
+QStringList xmlFeedRecord(const XmlFeedLayout& layout, const QStringList& header, const QStringList& row)
+{
+    QStringList lines{u"\t<"_s + layout.record + u'>'};
+    for (qsizetype c = 0; c < header.size(); ++c) {
+        if (const std::optional<QString> element = layout.cell(header.at(c), row.value(c)))
+            lines.append(u"\t\t"_s + *element);
     }
-    lines.append(u"</"_s + root + u'>');
+    lines.append(layout.recordEnd);
+    lines.append(u"\t</"_s + layout.record + u'>');
+    return lines;
+}
+
+QString xmlFeedTail(const XmlFeedLayout& layout)
+{
+    return u"</"_s + layout.root + u'>';
+}
+
+QStringList tableFeedXml(const workbook::Table& table, const XmlFeedLayout& layout)
+{
+    QStringList lines = xmlFeedHead(layout);
+    const QStringList header = table.value(0);
+    for (qsizetype r = 1; r < table.size(); ++r)
+        lines.append(xmlFeedRecord(layout, header, table.at(r)));
+    lines.append(xmlFeedTail(layout));
     return lines;
 }
 

@@ -78,10 +78,21 @@ QString xmlText(const QString& value);
 using XmlCell = std::function<std::optional<QString>(const QString& column, const QString& value)>;
 // "<name>" + content + "</name>".
 QString xmlElement(const QString& name, const QString& content);
-// A table feed (row 0 the column names) as the lines of its XML file: the declaration,
-// the root, a record per data row with an element per column on its own line (indented
-// by two tabs, the record by one), the record's fixed closing lines, then the root's end.
-QStringList tableFeedXml(const workbook::Table& table, const QString& root, const QString& record,
-                         const XmlCell& cell, const QStringList& recordEnd = {});
+// How a table feed is written as XML: the declaration, the root, a record per data row
+// with an element per column on its own line (indented by two tabs, the record by one),
+// the record's fixed closing lines, then the root's end.
+struct XmlFeedLayout {
+    QString root;
+    QString record;
+    XmlCell cell;
+    QStringList recordEnd = {};
+};
+// The lines before the first record, of one record (header: the column names), and the
+// last line; written one after the other as the rows come, they make the file.
+QStringList xmlFeedHead(const XmlFeedLayout& layout);
+QStringList xmlFeedRecord(const XmlFeedLayout& layout, const QStringList& header, const QStringList& row);
+QString xmlFeedTail(const XmlFeedLayout& layout);
+// A whole table feed (row 0 the column names) as the lines of its XML file.
+QStringList tableFeedXml(const workbook::Table& table, const XmlFeedLayout& layout);
 
 } // namespace exporting

@@ -310,12 +310,20 @@ GrandoLine Generate_Grando_line(LineSources& sources, const QString& id, const Q
             {}};
 }
 
+const XmlFeedLayout& grandoLayout()
+{
+    static const XmlFeedLayout layout{
+        u"products"_s, u"product"_s,
+        [](const QString& column, const QString& value) -> std::optional<QString> {
+            return xmlElement(column, cdataSection(column == u"warrantyf"_s ? grandoWarrantyCode(value) : value));
+        },
+        {u"\t\t<status><![CDATA[1]]></status>"_s}};
+    return layout;
+}
+
 QStringList grando2xml(const workbook::Table& table)
 {
-    const auto cell = [](const QString& column, const QString& value) -> std::optional<QString> {
-        return xmlElement(column, cdataSection(column == u"warrantyf"_s ? grandoWarrantyCode(value) : value));
-    };
-    return tableFeedXml(table, u"products"_s, u"product"_s, cell, {u"\t\t<status><![CDATA[1]]></status>"_s});
+    return tableFeedXml(table, grandoLayout());
 }
 
 } // namespace exporting

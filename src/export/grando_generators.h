@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "export/feed_generators.h"
 #include "workbook/workbook_writer.h"
 
 namespace model {
@@ -56,5 +57,6 @@ GrandoLine Generate_Grando_line(LineSources& sources, const QString& id, const Q
 // The table as grando.xml's lines: every value in a CDATA section, the warranty as its
 // code, every record closed by the status.
 QStringList grando2xml(const workbook::Table& table);
+const XmlFeedLayout& grandoLayout();
 
 } // namespace exporting

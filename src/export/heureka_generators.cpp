@@ -164,14 +164,20 @@ QStringList Generate_HeurekaSK_line(LineSources& sources, const QString& id, con
             QString()};
 }
 
+const XmlFeedLayout& heurekaLayout()
+{
+    static const XmlFeedLayout layout{
+        u"SHOP"_s, u"SHOPITEM"_s, [](const QString& column, const QString& value) -> std::optional<QString> {
+            return xmlElement(column, rawColumns().contains(column) ? value
+                                      : plainColumns().contains(column) ? xmlText(value)
+                                                                        : cdataSection(value));
+        }};
+    return layout;
+}
+
 QStringList heurekask2xml(const workbook::Table& table)
 {
-    const auto cell = [](const QString& column, const QString& value) -> std::optional<QString> {
-        return xmlElement(column, rawColumns().contains(column) ? value
-                                  : plainColumns().contains(column) ? xmlText(value)
-                                                                    : cdataSection(value));
-    };
-    return tableFeedXml(table, u"SHOP"_s, u"SHOPITEM"_s, cell);
+    return tableFeedXml(table, heurekaLayout());
 }
 
 } // namespace exporting

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "export/feed_generators.h"
 #include "workbook/workbook_writer.h"
 
 namespace model {
@@ -41,5 +42,6 @@ QStringList Generate_HeurekaSK_line(LineSources& sources, const QString& id, con
 // The table as heureka.xml's lines. The texts are CDATA sections; the plain elements
 // are escaped, except PARAM and DELIVERY, which are markup built here.
 QStringList heurekask2xml(const workbook::Table& table);
+const XmlFeedLayout& heurekaLayout();
 
 } // namespace exporting
