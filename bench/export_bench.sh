@@ -3,6 +3,9 @@
 # and 100,000 products, next to mariadb-dump of the same database, with the statements
 # sent per product and the peak memory of the export.
 #   bench/export_bench.sh HOST PORT USER PASSWORD [SIZES...]
+# With EXPORT_BENCH_FILES=every the run writes every file kind (products, filters,
+# related, custom fields and the seven feeds) instead of the products files only;
+# any other value is passed to --files as it is.
 # The user needs to create databases; each size gets a database of its own
 # (varnoka_bench_N), loaded from db/schema.sql and db/demo/demo.sql and then
 # topped up with `varnoka-cli demo --products N`.
@@ -12,6 +15,15 @@ cli="$root/build/bin/varnoka-cli"
 [ $# -ge 4 ] || { echo "usage: bench/export_bench.sh HOST PORT USER PASSWORD [SIZES...]" >&2; exit 1; }
 host=$1; port=$2; user=$3; password=$4; shift 4
 sizes=("$@"); [ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000)
+files_arg=()
+case "${EXPORT_BENCH_FILES:-}" in
+  "") ;;
+  every) files_arg=(--files products,filters,related,custom-fields,arukereso,argep,shopmania,olcsobbat,grando,vatera,heureka) ;;
+  *) files_arg=(--files "$EXPORT_BENCH_FILES") ;;
+esac
+# Olcsóbbat's outside converter is not part of the run: a stand-in that does nothing.
+printf '#!/bin/sh\nexit 0\n' >"${TMPDIR:-/tmp}/export-bench-converter.sh"
+chmod +x "${TMPDIR:-/tmp}/export-bench-converter.sh"
 [ -x /usr/bin/time ] || { echo "bench/export_bench.sh: needs /usr/bin/time for the peak memory (apt-get install time)" >&2; exit 1; }
 # Seconds since start (a date +%s.%N value), and a quotient, without bc.
 since() { awk -v a="$(date +%s.%N)" -v b="$1" 'BEGIN { print a - b }'; }
@@ -36,7 +48,8 @@ for n in "${sizes[@]}"; do
 
   # The demo dictionary lacks a few CZ phrases: a first run lists them all, and they are
   # stored as their own translation (the phrase itself) before the timed run.
-  if ! "$cli" --config "$work/server.conf" export all --sites hu,sk,cz --out "$work/out" </dev/null \
+  if ! "$cli" --config "$work/server.conf" export all --sites hu,sk,cz "${files_arg[@]}" \
+      --converter "${TMPDIR:-/tmp}/export-bench-converter.sh" --out "$work/out" </dev/null \
       >/dev/null 2>"$work/err"; then
     grep '^missing translation: ' "$work/err" | sed -E 's/^missing translation: (.*) \(([A-Z]+)\)$/\2\t\1/' |
       while IFS=$'\t' read -r lang phrase; do
@@ -53,13 +66,14 @@ for n in "${sizes[@]}"; do
   before=$(questions)
   start=$(date +%s.%N)
   /usr/bin/time -f '%M' -o "$work/mem" "$cli" --config "$work/server.conf" export all --sites hu,sk,cz \
-    --out "$work/out" </dev/null >/dev/null 2>"$work/err" || { echo "export failed:"; tail -5 "$work/err"; exit 1; }
+    "${files_arg[@]}" --converter "${TMPDIR:-/tmp}/export-bench-converter.sh" --out "$work/out" </dev/null \
+    >/dev/null 2>"$work/err" || [ $? -eq 4 ] || { echo "export failed:"; tail -5 "$work/err"; exit 1; }
   took=$(since "$start")
   after=$(questions)
   statements=$((after - before - 1))
   files=$(du -sk "$work/out" | cut -f1)
-  printf '%s products: export all (3 sites) %.2f s, mariadb-dump %.2f s, ratio %.1f; %d statements (%.4f per product); peak memory %d MB, files %d MB\n' \
-    "$products" "$took" "$dump" "$(ratio "$took" "$dump")" "$statements" \
+  printf '%s products, %s: export all (3 sites) %.2f s, mariadb-dump %.2f s, ratio %.1f; %d statements (%.4f per product); peak memory %d MB, files %d MB\n' \
+    "$products" "${EXPORT_BENCH_FILES:-products}" "$took" "$dump" "$(ratio "$took" "$dump")" "$statements" \
     "$(ratio "$statements" "$products")" "$(( $(cat "$work/mem") / 1024 ))" "$((files / 1024))"
   rm -rf "$work/out" "$work/dump.sql"
   sql -e "DROP DATABASE $db"

@@ -77,9 +77,14 @@ int runWorkbook(const WorkbookArguments& arguments, CommandContext& context)
         printLine(stderr, u"written as stored (the record cannot be read): "_s + product);
     for (const QString& cell : outcome.cutCells)
         printLine(stderr, u"cut at the cell limit of 32,767 characters: "_s + cell);
+    for (const QString& cell : outcome.mendedCells)
+        printLine(stderr, u"written as _xHHHH_ (characters a sheet cannot hold): "_s + cell);
     printLine(stderr, QString::number(outcome.rows) + u" product(s) written"_s);
     printLine(stdout, arguments.out);
-    return context.io->statementFailed() ? int(DatabaseError) : int(Success);
+    if (context.io->statementFailed())
+        return int(DatabaseError);
+    // The sheet holds a text otherwise than the catalogue does.
+    return outcome.cutCells.isEmpty() && outcome.mendedCells.isEmpty() ? int(Success) : int(SomeLinesFailed);
 }
 
 const CommandRegistration workbookCommand(Command{
@@ -90,7 +95,9 @@ const CommandRegistration workbookCommand(Command{
     u"                       product with its position, SKU, main category, HU name, HU gross price\n"
     u"                       and readable components; written whole or not at all; a bar on a\n"
     u"                       terminal; without a terminal a missing translation writes nothing,\n"
-    u"                       lists every missing phrase and exits 3"_s,
+    u"                       lists every missing phrase and exits 3; a cell cut at 32,767\n"
+    u"                       characters, or holding a character a sheet cannot hold (written as\n"
+    u"                       _xHHHH_), is listed and exits 4"_s,
     true,
     parseThenRun<WorkbookArguments>(parseWorkbook, runWorkbook),
 });

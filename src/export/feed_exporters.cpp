@@ -376,6 +376,9 @@ void OlcsobbatExporter::run(ExportJob& job)
             }
             progress.setValue(100);
             const QString shown = folder + u'/' + name;
+            // Escaped characters read back as themselves; a cut cell lost text.
+            for (const QString& cell : writer.cutCells())
+                job.report.problems.append(shown + u": cut at the cell limit of 32,767 characters: "_s + cell);
             const WorkbookFeedShape shape{olcsobbatColumns(), rows, {6, 7}, {8}};
             job.files.setCheck(folder, name,
                                [shown, shape](const QString& staged) { return checkWorkbookFeed(staged, shown, shape); });

@@ -42,6 +42,31 @@ QStringList sorted(const QSet<QString>& distinct)
     return list;
 }
 
+// A row's values the shop's importer could not read as they are, mended and told as the
+// Vatera file does: a "~" or a line break would cut the line, a ";" split a parameter's
+// values. Both files get the mended value, so it stays one of the parameter's values.
+void mendRow(QStringList& values, const QStringList& header, const QString& id, const QString& language,
+             ExportReport& report)
+{
+    for (qsizetype c = 0; c < values.size(); ++c) {
+        const QString value = values.at(c);
+        const bool listed = c >= 2; // the SKU and the category are never joined with ";"
+        const QString mended = mendedFilterValue(value, listed);
+        if (mended == value)
+            continue;
+        QStringList held;
+        if (value.contains(u'~'))
+            held.append(u"\"~\""_s);
+        if (listed && value.contains(u';'))
+            held.append(u"\";\""_s);
+        if (value.contains(u'\r') || value.contains(u'\n'))
+            held.append(u"a line break"_s);
+        report.problems.append(u"Product "_s + id + u" ("_s + language.toUpper() + u", filters): "_s + header.value(c)
+                               + u" held "_s + held.join(u" and "_s) + u"; written as \""_s + mended + u'"');
+        values[c] = mended;
+    }
+}
+
 const QStringList parametersHeader{u"product_type_name"_s, u"parameter_name"_s,       u"parameter_label"_s,
                                    u"parameter_multiselect"_s, u"parameter_type"_s, u"parameter_values"_s};
 
@@ -132,6 +157,18 @@ QString filterFileName(const QString& category)
     return u"filter_"_s + name + u".csv"_s;
 }
 
+QString mendedFilterValue(const QString& value, bool listed)
+{
+    QString mended = value;
+    mended.replace(u'~', u'-');
+    mended.replace(u"\r\n"_s, u" "_s);
+    mended.replace(u'\r', u' ');
+    mended.replace(u'\n', u' ');
+    if (listed)
+        mended.replace(u';', u',');
+    return mended;
+}
+
 void FilterFilesExporter::run(ExportJob& job)
 {
     Generate_FILTER(job);
@@ -164,6 +201,7 @@ void Generate_FILTER(ExportJob& job)
         if (!row.shortRecords.isEmpty())
             job.report.fail(id, u"Product "_s + id + u" ("_s + language.toUpper() + u", filters): too few items in "_s
                                     + row.shortRecords.join(u", "_s) + u"; left empty"_s);
+        mendRow(row.values, header, id, language, job.report);
         rows.append(std::move(row.values));
         job.io.pump();
     }

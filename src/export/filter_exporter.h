@@ -30,6 +30,10 @@ QString ChangeNameForSite(const QString& language, const QString& column);
 // The file of a category. Path separators and control characters of the name become
 // "_", so no category writes outside the site's folder.
 QString filterFileName(const QString& category);
+// A value as the shop's importer can read it: it knows no escape, so a "~" (the field
+// delimiter) becomes "-" and a line break a blank. listed: the value is one of those
+// filter_parameters.csv joins with ";", so a ";" becomes "," as well.
+QString mendedFilterValue(const QString& value, bool listed);
 
 // Builds the run's own table of filter rows and writes the files into job.files.
 void Generate_FILTER(ExportJob& job);

@@ -117,11 +117,15 @@ ListingWorkbookOutcome writeListingWorkbook(model::CatalogueReader& reader, cate
         return outcome;
     }
     const qsizetype count = ids.size();
+    QStringList mended;
     for (qsizetype i = 0; i < count; ++i) {
         if (!writer.appendRow(listingWorkbookRow(reader, categories, ids.at(i), i + 1, &outcome.unreadable))) {
             outcome.error = writer.error();
             return outcome;
         }
+        const QStringList cells = writer.mendedCells();
+        for (qsizetype k = mended.size(); k < cells.size(); ++k)
+            mended.append(ids.at(i) + u": "_s + cells.at(k));
         ++outcome.rows;
         if (progress)
             progress(i + 1, count);
@@ -133,6 +137,7 @@ ListingWorkbookOutcome writeListingWorkbook(model::CatalogueReader& reader, cate
     if (!writer.commit(&outcome.error))
         return outcome;
     outcome.cutCells = writer.cutCells();
+    outcome.mendedCells = mended;
     return outcome;
 }
 
@@ -180,6 +185,8 @@ void XLSExport(const shell::Connection& main, shell::Interaction& io, const QStr
         notes.append(u"Written as stored (the record cannot be read): "_s + outcome.unreadable.join(u", "_s));
     if (!outcome.cutCells.isEmpty())
         notes.append(u"Cut at the cell limit of 32,767 characters: "_s + outcome.cutCells.join(u", "_s));
+    if (!outcome.mendedCells.isEmpty())
+        notes.append(u"Written as _xHHHH_ (characters a sheet cannot hold): "_s + outcome.mendedCells.join(u", "_s));
     if (!notes.isEmpty())
         io.message(exporting::GenerateOutputMessageFromList(notes));
     io.message(u"Finished"_s);

@@ -34,6 +34,9 @@ struct ListingWorkbookOutcome {
     qsizetype rows = 0;     // products written
     QStringList unreadable; // "<id>: <column>" for records written as stored
     QStringList cutCells;   // cells cut at the sheet's limit, "R<row>C<column>"
+    // Cells holding characters a sheet cannot hold, written as "_xHHHH_":
+    // "<id>: R<row>C<column> (U+HHHH, ...)".
+    QStringList mendedCells;
 };
 
 // Writes the workbook of the listed products, in listing order, at path: whole, or not

@@ -1,5 +1,6 @@
 #include "workbook/workbook_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <xlsxwriter.h>
@@ -18,6 +19,72 @@ constexpr int maxSignificantDigits = 15;
 QString libraryMessage(lxw_error code)
 {
     return QString::fromUtf8(lxw_strerror(code));
+}
+
+QString hex4(char16_t c)
+{
+    return QString::number(uint(c), 16).rightJustified(4, u'0').toUpper();
+}
+
+// Tab, line feed and carriage return are the only controls XML carries.
+bool isXmlControl(char16_t c)
+{
+    return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
+
+// A cell's text as the sheet can hold it.
+struct SheetText {
+    QString text;
+    QStringList mended; // "U+HHHH" of each character XML cannot carry, once, in order met
+    bool cut = false;
+};
+
+// XML cannot carry the controls but tab, line feed and carriage return, nor U+FFFE,
+// U+FFFF or half a surrogate pair; the format writes such a character as "_xHHHH_". The
+// library escapes the controls itself, but a NUL would end its C string and the others
+// would reach the sheet as they are and make it unreadable, so those are escaped here.
+// The library takes at most maxCellCharacters, counted before its own escapes and
+// after ours: a text that does not fit is cut, never inside an escape or a pair.
+SheetText sheetText(const QString& value)
+{
+    const auto escapedHere = [](char16_t c) { return c == 0 || c == 0xFFFE || c == 0xFFFF; };
+    bool plain = value.size() <= maxCellCharacters;
+    for (qsizetype i = 0; plain && i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        plain = !isXmlControl(c) && !escapedHere(c) && !QChar::isSurrogate(c);
+    }
+    if (plain)
+        return {value, {}, false};
+
+    constexpr qsizetype escapeLength = 7; // "_xHHHH_"
+    SheetText result;
+    result.text.reserve(std::min(value.size(), qsizetype(maxCellCharacters)));
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        const bool pair =
+            QChar::isHighSurrogate(c) && i + 1 < value.size() && QChar::isLowSurrogate(value.at(i + 1).unicode());
+        const bool escape = escapedHere(c) || (QChar::isSurrogate(c) && !pair);
+        const qsizetype width = escape ? escapeLength : pair ? 2 : 1;
+        if (length + width > maxCellCharacters) {
+            result.cut = true;
+            break;
+        }
+        length += width;
+        if (escape || isXmlControl(c)) {
+            const QString name = QStringLiteral("U+") + hex4(c);
+            if (!result.mended.contains(name))
+                result.mended.append(name);
+        }
+        if (escape) {
+            result.text += QStringLiteral("_x") + hex4(c) + u'_';
+        } else {
+            result.text += value.at(i);
+            if (pair)
+                result.text += value.at(++i);
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -116,15 +183,16 @@ bool WorkbookWriter::appendRow(const QStringList& cells)
             result = worksheet_write_number(m_sheet, lxw_row_t(m_row), lxw_col_t(column),
                                             text.toDouble(), nullptr);
         } else {
-            QString value = text;
-            if (value.size() > maxCellCharacters) {
-                value.truncate(maxCellCharacters);
-                if (value.back().isHighSurrogate())
-                    value.chop(1);
-                m_cutCells.append(QStringLiteral("R%1C%2").arg(m_row + 1).arg(column + 1));
+            const SheetText value = sheetText(text);
+            if (value.cut || !value.mended.isEmpty()) {
+                const QString cell = QStringLiteral("R%1C%2").arg(m_row + 1).arg(column + 1);
+                if (value.cut)
+                    m_cutCells.append(cell);
+                if (!value.mended.isEmpty())
+                    m_mendedCells.append(cell + QStringLiteral(" (") + value.mended.join(QStringLiteral(", ")) + u')');
             }
             result = worksheet_write_string(m_sheet, lxw_row_t(m_row), lxw_col_t(column),
-                                            value.toUtf8().constData(), m_textFormat);
+                                            value.text.toUtf8().constData(), m_textFormat);
         }
         if (result != LXW_NO_ERROR) {
             m_error = QStringLiteral("%1: row %2, column %3 could not be written: %4")

@@ -40,6 +40,11 @@ public:
     QString error() const { return m_error; }
     // Cells cut at the sheet's limit of 32,767 characters, as "R<row>C<column>".
     QStringList cutCells() const { return m_cutCells; }
+    // Cells holding characters the sheet's XML cannot carry (a control character other
+    // than tab, line feed and carriage return, U+FFFE, U+FFFF, half a surrogate pair),
+    // written as the format's "_xHHHH_" escape, which spreadsheet programs read back as
+    // the character: "R<row>C<column> (U+HHHH, ...)", each character named once.
+    QStringList mendedCells() const { return m_mendedCells; }
 
 private:
     void discard();
@@ -52,6 +57,7 @@ private:
     int m_row = 0;
     QString m_error;
     QStringList m_cutCells;
+    QStringList m_mendedCells;
 };
 
 using Table = QList<QStringList>;

@@ -42,6 +42,24 @@ TEST_F(WorkbookCommandTest, WritesTheListedProductsInListingOrder)
     EXPECT_FALSE(cells.contains(u"A3"_s));
 }
 
+// A U+FFFF in a free text left a sheet no program could open, and the command said all
+// was well.
+TEST_F(WorkbookCommandTest, ACharacterTheSheetCannotHoldIsEscapedListedAndExitsFour)
+{
+    db->exec(u"UPDATE laptop_adatbazis SET kulonlegessegek = 'háttér"_s + QChar(0xFFFF)
+             + u"világítás' WHERE id = 4;"_s);
+    const CliRun r = run({u"workbook"_s, u"--field"_s, u"gyarto"_s, u"--search"_s, u"Dell"_s, u"--out"_s,
+                          out(u"dell.xlsx"_s)});
+    db->exec(u"UPDATE laptop_adatbazis SET kulonlegessegek = 'háttérvilágítás' WHERE id = 4;"_s);
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(u"written as _xHHHH_ (characters a sheet cannot hold): 4: R2C25 (U+FFFF)\n"_s
+                               u"1 product(s) written\n"_s))
+        << r.err.toStdString();
+    EXPECT_EQ(r.out, out(u"dell.xlsx"_s) + u'\n');
+    const QMap<QString, testing_support::SheetCell> cells = testing_support::readSheetCells(out(u"dell.xlsx"_s));
+    EXPECT_EQ(cells.value(u"Y2"_s), (testing_support::SheetCell{u"inlineStr"_s, u"háttér_xFFFF_világítás"_s}));
+}
+
 TEST_F(WorkbookCommandTest, UsageNoRowsAndMissingPhrasesWriteNothing)
 {
     struct Case {

@@ -2,6 +2,7 @@
 // then the rules the fixture cannot show in one run.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,91 @@ TEST_F(FilterFilesTest, FixFiltersWritesNothingOnNoAndSaysFinishedWhenTheServerI
         << said.at(1).toStdString();
     EXPECT_EQ(said.at(2), u"message: Finished: FIXFilters for site: cz"_s);
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The same five products, Dell's serial, maker and display record holding what the shop's
+// importer cannot read: a "~" cuts a field, a line break the line, a ";" splits a
+// parameter's values.
+class FilterMendingTest : public testing_support::DatabaseSuite<FilterMendingTest> {
+protected:
+    static void SetUpTestSuite()
+    {
+        DatabaseSuite::SetUpTestSuite();
+        if (db->ok()) {
+            ASSERT_TRUE(db->loadFile(testing_support::sourcePath(u"tests/export/filters/fixture.sql"_s)));
+            db->exec(u"UPDATE laptop_adatbazis SET sorszam = '104;A', gyarto = 'Dell~Inc', "_s
+                     u"kijelzo = '14\"|LED|1920x1080;\r\n16:9|FHD|1|1|' WHERE id = 4;"_s);
+        }
+    }
+
+    testing_support::ScriptedInteraction io;
+    QTemporaryDir out;
+};
+
+TEST_F(FilterMendingTest, EveryLineParsesAndTheMendedValuesAreTold)
+{
+    io.answerConfirm(true);
+    const exporting::FixFiltersOutcome outcome = exporting::FIXFilters(db->connection(), io, u"hu"_s, out.path());
+    EXPECT_EQ(dialogue(io.transcript()),
+              (QStringList{u"confirm: Do you really want to start a Filter fix for site: hu?"_s,
+                           u"message: Product 3 (HU, filters): too few items in kijelzo; left empty\r"_s
+                           u"Product 4 (HU, filters): product_sku held \"~\"; written as \"104;A/Dell-Inc\"\r"_s
+                           u"Product 4 (HU, filters): gyarto held \"~\"; written as \"Dell-Inc\"\r"_s
+                           u"Product 4 (HU, filters): kijelzofelbontas held \";\" and a line break; "_s
+                           u"written as \"1920x1080, 16:9\""_s,
+                           u"message: Finished: FIXFilters for site: hu"_s}));
+
+    // The shop's view: a line per CR LF, every field enclosed in "~", the header's count.
+    const QDir written(QDir(out.path()).filePath(u"hu"_s));
+    const QStringList names = written.entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(outcome.written.size(), names.size());
+    for (const QString& name : names) {
+        const QString text = QString::fromStdString(readBytes(written.filePath(name)));
+        ASSERT_TRUE(text.endsWith(u"\r\n"_s)) << name.toStdString();
+        const QStringList lines = text.chopped(2).split(u"\r\n"_s);
+        const int fields = name == u"filter_parameters.csv"_s ? 6 : 24;
+        const QRegularExpression line(u"^~[^~\r\n]*~(,~[^~\r\n]*~){%1}$"_s.arg(fields - 1));
+        for (const QString& l : lines)
+            EXPECT_TRUE(line.match(l).hasMatch()) << name.toStdString() << ": " << l.toStdString();
+    }
+
+    // Byte for byte the fixture's files with the mended values in place: a ";" stays in the
+    // SKU, which no file joins with ";".
+    const QDir expected(testing_support::sourcePath(u"tests/export/filters/hu"_s));
+    EXPECT_EQ(names, expected.entryList(QDir::Files, QDir::Name));
+    const std::pair<QString, QString> mended[] = {
+        {u"~104/Dell~,~Laptop~,~Dell~,~Intel~,~Intel Core i7~,~14~,~1920x1080~,"_s,
+         u"~104;A/Dell-Inc~,~Laptop~,~Dell-Inc~,~Intel~,~Intel Core i7~,~14~,~1920x1080, 16:9~,"_s},
+        {u"~laptop_gyarto~,~Gyártó~,~Y~,~S~,~Dell;HP;Lenovo~"_s, u"~laptop_gyarto~,~Gyártó~,~Y~,~S~,~Dell-Inc;HP;Lenovo~"_s},
+        {u"~1366x768;1600x900;1920x1080~"_s, u"~1366x768;1600x900;1920x1080, 16:9~"_s},
+    };
+    for (const QString& name : names) {
+        QString bytes = QString::fromStdString(expectedBytes(expected.filePath(name)));
+        for (const auto& [before, after] : mended)
+            bytes.replace(before, after);
+        EXPECT_EQ(readBytes(written.filePath(name)), bytes.toStdString()) << name.toStdString();
+    }
+}
+
+TEST(FilterRules, ValuesTheImporterCannotReadAreMended)
+{
+    struct Case {
+        const char* value;
+        bool listed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Dell~Inc", false, "Dell-Inc"},
+        {"a;b", false, "a;b"}, // the SKU and the category: no file joins them with ";"
+        {"a;b", true, "a,b"},
+        {"2 x 2.3GHz\r\n(Turbo)", true, "2 x 2.3GHz (Turbo)"},
+        {"a\rb\nc", false, "a b c"},
+        {"~;\r\n\r\n", true, "-,  "},
+        {"15,6\" \"Full HD\"", true, "15,6\" \"Full HD\""}, // commas and quotes are safe inside "~"
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(exporting::mendedFilterValue(QString::fromUtf8(c.value), c.listed), QString::fromUtf8(c.written))
+            << c.value;
 }
 
 TEST(FilterRules, OperatingSystemNames)

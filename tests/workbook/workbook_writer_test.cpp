@@ -1,17 +1,42 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "support/qt_printers.h"
 #include "support/sheet_cells.h"
+#include "workbook/workbook_reader.h"
 #include "workbook/workbook_writer.h"
+#include "workbook/zip_archive.h"
 
 using namespace Qt::StringLiterals;
 using testing_support::SheetCell;
 
 namespace {
+
+// The first sheet's XML as the file holds it.
+QByteArray sheetXml(const QString& path)
+{
+    QString error;
+    const auto archive = workbook::ZipArchive::open(path, &error);
+    const workbook::ZipMember* sheet = archive ? archive->member(u"xl/worksheets/sheet1.xml"_s) : nullptr;
+    const auto xml = sheet ? archive->read(*sheet, 1 << 30, &error) : std::nullopt;
+    if (!xml)
+        ADD_FAILURE() << "no sheet XML in " << path.toStdString() << ": " << error.toStdString();
+    return xml.value_or(QByteArray());
+}
+
+// "xmllint --noout" says nothing about well-formed XML.
+QString xmllint(const QString& path)
+{
+    QProcess lint;
+    lint.start(u"xmllint"_s, {u"--noout"_s, path});
+    if (!lint.waitForFinished(30000))
+        return u"xmllint did not run: "_s + lint.errorString();
+    return QString::fromUtf8(lint.readAllStandardError()) + (lint.exitCode() == 0 ? QString() : u"(failed)"_s);
+}
 
 TEST(WorkbookNumbers, OnlyPlainDecimalsAreNumbers)
 {
@@ -95,6 +120,79 @@ TEST(WorkbookWriterTest, ATextLongerThanACellHoldsIsCutAndNamed)
     ASSERT_TRUE(writer.commit(nullptr));
     EXPECT_EQ(writer.cutCells(), QStringList{u"R2C2"_s});
     EXPECT_EQ(testing_support::readSheetCells(path).value(u"B2"_s).text.size(), 32767);
+}
+
+// XML cannot carry a NUL (it ended the cell), U+FFFE, U+FFFF (the sheet no longer
+// parsed), half a surrogate pair (it became "?") or another control but tab, line feed and
+// carriage return: each is written as the format's "_xHHHH_", its cell named, and it reads
+// back as the character.
+TEST(WorkbookWriterTest, CharactersXmlCannotCarryAreEscapedNamedAndReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"odd.xlsx"_s);
+    struct Case {
+        QString text;
+        QString inSheet;
+    };
+    const Case cases[] = {
+        {u"a"_s + QChar(0) + u"b"_s, u"a_x0000_b"_s},
+        {u"c"_s + QChar(0xFFFE) + QChar(0xFFFF) + u"d"_s + QChar(0xFFFF), u"c_xFFFE__xFFFF_d_xFFFF_"_s},
+        {u"e"_s + QChar(0x01) + u"f"_s + QChar(0x1F), u"e_x0001_f_x001F_"_s},
+        {u"x"_s + QChar(0xD800) + u"y"_s + QChar(0xDC00), u"x_xD800_y_xDC00_"_s},
+        {u"tab\tline\nsmile 😀"_s, u"tab\tline\nsmile 😀"_s}, // XML carries these as they are
+    };
+    QStringList row;
+    for (const Case& c : cases)
+        row.append(c.text);
+    workbook::WorkbookWriter writer(path);
+    ASSERT_TRUE(writer.open(nullptr));
+    ASSERT_TRUE(writer.appendRow(row)) << writer.error().toStdString();
+    ASSERT_TRUE(writer.commit(nullptr)) << writer.error().toStdString();
+    EXPECT_EQ(writer.mendedCells(), (QStringList{u"R1C1 (U+0000)"_s, u"R1C2 (U+FFFE, U+FFFF)"_s,
+                                                 u"R1C3 (U+0001, U+001F)"_s, u"R1C4 (U+D800, U+DC00)"_s}));
+    EXPECT_EQ(writer.cutCells(), QStringList());
+
+    const QByteArray xml = sheetXml(path);
+    for (const QByteArray& bad : {QByteArray(1, '\0'), QByteArray("\xEF\xBF\xBE"), QByteArray("\xEF\xBF\xBF")})
+        EXPECT_FALSE(xml.contains(bad)) << bad.toHex().toStdString();
+    QFile extracted(dir.filePath(u"sheet1.xml"_s));
+    ASSERT_TRUE(extracted.open(QIODevice::WriteOnly));
+    extracted.write(xml);
+    extracted.close();
+    EXPECT_EQ(xmllint(extracted.fileName()).toStdString(), "");
+
+    const auto cells = testing_support::readSheetCells(path);
+    const QString columns[] = {u"A1"_s, u"B1"_s, u"C1"_s, u"D1"_s, u"E1"_s};
+    QString error;
+    const std::optional<workbook::Sheet> sheet = workbook::readActiveSheet(path, &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(cells.value(columns[c]), (SheetCell{u"inlineStr"_s, cases[c].inSheet})) << c;
+        EXPECT_EQ(sheet->content(1, c + 1), cases[c].text) << c;
+    }
+}
+
+// The library takes at most 32,767 characters, an escape counting seven: one that no
+// longer fits is cut with the rest, and the row is still written.
+TEST(WorkbookWriterTest, AnEscapeCountsItsSevenCharactersTowardsTheCellLimit)
+{
+    struct Case {
+        qsizetype before;
+        bool cut;
+    };
+    for (const Case& c : {Case{32760, false}, Case{32761, true}}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"long.xlsx"_s);
+        const QString text = QString(c.before, u'y') + QChar(0xFFFF);
+        workbook::WorkbookWriter writer(path);
+        ASSERT_TRUE(writer.open(nullptr));
+        ASSERT_TRUE(writer.appendRow({text})) << writer.error().toStdString();
+        ASSERT_TRUE(writer.commit(nullptr)) << writer.error().toStdString();
+        EXPECT_EQ(writer.cutCells(), c.cut ? QStringList{u"R1C1"_s} : QStringList()) << c.before;
+        EXPECT_EQ(writer.mendedCells(), c.cut ? QStringList() : QStringList{u"R1C1 (U+FFFF)"_s}) << c.before;
+        const QString inSheet = QString(c.before, u'y') + (c.cut ? QString() : u"_xFFFF_"_s);
+        EXPECT_EQ(testing_support::readSheetCells(path).value(u"A1"_s).text, inSheet) << c.before;
+    }
 }
 
 } // namespace
