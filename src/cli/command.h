@@ -14,7 +14,16 @@
 // itself with a CommandRegistration at namespace scope.
 namespace cli {
 
-enum ExitCode { Success = 0, UsageError = 1, DatabaseError = 2, MissingTranslation = 3, SomeLinesFailed = 4 };
+// Cancelled: stopped by SIGINT or SIGTERM before anything was changed (128 + SIGINT, as
+// shells report a program Ctrl-C ended).
+enum ExitCode {
+    Success = 0,
+    UsageError = 1,
+    DatabaseError = 2,
+    MissingTranslation = 3,
+    SomeLinesFailed = 4,
+    Cancelled = 130,
+};
 
 struct CommandContext {
     shell::Connection* connection = nullptr; // connected, unless the command needs none

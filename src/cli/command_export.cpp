@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+
+#include <signal.h>
 
 #include "cli/command.h"
 #include "cli/list_options.h"
@@ -143,6 +147,50 @@ public:
     void pump() override {}
 };
 
+// Set by SIGINT and SIGTERM while an export runs, read by the run between products. A
+// lock-free atomic, unlike a mutex or Qt, may be set from a signal handler.
+std::atomic<bool> stopAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void askToStop(int)
+{
+    stopAsked.store(true, std::memory_order_relaxed);
+    // A second signal of either kind ends the program at once (signal() is safe here).
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+// Ctrl-C or a SIGTERM stops the run between products: its files are dropped and no
+// previous file is replaced. A second one ends the program at once, as usual (the
+// next export clears what that leaves). Interrupted system calls go on (SA_RESTART),
+// so a statement under way is not cut.
+class StopSignals {
+public:
+    StopSignals()
+    {
+        stopAsked.store(false);
+        struct sigaction action {};
+        action.sa_handler = askToStop;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, &m_interrupt);
+        sigaction(SIGTERM, &action, &m_terminate);
+    }
+    ~StopSignals()
+    {
+        sigaction(SIGINT, &m_interrupt, nullptr);
+        sigaction(SIGTERM, &m_terminate, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static bool asked() { return stopAsked.load(std::memory_order_relaxed); }
+
+private:
+    struct sigaction m_interrupt {};
+    struct sigaction m_terminate {};
+};
+
 int runExport(const ExportArguments& arguments, CommandContext& context)
 {
     exporting::ExportRequest request;
@@ -183,6 +231,9 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     });
     // Files with holes where phrases belong are not written at all.
     driver.setBeforeCommit([&] { return !collector || collector->missing().isEmpty(); });
+    driver.setWaiting([&root] { printLine(stderr, exporting::texts::waitingForOtherRun + root); });
+    const StopSignals stopSignals;
+    driver.setCancelCheck([] { return StopSignals::asked(); });
 
     exporting::ExportOutcome outcome;
     try {
@@ -193,6 +244,8 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
             collector->report();
         return int(MissingTranslation);
     }
+    if (outcome.cancelled)
+        return int(Cancelled); // told: no file was replaced
     if (outcome.stopped && collector)
         return collector->report().value_or(int(MissingTranslation));
     // Standard error tells what happened (the id lists only with --verbose); standard

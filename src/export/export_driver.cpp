@@ -29,13 +29,33 @@ namespace exporting {
 
 namespace {
 
+// Leaves the run from wherever it is when it is cancelled; its files go as its
+// ExportFiles does. No std::exception: nothing on the way mistakes it for a fault.
+struct RunCancelled {};
+
 // Passes everything on and counts the failed statements, so that a product whose
 // generation met one keeps its A marker. A statement that fails for every product is
 // shown once; the repeats of each kind are counted and told at the end of the run.
+// Every turn of the run's own thread passes through pump(): there a cancel is taken.
 class CountingInteraction final : public shell::ForwardingInteraction {
 public:
     using ForwardingInteraction::ForwardingInteraction;
     int failures() const { return m_failures; }
+
+    void setCancelCheck(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+    // The files are going into place: from here on the run goes to its end.
+    void stopCancelling() { m_cancelled = nullptr; }
+    void leaveIfCancelled() const
+    {
+        if (m_cancelled && m_cancelled())
+            throw RunCancelled{};
+    }
+
+    void pump() override
+    {
+        ForwardingInteraction::pump(); // a window's Cancel is pressed in here
+        leaveIfCancelled();
+    }
 
     void queryError(const QString& sql, const QString& serverMessage) override
     {
@@ -63,6 +83,7 @@ private:
     int m_failures = 0;
     QStringList m_kinds; // in the order first met
     QHash<QString, int> m_repeats;
+    std::function<bool()> m_cancelled;
 };
 
 // The ids of a statement's first column; nullopt when it failed (reported).
@@ -341,6 +362,8 @@ QList<QStringList> pieces(const QStringList& ids, int size)
 
 QStringList exportSummary(const ExportOutcome& outcome, bool everyId)
 {
+    if (outcome.cancelled)
+        return {};
     QStringList lines;
     if (outcome.started && outcome.failure.isEmpty() && !outcome.stopped) {
         for (const SiteSummary& site : outcome.sites)
@@ -680,12 +703,22 @@ void ExportDriver::Run::exportSites(const ExportRequest& request)
 
 bool ExportDriver::Run::commit()
 {
+    m_io.leaveIfCancelled(); // pressed during the last product
     if (m_driver.m_beforeCommit && !m_driver.m_beforeCommit()) {
         m_files.discard();
         m_outcome.stopped = true;
         return false;
     }
+    // While another run's set goes in, this one waits, says so once, keeps the window
+    // going and may still be cancelled: nothing of it is staged yet.
+    m_files.setWhileWaiting([this, told = false]() mutable {
+        if (!told && m_driver.m_waiting)
+            m_driver.m_waiting();
+        told = true;
+        m_io.pump();
+    });
     m_outcome.filesOk = m_files.commit();
+    m_io.stopCancelling(); // files may be in place: the converter and the markers follow
     m_outcome.written = m_files.written();
     m_outcome.fileErrors = m_files.errors();
     if (!m_outcome.fileErrors.isEmpty())
@@ -735,6 +768,7 @@ ExportOutcome ExportDriver::run(const ExportRequest& request)
 {
     ExportOutcome outcome;
     CountingInteraction io(m_io);
+    io.setCancelCheck(m_cancelled);
     const auto stop = [&](const QString& why) {
         const QStringList repeats = io.repeats();
         outcome.failure = repeats.isEmpty() ? why : why + u"\r"_s + repeats.join(u"\r"_s);
@@ -760,6 +794,7 @@ ExportOutcome ExportDriver::run(const ExportRequest& request)
             || ((m_options.relatedProducts || m_options.customFields) && !caching.loadSideFileTables())
             || io.failures() > 0)
             return stop(texts::readFailed);
+        io.leaveIfCancelled(); // the reads take a while on a big catalogue
         model::CatalogueReader& reader = m_wrap ? m_wrap(caching) : caching;
         GenerationThreads threads(caching, categories, m_helpers);
 
@@ -779,6 +814,11 @@ ExportOutcome ExportDriver::run(const ExportRequest& request)
             return stop(texts::statementsFailed);
         if (run.commit())
             run.deleteMarkers();
+        return outcome;
+    } catch (const RunCancelled&) {
+        // The run's files went with it on the way out; every previous file is in place.
+        outcome.cancelled = true;
+        io.message(texts::cancelled);
         return outcome;
     } catch (const shell::InteractionUnavailable&) {
         throw; // the caller's to handle: a question nobody can answer

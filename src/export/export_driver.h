@@ -115,6 +115,7 @@ struct ExportOutcome {
     ExportReport report;
     int markerErrors = 0;   // marker removals that failed
     bool stopped = false;   // the run was stopped before writing (see setBeforeCommit)
+    bool cancelled = false; // the user stopped it (see setCancelCheck): no file was replaced
     qsizetype regenerated = 0; // products the helper threads left to the run's own thread
     qsizetype grandoOnly = 0;  // marked or listed products left out: their serial keeps them for Grando
     QList<SiteSummary> sites;  // in the order hu, sk, cz
@@ -125,7 +126,8 @@ struct ExportOutcome {
 // those left out with why, the files not written and why, then the products kept for
 // Grando. everyId: every left-out id and the split's counts and id lists; otherwise a
 // few ids each. A run that stopped, failed or found nothing to export gets only the
-// Grando line (when there are such products): it has told why itself.
+// Grando line (when there are such products): it has told why itself. A cancelled run
+// gets nothing: it said so.
 QStringList exportSummary(const ExportOutcome& outcome, bool everyId);
 
 // Splits a list by data sheet (`FilterIDList`: with a sheet; `FilterIDList2`: without);
@@ -164,6 +166,14 @@ public:
     void setHelperThreads(int helpers) { m_helpers = helpers; }
     // Called with the language code as each site's part of the run begins.
     void setSiteStarted(std::function<void(const QString&)> started) { m_siteStarted = std::move(started); }
+    // Asked between products (at every turn of the run's own thread) and while the files
+    // wait for another run's: true stops the run before any file replaces its previous
+    // version. The run's files are dropped and it says so. Once its files start going
+    // into place, the run goes to its end.
+    void setCancelCheck(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+    // Called once when the run's files, all made, wait for another run's to go into the
+    // folder first.
+    void setWaiting(std::function<void()> waiting) { m_waiting = std::move(waiting); }
 
     ExportOutcome run(const ExportRequest& request);
 
@@ -178,6 +188,8 @@ private:
     ReaderWrapper m_wrap;
     std::function<bool()> m_beforeCommit;
     std::function<void(const QString&)> m_siteStarted;
+    std::function<bool()> m_cancelled;
+    std::function<void()> m_waiting;
     int m_helpers;
 };
 

@@ -6,9 +6,12 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +28,34 @@ QString beside(const QString& target, const QString& suffix)
 {
     const QFileInfo info(target);
     return info.dir().filePath(u'.' + info.fileName() + suffix);
+}
+
+// The run's own part before a suffix: ".products.csv.<run>.varnoka-new".
+QString ofRun(const QString& run, const QString& suffix)
+{
+    if (run.isEmpty())
+        return suffix;
+    return u'.' + run + suffix;
+}
+
+// Shared by every run making its files in the folder (see ExportFiles).
+QString atWorkPath(const QString& root)
+{
+    return QDir(root).filePath(u".varnoka-export-runs"_s);
+}
+
+// What a failed system call on a path says; a full disk in so many words.
+QString systemError(const QString& path, int error)
+{
+    const QString why = QString::fromLocal8Bit(std::strerror(error));
+    if (error == ENOSPC || error == EDQUOT)
+        return path + u": the disk is full ("_s + why + u')';
+    return path + u": "_s + why;
+}
+
+QString anotherExport(const QString& root)
+{
+    return u"Another export is putting its files into "_s + root;
 }
 
 // rename(2): atomic, and it replaces what it may replace (QFile::rename never does).
@@ -57,22 +88,31 @@ bool isFileLike(const QString& path)
     return info.isSymLink() || info.isFile();
 }
 
-// Two runs on the same folder put their sets into place one after the other.
-class CommitLock {
-public:
-    explicit CommitLock(const QString& root) : m_lock(QDir(root).filePath(u".varnoka-export.lock"_s))
-    {
-        m_lock.setStaleLockTime(0); // a lock of a process that is gone is stale at once
-        m_locked = m_lock.tryLock(60000);
+qint64 freeSpaceOf(const QString& folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
+}
+
+// "512 bytes", "1.5 KB", "2.9 MB", "5.0 GB".
+QString sizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QString::number(bytes) + u" bytes"_s;
+    const char* const units[] = {"KB", "MB", "GB", "TB"};
+    double value = double(bytes) / 1024;
+    int unit = 0;
+    while (value >= 1024 && unit < 3) {
+        value /= 1024;
+        ++unit;
     }
-    bool locked() const { return m_locked; }
+    return QString::number(value, 'f', 1) + u' ' + QLatin1StringView(units[unit]);
+}
 
-private:
-    QLockFile m_lock;
-    bool m_locked = false;
-};
+// A target and the staging file its new version waits in.
+using Staged = std::pair<QString, QString>;
 
-QStringList readJournal(const QString& root)
+QList<Staged> readJournal(const QString& root)
 {
     QFile file(ExportFiles::journalPath(root));
     if (!file.open(QIODevice::ReadOnly))
@@ -80,20 +120,29 @@ QStringList readJournal(const QString& root)
     const QList<QByteArray> lines = file.readAll().split('\n');
     if (lines.isEmpty() || lines.first() != journalHeader)
         return {};
-    QStringList targets;
+    const QDir dir(root);
+    QList<Staged> set;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (!lines.at(i).isEmpty())
-            targets.append(QDir(root).filePath(QString::fromUtf8(lines.at(i))));
+        if (lines.at(i).isEmpty())
+            continue;
+        // "target<TAB>staging file"; a set of an earlier version names its targets only.
+        const QList<QByteArray> fields = lines.at(i).split('\t');
+        const QString target = dir.filePath(QString::fromUtf8(fields.at(0)));
+        set.append({target, fields.size() > 1 ? dir.filePath(QString::fromUtf8(fields.at(1)))
+                                              : ExportFiles::stagingPath(target)});
     }
-    return targets;
+    return set;
 }
 
-bool writeJournal(const QString& root, const QStringList& targets, QStringList& errors)
+bool writeJournal(const QString& root, const QStringList& targets, const QString& run, QStringList& errors)
 {
     QSaveFile file(ExportFiles::journalPath(root));
+    const QDir dir(root);
     QByteArray text = journalHeader + '\n';
-    for (const QString& target : targets)
-        text += QDir(root).relativeFilePath(target).toUtf8() + '\n';
+    for (const QString& target : targets) {
+        text += dir.relativeFilePath(target).toUtf8() + '\t'
+            + dir.relativeFilePath(ExportFiles::stagingPath(target, run)).toUtf8() + '\n';
+    }
     if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
         return true;
     errors.append(file.fileName() + u": "_s + file.errorString());
@@ -102,16 +151,25 @@ bool writeJournal(const QString& root, const QStringList& targets, QStringList& 
 
 } // namespace
 
-ExportFiles::ExportFiles(QString root) : m_root(std::move(root)) {}
+ExportFiles::ExportFiles(QString root)
+    : m_root(std::move(root)),
+      m_run(QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0'))
+{
+}
 
 ExportFiles::~ExportFiles()
 {
     discard();
 }
 
-QString ExportFiles::stagingPath(const QString& target)
+QString ExportFiles::stagingPath(const QString& target, const QString& run)
 {
-    return beside(target, stagingSuffix);
+    return beside(target, ofRun(run, stagingSuffix));
+}
+
+QString ExportFiles::wholePath(const QString& target, const QString& run)
+{
+    return beside(target, ofRun(run, wholeSuffix));
 }
 
 QString ExportFiles::backupPath(const QString& target)
@@ -122,6 +180,19 @@ QString ExportFiles::backupPath(const QString& target)
 QString ExportFiles::journalPath(const QString& root)
 {
     return QDir(root).filePath(u".varnoka-export-journal"_s);
+}
+
+QString ExportFiles::lockPath(const QString& root)
+{
+    return QDir(root).filePath(u".varnoka-export.lock"_s);
+}
+
+QString ExportFiles::diskFullMessage(const QString& folder, qint64 needed, qint64 available)
+{
+    if (available < 0 || needed <= available)
+        return {};
+    return u"The disk is full: the export files need at least "_s + sizeText(needed) + u" in "_s
+        + QDir::toNativeSeparators(folder) + u"; free there: "_s + sizeText(available);
 }
 
 QString ExportFiles::directoryOf(const QString& language) const
@@ -149,11 +220,38 @@ QByteArray ExportFiles::encode(const QString& line)
 
 void ExportFiles::write(File& file, const QByteArray& bytes)
 {
+    // Counted after a failure too: a full disk is told with what the whole set needs.
+    m_bytes += bytes.size();
     if (file.failed)
         return;
     if (file.file->write(bytes) != bytes.size()) {
         file.failed = true;
         m_errors.append(file.file->fileName() + u": "_s + file.file->errorString());
+    }
+}
+
+bool ExportFiles::claimFolder()
+{
+    if (m_atWork.locked())
+        return true;
+    // Held exclusively only by a starting run sweeping up after killed ones, briefly.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        switch (m_atWork.tryLock(atWorkPath(m_root), FileLock::Mode::Shared)) {
+        case FileLock::Result::Locked:
+            return true;
+        case FileLock::Result::Failed:
+            appendOnce(m_errors, systemError(atWorkPath(m_root), m_atWork.error()));
+            return false;
+        case FileLock::Result::Busy:
+            break;
+        }
+        if (waited.elapsed() >= m_lockWait) {
+            appendOnce(m_errors, anotherExport(m_root));
+            return false;
+        }
+        QThread::msleep(20);
     }
 }
 
@@ -169,8 +267,12 @@ ExportFiles::File* ExportFiles::open(const QString& language, const QString& nam
         appendOnce(m_errors, u"Cannot create the directory "_s + directoryOf(language));
         return nullptr;
     }
+    if (!claimFolder()) {
+        file.failed = true;
+        return nullptr;
+    }
     // The temporary file becomes the staging file at commit, never the target itself.
-    file.file = std::make_unique<QSaveFile>(stagingPath(path));
+    file.file = std::make_unique<QSaveFile>(stagingPath(path, m_run));
     if (!file.file->open(QIODevice::WriteOnly)) {
         file.failed = true;
         m_errors.append(path + u": "_s + file.file->errorString());
@@ -213,7 +315,11 @@ QString ExportFiles::startWhole(const QString& language, const QString& name)
         appendOnce(m_errors, u"Cannot create the directory "_s + directoryOf(language));
         return {};
     }
-    return beside(path, wholeSuffix);
+    if (!claimFolder()) {
+        file.failed = true;
+        return {};
+    }
+    return wholePath(path, m_run);
 }
 
 void ExportFiles::failWhole(const QString& language, const QString& name, const QString& error)
@@ -244,22 +350,42 @@ void ExportFiles::runPlacedSteps()
     }
 }
 
+bool ExportFiles::lockFolder(FileLock& folder)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        switch (folder.tryLock(lockPath(m_root))) {
+        case FileLock::Result::Locked:
+            return true;
+        case FileLock::Result::Failed:
+            m_errors.append(systemError(lockPath(m_root), folder.error()));
+            return false;
+        case FileLock::Result::Busy:
+            break;
+        }
+        if (waited.elapsed() >= m_lockWait) {
+            m_errors.append(anotherExport(m_root));
+            return false;
+        }
+        if (m_whileWaiting)
+            m_whileWaiting();
+        QThread::msleep(50);
+    }
+}
+
 bool ExportFiles::commit()
 {
     // One failed file fails the run: then none replaces its previous version.
-    if (!m_errors.isEmpty()) {
-        discard();
-        return false;
-    }
+    if (!m_errors.isEmpty())
+        return failCommit({});
     if (m_files.empty())
         return true;
-    const CommitLock lock(m_root);
-    if (!lock.locked()) {
-        m_errors.append(u"Another export is putting its files into "_s + m_root);
-        discard();
-        return false;
-    }
-    recoverLocked(m_root, m_errors, false);
+    // Another run's set goes in first; meanwhile nothing of this one is staged.
+    FileLock folder;
+    if (!lockFolder(folder))
+        return failCommit({});
+    recoverLocked(m_root, m_errors);
 
     QStringList targets;
     bool staged = m_errors.isEmpty();
@@ -267,45 +393,65 @@ bool ExportFiles::commit()
         targets.append(path);
         if (!staged)
             continue;
+        const QString staging = stagingPath(path, m_run);
         if (!file.file) {
-            if (!QFileInfo(beside(path, wholeSuffix)).isFile()) {
+            const QString whole = wholePath(path, m_run);
+            if (!QFileInfo(whole).isFile()) {
                 m_errors.append(path + u": not written"_s);
                 staged = false;
-            } else if (!renamePath(beside(path, wholeSuffix), stagingPath(path), m_errors)) {
-                staged = false;
             } else {
-                // Its writer's private temporary file is readable by its owner only.
-                QFile::setPermissions(stagingPath(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                             | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                m_bytes += QFileInfo(whole).size();
+                if (!renamePath(whole, staging, m_errors)) {
+                    staged = false;
+                } else {
+                    // Its writer's private temporary file is readable by its owner only.
+                    QFile::setPermissions(staging, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                       | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                }
             }
         } else if (!file.file->commit()) {
             m_errors.append(path + u": "_s + file.file->errorString());
             staged = false;
         }
     }
+    if (!staged)
+        return failCommit(targets);
     // Complete files are read back: one that fails its check keeps its previous version.
-    if (staged) {
-        for (auto& [path, file] : m_files) {
-            if (!file.check)
-                continue;
-            const QStringList problems = file.check(stagingPath(path));
-            if (!problems.isEmpty()) {
-                m_checkFailures.append(problems);
-                QFile::remove(stagingPath(path));
-                targets.removeOne(path);
-            }
+    for (auto& [path, file] : m_files) {
+        if (!file.check)
+            continue;
+        const QStringList problems = file.check(stagingPath(path, m_run));
+        if (!problems.isEmpty()) {
+            m_checkFailures.append(problems);
+            QFile::remove(stagingPath(path, m_run));
+            targets.removeOne(path);
         }
     }
-    m_files.clear(); // cancels what was not committed
-    if (staged && targets.isEmpty())
+    m_files.clear();
+    if (targets.isEmpty()) {
+        m_atWork.release();
         return true;
-    // From the journal on, the set goes in whole: here, or by the next run's recover().
-    if (!staged || !writeJournal(m_root, targets, m_errors)) {
-        for (const QString& target : targets)
-            QFile::remove(stagingPath(target));
-        return false;
     }
-    return replaceAll(targets);
+    // From the journal on, the set goes in whole: here, or by the next run's recover().
+    if (!writeJournal(m_root, targets, m_run, m_errors))
+        return failCommit(targets);
+    const bool replaced = replaceAll(targets);
+    m_atWork.release();
+    return replaced;
+}
+
+bool ExportFiles::failCommit(const QStringList& staged)
+{
+    discard();
+    for (const QString& target : staged)
+        QFile::remove(stagingPath(target, m_run));
+    // With the run's files gone, the free space is what the set had to fit in. A write
+    // that failed for want of room says little ("No space left on device", or nothing
+    // at all when only the final flush failed): the set's size and the room say it all.
+    const qint64 available = m_freeSpace ? m_freeSpace(m_root) : freeSpaceOf(m_root);
+    if (const QString full = diskFullMessage(m_root, m_bytes, available); !full.isEmpty())
+        m_errors = QStringList{full};
+    return false;
 }
 
 bool ExportFiles::replaceAll(const QStringList& targets)
@@ -323,7 +469,7 @@ bool ExportFiles::replaceAll(const QStringList& targets)
             }
             stepped.append(target);
         }
-        if (!renamePath(stagingPath(target), target, m_errors)) {
+        if (!renamePath(stagingPath(target, m_run), target, m_errors)) {
             ok = false;
             break;
         }
@@ -336,7 +482,7 @@ bool ExportFiles::replaceAll(const QStringList& targets)
         for (const QString& target : stepped)
             renamePath(backupPath(target), target, m_errors);
         for (const QString& target : targets)
-            QFile::remove(stagingPath(target));
+            QFile::remove(stagingPath(target, m_run));
         QFile::remove(journalPath(m_root));
         return false;
     }
@@ -353,20 +499,24 @@ QStringList ExportFiles::recover(const QString& root, QStringList* errors)
     QStringList& problems = errors ? *errors : ignored;
     if (!QFileInfo(root).isDir())
         return {};
-    const CommitLock lock(root);
-    if (!lock.locked()) {
-        problems.append(u"Another export is putting its files into "_s + root);
+    FileLock folder;
+    switch (folder.tryLock(lockPath(root))) {
+    case FileLock::Result::Locked:
+        return recoverLocked(root, problems);
+    case FileLock::Result::Busy:
+        return {}; // the run holding the folder finishes a cut-short set before its own
+    case FileLock::Result::Failed:
+        problems.append(systemError(lockPath(root), folder.error()));
         return {};
     }
-    return recoverLocked(root, problems, true);
+    return {};
 }
 
-QStringList ExportFiles::recoverLocked(const QString& root, QStringList& problems, bool wholeFilesToo)
+QStringList ExportFiles::recoverLocked(const QString& root, QStringList& problems)
 {
     QStringList placed;
-    const QStringList journal = readJournal(root);
-    for (const QString& target : journal) {
-        const QString staging = stagingPath(target);
+    const QList<Staged> journal = readJournal(root);
+    for (const auto& [target, staging] : journal) {
         if (!exists(staging))
             continue; // already in place
         const QString backup = backupPath(target);
@@ -375,15 +525,18 @@ QStringList ExportFiles::recoverLocked(const QString& root, QStringList& problem
         if (renamePath(staging, target, problems))
             placed.append(target);
     }
-    for (const QString& target : journal)
-        QFile::remove(backupPath(target));
+    for (const Staged& entry : journal)
+        QFile::remove(backupPath(entry.first));
     QFile::remove(journalPath(root));
 
-    // Staging files of a run that never wrote its journal: that run wrote nothing.
+    // Staging and backup files are made only under the folder's lock: found now, their
+    // run stopped before its journal, and wrote nothing.
     QStringList patterns{u".*"_s + stagingSuffix, u".*"_s + backupSuffix};
-    // A run's own whole files wait beside their targets until its commit.
-    if (wholeFilesToo)
-        patterns.append(u".*"_s + wholeSuffix);
+    // The files a run is still making (temporary and whole files) are its own while it
+    // is at work: those of killed runs go once no run is.
+    FileLock atWork;
+    if (atWork.tryLock(atWorkPath(root)) == FileLock::Result::Locked)
+        patterns << u".*"_s + stagingSuffix + u".*"_s << u".*"_s + wholeSuffix + u"*"_s;
     QDirIterator it(root, patterns, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -404,13 +557,14 @@ QStringList ExportFiles::recoverLocked(const QString& root, QStringList& problem
 
 void ExportFiles::discard()
 {
-    for (auto& entry : m_files) {
-        if (entry.second.file && entry.second.file->isOpen())
-            entry.second.file->cancelWriting();
-        else if (!entry.second.file)
-            QFile::remove(beside(entry.first, wholeSuffix));
+    for (auto& [path, file] : m_files) {
+        if (file.file && file.file->isOpen())
+            file.file->cancelWriting();
+        else if (!file.file)
+            QFile::remove(wholePath(path, m_run));
     }
     m_files.clear();
+    m_atWork.release();
 }
 
 } // namespace exporting

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "export/file_lock.h"
+
 // The files of one export run. Lines go to a temporary file beside each target as they
 // are generated, so a run needs little memory; nothing replaces an existing file until
 // the whole run has been generated. commit() then replaces the set as a whole: every
@@ -18,6 +20,12 @@
 // ones. A failure on the way puts every previous file back; a run killed during the
 // renames is finished by the next run (recover()). Files of the folder that the run
 // did not write are left alone.
+//
+// Runs may go side by side into one folder: the names a run stages under carry a part
+// of its own, and the sets go in one after the other, each under the folder's lock
+// (flock(2) on .varnoka-export.lock, which the kernel lets go when a run dies). While a
+// run makes its files it shares .varnoka-export-runs with the other runs at work, so
+// that a starting run sweeps away what killed runs left only when no run is at work.
 namespace exporting {
 
 class ExportFiles {
@@ -65,20 +73,41 @@ public:
     // Drops every temporary file; the previous files stay.
     void discard();
 
+    // How long commit() waits for another run's set to go in first (60 s).
+    void setLockWait(int milliseconds) { m_lockWait = milliseconds; }
+    // Called every 50 ms or so while commit() waits for another run: the caller keeps
+    // its window going, and may leave by an exception (nothing of the set is staged yet).
+    void setWhileWaiting(std::function<void()> waiting) { m_whileWaiting = std::move(waiting); }
+    // How many bytes the disk of a folder has free (QStorageInfo; -1: not known).
+    using FreeSpace = std::function<qint64(const QString& folder)>;
+    void setFreeSpace(FreeSpace measure) { m_freeSpace = std::move(measure); }
+
     // Finishes a set whose renames were cut short (the journal says which), and drops
-    // the staging files of runs that never reached their journal. Returns the paths
+    // the staging files of runs that never reached their journal; the files killed runs
+    // were still making go once no run is at work. A run putting its set in at the
+    // moment finishes a cut-short set itself: then this does nothing. Returns the paths
     // put into place; problems go to errors.
     static QStringList recover(const QString& root, QStringList* errors = nullptr);
+
+    // What a failed set says when the folder's disk lacks room for it: the bytes the
+    // set needs against those free there. Empty when they fit (the failure was
+    // something else) or the free space is not known (available < 0).
+    static QString diskFullMessage(const QString& folder, qint64 needed, qint64 available);
 
     QStringList errors() const { return m_errors; }
     // Paths of the files written by commit().
     QStringList written() const { return m_written; }
     bool failed() const { return !m_errors.isEmpty(); }
 
-    // The names beside a target during a commit.
-    static QString stagingPath(const QString& target);
+    // The names beside a target: the new file complete (of the run; without one, as
+    // earlier versions named it), a whole file while its writer makes it, the previous
+    // file during the renames.
+    static QString stagingPath(const QString& target, const QString& run = {});
+    static QString wholePath(const QString& target, const QString& run);
     static QString backupPath(const QString& target);
     static QString journalPath(const QString& root);
+    // The folder's lock: held while a set goes in.
+    static QString lockPath(const QString& root);
 
 private:
     struct File {
@@ -90,11 +119,23 @@ private:
     File* find(const QString& language, const QString& name);
     // A new file of the run; nullptr when it was started already or cannot be made.
     File* open(const QString& language, const QString& name);
+    // Before the run's first file: this run is at work in the folder.
+    bool claimFolder();
+    bool lockFolder(FileLock& folder);
     void write(File& file, const QByteArray& bytes);
     bool replaceAll(const QStringList& targets);
-    static QStringList recoverLocked(const QString& root, QStringList& problems, bool wholeFilesToo);
+    // The set is not written: every file of the run goes, and a disk too full for the
+    // set is named. staged: targets whose staging file may be there.
+    bool failCommit(const QStringList& staged);
+    static QStringList recoverLocked(const QString& root, QStringList& problems);
 
     QString m_root;
+    QString m_run;
+    FileLock m_atWork; // shared with the other runs at work in the folder
+    int m_lockWait = 60000;
+    std::function<void()> m_whileWaiting;
+    FreeSpace m_freeSpace;
+    qint64 m_bytes = 0; // of the set: every line appended (failed ones too), the whole files staged
     std::map<QString, File> m_files; // by target path, in name order
     QStringList m_errors;
     QStringList m_written;

@@ -26,6 +26,10 @@ inline const QString noAMarkerForAll =
 inline const QString feedCheckFailed =
     u"A feed failed its check and was not written; its previous file is kept:\r"_s;
 inline const QString interruptedSetFinished = u"The files of an interrupted export were put into place: "_s;
+inline const QString cancelled = u"The export was cancelled: no file was replaced; the previous files are kept."_s;
+// The run's files are made and wait for another run's to go into the same folder first.
+inline const QString waitingCaption = u"Waiting for another export..."_s;
+inline const QString waitingForOtherRun = u"Waiting: another export is putting its files into "_s;
 
 // Marked ids whose product no longer exists.
 inline QString markedWithoutProduct(const QStringList& ids)

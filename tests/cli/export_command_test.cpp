@@ -1,10 +1,19 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "export/export_files.h"
 #include "support/cli_run.h"
 #include "support/command_suite.h"
 #include "support/test_db.h"
@@ -215,6 +224,66 @@ TEST_F(ExportCommandTest, AProductWhoseLineCannotBeBuiltIsLeftOutAndTheRestIsWri
     EXPECT_FALSE(r.err.contains(u"query failed"_s)) << r.err.toStdString();
     EXPECT_EQ(serials(file(u"sk/products.csv"_s)), QStringList{u"11129"_s});
     EXPECT_TRUE(r.out.contains(file(u"sk/products.csv"_s))) << r.out.toStdString();
+}
+
+// Another run is putting its files into the folder: this one, its set made, waits and
+// says so. SIGTERM or SIGINT then stops it: exit 130, every previous file as it was and
+// nothing of the run left in the folder.
+TEST_F(ExportCommandTest, AStopSignalReplacesNoFileAndLeavesNothingOfTheRun)
+{
+    for (const int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(stop);
+        QTemporaryDir folder;
+        const QString hu = QDir(folder.path()).filePath(u"hu"_s);
+        const QStringList names{u"olcsobbat.xlsx"_s, u"products.csv"_s};
+        ASSERT_TRUE(QDir().mkpath(hu));
+        for (const QString& name : names) {
+            QFile previous(QDir(hu).filePath(name));
+            ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+            previous.write("previous");
+        }
+        // Held as a run putting its set in holds it.
+        const QString lock = exporting::ExportFiles::lockPath(folder.path());
+        const int other = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(other, 0);
+        const auto letGo = qScopeGuard([other] { ::close(other); });
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+        QProcess cli;
+        cli.setProgram(QStringLiteral(VARNOKA_CLI_PATH));
+        cli.setArguments({u"--config"_s, dir.filePath(u"server.conf"_s), u"export"_s, u"all"_s, u"--sites"_s, u"hu"_s,
+                          u"--files"_s, u"products,olcsobbat"_s, u"--out"_s, folder.path()});
+        cli.setReadChannel(QProcess::StandardError);
+        cli.start();
+        ASSERT_TRUE(cli.waitForStarted());
+        const QByteArray waiting = "Waiting: another export is putting its files into " + QFile::encodeName(folder.path());
+        QByteArray err;
+        for (QDeadlineTimer deadline(60000); !err.contains(waiting) && !deadline.hasExpired();) {
+            if (cli.state() == QProcess::NotRunning)
+                break;
+            cli.waitForReadyRead(100);
+            err += cli.readAllStandardError();
+        }
+        ASSERT_TRUE(err.contains(waiting)) << err.toStdString();
+        // Its set is made: something of it waits beside the targets.
+        EXPECT_GT(QDir(hu).entryList(QDir::Files | QDir::Hidden).size(), names.size());
+
+        ::kill(pid_t(cli.processId()), stop);
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        err += cli.readAllStandardError();
+        EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(cli.exitCode(), 130) << err.toStdString();
+        EXPECT_TRUE(err.contains("The export was cancelled: no file was replaced")) << err.toStdString();
+        EXPECT_EQ(cli.readAllStandardOutput(), QByteArray());
+        EXPECT_EQ(QDir(hu).entryList(QDir::Files | QDir::Hidden), names);
+        for (const QString& name : names) {
+            QFile kept(QDir(hu).filePath(name));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "previous") << name.toStdString();
+        }
+        // In the folder itself only the other run's lock.
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(lock).fileName()});
+    }
 }
 
 TEST_F(ExportCommandTest, BadArguments)

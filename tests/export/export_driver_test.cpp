@@ -603,6 +603,113 @@ TEST_F(ExportDriverTest, ProductWhoseSerialIsNoWholeNumberIsLeftOutAndTheSetIsWr
     EXPECT_TRUE(io.transcript().filter(u"queryError: "_s).isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 
+// Runs atPump whenever the run lets messages through.
+class PumpHook final : public testing_support::ScriptedInteraction {
+public:
+    std::function<void()> atPump;
+    void pump() override
+    {
+        if (atPump)
+            atPump();
+    }
+};
+
+// Cancel stops the run wherever it is until its files go into place: no previous file is
+// replaced, nothing of the run stays beside them, and the run says so. Once the files
+// are in place, the run goes to its end whatever is pressed.
+TEST_F(ExportDriverTest, ACancelledRunReplacesNoFileAndLeavesNothingBehind)
+{
+    mark(u"a_betu"_s, u"1"_s);
+    // A converter that takes a while: the run turns a few times with its files in place.
+    QTemporaryDir tools;
+    const QString converter = tools.filePath(u"slow-converter"_s);
+    {
+        QFile script(converter);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 0.3\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    exporting::ExportOptions options = huOnly();
+    options.filters = false;
+    options.feeds = {exporting::FileKind::Olcsobbat};
+    options.converter = converter;
+    exporting::ExportRequest all;
+    all.command = ExportCommand::All;
+    const QStringList names{u"olcsobbat.xlsx"_s, u"products.csv"_s};
+
+    enum class When { AtOnce, AfterTwoProducts, WithTheRunsFilesBeside, OnceInPlace };
+    struct Case {
+        const char* name;
+        When when;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"at once", When::AtOnce, true},
+        {"after two products", When::AfterTwoProducts, true},
+        {"with the run's files beside the targets", When::WithTheRunsFilesBeside, true},
+        {"once the files are in place", When::OnceInPlace, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        root = dir.path();
+        ASSERT_TRUE(QDir(root).mkpath(u"hu"_s));
+        for (const QString& name : names) {
+            QFile previous(huFile(name));
+            ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+            previous.write("previous " + name.toUtf8());
+        }
+        const auto inPlace = [&] { return readFile(huFile(u"products.csv"_s)) != "previous products.csv"; };
+        const auto beside = [&] { return QDir(huFile({})).entryList(QDir::Files | QDir::Hidden).size() > names.size(); };
+        PumpHook hooked;
+        int turnsInPlace = 0;
+        hooked.atPump = [&] {
+            if (inPlace())
+                ++turnsInPlace;
+        };
+        bool sawBeside = false;
+        exporting::ExportDriver driver(db->connection(), hooked, options, root);
+        driver.setCancelCheck([&] {
+            switch (c.when) {
+            case When::AtOnce:
+                return true;
+            case When::AfterTwoProducts:
+                return hooked.transcript().filter(u"log: Exporting product With ID: "_s).size() >= 2;
+            case When::WithTheRunsFilesBeside:
+                sawBeside = sawBeside || beside();
+                return sawBeside;
+            case When::OnceInPlace:
+                return inPlace();
+            }
+            return false;
+        });
+        const exporting::ExportOutcome outcome = driver.run(all);
+        const QStringList messages = hooked.transcript().filter(QRegularExpression(u"^message: "_s));
+        const QString cancelled = u"message: "_s + exporting::texts::cancelled;
+        if (!c.cancelled) {
+            EXPECT_FALSE(outcome.cancelled);
+            EXPECT_TRUE(outcome.filesOk) << outcome.fileErrors.join(u"; "_s).toStdString();
+            EXPECT_GT(turnsInPlace, 0); // asked nothing, or ignored, once the files were in
+            EXPECT_FALSE(messages.contains(cancelled)) << messages.join(u'\n').toStdString();
+            EXPECT_NE(readFile(huFile(u"olcsobbat.xlsx"_s)), "previous olcsobbat.xlsx");
+            continue;
+        }
+        if (c.when == When::WithTheRunsFilesBeside)
+            EXPECT_TRUE(sawBeside);
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_FALSE(outcome.filesOk);
+        EXPECT_TRUE(outcome.written.isEmpty());
+        EXPECT_EQ(messages, QStringList{cancelled});
+        EXPECT_TRUE(exporting::exportSummary(outcome, false).isEmpty());
+        for (const QString& name : names)
+            EXPECT_EQ(readFile(huFile(name)), "previous " + name.toUtf8()) << name.toStdString();
+        EXPECT_EQ(QDir(huFile({})).entryList(QDir::Files | QDir::Hidden), names);
+        EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    root = out.path();
+}
+
 // Runs atMarkerQuestion when the marker removal is asked about, then answers from the queue.
 class MarkerQuestionHook final : public testing_support::ScriptedInteraction {
 public:

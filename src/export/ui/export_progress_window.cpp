@@ -1,7 +1,9 @@
 #include "export/ui/export_progress_window.h"
 
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -43,12 +45,23 @@ ExportProgressWindow::ExportProgressWindow(QWidget* parent, const QString& capti
     layout->setSpacing(0);
     auto* top = new QWidget(this);
     top->setFixedHeight(40);
-    auto* topLayout = new QVBoxLayout(top);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(9, 4, 9, 4); // room for the button within the 40 pixels
     m_gauge = new QProgressBar(top);
     m_gauge->setObjectName(u"gauge"_s);
     m_gauge->setRange(0, 100);
     m_gauge->setValue(0);
-    topLayout->addWidget(m_gauge);
+    topLayout->addWidget(m_gauge, 1);
+    m_cancel = new QPushButton(u"Cancel"_s, top);
+    m_cancel->setObjectName(u"cancelButton"_s);
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        // Taken between two products: the button says so until the window goes.
+        m_cancel->setEnabled(false);
+        m_cancel->setText(u"Cancelling..."_s);
+        Q_EMIT cancelRequested();
+    });
+    topLayout->addWidget(m_cancel);
     layout->addWidget(top);
     m_log = new QPlainTextEdit(this);
     m_log->setObjectName(u"log"_s);
@@ -66,9 +79,20 @@ void ExportProgressWindow::addLine(const QString& line)
     m_log->setPlainText(m_lines.join(u'\n'));
 }
 
+void ExportProgressWindow::setCancellable(bool cancellable)
+{
+    m_cancel->setVisible(cancellable);
+}
+
 std::unique_ptr<shell::Progress> ExportWindowInteraction::progress(const QString& caption)
 {
     auto* window = new ExportProgressWindow(m_parent, caption);
+    window->setCancellable(m_cancellable);
+    if (m_cancelRequested) {
+        window->cancelButton()->setEnabled(false);
+        window->cancelButton()->setText(u"Cancelling..."_s);
+    }
+    QObject::connect(window, &ExportProgressWindow::cancelRequested, window, [this] { m_cancelRequested = true; });
     // The custom-field file's window has a fixed border and its log in the default font.
     if (caption.startsWith(u":: CUSTOM FIELDS EXPORT ::"_s)) {
         window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);

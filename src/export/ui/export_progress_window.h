@@ -9,11 +9,13 @@
 
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 
 namespace exporting {
 
 // An exporter's progress: a gauge in a 40-pixel top panel over a log whose newest line
 // is on top. A tool window, maximised over the main window, that does not block it.
+// A run that can be stopped gets a Cancel button beside the gauge.
 class ExportProgressWindow : public QWidget {
     Q_OBJECT
 public:
@@ -21,12 +23,20 @@ public:
 
     QProgressBar* gauge() const { return m_gauge; }
     QPlainTextEdit* logView() const { return m_log; }
+    QPushButton* cancelButton() const { return m_cancel; }
     QStringList lines() const { return m_lines; }
 
     void addLine(const QString& line);
+    // Shows the Cancel button (hidden by default).
+    void setCancellable(bool cancellable);
+
+Q_SIGNALS:
+    // Cancel was pressed; the button stays off from then on.
+    void cancelRequested();
 
 private:
     QProgressBar* m_gauge;
+    QPushButton* m_cancel;
     QPlainTextEdit* m_log;
     QStringList m_lines;
 };
@@ -40,11 +50,18 @@ public:
     // The window of the exporter running now (nullptr between exporters).
     ExportProgressWindow* currentWindow() const { return m_current; }
 
+    // The progress windows from here on offer Cancel; a press is remembered for the
+    // run, which asks cancelRequested() between products (ExportDriver::setCancelCheck).
+    void offerCancel() { m_cancellable = true; }
+    bool cancelRequested() const { return m_cancelRequested; }
+
     std::unique_ptr<shell::Progress> progress(const QString& caption) override;
 
 private:
     QWidget* m_parent;
     QPointer<ExportProgressWindow> m_current;
+    bool m_cancellable = false;
+    bool m_cancelRequested = false;
 };
 
 } // namespace exporting

@@ -2,10 +2,12 @@
 // export driver's (export/); this file reads the menu's ticks and keeps the timers.
 #include "productlist/ui/main_window.h"
 
+#include <QDir>
 #include <QScopeGuard>
 
 #include "export/export_driver.h"
 #include "export/export_format.h"
+#include "export/export_texts.h"
 #include "export/ui/export_progress_window.h"
 #include "productlist/export_connection.h"
 #include "productlist/product_table_model.h"
@@ -110,6 +112,7 @@ void MainWindow::runExport(exporting::ExportCommand command)
         return;
     request->listedIds = listed;
     exporting::ExportWindowInteraction io(m_io, this);
+    io.offerCancel();
     const std::unique_ptr<shell::Connection> connection = openExportConnection(io, *m_connection);
     if (!connection)
         return;
@@ -117,9 +120,18 @@ void MainWindow::runExport(exporting::ExportCommand command)
     // of the first export on, the delete buttons follow the listing.
     runLongCommand([&] {
         const auto deleteButtons = qScopeGuard([this] { startDeleteButtonsTimer(); });
-        exporting::ExportDriver driver(*connection, io, exportOptions(),
-                                       shell::appState().applicationpath + u"export"_s);
+        const QString root = shell::appState().applicationpath + u"export"_s;
+        exporting::ExportDriver driver(*connection, io, exportOptions(), root);
+        // Cancel in a progress window stops the run between two products, nothing replaced.
+        driver.setCancelCheck([&io] { return io.cancelRequested(); });
+        std::unique_ptr<shell::Progress> waiting; // open until the run ends
+        driver.setWaiting([&] {
+            waiting = io.progress(exporting::texts::waitingCaption);
+            waiting->log(exporting::texts::waitingForOtherRun + QDir::toNativeSeparators(root));
+        });
         const exporting::ExportOutcome outcome = driver.run(*request);
+        if (outcome.cancelled)
+            return; // it said so; nothing else happened
         // One report at the end: where the files went, what each got and what was
         // left out and why, then the problems of single products.
         QStringList report = exporting::exportSummary(outcome, false);

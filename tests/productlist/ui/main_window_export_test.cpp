@@ -4,7 +4,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,12 @@ public:
         }
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<exporting::ExportProgressWindow*>(w);
+            // Pressed as a user would, once two products are written.
+            if (pressCancel && progress && progress->isVisible() && progress->lines().size() >= 4
+                && progress->cancelButton()->isVisible() && progress->cancelButton()->isEnabled()) {
+                QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+                cancelPressed = true;
+            }
             if (!progress || !progress->isVisible() || progress->lines().size() < 4 || !shot.isNull())
                 continue;
             caption = progress->windowTitle();
@@ -57,6 +65,8 @@ public:
     }
 
     MainWindow* window = nullptr;
+    bool pressCancel = false;
+    bool cancelPressed = false;
     int pumps = 0;
     bool timersRanDuringExport = false;
     bool commandsOpenDuringExport = false;
@@ -253,6 +263,35 @@ TEST_F(MainWindowExportTest, MarkedExportAsksWithCountsAndEndsWithOneReport)
     EXPECT_FALSE(report.contains(u"3|4|"_s));
     EXPECT_TRUE(io.allAnswersUsed());
     EXPECT_TRUE(QFile::exists(dir.filePath(u"export/hu/no_adatlap_products.csv"_s)));
+}
+
+// Cancel in the progress window stops the run between two products: the previous file
+// stays as it was, nothing of the run is left beside it, the run says so and nothing
+// else, and the window's commands and timers are back.
+TEST_F(MainWindowExportTest, CancelInTheProgressWindowReplacesNoFile)
+{
+    option(u"Export To Sites/SOLVARIS"_s)->trigger(); // HU only
+    const QString hu = dir.filePath(u"export/hu"_s);
+    ASSERT_TRUE(QDir().mkpath(hu));
+    {
+        QFile previous(QDir(hu).filePath(u"products.csv"_s));
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("previous");
+    }
+    io.pressCancel = true;
+    io.answerConfirm(true);
+    option(u"Export Only Listed Items"_s)->trigger();
+
+    EXPECT_TRUE(io.cancelPressed);
+    EXPECT_EQ(io.transcript().filter(QRegularExpression(u"^message: "_s)),
+              QStringList{u"message: "_s + exporting::texts::cancelled});
+    QFile products(QDir(hu).filePath(u"products.csv"_s));
+    ASSERT_TRUE(products.open(QIODevice::ReadOnly));
+    EXPECT_EQ(products.readAll(), "previous");
+    EXPECT_EQ(QDir(hu).entryList(QDir::Files | QDir::Hidden), QStringList{u"products.csv"_s});
+    EXPECT_EQ(QDir(dir.filePath(u"export"_s)).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(option(u"Export All Items"_s)->isEnabled());
+    EXPECT_TRUE(window->statusTimer()->isActive());
 }
 
 } // namespace
