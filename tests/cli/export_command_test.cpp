@@ -345,7 +345,7 @@ namespace {
 // them says so instead of leaving the file out without a word.
 TEST_F(ExportCommandTest, RelatedProductsOfAListedOrFullExportAreNamedAsNotWritten)
 {
-    for (const QString command : {u"listed"_s, u"all"_s}) {
+    for (const QString& command : {u"listed"_s, u"all"_s}) {
         SCOPED_TRACE(command.toStdString());
         const CliRun r = run({command, u"--sites"_s, u"hu"_s, u"--files"_s, u"related"_s});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString(); // nothing was exported

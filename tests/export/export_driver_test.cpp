@@ -695,8 +695,9 @@ TEST_F(ExportDriverTest, ACancelledRunReplacesNoFileAndLeavesNothingBehind)
             EXPECT_NE(readFile(huFile(u"olcsobbat.xlsx"_s)), "previous olcsobbat.xlsx");
             continue;
         }
-        if (c.when == When::WithTheRunsFilesBeside)
+        if (c.when == When::WithTheRunsFilesBeside) {
             EXPECT_TRUE(sawBeside);
+        }
         EXPECT_TRUE(outcome.cancelled);
         EXPECT_FALSE(outcome.filesOk);
         EXPECT_TRUE(outcome.written.isEmpty());

@@ -36,8 +36,9 @@ protected:
     static void SetUpTestSuite()
     {
         DatabaseSuite::SetUpTestSuite();
-        if (db->ok())
+        if (db->ok()) {
             ASSERT_TRUE(db->loadFile(testing_support::sourcePath(u"tests/export/fixture/side/side_files.sql"_s)));
+        }
     }
 
     // Only the side files: no product file, no filters.
