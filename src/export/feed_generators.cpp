@@ -65,10 +65,37 @@ pricing::PriceResult Generate_Arukereso_price(model::CatalogueReader& reader, co
     return pricing::Generate_price_with_tax(reader, id, site, true, false);
 }
 
+QString feedUrl(const QString& url)
+{
+    const auto isHex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    const auto mayStand = [](unsigned char c) {
+        return c > 0x20 && c < 0x7F && !QByteArrayView("\"<>\\^`{|}").contains(char(c));
+    };
+    const QByteArray bytes = url.toUtf8();
+    QByteArray out;
+    out.reserve(bytes.size() + 16);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes.at(i));
+        const bool startsEscape =
+            c == '%' && i + 2 < bytes.size() && isHex(bytes.at(i + 1)) && isHex(bytes.at(i + 2));
+        if (c == '%' ? startsEscape : mayStand(c)) {
+            out += char(c);
+        } else {
+            static constexpr char digits[] = "0123456789ABCDEF";
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 0xF];
+        }
+    }
+    return QString::fromLatin1(out);
+}
+
 QString Generate_Arukereso_image_url(model::CatalogueReader& reader, const QString& id, const QString& site)
 {
-    return withSlash(shell::GetSiteURL(site)) + u"images/stories/virtuemart/product/"_s
-        + Generate_product_full_image(reader, id, site);
+    return feedUrl(withSlash(shell::GetSiteURL(site)) + u"images/stories/virtuemart/product/"_s
+                   + Generate_product_full_image(reader, id, site));
 }
 
 QString Generate_Argep_item_number(model::CatalogueReader& reader, const QString& id, const QString&)
@@ -95,8 +122,8 @@ QString feedProductUrl(LineSources& sources, const QString& id, const QString& s
 {
     const QString sku = Generate_product_sku(sources.reader, id, site);
     const QString main = categories::GetMainCategory(sources.categories, id);
-    return withSlash(shell::GetSiteURL(site)) + categories::GetCategoryURL(QString(), main) + u'/'
-        + Generate_slug(sources.reader, id, site) + u"-elado"_s + trackingQuery(source, sku);
+    return feedUrl(withSlash(shell::GetSiteURL(site)) + categories::GetCategoryURL(QString(), main) + u'/'
+                   + Generate_slug(sources.reader, id, site) + u"-elado"_s + trackingQuery(source, sku));
 }
 
 QString feedStyleBlock()

@@ -30,7 +30,14 @@ QString Generate_Arukereso_name(model::CatalogueReader& reader, const QString& i
 // The gross price with the fixed price, or why there is none.
 pricing::PriceResult Generate_Arukereso_price(model::CatalogueReader& reader, const QString& id,
                                               const QString& site);
-// The site's address + "/images/stories/virtuemart/product/" + the full image's name.
+// A URL as the services fetch it: a blank, a control character, '"', '<', '>', '\',
+// '^', '`', '{', '|', '}' and every character beyond ASCII (as UTF-8) are written %XX,
+// and so is a '%' that does not start a %XX escape; escapes made earlier stay as they
+// are. Every URL a feed writes goes through it; the picture files keep their names
+// (the shop's server reads "%20" back as the blank).
+QString feedUrl(const QString& url);
+// The site's address + "/images/stories/virtuemart/product/" + the full image's name,
+// as a feed URL.
 QString Generate_Arukereso_image_url(model::CatalogueReader& reader, const QString& id, const QString& site);
 // trimmed gyarto + " " + trimmed tipusmegnevezes; empty when there is no product.
 QString Generate_Argep_item_number(model::CatalogueReader& reader, const QString& id, const QString& site);
@@ -39,7 +46,8 @@ QString Generate_Arukereso_product_number(model::CatalogueReader& reader, const 
                                           const QString& site);
 
 // The product page with the tracking query of a service ("arukereso", "argep",
-// "shopmania", "olcsobbat"): base + category segment + "/" + slug + "-elado" + query.
+// "shopmania", "olcsobbat", "grando"): base + category segment + "/" + slug + "-elado"
+// + query, as a feed URL.
 QString feedProductUrl(LineSources& sources, const QString& id, const QString& site, const QString& source);
 inline QString Generate_Arukereso_product_url(LineSources& sources, const QString& id, const QString& site)
 {

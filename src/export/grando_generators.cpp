@@ -286,7 +286,7 @@ QString Generate_Grando_product_id(model::CatalogueReader& reader, const QString
 QString Generate_Grando_page_link(LineSources& sources, const QString& id, const QString& site)
 {
     if (IsOnlyForGrando(sources.reader, id))
-        return shell::GetSiteURL(site);
+        return feedUrl(shell::GetSiteURL(site));
     return feedProductUrl(sources, id, site, u"grando"_s);
 }
 

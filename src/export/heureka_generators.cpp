@@ -82,7 +82,7 @@ QString Generate_HeurekaSK_product(model::CatalogueReader& reader, const QString
 QString Generate_HeurekaSK_url(LineSources& sources, const QString& id, const QString& site)
 {
     if (IsOnlyForGrando(sources.reader, id))
-        return common::asciiLower(shell::GetSiteURL(site));
+        return common::asciiLower(feedUrl(shell::GetSiteURL(site)));
     QString base = shell::GetSiteURL(site);
     if (!base.endsWith(u'/'))
         base += u'/';
@@ -90,8 +90,10 @@ QString Generate_HeurekaSK_url(LineSources& sources, const QString& id, const QS
     const QString category = textgen::GetTranslation(
         sources.reader, categories::GetCategoryURL(QString(), categories::GetMainCategory(sources.categories, id)),
         site);
-    return common::asciiLower(base + category + u'/' + Generate_slug(sources.reader, id, site) + u"-cena"_s
-                              + trackingQuery(u"heureka"_s, sku));
+    // Encoded before the whole is lower-cased, so its escapes read like the tracking
+    // query's.
+    return common::asciiLower(feedUrl(base + category + u'/' + Generate_slug(sources.reader, id, site)
+                                      + u"-cena"_s + trackingQuery(u"heureka"_s, sku)));
 }
 
 QString heurekaPriceVat(const QString& price)

@@ -12,8 +12,8 @@ namespace exporting {
 
 QString vateraPictureUrl(LineSources& sources, int number, const QString& id, const QString& site)
 {
-    return shell::GetSiteURL(site) + u"/images/stories/virtuemart/product/"_s
-        + Generate_pic_file_url(sources.reader, number, id, site);
+    return feedUrl(shell::GetSiteURL(site) + u"/images/stories/virtuemart/product/"_s
+                   + Generate_pic_file_url(sources.reader, number, id, site));
 }
 
 QString vateraField(const QString& value)

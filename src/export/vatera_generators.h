@@ -20,7 +20,8 @@ struct VateraLine {
     QString text() const { return fields.join(u';'); }
 };
 
-// The four picture addresses (number 1 to 4), formed whether the pictures exist or not.
+// The four picture addresses (number 1 to 4) as feed URLs, formed whether the pictures
+// exist or not.
 QString vateraPictureUrl(LineSources& sources, int number, const QString& id, const QString& site);
 // currentPrice: the shop's gross price (fixed price first).
 VateraLine Generate_Vatera_line(LineSources& sources, const QString& id, const QString& site,

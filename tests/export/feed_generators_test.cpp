@@ -1,5 +1,6 @@
-// The feeds' shared texts that no database decides: the tracking query, the CDATA
-// sections, the style block and the description rewrites.
+// The feeds' shared texts that no database decides: the tracking query, the URL
+// encoding, the CDATA sections, the style block and the description rewrites.
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,38 @@ TEST(FeedTrackingQuery, MachineNameIsTheSkuWithDashesInLowerCaseAndEncoded)
     for (const Case& c : cases)
         EXPECT_EQ(exporting::trackingQuery(u"arukereso"_s, c.sku), c.query) << c.sku.toStdString();
     EXPECT_EQ(exporting::trackingQuery(u"argep"_s, u"1/X"_s), u"/?utm_source=argep&utm_medium=1-x&utm_campaign=konverzio"_s);
+}
+
+TEST(FeedUrl, WhatAUrlMayNotHoldIsEncodedAndReadsBackAsTheName)
+{
+    struct Case {
+        QString url;
+        QString feed;
+    };
+    const QString base = u"http://www.meridant.hu/images/stories/virtuemart/product/"_s;
+    const Case cases[] = {
+        {base + u"LENOVO-Z510-59-01-meridant.hu.jpg"_s, base + u"LENOVO-Z510-59-01-meridant.hu.jpg"_s},
+        {base + u"ACER-A1-810 WHITE-01-meridant.hu.jpg"_s, base + u"ACER-A1-810%20WHITE-01-meridant.hu.jpg"_s},
+        {base + u"A&B <X>-1.jpg"_s, base + u"A&B%20%3CX%3E-1.jpg"_s},
+        {u"http://x.hu/\"\\^`{|}"_s, u"http://x.hu/%22%5C%5E%60%7B%7C%7D"_s},
+        {u"http://x.hu/a\tb\u0001c\u007Fd\r\n"_s, u"http://x.hu/a%09b%01c%7Fd%0D%0A"_s},
+        {u"http://x.hu/Árvíztűrő-ß.jpg"_s, u"http://x.hu/%C3%81rv%C3%ADzt%C5%B1r%C5%91-%C3%9F.jpg"_s},
+        // An escape already made stays (either case); a "%" that starts none is encoded.
+        {u"http://x.hu/a%20b%3cc%3D"_s, u"http://x.hu/a%20b%3cc%3D"_s},
+        {u"http://x.hu/100%-%2-%zz-%"_s, u"http://x.hu/100%25-%252-%25zz-%25"_s},
+        // What a URL holds by right is kept: the query and the fragment too.
+        {u"https://x.hu/p;q/?a=1&b=~'[]()*!$,@:+#top"_s, u"https://x.hu/p;q/?a=1&b=~'[]()*!$,@:+#top"_s},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        const QString feed = exporting::feedUrl(c.url);
+        EXPECT_EQ(feed, c.feed) << c.url.toStdString();
+        EXPECT_EQ(exporting::feedUrl(feed), feed) << "encoded twice: " << c.url.toStdString();
+        // The server decodes the address back to the file's name.
+        if (!c.url.contains(u'%')) {
+            EXPECT_EQ(QUrl::fromPercentEncoding(feed.toLatin1()), c.url);
+        }
+    }
 }
 
 TEST(FeedCdata, OrdinaryValuesUnchangedAndEveryValueReadsBackAsWrittenMinusForbiddenCharacters)

@@ -3,6 +3,7 @@
 // their own generators (tested with their own golden files): {SUMn}, {DESCn} and
 // {SDESCn} stand for them, in the file's site language.
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -16,6 +17,7 @@
 #include "support/file_bytes.h"
 #include "support/qt_printers.h"
 #include "support/scripted_interaction.h"
+#include "support/sheet_cells.h"
 #include "support/test_db.h"
 #include "textgen/description_golden.h"
 #include "textgen/naming.h"
@@ -38,7 +40,7 @@ protected:
             ASSERT_TRUE(db->loadFile(testing_support::sourcePath(u"tests/export/fixture/"_s + QLatin1String(file))));
     }
 
-    exporting::ExportOutcome exportAll()
+    static exporting::ExportOptions threeFeeds()
     {
         exporting::ExportOptions options;
         options.hu = true;
@@ -47,6 +49,11 @@ protected:
         options.filters = false;
         options.relatedProducts = false;
         options.feeds = {exporting::FileKind::Grando, exporting::FileKind::Vatera, exporting::FileKind::Heureka};
+        return options;
+    }
+
+    exporting::ExportOutcome exportAll(const exporting::ExportOptions& options = threeFeeds())
+    {
         io.clear();
         io.answerConfirm(true);
         exporting::ExportDriver driver(db->connection(), io, options, out.path());
@@ -125,6 +132,65 @@ TEST_F(GrandoFilesGolden, TheThreeFilesByteForByte)
                                 u"progress: :: EXPORT :: Progress windows (Type: VATERA :: Site: HU)"_s,
                                 u"progress: :: EXPORT :: Progress windows (Type: HEUREKA :: Site: SK)"_s})
         EXPECT_TRUE(transcript.contains(line)) << line.toStdString();
+}
+
+// Every feed gives the pictures as addresses the services can fetch; the shop's own
+// files keep the pictures' names as they are. Product 3's names hold a blank
+// ("HP-PROBOOK 450-G1-01-….jpg").
+TEST_F(GrandoFilesGolden, FeedUrlsAreEncodedWhileTheShopFilesKeepThePictureNames)
+{
+    const auto exportListed = [&](bool hu, bool sk, QSet<exporting::FileKind> feeds) {
+        exporting::ExportOptions options = threeFeeds();
+        options.hu = hu;
+        options.sk = sk;
+        options.products = hu; // the SK shop files would ask for translations the fixture lacks
+        options.feeds = std::move(feeds);
+        options.converter = out.filePath(u"no-such-converter"_s);
+        io.clear();
+        exporting::ExportDriver driver(db->connection(), io, options, out.path());
+        exporting::ExportRequest request;
+        request.command = exporting::ExportCommand::Listed;
+        request.listedIds = {u"3"_s};
+        const exporting::ExportOutcome outcome = driver.run(request);
+        EXPECT_TRUE(outcome.filesOk) << outcome.fileErrors.join(u"; "_s).toStdString();
+        EXPECT_EQ(outcome.report.feedFailures, QStringList());
+    };
+    const auto text = [&](const QString& site, const QString& name) {
+        if (!name.endsWith(u".xlsx"_s))
+            return QString::fromStdString(fileBytes(file(site, name)));
+        QStringList cells;
+        for (const testing_support::SheetCell& cell : testing_support::readSheetCells(file(site, name)))
+            cells.append(cell.text);
+        return cells.join(u'\n');
+    };
+    const QString name = u"HP-PROBOOK 450-G1-0"_s;
+    const QString encoded = u"HP-PROBOOK%20450-G1-0"_s;
+
+    exportListed(true, false,
+                 {exporting::FileKind::Arukereso, exporting::FileKind::ShopMania, exporting::FileKind::Argep,
+                  exporting::FileKind::Olcsobbat, exporting::FileKind::Grando, exporting::FileKind::Vatera});
+    for (const QString& feed : {u"arukereso.csv"_s, u"shopmania.csv"_s, u"argep.xml"_s, u"olcsobbat.xlsx"_s,
+                                u"grando.xml"_s, u"vatera.csv"_s}) {
+        const QString written = text(u"hu"_s, feed);
+        EXPECT_TRUE(written.contains(encoded + u"1-meridant.hu.jpg"_s)) << feed.toStdString();
+        EXPECT_FALSE(written.contains(name)) << feed.toStdString();
+    }
+    EXPECT_TRUE(text(u"hu"_s, u"vatera.csv"_s).contains(encoded + u"4-meridant.hu.jpg"_s));
+    const QStringList shopFiles = QDir(out.filePath(u"hu"_s)).entryList({u"*products.csv"_s, u"*pictures0?.csv"_s});
+    ASSERT_EQ(shopFiles.size(), 5) << shopFiles.join(u", "_s).toStdString();
+    QString shop;
+    for (const QString& file : shopFiles)
+        shop += text(u"hu"_s, file);
+    for (const char* k : {"1", "2", "3", "4"})
+        EXPECT_TRUE(shop.contains(u'~' + name + QLatin1String(k) + u"-meridant.hu.jpg~"_s)) << k;
+    EXPECT_FALSE(shop.contains(u"%20"_s));
+
+    exportListed(false, true, {exporting::FileKind::Heureka});
+    const QString heureka = text(u"sk"_s, u"heureka.xml"_s);
+    EXPECT_TRUE(heureka.contains(u"<IMGURL><![CDATA[http://www.solvaris.sk/images/stories/virtuemart/product/"_s
+                                 + encoded + u"1-solvaris.sk.jpg]]></IMGURL>"_s));
+    EXPECT_TRUE(heureka.contains(encoded + u"2-solvaris.sk.jpg]]></IMGURL_ALTERNATIVE>"_s));
+    EXPECT_FALSE(heureka.contains(name));
 }
 
 // The shop files of a listed export leave the AKC products out; Heureka lists them.
