@@ -428,7 +428,10 @@ void HeurekaExporter::run(ExportJob& job)
         return;
     const QString site = job.language;
     const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
-        return Generate_HeurekaSK_line(sources, id, site, price);
+        HeurekaLine line = Generate_HeurekaSK_line(sources, id, site, price);
+        MadeRow made(std::move(line.values));
+        made.notes = std::move(line.notes);
+        return made;
     };
     FeedRun feed{u"HEUREKA"_s, {}, true, u"Export starting.."_s, u"Exporting Heureka_SK for product With ID: "_s,
                   name};

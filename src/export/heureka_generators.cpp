@@ -48,16 +48,19 @@ const QList<Param>& params()
     return list;
 }
 
-// Written as they are: numbers, constants, or markup made here.
-const QStringList& rawColumns()
-{
-    static const QStringList columns{u"PARAM"_s, u"DELIVERY"_s};
-    return columns;
-}
 const QStringList& plainColumns()
 {
     static const QStringList columns{u"PRICE_VAT"_s, u"MANUFACTURER"_s, u"DELIVERY_DATE"_s, u"EAN"_s};
     return columns;
+}
+
+bool digitsOnly(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -113,16 +116,19 @@ QString Generate_HeurekaSK_param(model::CatalogueReader& reader, const QString& 
     const model::FieldsLookup row = reader.productFields(id, columns);
     if (!row.found())
         return {};
-    QString fragments;
+    QString elements;
     for (qsizetype i = 0; i < params().size(); ++i) {
         const Param& param = params().at(i);
         const QString stored = row.value(i);
         const QString value = param.build ? param.build(stored).textOr(stored)
                                           : textgen::GetTranslation(reader, stored, site);
-        fragments += u"<PARAM_NAME>"_s + cdataSection(param.name) + u"</PARAM_NAME><VAL>"_s + cdataSection(value)
-            + u"</VAL>"_s;
+        // The service refuses a PARAM without a value: the property is left out.
+        if (common::trim(withoutXmlForbidden(value)).isEmpty())
+            continue;
+        elements += u"<PARAM><PARAM_NAME>"_s + cdataSection(param.name) + u"</PARAM_NAME><VAL>"_s
+            + cdataSection(value) + u"</VAL></PARAM>"_s;
     }
-    return fragments;
+    return elements;
 }
 
 QString heurekaCategoryText(const QString& translatedMain, const QString& manufacturer)
@@ -144,13 +150,26 @@ QString Generate_HeurekaSK_categorytext(LineSources& sources, const QString& id,
     return heurekaCategoryText(main, Generate_Arukereso_manufacturer(sources.reader, id, site));
 }
 
-QStringList Generate_HeurekaSK_line(LineSources& sources, const QString& id, const QString& site,
+QString heurekaEanProblem(const QString& ean)
+{
+    if (ean.isEmpty() || ((ean.size() == 8 || ean.size() == 13) && digitsOnly(ean)))
+        return {};
+    return u"EAN \""_s + ean + u"\" is not 8 or 13 digits; left out"_s;
+}
+
+HeurekaLine Generate_HeurekaSK_line(LineSources& sources, const QString& id, const QString& site,
                                     const QString& currentPrice)
 {
     model::CatalogueReader& reader = sources.reader;
     reader.interaction().pump();
     const QString image = Generate_Arukereso_image_url(reader, id, site);
-    return {QString(Generate_product_sku(reader, id, site)).replace(u'/', u'-'),
+    QString ean = Generate_HeurekaSK_ean(reader, id, site);
+    QStringList notes;
+    if (const QString problem = heurekaEanProblem(ean); !problem.isEmpty()) {
+        notes.append(problem);
+        ean.clear();
+    }
+    return {{QString(Generate_product_sku(reader, id, site)).replace(u'/', u'-'),
             Generate_Argep_item_number(reader, id, site),
             Generate_HeurekaSK_product(reader, id, site),
             Generate_product_s_desc(reader, id, site),
@@ -162,17 +181,25 @@ QStringList Generate_HeurekaSK_line(LineSources& sources, const QString& id, con
             Generate_Arukereso_manufacturer(reader, id, site),
             Generate_HeurekaSK_categorytext(sources, id, site),
             u"3"_s,
-            u"<DELIVERY_ID>UPS</DELIVERY_ID><DELIVERY_PRICE>4,40</DELIVERY_PRICE><DELIVERY_COD>4,40</DELIVERY_COD>"_s,
-            QString()};
+            u"<DELIVERY_ID>UPS</DELIVERY_ID><DELIVERY_PRICE>4,40</DELIVERY_PRICE>"
+            u"<DELIVERY_PRICE_COD>4,40</DELIVERY_PRICE_COD>"_s,
+            ean},
+            notes};
 }
 
 const XmlFeedLayout& heurekaLayout()
 {
     static const XmlFeedLayout layout{
         u"SHOP"_s, u"SHOPITEM"_s, [](const QString& column, const QString& value) -> std::optional<QString> {
-            return xmlElement(column, rawColumns().contains(column) ? value
-                                      : plainColumns().contains(column) ? xmlText(value)
-                                                                        : cdataSection(value));
+            // PARAM holds its elements whole; an item without one, or without an EAN,
+            // leaves the element out (an empty one is refused).
+            if (column == u"PARAM"_s)
+                return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+            if (column == u"EAN"_s && value.isEmpty())
+                return std::nullopt;
+            if (column == u"DELIVERY"_s)
+                return xmlElement(column, value);
+            return xmlElement(column, plainColumns().contains(column) ? xmlText(value) : cdataSection(value));
         }};
     return layout;
 }

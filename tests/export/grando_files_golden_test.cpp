@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,60 @@ TEST_F(GrandoFilesGolden, TheThreeFilesByteForByte)
                                 u"progress: :: EXPORT :: Progress windows (Type: VATERA :: Site: HU)"_s,
                                 u"progress: :: EXPORT :: Progress windows (Type: HEUREKA :: Site: SK)"_s})
         EXPECT_TRUE(transcript.contains(line)) << line.toStdString();
+}
+
+// What the service refuses, whatever the catalogue holds: a PARAM of several pairs or
+// without a value, an empty EAN, a delivery without its cash-on-delivery price, an
+// address with a blank.
+TEST_F(GrandoFilesGolden, HeurekaItemsKeepTheServicesRules)
+{
+    ASSERT_TRUE(exportAll().filesOk);
+    QFile heureka(file(u"sk"_s, u"heureka.xml"_s));
+    ASSERT_TRUE(heureka.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&heureka);
+    const QRegularExpression url(u"^https?://[!#$%&-;=?-\\[\\]_a-z~]+$"_s);
+    const QRegularExpression price(u"^\\d+([.,]\\d{1,2})?$"_s);
+    const QRegularExpression ean(u"^(\\d{8}|\\d{13})$"_s);
+    int items = 0;
+    int params = 0;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"SHOP"_s)
+            continue;
+        ASSERT_EQ(xml.name(), u"SHOPITEM"_s);
+        ++items;
+        while (xml.readNextStartElement()) {
+            const QString element = xml.name().toString();
+            const QString where = u"item "_s + QString::number(items) + u": "_s + element;
+            if (element == u"PARAM"_s || element == u"DELIVERY"_s) {
+                QStringList children;
+                QStringList texts;
+                while (xml.readNextStartElement()) {
+                    children.append(xml.name().toString());
+                    texts.append(xml.readElementText());
+                }
+                if (element == u"PARAM"_s) {
+                    ++params;
+                    EXPECT_EQ(children, (QStringList{u"PARAM_NAME"_s, u"VAL"_s})) << where.toStdString();
+                    EXPECT_FALSE(texts.value(1).trimmed().isEmpty()) << where.toStdString();
+                } else {
+                    EXPECT_EQ(children, (QStringList{u"DELIVERY_ID"_s, u"DELIVERY_PRICE"_s, u"DELIVERY_PRICE_COD"_s}))
+                        << where.toStdString();
+                    EXPECT_TRUE(price.match(texts.value(2)).hasMatch()) << texts.value(2).toStdString();
+                }
+                continue;
+            }
+            const QString text = xml.readElementText();
+            if (element == u"URL"_s || element == u"IMGURL"_s || element == u"IMGURL_ALTERNATIVE"_s)
+                EXPECT_TRUE(url.match(text).hasMatch()) << where.toStdString() << " " << text.toStdString();
+            else if (element == u"EAN"_s)
+                EXPECT_TRUE(ean.match(text).hasMatch()) << where.toStdString() << " \"" << text.toStdString() << '"';
+            else if (element == u"PRICE_VAT"_s)
+                EXPECT_TRUE(price.match(text).hasMatch()) << where.toStdString() << " " << text.toStdString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(items, 5);
+    EXPECT_EQ(params, 2 + 11 + 11); // the properties with a value of 7, 6 and 1
 }
 
 // Every feed gives the pictures as addresses the services can fetch; the shop's own

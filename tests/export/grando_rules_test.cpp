@@ -1,6 +1,6 @@
 // The Grando, Heureka and Vatera rules that no database decides: the service's price
 // rounding, its category numbers and warranty codes, the Heureka price and category
-// texts and the Vatera field mending.
+// texts, its EAN and its empty elements, and the Vatera field mending.
 #include <gtest/gtest.h>
 
 #include "export/grando_generators.h"
@@ -115,6 +115,40 @@ TEST(HeurekaTexts, PriceWithTwoDecimalsAndCommaAndTheCategoryPaths)
     };
     for (const auto& [main, path] : paths)
         EXPECT_EQ(exporting::heurekaCategoryText(main, u"Lenovo"_s), path) << main.toStdString();
+}
+
+// The service takes an EAN of 8 or 13 digits only; anything else is left out and told.
+TEST(HeurekaEan, EightOrThirteenDigitsOrNothing)
+{
+    for (const QString& ean : {QString(), u"12345670"_s, u"5901234123457"_s})
+        EXPECT_EQ(exporting::heurekaEanProblem(ean), QString()) << ean.toStdString();
+    for (const QString& ean : {u"1234567"_s, u"123456789"_s, u"590123412345"_s, u"59012341234570"_s,
+                               u"590123412345X"_s, u" 12345670"_s, u"1234-670"_s, u"５９０１２３４１"_s})
+        EXPECT_EQ(exporting::heurekaEanProblem(ean), u"EAN \""_s + ean + u"\" is not 8 or 13 digits; left out"_s)
+            << ean.toStdString();
+}
+
+// An item without properties or without an EAN has no such element: the service
+// refuses an empty one.
+TEST(HeurekaXml, EmptyParamAndEanColumnsWriteNoElement)
+{
+    const QStringList& columns = exporting::heurekaColumns();
+    const auto record = [&](const QString& param, const QString& ean) {
+        QStringList row(columns.size());
+        row[columns.indexOf(u"URL"_s)] = u"http://x.sk"_s;
+        row[columns.indexOf(u"PARAM"_s)] = param;
+        row[columns.indexOf(u"EAN"_s)] = ean;
+        return exporting::xmlFeedRecord(exporting::heurekaLayout(), columns, row).join(u'\n');
+    };
+    const QString empty = record(QString(), QString());
+    EXPECT_FALSE(empty.contains(u"PARAM"_s)) << empty.toStdString();
+    EXPECT_FALSE(empty.contains(u"EAN"_s)) << empty.toStdString();
+    EXPECT_TRUE(empty.contains(u"\t\t<URL><![CDATA[http://x.sk]]></URL>\n"_s)) << empty.toStdString();
+
+    const QString param = u"<PARAM><PARAM_NAME><![CDATA[HDD]]></PARAM_NAME><VAL><![CDATA[1 TB]]></VAL></PARAM>"_s;
+    const QString full = record(param, u"5901234123457"_s);
+    EXPECT_TRUE(full.contains(u"\n\t\t"_s + param + u'\n')) << full.toStdString();
+    EXPECT_TRUE(full.contains(u"\n\t\t<EAN>5901234123457</EAN>\n"_s)) << full.toStdString();
 }
 
 TEST(VateraField, SemicolonsAndLineBreaksCannotShiftTheFields)
