@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include "common/text_ci.h"
+#include "export/feed_schema.h"
 #include "workbook/workbook_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -31,9 +32,11 @@ public:
     }
     void addFile(const QString& reason)
     {
-        m_lines.append(m_name + u": "_s + reason);
+        if (m_lines.size() < maxProblems)
+            m_lines.append(m_name + u": "_s + reason);
         ++m_count;
     }
+    bool empty() const { return m_count == 0; }
     QStringList lines() const
     {
         QStringList result = m_lines;
@@ -370,8 +373,61 @@ QStringList checkVateraFeed(const QString& path, const QString& name, const Spli
     return problems.lines();
 }
 
-QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeedShape& shape)
+const QList<XmlFeedKind>& xmlFeedKinds()
 {
+    static const QList<XmlFeedKind> kinds{
+        {XmlFeed::Argep, u"termeklista"_s, u"Árgép feed"_s,
+         {u"termek"_s, -1, {u"fotolink"_s, u"termeklink"_s}, {u"ar"_s}, false, XmlFeed::Argep}},
+        {XmlFeed::Grando, u"products"_s, u"Grando feed"_s,
+         {u"product"_s, -1, {u"page_link"_s, u"image_url"_s}, {u"price"_s, u"discount_price"_s}, false,
+          XmlFeed::Grando}},
+        {XmlFeed::Heureka, u"SHOP"_s, u"Heureka SK feed"_s,
+         {u"SHOPITEM"_s, -1, {u"URL"_s, u"IMGURL"_s, u"IMGURL_ALTERNATIVE"_s}, {u"PRICE_VAT"_s}, true,
+          XmlFeed::Heureka}},
+    };
+    return kinds;
+}
+
+const XmlFeedKind& xmlFeedKind(XmlFeed feed)
+{
+    for (const XmlFeedKind& kind : xmlFeedKinds()) {
+        if (kind.feed == feed)
+            return kind;
+    }
+    return xmlFeedKinds().first(); // every feed is in the list
+}
+
+const XmlFeedKind* xmlFeedKindByRoot(const QString& root)
+{
+    for (const XmlFeedKind& kind : xmlFeedKinds()) {
+        if (kind.root == root)
+            return &kind;
+    }
+    return nullptr;
+}
+
+QString xmlRootElement(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = u"cannot be read: "_s + file.errorString();
+        return {};
+    }
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            return xml.name().toString();
+    }
+    if (error)
+        *error = xml.hasError() ? u"not XML: "_s + xml.errorString() : u"no element"_s;
+    return {};
+}
+
+QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeedShape& shape, qsizetype* itemsRead)
+{
+    if (itemsRead)
+        *itemsRead = 0;
     Problems problems(name);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -404,6 +460,8 @@ QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeed
             }
         }
     }
+    if (itemsRead)
+        *itemsRead = items;
     if (xml.hasError()) {
         problems.add(xml.lineNumber(), xml.errorString());
         return problems.lines();
@@ -411,6 +469,18 @@ QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeed
     if (shape.items >= 0 && items != shape.items)
         problems.add(lastLine, QString::number(items) + u" "_s + shape.item + u" items, "_s
                                            + QString::number(shape.items) + u" expected (one per product)"_s);
+    // A fault the reading found is not told a second time by the schema.
+    if (shape.schema && problems.empty()) {
+        const QString failure = validateFeedSchema(path, *shape.schema, shape.item, [&](const SchemaFault& fault) {
+            const QString where = fault.item > 0 ? u"item "_s + QString::number(fault.item) + u": "_s : QString();
+            if (fault.line > 0)
+                problems.add(fault.line, where + fault.message);
+            else
+                problems.addFile(where + fault.message);
+        });
+        if (!failure.isEmpty())
+            problems.addFile(failure);
+    }
     return problems.lines();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,10 @@
 // reject is told with its line and reason instead of being found out by the service.
 // Each problem reads "<name>, line <n>: <reason>".
 namespace exporting {
+
+// The XML feeds the program writes. Each has a schema shipped with the program
+// (export/schemas/), written from the portal's rules and the feed's written format.
+enum class XmlFeed { Argep, Grando, Heureka };
 
 struct CsvFeedShape {
     int columns = 0;         // fields on every line, the header's too
@@ -23,7 +29,25 @@ struct XmlFeedShape {
     QStringList urlElements; // their texts must be absolute http(s) URLs
     QStringList priceElements;
     bool decimalComma = false; // the prices are written with "," as the decimal point
+    // A file that reads back clean is then validated against this feed's schema; its
+    // faults read "<name>, line <n>: item <k>: <libxml2's words naming element and rule>"
+    // (no item for a fault outside the items).
+    std::optional<XmlFeed> schema = std::nullopt;
 };
+
+// How a feed file is told apart (by its root element) and checked.
+struct XmlFeedKind {
+    XmlFeed feed;
+    QString root;
+    QString title;      // "Heureka SK feed"
+    XmlFeedShape shape; // any number of items, the schema included
+};
+const QList<XmlFeedKind>& xmlFeedKinds();
+const XmlFeedKind& xmlFeedKind(XmlFeed feed);
+// nullptr for a root no feed has.
+const XmlFeedKind* xmlFeedKindByRoot(const QString& root);
+// The name of a file's root element; empty when none can be read, *error saying why.
+QString xmlRootElement(const QString& path, QString* error);
 
 // Fields joined by a separator without quoting, a record per line ended by CR LF; the
 // last field takes the rest of the line, separators and lone line breaks included.
@@ -45,7 +69,9 @@ struct WorkbookFeedShape {
 // name is how the problems name the file ("hu/arukereso.csv").
 QStringList checkCsvFeed(const QString& path, const QString& name, const CsvFeedShape& shape);
 QStringList checkVateraFeed(const QString& path, const QString& name, const SplitFeedShape& shape);
-QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeedShape& shape);
+// *items: how many items were read.
+QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeedShape& shape,
+                         qsizetype* items = nullptr);
 // Problems name the worksheet row as the line.
 QStringList checkWorkbookFeed(const QString& path, const QString& name, const WorkbookFeedShape& shape);
 

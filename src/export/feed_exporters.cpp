@@ -163,7 +163,8 @@ QString untrimmedMaker(model::CatalogueReader& reader, const QString& id)
 }
 
 // An XML feed written into the folder's file record by record as its rows are made, so
-// that no feed is ever held whole; read back before the set is placed.
+// that no feed is ever held whole; read back, and validated against its schema, before
+// the set is placed.
 void runXmlFeed(ExportJob& job, const FeedRun& feed, const QString& folder, const QStringList& columns,
                 const RowMaker& makeRow, const QString& savingLog, const XmlFeedLayout& layout, XmlFeedShape shape)
 {
@@ -321,8 +322,7 @@ void ArgepExporter::run(ExportJob& job)
                            u"890"_s};
     };
     runXmlFeed(job, {u"ARGEP"_s, {}, false, u"Export starting.."_s, u"Exporting argep for product With ID: "_s, name},
-               folder, argepColumns(), row, u"Saving Excel..."_s, argepLayout(),
-               {u"termek"_s, -1, {u"fotolink"_s, u"termeklink"_s}, {u"ar"_s}});
+               folder, argepColumns(), row, u"Saving Excel..."_s, argepLayout(), xmlFeedKind(XmlFeed::Argep).shape);
 }
 
 void OlcsobbatExporter::run(ExportJob& job)
@@ -417,7 +417,7 @@ void GrandoExporter::run(ExportJob& job)
     FeedRun feed{u"GRANDO"_s, {}, true, u"Export starting.."_s, u"Exporting grando for product With ID: "_s, name};
     feed.skipGrandoOnly = false; // its own products are listed under their serial
     runXmlFeed(job, feed, folder, grandoColumns(), row, u"Saving XML..."_s, grandoLayout(),
-               {u"product"_s, -1, {u"page_link"_s, u"image_url"_s}, {u"price"_s, u"discount_price"_s}});
+               xmlFeedKind(XmlFeed::Grando).shape);
 }
 
 void HeurekaExporter::run(ExportJob& job)
@@ -438,7 +438,7 @@ void HeurekaExporter::run(ExportJob& job)
     // The products kept for Grando are listed too, with the shop's address as their page.
     feed.skipGrandoOnly = false;
     runXmlFeed(job, feed, folder, heurekaColumns(), row, u"Saving XML..."_s, heurekaLayout(),
-               {u"SHOPITEM"_s, -1, {u"URL"_s, u"IMGURL"_s, u"IMGURL_ALTERNATIVE"_s}, {u"PRICE_VAT"_s}, true});
+               xmlFeedKind(XmlFeed::Heureka).shape);
 }
 
 void VateraExporter::run(ExportJob& job)

@@ -7,6 +7,7 @@
 #include "export/feed_check.h"
 #include "workbook/workbook_writer.h"
 #include "support/qt_printers.h"
+#include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +31,11 @@ protected:
     {
         return exporting::checkXmlFeed(write(bytes), u"hu/argep.xml"_s,
                                        {u"termek"_s, items, {u"termeklink"_s}, {u"ar"_s}});
+    }
+    // As the export checks the feed it writes, schema and all.
+    QStringList checkFeed(exporting::XmlFeed feed, const QByteArray& bytes, qsizetype* items = nullptr)
+    {
+        return exporting::checkXmlFeed(write(bytes), u"feed.xml"_s, exporting::xmlFeedKind(feed).shape, items);
     }
 
     QTemporaryDir dir;
@@ -117,6 +123,265 @@ TEST_F(FeedCheckTest, XmlMustBeWellFormedWithOneItemPerProduct)
     values.replace("<ar>1500</ar>", "<ar></ar>").replace("http://www.a.hu/x?a=1&b=2", "www.a.hu");
     EXPECT_EQ(xml(values, 2), (QStringList{u"hu/argep.xml, line 4: ar: the price is empty"_s,
                                            u"hu/argep.xml, line 5: termeklink is not an absolute http(s) URL: www.a.hu"_s}));
+}
+
+// The three XML feeds as they are written: two items each, the second where the cases
+// below break a rule of the feed's schema.
+struct XmlFeedSample {
+    exporting::XmlFeed feed;
+    QByteArray head;
+    QByteArray first;
+    QByteArray second;
+    QByteArray tail;
+};
+
+const XmlFeedSample& sampleOf(exporting::XmlFeed feed)
+{
+    static const XmlFeedSample samples[] = {
+        {exporting::XmlFeed::Heureka, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SHOP>\n",
+         "\t<SHOPITEM>\n"
+         "\t\t<ITEM_ID><![CDATA[11300AKC-HP]]></ITEM_ID>\n"
+         "\t\t<PRODUCTNAME><![CDATA[HP ProBook 470 G1]]></PRODUCTNAME>\n"
+         "\t\t<PRODUCT><![CDATA[HP ProBook 470 G1 - Intel Core i5\nULV]]></PRODUCT>\n"
+         "\t\t<DESCRIPTION><![CDATA[]]></DESCRIPTION>\n"
+         "\t\t<URL><![CDATA[http://www.solvaris.sk]]></URL>\n"
+         "\t\t<IMGURL><![CDATA[http://www.solvaris.sk/images/HP-PROBOOK%20470-G1-01-solvaris.sk.jpg]]></IMGURL>\n"
+         "\t\t<PRICE_VAT>10</PRICE_VAT>\n"
+         "\t\t<MANUFACTURER>HP</MANUFACTURER>\n"
+         "\t\t<CATEGORYTEXT><![CDATA[Heureka.sk | Elektronika | Počítače a kancelária |  | HP]]>"
+         "</CATEGORYTEXT>\n"
+         "\t\t<DELIVERY_DATE>3</DELIVERY_DATE>\n"
+         "\t\t<DELIVERY><DELIVERY_ID>UPS</DELIVERY_ID><DELIVERY_PRICE>4,40</DELIVERY_PRICE>"
+         "<DELIVERY_PRICE_COD>4,40</DELIVERY_PRICE_COD></DELIVERY>\n"
+         "\t</SHOPITEM>\n",
+         "\t<SHOPITEM>\n"
+         "\t\t<ITEM_ID><![CDATA[11500-A&B <x>]]></ITEM_ID>\n"
+         "\t\t<PRODUCTNAME><![CDATA[A&B <x> AB One]]></PRODUCTNAME>\n"
+         "\t\t<PRODUCT><![CDATA[A&B <x> AB One - Intel Core i5]]></PRODUCT>\n"
+         "\t\t<DESCRIPTION><![CDATA[<p>One</p>]]></DESCRIPTION>\n"
+         "\t\t<URL><![CDATA[http://www.solvaris.sk/notebook/a&b-%3cx%3e-11500-cena/?utm_source=heureka]]></URL>\n"
+         "\t\t<IMGURL><![CDATA[https://www.solvaris.sk/images/A&B%20%3CX%3E-AB-1-01-solvaris.sk.jpg]]></IMGURL>\n"
+         "\t\t<IMGURL_ALTERNATIVE><![CDATA[https://www.solvaris.sk/images/A&B%20%3CX%3E-AB-1-02-solvaris.sk.jpg]]>"
+         "</IMGURL_ALTERNATIVE>\n"
+         "\t\t<PRICE_VAT>1234,50</PRICE_VAT>\n"
+         "\t\t<PARAM><PARAM_NAME><![CDATA[Procesor]]></PARAM_NAME><VAL><![CDATA[Intel Core i5]]></VAL></PARAM>"
+         "<PARAM><PARAM_NAME><![CDATA[Záruka]]></PARAM_NAME><VAL><![CDATA[36 mesiacov]]></VAL></PARAM>\n"
+         "\t\t<MANUFACTURER>A&amp;B &lt;x&gt;</MANUFACTURER>\n"
+         "\t\t<CATEGORYTEXT><![CDATA[Heureka.sk | Notebooky | A&B <x>]]></CATEGORYTEXT>\n"
+         "\t\t<DELIVERY_DATE>3</DELIVERY_DATE>\n"
+         "\t\t<DELIVERY><DELIVERY_ID>UPS</DELIVERY_ID><DELIVERY_PRICE>4,40</DELIVERY_PRICE>"
+         "<DELIVERY_PRICE_COD>4,40</DELIVERY_PRICE_COD></DELIVERY>\n"
+         "\t\t<EAN>5901234123457</EAN>\n"
+         "\t</SHOPITEM>\n",
+         "</SHOP>\n"},
+        {exporting::XmlFeed::Grando, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<products>\n",
+         "\t<product>\n"
+         "\t\t<name><![CDATA[HP ProBook 470 - Intel Core i5 ]]></name>\n"
+         "\t\t<product_id><![CDATA[11300AKC]]></product_id>\n"
+         "\t\t<price><![CDATA[1090]]></price>\n"
+         "\t\t<description><![CDATA[<style>a { b: c; }</style>]]></description>\n"
+         "\t\t<page_link><![CDATA[http://www.meridant.hu]]></page_link>\n"
+         "\t\t<discount_price><![CDATA[1090]]></discount_price>\n"
+         "\t\t<warrantyf><![CDATA[9]]></warrantyf>\n"
+         "\t\t<manufacturer><![CDATA[]]></manufacturer>\n"
+         "\t\t<image_url><![CDATA[http://www.meridant.hu/images/HP-PROBOOK%20470-G1-01-meridant.hu.jpg]]></image_url>\n"
+         "\t\t<category><![CDATA[]]></category>\n"
+         "\t\t<status><![CDATA[1]]></status>\n"
+         "\t</product>\n",
+         "\t<product>\n"
+         "\t\t<name><![CDATA[Lenovo Z510 - Intel Core i7 LAPTOP, NOTEBOOK]]></name>\n"
+         "\t\t<product_id><![CDATA[11400/Lenovo LAPTOP, NOTEBOOK]]></product_id>\n"
+         "\t\t<price><![CDATA[259990]]></price>\n"
+         "\t\t<description><![CDATA[<p>Z510</p>]]></description>\n"
+         "\t\t<page_link><![CDATA[http://www.meridant.hu/laptop/lenovo-z510-11400-elado/?utm_source=grando]]>"
+         "</page_link>\n"
+         "\t\t<discount_price><![CDATA[249990.5]]></discount_price>\n"
+         "\t\t<warrantyf><![CDATA[7]]></warrantyf>\n"
+         "\t\t<manufacturer><![CDATA[Lenovo]]></manufacturer>\n"
+         "\t\t<image_url><![CDATA[http://www.meridant.hu/images/LENOVO-Z510-59-01-meridant.hu.jpg]]></image_url>\n"
+         "\t\t<category><![CDATA[9631]]></category>\n"
+         "\t\t<status><![CDATA[1]]></status>\n"
+         "\t</product>\n",
+         "</products>\n"},
+        {exporting::XmlFeed::Argep, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<termeklista>\n",
+         "\t<termek>\n"
+         "\t\t<cikkszam><![CDATA[Dell Latitude E5540 Business]]></cikkszam>\n"
+         "\t\t<nev><![CDATA[Dell Latitude E5540 Business - Intel Core i5]]></nev>\n"
+         "\t\t<leiras><![CDATA[]]></leiras>\n"
+         "\t\t<ar>99990</ar>\n"
+         "\t\t<fotolink><![CDATA[http://www.meridant.hu/images/DELL-E5540-01-meridant.hu.jpg]]></fotolink>\n"
+         "\t\t<termeklink><![CDATA[http://www.meridant.hu//dell-latitude-e5540-11200-elado/?utm_source=argep]]>"
+         "</termeklink>\n"
+         "\t\t<ido><![CDATA[1 munkanap]]></ido>\n"
+         "\t\t<szallitas>890</szallitas>\n"
+         "\t</termek>\n",
+         "\t<termek>\n"
+         "\t\t<cikkszam><![CDATA[Lenovo Yoga \"Pro\" ]]]]><![CDATA[> & Co]]></cikkszam>\n"
+         "\t\t<nev><![CDATA[Lenovo Yoga \"Pro\" ]]]]><![CDATA[> & Co - Intel Core i7, Táska]]></nev>\n"
+         "\t\t<leiras><![CDATA[<p>Yoga</p>]]></leiras>\n"
+         "\t\t<ar>249990.5</ar>\n"
+         "\t\t<fotolink><![CDATA[http://www.meridant.hu/images/HP-PROBOOK%20450-G1-01-meridant.hu.jpg]]></fotolink>\n"
+         "\t\t<termeklink><![CDATA[https://www.meridant.hu/laptop/lenovo-z510-11400-elado/?utm_source=argep]]>"
+         "</termeklink>\n"
+         "\t\t<ido><![CDATA[1 munkanap]]></ido>\n"
+         "\t\t<szallitas>890</szallitas>\n"
+         "\t</termek>\n",
+         "</termeklista>\n"},
+    };
+    for (const XmlFeedSample& sample : samples) {
+        if (sample.feed == feed)
+            return sample;
+    }
+    return samples[0];
+}
+
+TEST_F(FeedCheckTest, XmlFeedsAsWrittenPassTheirSchemas)
+{
+    for (const exporting::XmlFeed feed : {exporting::XmlFeed::Heureka, exporting::XmlFeed::Grando,
+                                          exporting::XmlFeed::Argep}) {
+        const XmlFeedSample& sample = sampleOf(feed);
+        SCOPED_TRACE(exporting::xmlFeedKind(feed).title.toStdString());
+        qsizetype items = -1;
+        EXPECT_EQ(checkFeed(feed, sample.head + sample.first + sample.second + sample.tail, &items),
+                  QStringList());
+        EXPECT_EQ(items, 2);
+        // A run that found no published product writes the root alone.
+        EXPECT_EQ(checkFeed(feed, sample.head + sample.tail, &items), QStringList());
+        EXPECT_EQ(items, 0);
+    }
+    // The hand-written files the exports are compared with hold the written format.
+    const std::pair<exporting::XmlFeed, const char*> golden[] = {
+        {exporting::XmlFeed::Argep, "hu/argep.xml"},
+        {exporting::XmlFeed::Grando, "hu/grando.xml"},
+        {exporting::XmlFeed::Heureka, "sk/heureka.xml"},
+    };
+    for (const auto& [feed, file] : golden) {
+        const QString path = testing_support::sourcePath(u"tests/export/fixture/"_s + QLatin1String(file));
+        qsizetype items = 0;
+        EXPECT_EQ(exporting::checkXmlFeed(path, QLatin1String(file), exporting::xmlFeedKind(feed).shape, &items),
+                  QStringList());
+        EXPECT_GT(items, 0) << file;
+    }
+}
+
+// A fault of the schema is told with its line, the item it is in, the element and the
+// rule; the reading's own check (well-formed, the URLs, the prices) passes every case.
+TEST_F(FeedCheckTest, XmlSchemaFaultsNameLineItemElementAndRule)
+{
+    using exporting::XmlFeed;
+    struct Case {
+        const char* name;
+        XmlFeed feed;
+        QByteArray from; // in the second item
+        QByteArray to;
+        int item;        // 0: outside the items
+        const char* element;
+        const char* rule;
+    };
+    const Case cases[] = {
+        // Heureka: what the portal refuses, the feed's former faults first.
+        {"heureka_param_of_several_pairs", XmlFeed::Heureka, "<VAL><![CDATA[Intel Core i5]]></VAL></PARAM><PARAM>",
+         "<VAL><![CDATA[Intel Core i5]]></VAL>", 2, "PARAM_NAME", "This element is not expected"},
+        {"heureka_empty_val", XmlFeed::Heureka, "<![CDATA[36 mesiacov]]>", "<![CDATA[]]>", 2, "VAL",
+         "[facet 'minLength']"},
+        {"heureka_blank_val", XmlFeed::Heureka, "<![CDATA[36 mesiacov]]>", "<![CDATA[ \t ]]>", 2, "VAL",
+         "[facet 'minLength']"},
+        {"heureka_param_without_val", XmlFeed::Heureka, "<VAL><![CDATA[36 mesiacov]]></VAL>", "", 2, "PARAM",
+         "Missing child element(s)"},
+        {"heureka_delivery_cod", XmlFeed::Heureka, "DELIVERY_PRICE_COD>4,40</DELIVERY_PRICE_COD>",
+         "DELIVERY_COD>4,40</DELIVERY_COD>", 2, "DELIVERY_COD", "This element is not expected"},
+        {"heureka_empty_ean", XmlFeed::Heureka, "<EAN>5901234123457</EAN>", "<EAN></EAN>", 2, "EAN",
+         "[facet 'pattern']"},
+        {"heureka_ean_of_12_digits", XmlFeed::Heureka, "<EAN>5901234123457</EAN>", "<EAN>590123412345</EAN>", 2, "EAN",
+         "[facet 'pattern']"},
+        {"heureka_url_with_a_blank", XmlFeed::Heureka, "a&b-%3cx%3e-11500", "a&b-<x> 11500", 2, "URL",
+         "[facet 'pattern']"},
+        {"heureka_picture_with_a_blank", XmlFeed::Heureka, "A&B%20%3CX%3E-AB-1-02", "A&B <X>-AB-1-02", 2,
+         "IMGURL_ALTERNATIVE", "[facet 'pattern']"},
+        {"heureka_price_of_three_decimals", XmlFeed::Heureka, "<PRICE_VAT>1234,50</PRICE_VAT>",
+         "<PRICE_VAT>1234,505</PRICE_VAT>", 2, "PRICE_VAT", "[facet 'pattern']"},
+        {"heureka_no_delivery_days", XmlFeed::Heureka, "<DELIVERY_DATE>3</DELIVERY_DATE>",
+         "<DELIVERY_DATE>0</DELIVERY_DATE>", 2, "DELIVERY_DATE", "[facet 'pattern']"},
+        {"heureka_delivery_in_1000_days", XmlFeed::Heureka, "<DELIVERY_DATE>3</DELIVERY_DATE>",
+         "<DELIVERY_DATE>1000</DELIVERY_DATE>", 2, "DELIVERY_DATE", "[facet 'pattern']"},
+        {"heureka_item_id_of_37", XmlFeed::Heureka, "11500-A&B <x>", "11500-A&B <x> 12345678901234567890123", 2,
+         "ITEM_ID", "[facet 'maxLength']"},
+        {"heureka_without_url", XmlFeed::Heureka,
+         "\t\t<URL><![CDATA[http://www.solvaris.sk/notebook/a&b-%3cx%3e-11500-cena/?utm_source=heureka]]></URL>\n",
+         "", 2, "IMGURL", "Expected is ( URL )"},
+        {"heureka_ean_before_delivery", XmlFeed::Heureka,
+         "\t\t<DELIVERY><DELIVERY_ID>UPS</DELIVERY_ID><DELIVERY_PRICE>4,40</DELIVERY_PRICE>"
+         "<DELIVERY_PRICE_COD>4,40</DELIVERY_PRICE_COD></DELIVERY>\n\t\t<EAN>5901234123457</EAN>\n",
+         "\t\t<EAN>5901234123457</EAN><DELIVERY><DELIVERY_ID>UPS</DELIVERY_ID><DELIVERY_PRICE>4,40</DELIVERY_PRICE>"
+         "</DELIVERY>\n",
+         2, "DELIVERY", "This element is not expected"},
+        {"heureka_element_between_items", XmlFeed::Heureka, "\t<SHOPITEM>\n", "\t<GIFT/>\n\t<SHOPITEM>\n", 0, "GIFT",
+         "Expected is ( SHOPITEM )"},
+        // Grando and Árgép: their written formats.
+        {"grando_warranty_as_text", XmlFeed::Grando, "<![CDATA[7]]>", "<![CDATA[12 months]]>", 2, "warrantyf",
+         "[facet 'enumeration']"},
+        {"grando_category_as_text", XmlFeed::Grando, "<![CDATA[9631]]>", "<![CDATA[Laptop]]>", 2, "category",
+         "[facet 'pattern']"},
+        {"grando_price_with_an_exponent", XmlFeed::Grando, "<![CDATA[259990]]>", "<![CDATA[2.5999E5]]>", 2, "price",
+         "[facet 'pattern']"},
+        {"grando_page_with_a_blank", XmlFeed::Grando, "lenovo-z510-11400", "lenovo z510-11400", 2, "page_link",
+         "[facet 'pattern']"},
+        {"grando_nameless", XmlFeed::Grando, "<![CDATA[Lenovo Z510 - Intel Core i7 LAPTOP, NOTEBOOK]]>",
+         "<![CDATA[ ]]>", 2, "name", "[facet 'minLength']"},
+        {"grando_without_status", XmlFeed::Grando, "\t\t<status><![CDATA[1]]></status>\n", "", 2, "product",
+         "Missing child element(s)"},
+        {"argep_unknown_element", XmlFeed::Argep, "\t\t<ido>", "\t\t<gyarto>Lenovo</gyarto><ido>", 2, "gyarto",
+         "This element is not expected"},
+        {"argep_delivery_cost_as_text", XmlFeed::Argep, "<szallitas>890</szallitas>",
+         "<szallitas>890 Ft</szallitas>", 2, "szallitas", "[facet 'pattern']"},
+        {"argep_picture_with_a_blank", XmlFeed::Argep, "HP-PROBOOK%20450", "HP-PROBOOK 450", 2, "fotolink",
+         "[facet 'pattern']"},
+        {"argep_without_delivery_cost", XmlFeed::Argep, "\t\t<szallitas>890</szallitas>\n", "", 2, "termek",
+         "Missing child element(s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlFeedSample& sample = sampleOf(c.feed);
+        const qsizetype at = sample.second.indexOf(c.from);
+        ASSERT_GE(at, 0);
+        const QByteArray before = sample.head + sample.first + sample.second.left(at);
+        const QByteArray bytes = before + c.to + sample.second.mid(at + c.from.size()) + sample.tail;
+        const QStringList problems = checkFeed(c.feed, bytes);
+        ASSERT_FALSE(problems.isEmpty());
+        const QString where = u"feed.xml, line "_s + QString::number(before.count('\n') + 1) + u": "_s
+            + (c.item > 0 ? u"item "_s + QString::number(c.item) + u": "_s : QString()) + u"Element '"_s
+            + QLatin1String(c.element) + u"': "_s;
+        EXPECT_TRUE(problems.first().startsWith(where)) << problems.join(u'\n').toStdString();
+        EXPECT_TRUE(problems.first().contains(QLatin1String(c.rule))) << problems.first().toStdString();
+    }
+}
+
+TEST_F(FeedCheckTest, XmlSchemaFaultsOfManyItemsAreToldByTheFirstTwentyAndACount)
+{
+    const XmlFeedSample& sample = sampleOf(exporting::XmlFeed::Heureka);
+    QByteArray bytes = sample.head;
+    QByteArray item = sample.second;
+    item.replace("<EAN>5901234123457</EAN>", "<EAN>-</EAN>");
+    for (int i = 0; i < 25; ++i)
+        bytes += item;
+    bytes += sample.tail;
+    const QStringList problems = checkFeed(exporting::XmlFeed::Heureka, bytes);
+    ASSERT_EQ(problems.size(), 21) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems.at(19).contains(u": item 20: Element 'EAN': "_s)) << problems.at(19).toStdString();
+    EXPECT_EQ(problems.last(), u"feed.xml: 5 more problem(s)"_s);
+}
+
+// What the reading finds is told alone: the schema is not asked about a file that
+// already failed.
+TEST_F(FeedCheckTest, XmlReadingFaultsComeWithoutTheSchemasWords)
+{
+    const XmlFeedSample& sample = sampleOf(exporting::XmlFeed::Argep);
+    QByteArray second = sample.second;
+    second.replace("<ar>249990.5</ar>", "<ar>0</ar>").replace("<szallitas>890</szallitas>", "<szallitas>-</szallitas>");
+    const QByteArray bytes = sample.head + sample.first + second + sample.tail;
+    const qsizetype line = QByteArray(sample.head + sample.first + second.left(second.indexOf("<ar>"))).count('\n') + 1;
+    EXPECT_EQ(checkFeed(exporting::XmlFeed::Argep, bytes),
+              QStringList{u"feed.xml, line "_s + QString::number(line) + u": ar: the price is 0"_s});
 }
 
 // The Vatera file: no quoting, the description last, keeping its semicolons and lone
