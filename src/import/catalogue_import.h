@@ -6,44 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "import/import_sheet.h"
+
 namespace shell {
 class Connection;
 class Interaction;
 class Progress;
 } // namespace shell
-namespace workbook {
-class SheetReader;
-struct SheetRow;
-} // namespace workbook
 
 // Loading a whole catalogue from a workbook: one laptop per row from row 2 on, with
 // its fixed prices, currency, stock flag, translations and category paths.
 namespace importing {
-
-// One data row, converted as it is stored.
-struct ImportRow {
-    struct Translation {
-        QString word;        // the Hungarian text, as the product stores it
-        QStringList texts;   // HU, SK, CZ
-    };
-    int sheetRow = 0;
-    QStringList product;     // the 41 fields after id, in table order
-    QString serial;          // column 1, trimmed
-    QStringList fixPrices;   // HU, SK, CZ
-    QString currency;
-    bool inStock = false;
-    QList<Translation> translations;
-    QList<QStringList> categoryPaths; // each level 0 first
-    // Why the row cannot be imported as it stands ("column 85 (net price): ..."); empty
-    // when it can. Such a row is refused before anything of it is written.
-    QString refusal;
-};
-
-// The data rows: from row 2 up to the first row whose column 1 is empty. Reads the
-// sheet once from its start; nullopt with why when the file turns out damaged or the
-// sheet does not have the catalogue's headings.
-std::optional<int> countDataRows(workbook::SheetReader& reader, QString* why);
-ImportRow convertRow(const workbook::SheetRow& row);
 
 struct ImportOptions {
     bool clean = false;           // empty the catalogue first (emptyingQuestion)
