@@ -222,7 +222,7 @@ bool writeWorkbook(const QString& path, const QList<QStringList>& rows, int coun
     for (int r = 0; r < count; ++r) {
         QStringList row = rows.at(r % rows.size());
         if (count != rows.size())
-            row[0] = u"B"_s + QString::number(100000 + r); // a serial of its own per copy
+            row[0] = QString::number(900000 + r); // a serial (a whole number) of its own per copy
         if (!writer.appendRow(row)) {
             std::fprintf(stderr, "%s\n", qPrintable(writer.error()));
             return false;

@@ -362,6 +362,11 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
     }
     if (importer.failed() || options.dryRun)
         return outcome;
+    // Every row refused: an emptied catalogue with nothing in its place is no import.
+    if (options.clean && count > 0 && outcome.productsAdded == 0) {
+        outcome.failure = noRowImportedText(outcome.refused.size());
+        return outcome;
+    }
     if (!lock->stillHeld()) {
         importer.fail(shell::catalogueLockLostText());
         return outcome;
@@ -369,6 +374,12 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
     if (!transaction->commit())
         importer.fail(transaction->errorText());
     return outcome;
+}
+
+QString noRowImportedText(qsizetype refused)
+{
+    return u"Not one of the %1 rows could be imported (each is listed below), so the catalogue was not "
+           u"emptied either."_s.arg(refused);
 }
 
 QString emptyingQuestion()
@@ -392,6 +403,8 @@ QString summaryText(const ImportOutcome& outcome, bool dryRun)
     QStringList lines;
     if (!outcome.failure.isEmpty()) {
         lines << u"Nothing was imported: the database is as it was before."_s << outcome.failure;
+        for (const RefusedRow& r : outcome.refused)
+            lines << u"Row %1 (%2): %3"_s.arg(r.sheetRow).arg(r.serial, r.reason);
         return lines.join(u'\n');
     }
     const QString would = dryRun ? u" (dry run: nothing was written)"_s : QString();

@@ -58,5 +58,7 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
 QString emptyingQuestion();
 QString dictionaryQuestion();
 QString summaryText(const ImportOutcome& outcome, bool dryRun);
+// A clean import whose every row was refused: the failure it ends with.
+QString noRowImportedText(qsizetype refused);
 
 } // namespace importing

@@ -294,6 +294,21 @@ TEST_F(CatalogueImportTest, SheetWithoutTheLayoutsHeadings_IsRefusedBeforeAnythi
     EXPECT_TRUE(progress.lines.isEmpty());
 }
 
+// With every row refused, a clean import would leave an empty catalogue: it is undone.
+TEST_F(CatalogueImportTest, CleanImportWhoseEveryRowIsRefused_LeavesTheCatalogueAsItWas)
+{
+    db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('11001')"_s);
+    const QString before = snapshot();
+    importing::ImportOptions clean;
+    clean.clean = true;
+    const importing::ImportOutcome outcome = import({{{1, u"NB-1"_s}}, {{1, u"NB-2"_s}}}, clean);
+    EXPECT_EQ(outcome.failure, importing::noRowImportedText(2));
+    EXPECT_FALSE(outcome.databaseFailure);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(importing::summaryText(outcome, false).endsWith(u"Row 3 (NB-2): column 1 (sorszam): \"NB-2\" is not a whole number"_s))
+        << importing::summaryText(outcome, false).toStdString();
+}
+
 TEST_F(CatalogueImportTest, WarehouseByNameOrTheRowIsRefused)
 {
     const importing::ImportOutcome outcome =
