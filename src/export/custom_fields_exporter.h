@@ -18,6 +18,7 @@ class CustomFieldsExporter final : public Exporter {
 public:
     FileKind kind() const override { return FileKind::CustomFields; }
     void run(ExportJob& job) override;
+    bool joinsPasses() const override { return false; }
 };
 
 // custom_fields.csv of the site; an empty list does nothing.

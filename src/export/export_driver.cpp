@@ -1,6 +1,8 @@
 #include "export/export_driver.h"
 
 #include <algorithm>
+#include <list>
+#include <vector>
 #include <optional>
 #include <utility>
 
@@ -234,15 +236,6 @@ QStringList distinctIds(const QStringList& ids)
     return result;
 }
 
-QList<QStringList> pieces(const QStringList& ids, int size)
-{
-    QList<QStringList> result;
-    const qsizetype q = ids.size() / size;
-    for (qsizetype i = 0; i <= q + 1; ++i)
-        result.append(ids.mid(i * size, size));
-    return result;
-}
-
 ExportDriver::ExportDriver(shell::Connection& connection, shell::Interaction& io, ExportOptions options,
                            QString exportRoot, const ExporterRegistry& registry)
     : m_connection(connection), m_io(io), m_options(std::move(options)), m_root(std::move(exportRoot)),
@@ -273,7 +266,20 @@ public:
 private:
     const ExportOptions& options() const { return m_driver.m_options; }
     QStringList withoutGrandoOnly(const QStringList& ids);
-    void runExporter(FileKind kind, const QString& language, const QStringList& ids, bool adatlap = true);
+    // A file of the site in hand to be written from a list: planned while the site's
+    // lists are made, written together by runPlan().
+    struct Step {
+        FileKind kind;
+        QStringList ids;
+        bool adatlap = true;
+        textgen::DescriptionOptions description;
+    };
+    void runExporter(FileKind kind, const QStringList& ids, bool adatlap = true,
+                     std::optional<bool> toggleScript = std::nullopt);
+    // Every file made a product at a time goes into one pass with the others of the same
+    // list, where the first of them stands: each product's shared texts are made once.
+    void runPlan(const QString& language);
+    void noteRan(FileKind kind, const QString& language, const Step& step);
     bool enabled(FileKind kind) const;
     // Ticked and offered: the run would write it when the command has a list for it.
     bool wanted(FileKind kind) const { return enabled(kind) && m_driver.m_registry.offers(kind); }
@@ -298,6 +304,7 @@ private:
     QStringList m_full;      // every product, newest first (feeds; All)
     QStringList m_listed;
     QStringList m_published;
+    QList<Step> m_plan;          // the site in hand's files, in their order
     QSet<FileKind> m_ranForSite; // exporters run for the site in hand
     QSet<FileKind> m_ran;        // exporters run for any site
 };
@@ -328,26 +335,72 @@ bool ExportDriver::Run::enabled(FileKind kind) const
     }
 }
 
-void ExportDriver::Run::runExporter(FileKind kind, const QString& language, const QStringList& ids, bool adatlap)
+void ExportDriver::Run::runExporter(FileKind kind, const QStringList& ids, bool adatlap,
+                                    std::optional<bool> toggleScript)
 {
-    if (!enabled(kind))
-        return;
-    Exporter* exporter = m_driver.m_registry.find(kind);
-    if (!exporter)
+    if (!enabled(kind) || !m_driver.m_registry.offers(kind))
         return; // not offered: its option cannot be ticked
-    ExportJob job{language, ids, adatlap, m_sources, m_files, m_outcome.report, m_io,
-                  m_driver.m_connection.settings().server, [this] { return m_io.failures(); }, &m_threads,
-                  options().converter};
-    exporter->run(job);
+    Step step{kind, ids, adatlap, options().description};
+    if (toggleScript)
+        step.description.toggleScript = *toggleScript;
+    m_plan.append(std::move(step));
+}
+
+void ExportDriver::Run::runPlan(const QString& language)
+{
+    const auto jobOf = [&](const Step& step) {
+        ExportJob job{language, step.ids, step.adatlap, m_sources, m_files, m_outcome.report, m_io,
+                      m_driver.m_connection.settings().server, [this] { return m_io.failures(); }, &m_threads,
+                      options().converter};
+        job.description = step.description;
+        return job;
+    };
+    QList<bool> done(m_plan.size(), false);
+    for (qsizetype i = 0; i < m_plan.size(); ++i) {
+        if (done.at(i))
+            continue;
+        const Step& step = m_plan.at(i);
+        Exporter* exporter = m_driver.m_registry.find(step.kind);
+        if (!exporter->joinsPasses()) {
+            ExportJob job = jobOf(step);
+            exporter->run(job);
+            noteRan(step.kind, language, step);
+            continue;
+        }
+        // The pass's jobs stay where they are while their parts refer to them.
+        std::list<ExportJob> jobs;
+        std::vector<PassPart> parts;
+        QList<qsizetype> members;
+        for (qsizetype j = i; j < m_plan.size(); ++j) {
+            const Step& other = m_plan.at(j);
+            Exporter* joining = m_driver.m_registry.find(other.kind);
+            if (done.at(j) || !joining->joinsPasses() || (j > i && other.ids != step.ids))
+                continue;
+            done[j] = true;
+            members.append(j);
+            ExportJob& job = jobs.emplace_back(jobOf(other));
+            if (std::unique_ptr<KindPass> pass = joining->startPass(job))
+                parts.push_back({std::move(pass), other.description});
+        }
+        runPass(jobs.front(), parts);
+        parts.clear(); // each file's end is written in finish(); its window closes here
+        for (const qsizetype j : std::as_const(members))
+            noteRan(m_plan.at(j).kind, language, m_plan.at(j));
+    }
+    m_plan.clear();
+}
+
+void ExportDriver::Run::noteRan(FileKind kind, const QString& language, const Step& step)
+{
     m_ranForSite.insert(kind);
     m_ran.insert(kind);
     switch (kind) {
     case FileKind::Products:
-        noteSet(language, ProductFilesExporter::fileNames(adatlap).at(0), ids.size());
+        noteSet(language, ProductFilesExporter::fileNames(step.adatlap).at(0), step.ids.size());
         break;
     case FileKind::RelatedProducts:
     case FileKind::CustomFields:
-        noteSet(language, fileOf(kind), ids.size());
+        noteSet(language, fileOf(kind), step.ids.size());
         break;
     default:
         break;
@@ -362,7 +415,7 @@ void ExportDriver::Run::noteSet(const QString& language, const QString& file, qs
         ++i;
     if (i == sets.size())
         sets.append(SetSummary{file, 0, 0});
-    // The pieces of a big run go into one file.
+    // A file written by more than one step counts them all.
     sets[i].offered += offered;
     sets[i].written = m_files.lineCount(language, file);
 }
@@ -499,65 +552,65 @@ void ExportDriver::Run::exportSites(const ExportRequest& request)
                 + u"\rFiltered List (full_list): "_s + QString::number(fullSheet.size());
             if (request.withSheet) {
                 noteLeftOut(true, sheet, texts::noSheetNorTexts);
-                runExporter(FileKind::Products, site, sheet, true);
+                runExporter(FileKind::Products, sheet, true);
             }
             if (request.withoutSheet) {
                 noteLeftOut(false, noSheet, texts::sheetButNotTexts);
-                runExporter(FileKind::Products, site, noSheet, false);
+                runExporter(FileKind::Products, noSheet, false);
             }
-            runExporter(FileKind::RelatedProducts, site, sheet);
+            runExporter(FileKind::RelatedProducts, sheet);
             if (site == u"hu"_s) {
-                runExporter(FileKind::CustomFields, site, sheet);
-                runExporter(FileKind::Filters, site, sheet);
+                runExporter(FileKind::CustomFields, sheet);
+                runExporter(FileKind::Filters, sheet);
                 for (const FileKind feed : huFeeds)
-                    runExporter(feed, site, fullSheet);
+                    runExporter(feed, fullSheet);
             } else {
-                runExporter(FileKind::Filters, site, sheet);
+                runExporter(FileKind::Filters, sheet);
                 if (site == u"sk"_s)
-                    runExporter(FileKind::Heureka, site, fullSheet);
+                    runExporter(FileKind::Heureka, fullSheet);
             }
             break;
         }
         case ExportCommand::Listed: {
-            runExporter(FileKind::Products, site, m_listed, true);
-            runExporter(FileKind::CustomFields, site, m_listed);
-            runExporter(FileKind::Filters, site, m_listed);
+            runExporter(FileKind::Products, m_listed, true);
+            runExporter(FileKind::CustomFields, m_listed);
+            runExporter(FileKind::Filters, m_listed);
             if (site == u"hu"_s) {
-                // The feeds set the description's toggle script for themselves.
+                // The feeds set the description's toggle script for themselves: one that
+                // does not writes the form the feed before it set.
                 const std::optional<bool> toggle[] = {true, true, false, false, true, std::nullopt};
+                std::optional<bool> set;
                 for (int i = 0; i < 6; ++i) {
                     if (toggle[i] && enabled(huFeeds[i]))
-                        m_sources.description.toggleScript = *toggle[i];
-                    runExporter(huFeeds[i], site, m_published);
+                        set = toggle[i];
+                    runExporter(huFeeds[i], m_published, true, set);
                 }
-                m_sources.description.toggleScript = options().description.toggleScript;
             } else if (site == u"sk"_s) {
                 // Heureka lists the AKC products too, with the shop's address as their page.
-                runExporter(FileKind::Heureka, site, request.listedIds);
+                runExporter(FileKind::Heureka, request.listedIds);
             }
             break;
         }
         case ExportCommand::All: {
-            // Pieces of 1000 go one after the other into the same files.
             if (site == u"cz"_s) {
-                runExporter(FileKind::Products, site, m_full, true);
-                runExporter(FileKind::Filters, site, m_marked);
+                runExporter(FileKind::Products, m_full, true);
+                runExporter(FileKind::Filters, m_marked);
                 break;
             }
-            for (const QStringList& piece : pieces(m_full))
-                runExporter(FileKind::Products, site, piece, true);
+            runExporter(FileKind::Products, m_full, true);
             if (site == u"hu"_s) {
-                runExporter(FileKind::CustomFields, site, m_full);
-                runExporter(FileKind::Filters, site, m_full);
+                runExporter(FileKind::CustomFields, m_full);
+                runExporter(FileKind::Filters, m_full);
                 for (const FileKind feed : huFeeds)
-                    runExporter(feed, site, m_full);
+                    runExporter(feed, m_full);
             } else {
-                runExporter(FileKind::Filters, site, m_full);
-                runExporter(FileKind::Heureka, site, m_full);
+                runExporter(FileKind::Filters, m_full);
+                runExporter(FileKind::Heureka, m_full);
             }
             break;
         }
         }
+        runPlan(site);
         noteFilesNotWritten();
     }
     // The feeds go with their shop's site.

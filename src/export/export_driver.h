@@ -144,9 +144,6 @@ QString statementKind(const QString& sql);
 
 // Ids in first-seen order, once each.
 QStringList distinctIds(const QStringList& ids);
-// Pieces of 1000 for the big runs: q + 2 pieces with q = count / 1000, the last one or
-// two of them possibly empty.
-QList<QStringList> pieces(const QStringList& ids, int size = 1000);
 
 class ExportDriver {
 public:

@@ -1,8 +1,13 @@
 #include "export/export_files.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <QDir>
 #include <QDirIterator>
@@ -417,15 +422,41 @@ bool ExportFiles::commit()
     if (!staged)
         return failCommit(targets);
     // Complete files are read back: one that fails its check keeps its previous version.
+    // Each check reads its own file alone, so they run side by side; what they find is
+    // told in the files' order.
+    std::vector<std::pair<QString, FileCheck*>> checks;
     for (auto& [path, file] : m_files) {
-        if (!file.check)
-            continue;
-        const QStringList problems = file.check(stagingPath(path, m_run));
-        if (!problems.isEmpty()) {
-            m_checkFailures.append(problems);
-            QFile::remove(stagingPath(path, m_run));
-            targets.removeOne(path);
+        if (file.check)
+            checks.emplace_back(path, &file.check);
+    }
+    std::vector<QStringList> found(checks.size());
+    std::atomic<size_t> next = 0;
+    const auto checkSome = [&] {
+        for (size_t i = next++; i < checks.size(); i = next++) {
+            try {
+                found[i] = (*checks[i].second)(stagingPath(checks[i].first, m_run));
+            } catch (const std::exception& error) {
+                found[i] = {checks[i].first + u": could not be checked: "_s + QString::fromLocal8Bit(error.what())};
+            }
         }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const size_t threads = std::min<size_t>(checks.size(), size_t(std::max(1, QThread::idealThreadCount())));
+        try {
+            for (size_t t = 1; t < threads; ++t)
+                helpers.emplace_back(checkSome);
+        } catch (const std::system_error&) {
+            // Fewer threads: the checks take longer, nothing else changes.
+        }
+        checkSome();
+    }
+    for (size_t i = 0; i < checks.size(); ++i) {
+        if (found[i].isEmpty())
+            continue;
+        m_checkFailures.append(found[i]);
+        QFile::remove(stagingPath(checks[i].first, m_run));
+        targets.removeOne(checks[i].first);
     }
     m_files.clear();
     if (targets.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "export/export_files.h"
 #include "export/feed_exporters.h"
 #include "export/filter_exporter.h"
+#include "export/generation_threads.h"
 #include "export/product_exporter.h"
 #include "export/related_products_exporter.h"
 #include "shell/interaction.h"
@@ -24,6 +25,46 @@ std::unique_ptr<shell::Progress> startExporterFile(ExportJob& job, const QString
 int gaugePercent(qsizetype n, qsizetype count)
 {
     return int(common::roundHalfEven(double(n) / double(count) * 100.0));
+}
+
+void Exporter::run(ExportJob& job)
+{
+    std::vector<PassPart> parts;
+    if (std::unique_ptr<KindPass> pass = startPass(job))
+        parts.push_back({std::move(pass), job.description});
+    runPass(job, parts);
+}
+
+std::unique_ptr<KindPass> Exporter::startPass(ExportJob&)
+{
+    return nullptr;
+}
+
+void runPass(ExportJob& job, std::vector<PassPart>& parts)
+{
+    if (parts.empty())
+        return;
+    using Made = std::vector<std::any>;
+    generateItemsInOrder<Made>(
+        job.threads, job.sources, job.ids.size(),
+        [&parts](LineSources& sources, qsizetype i) {
+            // The texts several files write are made for the first and kept for the rest.
+            SharedTexts shared;
+            LineSources mine = sources;
+            mine.shared = &shared;
+            Made made(parts.size());
+            for (size_t k = 0; k < parts.size(); ++k) {
+                mine.description = parts[k].description;
+                made[k] = parts[k].pass->make(mine, i);
+            }
+            return made;
+        },
+        [&parts](qsizetype i, Made& made) {
+            for (size_t k = 0; k < parts.size(); ++k)
+                parts[k].pass->take(i, made[k]);
+        });
+    for (PassPart& part : parts)
+        part.pass->finish();
 }
 
 void ExporterRegistry::add(std::unique_ptr<Exporter> exporter)

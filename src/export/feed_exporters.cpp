@@ -52,84 +52,136 @@ struct FeedRow {
     bool grandoOnly = false;
     QString priceError; // not empty: left out
     MadeRow made;
+    QByteArray bytes; // the values encoded as the file's lines, when the feed encodes them
 };
 
 using RowMaker = std::function<MadeRow(LineSources&, const QString& id, const QString& price)>;
+using RowTaker = std::function<void(const QStringList& values)>;
+// A row's lines as the file's bytes; made where the row is made.
+using RowEncoder = std::function<QByteArray(const QStringList& values)>;
+// After the last product, with the rows written.
+using FeedFinish = std::function<void(shell::Progress&, qsizetype rows)>;
 
-// The drivers' common steps: progress window, publish filter, Grando skip, one row per
-// product generated from the run's readers (on the helper threads when there are).
-void runFeed(ExportJob& job, const FeedRun& feed, const RowMaker& makeRow,
-             const std::function<void(const QStringList& values)>& take,
-             const std::function<void(shell::Progress&)>& finish)
-{
-    if (job.ids.isEmpty())
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    const QString site = job.language.toUpper();
-    const QString caption = feed.typeWord.isEmpty()
-        ? feed.fixedCaption
-        : u":: EXPORT :: Progress windows (Type: "_s + feed.typeWord + u" :: Site: "_s + site + u')';
-    std::unique_ptr<shell::Progress> progress = job.io.progress(caption);
-    progress->setRange(0, 100);
-    progress->setValue(0);
+// Where a feed's rows go: encoded where they are made and appended to folder/file, or
+// handed over as values (the workbook).
+struct RowSink {
+    RowEncoder encode;
+    QString folder;
+    RowTaker take = {};
+};
 
-    QStringList ids;
-    if (feed.publishedOnly) {
-        for (const QString& id : job.ids) {
-            if (ProductPublished(job.sources.reader, id))
-                ids.append(id);
+// The feeds' common steps: progress window, publish filter, Grando skip, one row per
+// product made from the pass's sources, taken in list order.
+class FeedPass final : public KindPass {
+public:
+    FeedPass(ExportJob& job, FeedRun feed, RowMaker makeRow, RowSink sink, FeedFinish finish)
+        : m_job(job), m_feed(std::move(feed)), m_makeRow(std::move(makeRow)), m_sink(std::move(sink)),
+          m_finish(std::move(finish)), m_site(job.language.toUpper())
+    {
+        m_clock.start();
+        m_caption = m_feed.typeWord.isEmpty()
+            ? m_feed.fixedCaption
+            : u":: EXPORT :: Progress windows (Type: "_s + m_feed.typeWord + u" :: Site: "_s + m_site + u')';
+        m_progress = job.io.progress(m_caption);
+        m_progress->setRange(0, 100);
+        m_progress->setValue(0);
+        // Each product's place among those the feed lists; -1: not published.
+        m_positions.reserve(job.ids.size());
+        for (const QString& id : std::as_const(job.ids)) {
+            const bool listed = !m_feed.publishedOnly || ProductPublished(job.sources.reader, id);
+            m_positions.append(listed ? m_count++ : -1);
         }
-    } else {
-        ids = job.ids;
+        m_progress->log(m_feed.startLog);
     }
-    progress->log(feed.startLog);
-    const qsizetype count = ids.size();
-    std::vector<FeedRow> rows(static_cast<size_t>(count));
-    const auto generate = [&](LineSources& sources, qsizetype i) {
+
+    std::any make(LineSources& sources, qsizetype index) override
+    {
         FeedRow row;
-        const QString& id = ids.at(i);
-        if (feed.skipGrandoOnly && IsOnlyForGrando(sources.reader, id)) {
+        if (m_positions.at(index) < 0)
+            return row;
+        const QString& id = m_job.ids.at(index);
+        if (m_feed.skipGrandoOnly && IsOnlyForGrando(sources.reader, id)) {
             row.grandoOnly = true;
-        } else if (const QString fault = feed.linksProductPage ? slugFault(sources.reader, id) : QString();
+        } else if (const QString fault = m_feed.linksProductPage ? slugFault(sources.reader, id) : QString();
                    !fault.isEmpty()) {
             row.priceError = fault; // left out, told as a product without a price is
         } else {
-            const pricing::PriceResult price = Generate_Arukereso_price(sources.reader, id, job.language);
+            const pricing::PriceResult price = Generate_Arukereso_price(sources.reader, id, m_job.language);
             row.priceError = price.error;
             if (price.ok()) {
-                row.made = makeRow(sources, id, price.text);
+                row.made = m_makeRow(sources, id, price.text);
                 row.priceError = row.made.error;
+                if (row.priceError.isEmpty() && m_sink.encode)
+                    row.bytes = m_sink.encode(std::exchange(row.made.values, {}));
             }
         }
-        rows[size_t(i)] = std::move(row);
-    };
-    const auto consume = [&](qsizetype i) {
-        const qsizetype n = i + 1;
-        const QString& id = ids.at(i);
-        const FeedRow row = std::exchange(rows[size_t(i)], {});
-        progress->setValue(int(common::roundHalfEven(double(n) / double(count) * 100.0)));
-        if (!feed.typeWord.isEmpty()) {
-            const qint64 elapsed = clock.elapsed();
-            const qint64 remaining = qint64(double(elapsed) * (double(count) / double(n) - 1.0));
-            progress->setCaption(caption + u' ' + QString::number(n) + u" of "_s + QString::number(count)
-                                 + u" | Time elapsed: "_s + elapsedText(elapsed) + u" - ETA: "_s
-                                 + elapsedText(remaining));
+        return row;
+    }
+
+    void take(qsizetype index, std::any& made) override
+    {
+        const qsizetype position = m_positions.at(index);
+        if (position < 0)
+            return;
+        const qsizetype n = position + 1;
+        const QString& id = m_job.ids.at(index);
+        const FeedRow& row = std::any_cast<const FeedRow&>(made);
+        m_progress->setValue(int(common::roundHalfEven(double(n) / double(m_count) * 100.0)));
+        if (!m_feed.typeWord.isEmpty()) {
+            const qint64 elapsed = m_clock.elapsed();
+            const qint64 remaining = qint64(double(elapsed) * (double(m_count) / double(n) - 1.0));
+            m_progress->setCaption(m_caption + u' ' + QString::number(n) + u" of "_s + QString::number(m_count)
+                                   + u" | Time elapsed: "_s + elapsedText(elapsed) + u" - ETA: "_s
+                                   + elapsedText(remaining));
         }
         if (!row.grandoOnly) {
-            progress->log(feed.productLog + id);
+            m_progress->log(m_feed.productLog + id);
             if (!row.priceError.isEmpty())
-                job.report.fail(id, u"Product "_s + id + u" ("_s + site + u", "_s + feed.file + u") left out: "_s
-                                        + row.priceError);
+                m_job.report.fail(id, u"Product "_s + id + u" ("_s + m_site + u", "_s + m_feed.file
+                                          + u") left out: "_s + row.priceError);
             else
-                take(row.made.values);
-            for (const QString& note : std::as_const(row.made.notes))
-                job.report.problems.append(u"Product "_s + id + u" ("_s + site + u", "_s + feed.file + u"): "_s + note);
+                write(row);
+            for (const QString& note : row.made.notes)
+                m_job.report.problems.append(u"Product "_s + id + u" ("_s + m_site + u", "_s + m_feed.file + u"): "_s
+                                             + note);
         }
-        job.io.pump();
-    };
-    generateInOrder(job.threads, job.sources, count, generate, consume);
-    finish(*progress);
+        m_job.io.pump();
+    }
+
+    void finish() override
+    {
+        if (m_finish)
+            m_finish(*m_progress, m_written);
+    }
+
+private:
+    void write(const FeedRow& row)
+    {
+        if (m_sink.encode)
+            m_job.files.append(m_sink.folder, m_feed.file, row.bytes);
+        else
+            m_sink.take(row.made.values);
+        ++m_written;
+    }
+
+    ExportJob& m_job;
+    const FeedRun m_feed;
+    const RowMaker m_makeRow;
+    const RowSink m_sink;
+    const FeedFinish m_finish;
+    const QString m_site;
+    QString m_caption;
+    std::unique_ptr<shell::Progress> m_progress;
+    QElapsedTimer m_clock;
+    QList<qsizetype> m_positions;
+    qsizetype m_count = 0;   // products the feed lists
+    qsizetype m_written = 0; // rows written
+};
+
+std::unique_ptr<KindPass> feedPass(ExportJob& job, FeedRun feed, RowMaker makeRow, RowSink sink,
+                                   FeedFinish finish = {})
+{
+    return std::make_unique<FeedPass>(job, std::move(feed), std::move(makeRow), std::move(sink), std::move(finish));
 }
 
 QString csvText(const QStringList& values)
@@ -146,6 +198,12 @@ QString csvText(const QStringList& values)
 QByteArray csvLine(const QStringList& values)
 {
     return ExportFiles::encode(csvText(values));
+}
+
+// Each row as a CSV line of the site's file.
+RowSink csvSink(const ExportJob& job)
+{
+    return {csvLine, job.language};
 }
 
 void checkCsv(ExportJob& job, const QString& language, const QString& name, CsvFeedShape shape)
@@ -165,31 +223,34 @@ QString untrimmedMaker(model::CatalogueReader& reader, const QString& id)
 // An XML feed written into the folder's file record by record as its rows are made, so
 // that no feed is ever held whole; read back, and validated against its schema, before
 // the set is placed.
-void runXmlFeed(ExportJob& job, const FeedRun& feed, const QString& folder, const QStringList& columns,
-                const RowMaker& makeRow, const QString& savingLog, const XmlFeedLayout& layout, XmlFeedShape shape)
+std::unique_ptr<KindPass> xmlFeedPass(ExportJob& job, const FeedRun& feed, const QString& folder,
+                                      const QStringList& columns, const RowMaker& makeRow, const QString& savingLog,
+                                      const XmlFeedLayout& layout, XmlFeedShape shape)
 {
     if (job.ids.isEmpty())
-        return;
+        return nullptr;
     const QStringList head = xmlFeedHead(layout);
     job.files.start(folder, feed.file, head.first());
     for (qsizetype i = 1; i < head.size(); ++i)
         job.files.append(folder, feed.file, ExportFiles::encode(head.at(i)));
-    qsizetype items = 0;
-    runFeed(
-        job, feed, makeRow,
-        [&](const QStringList& values) {
-            for (const QString& line : xmlFeedRecord(layout, columns, values))
-                job.files.append(folder, feed.file, ExportFiles::encode(line));
-            ++items;
-        },
-        [&](shell::Progress& progress) {
+    ExportFiles& files = job.files;
+    const QString name = feed.file;
+    const RowEncoder record = [columns, &layout](const QStringList& values) {
+        QByteArray bytes;
+        for (const QString& line : xmlFeedRecord(layout, columns, values))
+            bytes += ExportFiles::encode(line);
+        return bytes;
+    };
+    return feedPass(
+        job, feed, makeRow, {record, folder},
+        [&files, folder, name, savingLog, &layout, shape](shell::Progress& progress, qsizetype rows) mutable {
             progress.log(savingLog);
-            job.files.append(folder, feed.file, ExportFiles::encode(xmlFeedTail(layout)));
+            files.append(folder, name, ExportFiles::encode(xmlFeedTail(layout)));
             progress.setValue(100);
-            shape.items = items;
-            const QString shown = folder + u'/' + feed.file;
-            job.files.setCheck(folder, feed.file,
-                               [shown, shape](const QString& path) { return checkXmlFeed(path, shown, shape); });
+            shape.items = rows;
+            const QString shown = folder + u'/' + name;
+            files.setCheck(folder, name,
+                           [shown, shape](const QString& path) { return checkXmlFeed(path, shown, shape); });
         });
 }
 
@@ -237,11 +298,11 @@ QStringList argep2xml(const workbook::Table& table)
     return tableFeedXml(table, argepLayout());
 }
 
-void ArukeresoExporter::run(ExportJob& job)
+std::unique_ptr<KindPass> ArukeresoExporter::startPass(ExportJob& job)
 {
     const QString name = u"arukereso.csv"_s;
     if (job.ids.isEmpty())
-        return;
+        return nullptr;
     job.files.start(job.language, name,
                     csvText({u"manufacturer"_s, u"name"_s, u"category"_s, u"product_url"_s, u"price"_s,
                              u"image_url"_s, u"description"_s, u"delivery_time"_s, u"delivery_cost"_s,
@@ -261,17 +322,16 @@ void ArukeresoExporter::run(ExportJob& job)
                            u"890"_s,
                            Generate_Arukereso_product_number(reader, id, site)};
     };
-    runFeed(job,
-            {u"ARUKERESO"_s, {}, true, u"Export starting..."_s, u"Exporting To arukereso product With ID: "_s, name},
-            row, [&](const QStringList& values) { job.files.append(job.language, name, csvLine(values)); },
-            [](shell::Progress&) {});
+    return feedPass(
+        job, {u"ARUKERESO"_s, {}, true, u"Export starting..."_s, u"Exporting To arukereso product With ID: "_s, name},
+        row, csvSink(job));
 }
 
-void ShopManiaExporter::run(ExportJob& job)
+std::unique_ptr<KindPass> ShopManiaExporter::startPass(ExportJob& job)
 {
     const QString name = u"shopmania.csv"_s;
     if (job.ids.isEmpty())
-        return;
+        return nullptr;
     job.files.start(job.language, name,
                     csvText({u"id"_s, u"name"_s, u"desc"_s, u"price"_s, u"status"_s, u"category"_s,
                              u"urlpicture"_s, u"urlsite"_s}));
@@ -292,20 +352,19 @@ void ShopManiaExporter::run(ExportJob& job)
                            Generate_Arukereso_image_url(reader, id, site),
                            feedProductUrl(sources, id, site, u"shopmania"_s)};
     };
-    runFeed(job,
-            {{}, u"Progress windows (site export) ..."_s, true, u"Export starting..."_s,
-             u"Exporting To shopmania product With ID: "_s, name},
-            row, [&](const QStringList& values) { job.files.append(job.language, name, csvLine(values)); },
-            [](shell::Progress&) {});
+    return feedPass(job,
+                    {{}, u"Progress windows (site export) ..."_s, true, u"Export starting..."_s,
+                     u"Exporting To shopmania product With ID: "_s, name},
+                    row, csvSink(job));
 }
 
-void ArgepExporter::run(ExportJob& job)
+std::unique_ptr<KindPass> ArgepExporter::startPass(ExportJob& job)
 {
     // The service is fed from the HU shop whatever site the list came with.
     const QString folder = u"hu"_s;
     const QString name = u"argep.xml"_s;
     if (job.ids.isEmpty())
-        return;
+        return nullptr;
     const QString site = job.language;
     const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
         model::CatalogueReader& reader = sources.reader;
@@ -321,16 +380,16 @@ void ArgepExporter::run(ExportJob& job)
                            u"1 munkanap"_s,
                            u"890"_s};
     };
-    runXmlFeed(job, {u"ARGEP"_s, {}, false, u"Export starting.."_s, u"Exporting argep for product With ID: "_s, name},
+    return xmlFeedPass(job, {u"ARGEP"_s, {}, false, u"Export starting.."_s, u"Exporting argep for product With ID: "_s, name},
                folder, argepColumns(), row, u"Saving Excel..."_s, argepLayout(), xmlFeedKind(XmlFeed::Argep).shape);
 }
 
-void OlcsobbatExporter::run(ExportJob& job)
+std::unique_ptr<KindPass> OlcsobbatExporter::startPass(ExportJob& job)
 {
     const QString folder = u"hu"_s;
     const QString name = u"olcsobbat.xlsx"_s;
     if (job.ids.isEmpty())
-        return;
+        return nullptr;
     const QString site = job.language;
     const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
         model::CatalogueReader& reader = sources.reader;
@@ -350,34 +409,35 @@ void OlcsobbatExporter::run(ExportJob& job)
     // Rows go into the workbook as they are made (the writer keeps constant memory).
     const QString path = job.files.startWhole(folder, name);
     if (path.isEmpty())
-        return;
-    workbook::WorkbookWriter writer(path);
+        return nullptr;
+    struct Workbook {
+        explicit Workbook(const QString& path) : writer(path) {}
+        workbook::WorkbookWriter writer;
+        bool writing = true;
+    };
+    auto book = std::make_shared<Workbook>(path);
     QString error;
-    if (!writer.open(&error) || !writer.appendRow(olcsobbatColumns())) {
-        job.files.failWhole(folder, name, error.isEmpty() ? writer.error() : error);
-        return;
+    if (!book->writer.open(&error) || !book->writer.appendRow(olcsobbatColumns())) {
+        job.files.failWhole(folder, name, error.isEmpty() ? book->writer.error() : error);
+        return nullptr;
     }
-    qsizetype rows = 0;
-    bool writing = true;
-    runFeed(
+    return feedPass(
         job,
         {{}, u"Progress windows (filter export) ..."_s, false, u"Export starting.."_s,
          u"Exporting olcsobbat for product With ID: "_s, name},
         row,
-        [&](const QStringList& values) {
-            writing = writing && writer.appendRow(values);
-            ++rows;
-        },
-        [&](shell::Progress& progress) {
+        {{}, {}, [book](const QStringList& values) { book->writing = book->writing && book->writer.appendRow(values); }},
+        [book, &job, folder, name, converter](shell::Progress& progress, qsizetype rows) {
             progress.log(u"Saving Excel..."_s);
-            if (!writing || !writer.commit(&error)) {
-                job.files.failWhole(folder, name, writing ? error : writer.error());
+            QString error;
+            if (!book->writing || !book->writer.commit(&error)) {
+                job.files.failWhole(folder, name, book->writing ? error : book->writer.error());
                 return;
             }
             progress.setValue(100);
             const QString shown = folder + u'/' + name;
             // Escaped characters read back as themselves; a cut cell lost text.
-            for (const QString& cell : writer.cutCells())
+            for (const QString& cell : book->writer.cutCells())
                 job.report.problems.append(shown + u": cut at the cell limit of 32,767 characters: "_s + cell);
             const WorkbookFeedShape shape{olcsobbatColumns(), rows, {6, 7}, {8}};
             job.files.setCheck(folder, name,
@@ -400,13 +460,13 @@ void OlcsobbatExporter::run(ExportJob& job)
         });
 }
 
-void GrandoExporter::run(ExportJob& job)
+std::unique_ptr<KindPass> GrandoExporter::startPass(ExportJob& job)
 {
     // The service is fed from the HU shop whatever site the list came with.
     const QString folder = u"hu"_s;
     const QString name = u"grando.xml"_s;
     if (job.ids.isEmpty())
-        return;
+        return nullptr;
     const QString site = job.language;
     const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
         GrandoLine line = Generate_Grando_line(sources, id, site, price);
@@ -416,16 +476,16 @@ void GrandoExporter::run(ExportJob& job)
     };
     FeedRun feed{u"GRANDO"_s, {}, true, u"Export starting.."_s, u"Exporting grando for product With ID: "_s, name};
     feed.skipGrandoOnly = false; // its own products are listed under their serial
-    runXmlFeed(job, feed, folder, grandoColumns(), row, u"Saving XML..."_s, grandoLayout(),
+    return xmlFeedPass(job, feed, folder, grandoColumns(), row, u"Saving XML..."_s, grandoLayout(),
                xmlFeedKind(XmlFeed::Grando).shape);
 }
 
-void HeurekaExporter::run(ExportJob& job)
+std::unique_ptr<KindPass> HeurekaExporter::startPass(ExportJob& job)
 {
     const QString folder = u"sk"_s;
     const QString name = u"heureka.xml"_s;
     if (job.ids.isEmpty())
-        return;
+        return nullptr;
     const QString site = job.language;
     const RowMaker row = [site](LineSources& sources, const QString& id, const QString& price) {
         HeurekaLine line = Generate_HeurekaSK_line(sources, id, site, price);
@@ -437,15 +497,15 @@ void HeurekaExporter::run(ExportJob& job)
                   name};
     // The products kept for Grando are listed too, with the shop's address as their page.
     feed.skipGrandoOnly = false;
-    runXmlFeed(job, feed, folder, heurekaColumns(), row, u"Saving XML..."_s, heurekaLayout(),
+    return xmlFeedPass(job, feed, folder, heurekaColumns(), row, u"Saving XML..."_s, heurekaLayout(),
                xmlFeedKind(XmlFeed::Heureka).shape);
 }
 
-void VateraExporter::run(ExportJob& job)
+std::unique_ptr<KindPass> VateraExporter::startPass(ExportJob& job)
 {
     const QString name = u"vatera.csv"_s;
     if (job.ids.isEmpty())
-        return;
+        return nullptr;
     job.files.startWithoutHeader(job.language, name);
     const QString shown = job.language + u'/' + name;
     job.files.setCheck(job.language, name, [shown](const QString& path) {
@@ -460,11 +520,8 @@ void VateraExporter::run(ExportJob& job)
     };
     FeedRun feed{u"VATERA"_s, {}, true, u"Export starting..."_s, u"Exporting To VATERA product With ID: "_s, name};
     feed.linksProductPage = false; // no page address among its fields
-    runFeed(job, feed, row,
-            [&](const QStringList& values) {
-                job.files.append(job.language, name, ExportFiles::encode(values.join(u';')));
-            },
-            [](shell::Progress&) {});
+    return feedPass(job, feed, row,
+                    {[](const QStringList& values) { return ExportFiles::encode(values.join(u';')); }, site});
 }
 
 } // namespace exporting

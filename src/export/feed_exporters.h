@@ -14,44 +14,44 @@ namespace exporting {
 class ArukeresoExporter final : public Exporter {
 public:
     FileKind kind() const override { return FileKind::Arukereso; }
-    void run(ExportJob& job) override;
+    std::unique_ptr<KindPass> startPass(ExportJob& job) override;
 };
 
 class ShopManiaExporter final : public Exporter {
 public:
     FileKind kind() const override { return FileKind::ShopMania; }
-    void run(ExportJob& job) override;
+    std::unique_ptr<KindPass> startPass(ExportJob& job) override;
 };
 
 class ArgepExporter final : public Exporter {
 public:
     FileKind kind() const override { return FileKind::Argep; }
-    void run(ExportJob& job) override;
+    std::unique_ptr<KindPass> startPass(ExportJob& job) override;
 };
 
 class OlcsobbatExporter final : public Exporter {
 public:
     FileKind kind() const override { return FileKind::Olcsobbat; }
-    void run(ExportJob& job) override;
+    std::unique_ptr<KindPass> startPass(ExportJob& job) override;
 };
 
 // Grando (XML, HU), Heureka (XML, SK) and Vatera (semicolon-separated, HU).
 class GrandoExporter final : public Exporter {
 public:
     FileKind kind() const override { return FileKind::Grando; }
-    void run(ExportJob& job) override;
+    std::unique_ptr<KindPass> startPass(ExportJob& job) override;
 };
 
 class HeurekaExporter final : public Exporter {
 public:
     FileKind kind() const override { return FileKind::Heureka; }
-    void run(ExportJob& job) override;
+    std::unique_ptr<KindPass> startPass(ExportJob& job) override;
 };
 
 class VateraExporter final : public Exporter {
 public:
     FileKind kind() const override { return FileKind::Vatera; }
-    void run(ExportJob& job) override;
+    std::unique_ptr<KindPass> startPass(ExportJob& job) override;
 };
 
 // The column names (row 0) of the two table feeds.

@@ -242,8 +242,12 @@ QString feedDescriptionText(const QString& storefrontDescription, const QString&
 
 QString Generate_Arukereso_description(LineSources& sources, const QString& id, const QString& site)
 {
-    const QString description = textgen::Generate_product_desc(sources.reader, id, site, sources.description);
-    return feedStyleBlock() + textgen::toggleScript() + feedDescriptionText(description, site);
+    const textgen::DescriptionOptions& options = sources.description;
+    const QString form = u"feed description "_s + QChar(u'0' + options.toggleScript) + QChar(u'0' + options.modules)
+        + QChar(u'0' + options.blogs);
+    return sharedText(sources, form, id, site, [&]() -> QString {
+        return feedStyleBlock() + textgen::toggleScript() + feedDescriptionText(storefrontDescription(sources, id, site), site);
+    });
 }
 
 QString Generate_Olcsobbat_warranty(model::CatalogueReader& reader, const QString& id, const QString&)

@@ -19,6 +19,7 @@ class FilterFilesExporter final : public Exporter {
 public:
     FileKind kind() const override { return FileKind::Filters; }
     void run(ExportJob& job) override;
+    bool joinsPasses() const override { return false; }
 };
 
 // The 24 column names of the site (hu; sk and cz share theirs).

@@ -94,7 +94,7 @@ class Helpers {
 public:
     Helpers(GenerationThreads& threads, const LineSources& own, qsizetype count,
             const std::function<void(LineSources&, qsizetype)>& generate)
-        : m_count(count), m_aheadLimit(4 * blockSize * qsizetype(threads.helpers())),
+        : m_count(count), m_aheadLimit(aheadLimit(threads.helpers())),
           m_state(size_t(count), State::Waiting), m_generate(generate)
     {
         // Each helper gets its copies here, on the run's thread, before any of them starts.
@@ -143,10 +143,14 @@ public:
             m_canTake.notify_all();
     }
 
-private:
-    enum class State : char { Waiting, Generated, LeftToCaller, Failed };
     // Items are taken a few at a time, so that the threads wake each other seldom.
     static constexpr qsizetype blockSize = 16;
+    // A helper takes a block only while its first item is less than this far ahead of
+    // the one being written.
+    static constexpr qsizetype aheadLimit(int helpers) { return 4 * blockSize * qsizetype(helpers); }
+
+private:
+    enum class State : char { Waiting, Generated, LeftToCaller, Failed };
 
     void work(HelperSources& helper)
     {
@@ -254,6 +258,14 @@ GenerationThreads::GenerationThreads(const model::CachingCatalogueReader& catalo
 int GenerationThreads::defaultHelpers()
 {
     return QThread::idealThreadCount();
+}
+
+qsizetype itemsInFlight(const GenerationThreads* threads)
+{
+    if (!threads || threads->helpers() <= 0)
+        return 1;
+    // The block a helper took last may reach blockSize - 1 items past the limit.
+    return Helpers::aheadLimit(threads->helpers()) + Helpers::blockSize;
 }
 
 void generateInOrder(GenerationThreads* threads, LineSources& own, qsizetype count,

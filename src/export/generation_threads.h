@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QHash>
 #include <QString>
@@ -71,5 +72,23 @@ private:
 void generateInOrder(GenerationThreads* threads, LineSources& own, qsizetype count,
                      const std::function<void(LineSources&, qsizetype)>& generate,
                      const std::function<void(qsizetype)>& consume);
+
+// How many items may be generated and not yet consumed at one time.
+qsizetype itemsInFlight(const GenerationThreads* threads);
+
+// generateInOrder with each item made by make(sources, i) and handed to take(i, item):
+// the items wait in a ring of itemsInFlight() slots, so memory does not grow with count.
+template <typename Item, typename Make, typename Take>
+void generateItemsInOrder(GenerationThreads* threads, LineSources& own, qsizetype count, Make&& make, Take&& take)
+{
+    std::vector<Item> ring(size_t(std::max<qsizetype>(1, std::min(count, itemsInFlight(threads)))));
+    const auto slot = [&ring](qsizetype i) -> Item& { return ring[size_t(i) % ring.size()]; };
+    generateInOrder(
+        threads, own, count, [&](LineSources& sources, qsizetype i) { slot(i) = make(sources, i); },
+        [&](qsizetype i) {
+            Item item = std::exchange(slot(i), Item{});
+            take(i, item);
+        });
+}
 
 } // namespace exporting

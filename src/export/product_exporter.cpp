@@ -1,7 +1,6 @@
 #include "export/product_exporter.h"
 
-#include <utility>
-#include <vector>
+#include <memory>
 
 #include <QElapsedTimer>
 
@@ -77,71 +76,86 @@ QStringList ProductFilesExporter::fileNames(bool adatlap)
             prefix + u"pictures03.csv"_s, prefix + u"pictures04.csv"_s};
 }
 
-void ProductFilesExporter::run(ExportJob& job)
-{
-    Generate_EXPORT(job);
-}
+namespace {
 
-void Generate_EXPORT(ExportJob& job)
-{
-    if (job.ids.isEmpty())
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    const QString language = job.language;
-    std::unique_ptr<shell::Progress> progress = job.io.progress(siteCaption(language) + u')');
-    progress->setRange(0, 100);
-    progress->setValue(0);
+// The five files of a set, a product at a time; each product is generated, and its
+// lines encoded, where its strings were made: the taking here only hands over bytes.
+class ProductFilesPass final : public KindPass {
+public:
+    explicit ProductFilesPass(ExportJob& job)
+        : m_job(job), m_names(ProductFilesExporter::fileNames(job.adatlap)),
+          m_progress(job.io.progress(siteCaption(job.language) + u')'))
+    {
+        m_clock.start();
+        m_progress->setRange(0, 100);
+        m_progress->setValue(0);
+        job.files.start(job.language, m_names.at(0), storefrontLine(productHeader()));
+        for (int k = 1; k <= 4; ++k)
+            job.files.start(job.language, m_names.at(k), storefrontLine(pictureHeader()));
+        m_progress->log(u"Export starting..."_s);
+        m_progress->log(u"Connected to: "_s + job.server);
+        // A statement that fails does so on the run's thread, while the product is
+        // generated just before it is taken.
+        m_failedSoFar = failedStatements();
+    }
 
-    const QStringList names = ProductFilesExporter::fileNames(job.adatlap);
-    job.files.start(language, names.at(0), storefrontLine(productHeader()));
-    for (int k = 1; k <= 4; ++k)
-        job.files.start(language, names.at(k), storefrontLine(pictureHeader()));
+    std::any make(LineSources& sources, qsizetype index) override
+    {
+        return generateProduct(sources, m_job.ids.at(index), m_job.language, m_names);
+    }
 
-    progress->log(u"Export starting..."_s);
-    progress->log(u"Connected to: "_s + job.server);
-    const qsizetype count = job.ids.size();
-    // Each product is generated, and its lines encoded, where its strings were made:
-    // on a helper thread, the writing here only hands over bytes.
-    std::vector<GeneratedProduct> generated(static_cast<size_t>(count));
-    const auto generate = [&](LineSources& sources, qsizetype i) {
-        generated[size_t(i)] = generateProduct(sources, job.ids.at(i), language, names);
-    };
-    // A statement that fails does so on this thread, while the product is generated
-    // just before it is written.
-    int failedSoFar = job.failedStatements ? job.failedStatements() : 0;
-    const auto write = [&](qsizetype i) {
-        const qsizetype n = i + 1;
-        const QString& id = job.ids.at(i);
-        const GeneratedProduct product = std::exchange(generated[size_t(i)], {});
-        const qint64 elapsed = clock.elapsed();
+    void take(qsizetype index, std::any& made) override
+    {
+        const GeneratedProduct& product = std::any_cast<const GeneratedProduct&>(made);
+        const QString& language = m_job.language;
+        const qsizetype count = m_job.ids.size();
+        const qsizetype n = index + 1;
+        const QString& id = m_job.ids.at(index);
+        const qint64 elapsed = m_clock.elapsed();
         const qint64 eta = qint64(double(count) * double(elapsed) / double(n)) - elapsed;
-        progress->setValue(gaugePercent(n, count));
-        progress->setCaption(siteCaption(language) + u" | Adatlap: "_s + common::BoolToStr(job.adatlap)
-                             + u") :: "_s + QString::number(n) + u" of "_s + QString::number(count)
-                             + u" | Time elapsed: "_s + elapsedText(elapsed) + u" - ETA: "_s + elapsedText(eta));
-        progress->log(u"Exporting product With ID: "_s + id + u" - Name: "_s + product.name);
-        const int failed = job.failedStatements ? job.failedStatements() : 0;
-        if (failed != failedSoFar)
-            job.report.failedIds.insert(id);
-        failedSoFar = failed;
+        m_progress->setValue(gaugePercent(n, count));
+        m_progress->setCaption(siteCaption(language) + u" | Adatlap: "_s + common::BoolToStr(m_job.adatlap)
+                               + u") :: "_s + QString::number(n) + u" of "_s + QString::number(count)
+                               + u" | Time elapsed: "_s + elapsedText(elapsed) + u" - ETA: "_s + elapsedText(eta));
+        m_progress->log(u"Exporting product With ID: "_s + id + u" - Name: "_s + product.name);
+        const int failed = failedStatements();
+        if (failed != m_failedSoFar)
+            m_job.report.failedIds.insert(id);
+        m_failedSoFar = failed;
         if (!product.leftOut.isEmpty()) {
             // A wrong price or a dead link in a live shop is worse than a missing product.
-            job.report.fail(id, u"Product "_s + id + u" ("_s + language.toUpper() + u") left out: "_s
-                                    + product.leftOut);
+            m_job.report.fail(id, u"Product "_s + id + u" ("_s + language.toUpper() + u") left out: "_s
+                                      + product.leftOut);
         } else {
             for (int k = 0; k < 5; ++k)
-                job.files.append(language, names.at(k), product.lines[k]);
+                m_job.files.append(language, m_names.at(k), product.lines[k]);
             // The bytes are kept as they are, but the shop cuts the line at a "~": the
             // product is not cleanly exported and keeps its marker.
             if (!product.problems.isEmpty()) {
-                job.report.failedIds.insert(id);
-                job.report.problems.append(product.problems);
+                m_job.report.failedIds.insert(id);
+                m_job.report.problems.append(product.problems);
             }
         }
-        job.io.pump();
-    };
-    generateInOrder(job.threads, job.sources, count, generate, write);
+        m_job.io.pump();
+    }
+
+private:
+    int failedStatements() const { return m_job.failedStatements ? m_job.failedStatements() : 0; }
+
+    ExportJob& m_job;
+    const QStringList m_names;
+    std::unique_ptr<shell::Progress> m_progress;
+    QElapsedTimer m_clock;
+    int m_failedSoFar = 0;
+};
+
+} // namespace
+
+std::unique_ptr<KindPass> ProductFilesExporter::startPass(ExportJob& job)
+{
+    if (job.ids.isEmpty())
+        return nullptr;
+    return std::make_unique<ProductFilesPass>(job);
 }
 
 } // namespace exporting

@@ -221,6 +221,35 @@ QString slugFault(model::CatalogueReader& reader, const QString& id)
     return u"the serial '"_s + serial + u"' is not a whole number: its page address cannot be made"_s;
 }
 
+QString SharedTexts::get(const QString& key, const std::function<QString()>& make)
+{
+    for (const auto& [known, text] : std::as_const(m_texts)) {
+        if (known == key)
+            return text;
+    }
+    QString text = make();
+    m_texts.append({key, text});
+    return text;
+}
+
+QString sharedText(LineSources& sources, const QString& what, const QString& id, const QString& site,
+                   const std::function<QString()>& make)
+{
+    if (!sources.shared)
+        return make();
+    return sources.shared->get(what + u'\n' + id + u'\n' + site, make);
+}
+
+QString storefrontDescription(LineSources& sources, const QString& id, const QString& site)
+{
+    const textgen::DescriptionOptions& options = sources.description;
+    const QString form = u"storefront description "_s + QChar(u'0' + options.toggleScript)
+        + QChar(u'0' + options.modules) + QChar(u'0' + options.blogs);
+    return sharedText(sources, form, id, site, [&]() -> QString {
+        return textgen::Generate_product_desc(sources.reader, id, site, options);
+    });
+}
+
 ProductLine Generate_line(LineSources& sources, const QString& id, const QString& language)
 {
     model::CatalogueReader& reader = sources.reader;
@@ -229,7 +258,7 @@ ProductLine Generate_line(LineSources& sources, const QString& id, const QString
     QString longText;
     if (HasAdatlap(reader, id)) {
         shortText = Generate_product_s_desc(reader, id, language);
-        longText = textgen::Generate_product_desc(reader, id, language, sources.description);
+        longText = storefrontDescription(sources, id, language);
     } else {
         shortText = GetShort(reader, id, language);
         longText = GetLong(reader, id, language);

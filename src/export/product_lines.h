@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +19,18 @@ class CategoryReader;
 // built from the catalogue for one site (language code hu, sk or cz).
 namespace exporting {
 
+// The texts of the product in hand that several files write alike (its descriptions,
+// name, picture address): made once and kept while the product's rows of every file
+// are made, then dropped with it.
+class SharedTexts {
+public:
+    // The text under key, made by make the first time it is asked for.
+    QString get(const QString& key, const std::function<QString()>& make);
+
+private:
+    QList<std::pair<QString, QString>> m_texts; // a handful: searched in order
+};
+
 // Where a line's columns come from, and the export options that change them.
 struct LineSources {
     model::CatalogueReader& reader;
@@ -24,7 +39,18 @@ struct LineSources {
     // The SK or the CZ site is ticked in the run: category levels 0 and 1 are
     // translated, whatever the site being written.
     bool translateCategoryPaths = false;
+    // The product's shared texts while a pass makes its rows; nullptr: each is made
+    // where it is asked for.
+    SharedTexts* shared = nullptr;
 };
+
+// make(), or the text the product's shared texts keep for what, id and site; what
+// names the text and every option it depends on.
+QString sharedText(LineSources& sources, const QString& what, const QString& id, const QString& site,
+                   const std::function<QString()>& make);
+// The storefront description in the form sources.description asks for, made once per
+// product, site and form.
+QString storefrontDescription(LineSources& sources, const QString& id, const QString& site);
 
 // The 16 column names of the product file and the 6 of the picture files.
 const QStringList& productHeader();

@@ -18,6 +18,7 @@ class RelatedProductsExporter final : public Exporter {
 public:
     FileKind kind() const override { return FileKind::RelatedProducts; }
     void run(ExportJob& job) override;
+    bool joinsPasses() const override { return false; }
 };
 
 // related_products.csv of the site; an empty list does nothing.

@@ -18,6 +18,7 @@
 #include "model/catalogue_reader.h"
 #include "model/live_catalogue_reader.h"
 #include "model/caching_catalogue_reader.h"
+#include "model/forwarding_catalogue_reader.h"
 #include "model/marker_texts.h"
 #include "shell/connection.h"
 #include "support/scripted_interaction.h"
@@ -48,33 +49,6 @@ QStringList serials(const QString& path)
         result.append(line.mid(1, line.indexOf(u'/') - 1));
     }
     return result;
-}
-
-TEST(ExportPieces, ThousandsWithOneOrTwoEmptyPiecesAtTheEnd)
-{
-    struct Case {
-        int count;
-        QList<qsizetype> sizes;
-    };
-    const Case cases[] = {
-        {0, {0, 0}},
-        {999, {999, 0}},
-        {1000, {1000, 0, 0}},
-        {2500, {1000, 1000, 500, 0}},
-    };
-    for (const Case& c : cases) {
-        QStringList ids;
-        for (int i = 0; i < c.count; ++i)
-            ids.append(QString::number(i));
-        QList<qsizetype> sizes;
-        QStringList joined;
-        for (const QStringList& piece : exporting::pieces(ids)) {
-            sizes.append(piece.size());
-            joined += piece;
-        }
-        EXPECT_EQ(sizes, c.sizes) << c.count;
-        EXPECT_EQ(joined, ids);
-    }
 }
 
 // The golden fixture: 1 and 2 with a data sheet, 3 with stored texts, 4 with neither,
@@ -497,6 +471,50 @@ TEST_F(ExportDriverTest, ExportAllWritesEveryPieceIntoOneFileWithOneHeader)
     EXPECT_EQ(lines.last(), u"11001"_s);
     EXPECT_EQ(readFile(huFile(u"pictures04.csv"_s)).count("~product_sku~"), 1);
     EXPECT_EQ(readFile(huFile(u"pictures04.csv"_s)).count("\r\n"), 1206);
+}
+
+// Counts how often each product's description is made: the description reads the
+// product's extra texts once each time. A phrase the fixture lacks stands for itself.
+class DescriptionCounter final : public model::ForwardingCatalogueReader {
+public:
+    using ForwardingCatalogueReader::ForwardingCatalogueReader;
+    model::TranslationLookup translation(const QString& phrase, const QString& language) override
+    {
+        const model::TranslationLookup found = ForwardingCatalogueReader::translation(phrase, language);
+        return found.found() ? found : model::TranslationLookup{model::TranslationLookup::Status::Found, phrase};
+    }
+    model::RowsLookup extraTexts(const QString& id, const QString& site) override
+    {
+        ++made[id + u'/' + site];
+        return ForwardingCatalogueReader::extraTexts(id, site);
+    }
+    QMap<QString, int> made;
+};
+
+TEST_F(ExportDriverTest, EachDescriptionIsMadeOncePerProductSiteAndForm)
+{
+    mark(u"a_betu"_s, u"1"_s);
+    exporting::ExportOptions options; // HU and SK
+    options.feeds = {exporting::FileKind::Arukereso, exporting::FileKind::ShopMania, exporting::FileKind::Grando,
+                     exporting::FileKind::Vatera};
+    const auto count = [&](const exporting::ExportRequest& request) {
+        exporting::ExportDriver driver(db->connection(), io, options, root);
+        driver.setHelperThreads(0);
+        std::unique_ptr<DescriptionCounter> counter;
+        driver.setReaderWrapper([&](model::CatalogueReader& loaded) -> model::CatalogueReader& {
+            counter = std::make_unique<DescriptionCounter>(loaded);
+            return *counter;
+        });
+        EXPECT_TRUE(driver.run(request).filesOk) << io.transcript().join(u'\n').toStdString();
+        return counter ? counter->made : QMap<QString, int>{};
+    };
+    // Product 1 has a data sheet and is published: products.csv and the four HU feeds
+    // write its HU description in one form, products.csv the SK one.
+    exporting::ExportRequest all;
+    all.command = ExportCommand::All;
+    const QMap<QString, int> made = count(all);
+    EXPECT_EQ(made.value(u"1/hu"_s), 1);
+    EXPECT_EQ(made.value(u"1/sk"_s), 1);
 }
 
 TEST_F(ExportDriverTest, AStoppedOrFailedRunLeavesThePreviousFilesAsTheyWere)

@@ -12,25 +12,65 @@ namespace exporting {
 
 namespace {
 
+// What a progress object shows: the window's caption and gauge when it opened the
+// window, its log lines either way.
 class WindowProgress final : public shell::Progress {
 public:
-    explicit WindowProgress(ExportProgressWindow* window) : m_window(window) {}
-    ~WindowProgress() override
+    WindowProgress(std::shared_ptr<ExportWindowInteraction::OpenWindow> open, bool owner)
+        : m_open(std::move(open)), m_owner(owner)
     {
-        // Closed without a word when the exporter ends.
-        if (m_window) {
-            m_window->close();
-            m_window->deleteLater();
-        }
     }
-    void setCaption(const QString& caption) override { if (m_window) m_window->setWindowTitle(caption); }
-    void setRange(int minimum, int maximum) override { if (m_window) m_window->gauge()->setRange(minimum, maximum); }
-    void setValue(int value) override { if (m_window) m_window->gauge()->setValue(value); }
-    void log(const QString& line) override { if (m_window) m_window->addLine(line); }
+    void setCaption(const QString& caption) override
+    {
+        if (ExportProgressWindow* w = shown())
+            w->setWindowTitle(caption);
+    }
+    void setRange(int minimum, int maximum) override
+    {
+        if (ExportProgressWindow* w = shown())
+            w->gauge()->setRange(minimum, maximum);
+    }
+    void setValue(int value) override
+    {
+        if (ExportProgressWindow* w = shown())
+            w->gauge()->setValue(value);
+    }
+    void log(const QString& line) override;
 
 private:
-    QPointer<ExportProgressWindow> m_window;
+    ExportProgressWindow* shown() const;
+
+    std::shared_ptr<ExportWindowInteraction::OpenWindow> m_open;
+    const bool m_owner;
 };
+
+} // namespace
+
+// Closed without a word when the last exporter logging into it ends.
+struct ExportWindowInteraction::OpenWindow {
+    explicit OpenWindow(ExportProgressWindow* shown) : window(shown) {}
+    ~OpenWindow()
+    {
+        if (window) {
+            window->close();
+            window->deleteLater();
+        }
+    }
+    QPointer<ExportProgressWindow> window;
+};
+
+namespace {
+
+ExportProgressWindow* WindowProgress::shown() const
+{
+    return m_owner ? m_open->window.data() : nullptr;
+}
+
+void WindowProgress::log(const QString& line)
+{
+    if (m_open->window)
+        m_open->window->addLine(line);
+}
 
 } // namespace
 
@@ -86,6 +126,8 @@ void ExportProgressWindow::setCancellable(bool cancellable)
 
 std::unique_ptr<shell::Progress> ExportWindowInteraction::progress(const QString& caption)
 {
+    if (std::shared_ptr<OpenWindow> open = m_open.lock(); open && open->window)
+        return std::make_unique<WindowProgress>(open, false);
     auto* window = new ExportProgressWindow(m_parent, caption);
     window->setCancellable(m_cancellable);
     if (m_cancelRequested) {
@@ -104,7 +146,9 @@ std::unique_ptr<shell::Progress> ExportWindowInteraction::progress(const QString
     }
     window->showMaximized();
     m_current = window;
-    return std::make_unique<WindowProgress>(window);
+    auto open = std::make_shared<OpenWindow>(window);
+    m_open = open;
+    return std::make_unique<WindowProgress>(open, true);
 }
 
 } // namespace exporting

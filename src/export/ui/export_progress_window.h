@@ -42,7 +42,9 @@ private:
 };
 
 // Everything goes to the inner interaction except progress, which gets an export
-// progress window on the parent; the window closes when the exporter ends.
+// progress window on the parent; the window closes when the exporter ends. The files of
+// one pass are made together: while a window is open, the next exporter's progress logs
+// into it (its caption and gauge stay the first one's), and it closes with the last.
 class ExportWindowInteraction final : public shell::ForwardingInteraction {
 public:
     ExportWindowInteraction(shell::Interaction& inner, QWidget* parent) : ForwardingInteraction(inner), m_parent(parent) {}
@@ -57,9 +59,12 @@ public:
 
     std::unique_ptr<shell::Progress> progress(const QString& caption) override;
 
+    struct OpenWindow; // the window and its closing, held by its progress objects
+
 private:
     QWidget* m_parent;
     QPointer<ExportProgressWindow> m_current;
+    std::weak_ptr<OpenWindow> m_open;
     bool m_cancellable = false;
     bool m_cancelRequested = false;
 };
