@@ -33,37 +33,21 @@ struct ExportArguments {
     ListOptions listing;
 };
 
-// The file kinds of the window's EXPORT submenu, by their command-line names.
-const std::pair<const char16_t*, exporting::FileKind> fileKinds[] = {
-    {u"products", exporting::FileKind::Products},
-    {u"filters", exporting::FileKind::Filters},
-    {u"related", exporting::FileKind::RelatedProducts},
-    {u"custom-fields", exporting::FileKind::CustomFields},
-    {u"arukereso", exporting::FileKind::Arukereso},
-    {u"argep", exporting::FileKind::Argep},
-    {u"shopmania", exporting::FileKind::ShopMania},
-    {u"olcsobbat", exporting::FileKind::Olcsobbat},
-    {u"grando", exporting::FileKind::Grando},
-    {u"vatera", exporting::FileKind::Vatera},
-    {u"heureka", exporting::FileKind::Heureka},
-};
-
 QString parseFiles(const QString& value, QList<exporting::FileKind>& files)
 {
     files.clear();
     for (const QString& name : value.toLower().split(u',', Qt::SkipEmptyParts)) {
-        const auto known = std::find_if(std::begin(fileKinds), std::end(fileKinds),
-                                        [&](const auto& entry) { return name == entry.first; });
-        if (known == std::end(fileKinds)) {
+        const exporting::FileKindInfo* known = exporting::fileKindNamed(name);
+        if (!known) {
             QStringList names;
-            for (const auto& entry : fileKinds)
-                names.append(QString::fromUtf16(entry.first));
+            for (const exporting::FileKindInfo& info : exporting::fileKinds())
+                names.append(info.cliName);
             return u"--files takes "_s + names.join(u","_s) + u", not \""_s + name + u"\""_s;
         }
-        if (!exporting::ExporterRegistry::standard().offers(known->second))
+        if (!exporting::ExporterRegistry::standard().offers(known->kind))
             return u"--files: the "_s + name + u" files cannot be written yet"_s;
-        if (!files.contains(known->second))
-            files.append(known->second);
+        if (!files.contains(known->kind))
+            files.append(known->kind);
     }
     if (files.isEmpty())
         return u"--files needs at least one file kind"_s;
@@ -214,8 +198,7 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     options.customFields = arguments.files.contains(exporting::FileKind::CustomFields);
     options.feeds.clear();
     for (const exporting::FileKind kind : arguments.files) {
-        if (kind != exporting::FileKind::Products && kind != exporting::FileKind::Filters
-            && kind != exporting::FileKind::RelatedProducts && kind != exporting::FileKind::CustomFields)
+        if (exporting::fileKind(kind).feed)
             options.feeds.insert(kind);
     }
     const QString root =

@@ -130,36 +130,6 @@ QStringList missingFrom(const QStringList& all, const QStringList& kept)
     return result;
 }
 
-// The file a kind writes, for what the summary says about it.
-QString fileOf(FileKind kind)
-{
-    switch (kind) {
-    case FileKind::Products:
-        return u"products.csv"_s;
-    case FileKind::RelatedProducts:
-        return u"related_products.csv"_s;
-    case FileKind::CustomFields:
-        return u"custom_fields.csv"_s;
-    case FileKind::Filters:
-        return u"filter files"_s;
-    case FileKind::Arukereso:
-        return u"arukereso.csv"_s;
-    case FileKind::Argep:
-        return u"argep.xml"_s;
-    case FileKind::ShopMania:
-        return u"shopmania.csv"_s;
-    case FileKind::Olcsobbat:
-        return u"olcsobbat.xlsx"_s;
-    case FileKind::Grando:
-        return u"grando.xml"_s;
-    case FileKind::Vatera:
-        return u"vatera.csv"_s;
-    case FileKind::Heureka:
-        return u"heureka.xml"_s;
-    }
-    return {};
-}
-
 } // namespace
 
 QString statementKind(const QString& sql)
@@ -203,12 +173,8 @@ QStringList ExportOptions::sites() const
 
 bool ExportOptions::anyHuFeed() const
 {
-    for (const FileKind kind : {FileKind::Arukereso, FileKind::Argep, FileKind::ShopMania, FileKind::Olcsobbat,
-                                FileKind::Grando, FileKind::Vatera}) {
-        if (feeds.contains(kind))
-            return true;
-    }
-    return false;
+    const QList<FileKind> huFeeds = feedsOf(u"hu"_s);
+    return std::any_of(huFeeds.cbegin(), huFeeds.cend(), [this](FileKind kind) { return feeds.contains(kind); });
 }
 
 QStringList FilterIDList(model::CatalogueReader& reader, const QStringList& ids, const QString& language,
@@ -400,7 +366,7 @@ void ExportDriver::Run::noteRan(FileKind kind, const QString& language, const St
         break;
     case FileKind::RelatedProducts:
     case FileKind::CustomFields:
-        noteSet(language, fileOf(kind), step.ids.size());
+        noteSet(language, fileKind(kind).file, step.ids.size());
         break;
     default:
         break;
@@ -520,8 +486,6 @@ ExportDriver::Run::Lists ExportDriver::Run::collect(const ExportRequest& request
 
 void ExportDriver::Run::exportSites(const ExportRequest& request)
 {
-    const FileKind huFeeds[] = {FileKind::Arukereso, FileKind::Argep, FileKind::ShopMania,
-                                FileKind::Olcsobbat, FileKind::Grando, FileKind::Vatera};
     for (const QString& site : options().sites()) {
         if (m_driver.m_siteStarted)
             m_driver.m_siteStarted(site);
@@ -559,35 +523,27 @@ void ExportDriver::Run::exportSites(const ExportRequest& request)
                 runExporter(FileKind::Products, noSheet, false);
             }
             runExporter(FileKind::RelatedProducts, sheet);
-            if (site == u"hu"_s) {
+            if (site == u"hu"_s)
                 runExporter(FileKind::CustomFields, sheet);
-                runExporter(FileKind::Filters, sheet);
-                for (const FileKind feed : huFeeds)
-                    runExporter(feed, fullSheet);
-            } else {
-                runExporter(FileKind::Filters, sheet);
-                if (site == u"sk"_s)
-                    runExporter(FileKind::Heureka, fullSheet);
-            }
+            runExporter(FileKind::Filters, sheet);
+            for (const FileKind feed : feedsOf(site))
+                runExporter(feed, fullSheet);
             break;
         }
         case ExportCommand::Listed: {
             runExporter(FileKind::Products, m_listed, true);
             runExporter(FileKind::CustomFields, m_listed);
             runExporter(FileKind::Filters, m_listed);
-            if (site == u"hu"_s) {
-                // The feeds set the description's toggle script for themselves: one that
-                // does not writes the form the feed before it set.
-                const std::optional<bool> toggle[] = {true, true, false, false, true, std::nullopt};
-                std::optional<bool> set;
-                for (int i = 0; i < 6; ++i) {
-                    if (toggle[i] && enabled(huFeeds[i]))
-                        set = toggle[i];
-                    runExporter(huFeeds[i], m_published, true, set);
-                }
-            } else if (site == u"sk"_s) {
+            // The feeds set the description's toggle script for themselves: one that
+            // does not writes the form the feed before it set.
+            std::optional<bool> toggle;
+            for (const FileKind feed : feedsOf(site)) {
+                const FileKindInfo& info = fileKind(feed);
+                if (info.listedToggleScript && enabled(feed))
+                    toggle = info.listedToggleScript;
                 // Heureka lists the AKC products too, with the shop's address as their page.
-                runExporter(FileKind::Heureka, request.listedIds);
+                runExporter(feed, info.listed == ListedFeedList::Published ? m_published : request.listedIds, true,
+                            toggle);
             }
             break;
         }
@@ -598,15 +554,11 @@ void ExportDriver::Run::exportSites(const ExportRequest& request)
                 break;
             }
             runExporter(FileKind::Products, m_full, true);
-            if (site == u"hu"_s) {
+            if (site == u"hu"_s)
                 runExporter(FileKind::CustomFields, m_full);
-                runExporter(FileKind::Filters, m_full);
-                for (const FileKind feed : huFeeds)
-                    runExporter(feed, m_full);
-            } else {
-                runExporter(FileKind::Filters, m_full);
-                runExporter(FileKind::Heureka, m_full);
-            }
+            runExporter(FileKind::Filters, m_full);
+            for (const FileKind feed : feedsOf(site))
+                runExporter(feed, m_full);
             break;
         }
         }
@@ -614,12 +566,10 @@ void ExportDriver::Run::exportSites(const ExportRequest& request)
         noteFilesNotWritten();
     }
     // The feeds go with their shop's site.
-    for (const FileKind feed : huFeeds) {
-        if (wanted(feed) && !m_ran.contains(feed))
-            m_outcome.notes.append(fileOf(feed) + texts::huFeedWithoutHu);
+    for (const FileKindInfo& info : fileKinds()) {
+        if (info.feed && wanted(info.kind) && !m_ran.contains(info.kind))
+            m_outcome.notes.append(feedWithoutSiteNote(info.kind));
     }
-    if (wanted(FileKind::Heureka) && !m_ran.contains(FileKind::Heureka))
-        m_outcome.notes.append(fileOf(FileKind::Heureka) + texts::heurekaWithoutSk);
 }
 
 bool ExportDriver::Run::commit()

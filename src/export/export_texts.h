@@ -50,7 +50,11 @@ inline const QString relatedOnlyForMarked =
     u"writes related products"_s;
 inline const QString customFieldsOnlyForHu =
     u"custom_fields.csv: not written: this export writes custom fields for HU only"_s;
-inline const QString huFeedWithoutHu = u": not written: the HU feeds are written with the HU site only"_s;
-inline const QString heurekaWithoutSk = u": not written: Heureka is written with the SK site only"_s;
+// After a feed's file name, when its site was not exported (site: hu, sk).
+inline QString feedWithoutItsSite(const QString& site)
+{
+    return u": not written: the "_s + site.toUpper() + u" feeds are written with the "_s + site.toUpper()
+        + u" site only"_s;
+}
 
 } // namespace exporting::texts

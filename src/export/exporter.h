@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "export/file_kinds.h"
 #include "export/product_lines.h"
 
 namespace shell {
@@ -23,20 +24,6 @@ namespace exporting {
 
 class ExportFiles;
 struct GenerationThreads;
-
-enum class FileKind {
-    Products, // products.csv and pictures01..04.csv (or the no_adatlap_ set)
-    RelatedProducts,
-    CustomFields,
-    Filters,
-    Arukereso,
-    Argep,
-    ShopMania,
-    Olcsobbat,
-    Grando,
-    Vatera,
-    Heureka,
-};
 
 // What went wrong in a run, for the closing report and the marker removal.
 struct ExportReport {

@@ -1,13 +1,8 @@
 #include "export/exporter.h"
 
 #include "common/numbers.h"
-#include "export/custom_fields_exporter.h"
 #include "export/export_files.h"
-#include "export/feed_exporters.h"
-#include "export/filter_exporter.h"
 #include "export/generation_threads.h"
-#include "export/product_exporter.h"
-#include "export/related_products_exporter.h"
 #include "shell/interaction.h"
 
 namespace exporting {
@@ -83,17 +78,8 @@ const ExporterRegistry& ExporterRegistry::standard()
 {
     static const ExporterRegistry registry = [] {
         ExporterRegistry r;
-        r.add(std::make_unique<ProductFilesExporter>());
-        r.add(std::make_unique<FilterFilesExporter>());
-        r.add(std::make_unique<ArukeresoExporter>());
-        r.add(std::make_unique<ArgepExporter>());
-        r.add(std::make_unique<ShopManiaExporter>());
-        r.add(std::make_unique<OlcsobbatExporter>());
-        r.add(std::make_unique<RelatedProductsExporter>());
-        r.add(std::make_unique<CustomFieldsExporter>());
-        r.add(std::make_unique<GrandoExporter>());
-        r.add(std::make_unique<VateraExporter>());
-        r.add(std::make_unique<HeurekaExporter>());
+        for (const FileKindInfo& info : fileKinds())
+            r.add(info.exporter());
         return r;
     }();
     return registry;

@@ -266,9 +266,9 @@ TEST_F(ExportDriverTest, TickedFilesTheCommandDoesNotWriteAreNamedWithTheReason)
         {"marked_sk_custom_fields", ExportCommand::Marked, false, false, true, {},
          u"  "_s + exporting::texts::customFieldsOnlyForHu, u"sk/custom_fields.csv"_s},
         {"heureka_without_sk", ExportCommand::Marked, true, false, false, {exporting::FileKind::Heureka},
-         u"heureka.xml"_s + exporting::texts::heurekaWithoutSk, u"sk/heureka.xml"_s},
+         u"heureka.xml: not written: the SK feeds are written with the SK site only"_s, u"sk/heureka.xml"_s},
         {"hu_feed_without_hu", ExportCommand::Marked, false, false, false, {exporting::FileKind::Arukereso},
-         u"arukereso.csv"_s + exporting::texts::huFeedWithoutHu, u"hu/arukereso.csv"_s},
+         u"arukereso.csv: not written: the HU feeds are written with the HU site only"_s, u"hu/arukereso.csv"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "productlist/ui/main_menus.h"
 
+#include "export/file_kinds.h"
+
 using namespace Qt::StringLiterals;
 
 namespace productlist {
@@ -83,14 +85,14 @@ void MainMenus::buildOptions()
     exp->addSeparator();
     QMenu* searchSites = submenu(exp, e, u"Export Search Sites"_s);
     const QString ss = e + u"/Export Search Sites"_s;
-    add(searchSites, ss, u"- HU -"_s);
-    for (const QString& site : {u"Arukereső"_s, u"Árgép"_s})
-        add(searchSites, ss, site, true);
-    add(searchSites, ss, u"ShopMania"_s); // not a self-toggling option
-    for (const QString& site : {u"Olcsóbbat"_s, u"Grando"_s, u"Vatera"_s})
-        add(searchSites, ss, site, true);
-    add(searchSites, ss, u"- SK -"_s);
-    add(searchSites, ss, u"Heureka"_s, true);
+    // The feeds under their site's heading, in the export's order.
+    for (const QString& site : {u"hu"_s, u"sk"_s}) {
+        add(searchSites, ss, u"- "_s + site.toUpper() + u" -"_s);
+        for (const exporting::FileKind kind : exporting::feedsOf(site)) {
+            const exporting::FileKindInfo& info = exporting::fileKind(kind);
+            add(searchSites, ss, info.menuEntry.section(u'/', -1), info.menuTicks);
+        }
+    }
     QMenu* toSites = submenu(exp, e, u"Export To Sites"_s);
     const QString ts = e + u"/Export To Sites"_s;
     add(toSites, ts, u"MERIDANT"_s, true, true);

@@ -8,6 +8,7 @@
 #include "export/export_driver.h"
 #include "export/export_format.h"
 #include "export/export_texts.h"
+#include "export/file_kinds.h"
 #include "export/ui/export_progress_window.h"
 #include "productlist/export_connection.h"
 #include "productlist/product_table_model.h"
@@ -24,29 +25,6 @@ namespace {
 const QString exportMenu = u"EXPORT/"_s;
 const QString optionsMenu = u"EXPORT/Export Options/"_s;
 const QString sitesMenu = u"EXPORT/Export To Sites/"_s;
-const QString feedsMenu = u"EXPORT/Export Search Sites/"_s;
-
-struct FileOption {
-    QString path;
-    exporting::FileKind kind;
-};
-
-// Options that write a file kind: offered only when its exporter exists.
-const QList<FileOption>& fileOptions()
-{
-    static const QList<FileOption> options{
-        {optionsMenu + u"Export Filters"_s, exporting::FileKind::Filters},
-        {optionsMenu + u"Export Related Products & Categories"_s, exporting::FileKind::RelatedProducts},
-        {optionsMenu + u"Add Custom Fields"_s, exporting::FileKind::CustomFields},
-        {feedsMenu + u"Arukereső"_s, exporting::FileKind::Arukereso},
-        {feedsMenu + u"Árgép"_s, exporting::FileKind::Argep},
-        {feedsMenu + u"Olcsóbbat"_s, exporting::FileKind::Olcsobbat},
-        {feedsMenu + u"Grando"_s, exporting::FileKind::Grando},
-        {feedsMenu + u"Vatera"_s, exporting::FileKind::Vatera},
-        {feedsMenu + u"Heureka"_s, exporting::FileKind::Heureka},
-    };
-    return options;
-}
 
 } // namespace
 
@@ -58,8 +36,11 @@ void MainWindow::wireExportCommands()
                                optionsMenu + u"Append Toggle Script"_s, optionsMenu + u"Add Modules"_s};
     for (const QString& path : switches)
         m_menus->option(path)->setEnabled(true);
-    for (const FileOption& option : fileOptions())
-        m_menus->option(option.path)->setEnabled(registry.offers(option.kind));
+    // A file option is offered when its exporter exists; a plain entry is none.
+    for (const exporting::FileKindInfo& info : exporting::fileKinds()) {
+        if (!info.menuEntry.isEmpty() && info.menuTicks)
+            m_menus->option(exportMenu + info.menuEntry)->setEnabled(registry.offers(info.kind));
+    }
 
     const auto command = [this](const QString& caption, exporting::ExportCommand which) {
         QAction* action = m_menus->option(exportMenu + caption);
@@ -87,18 +68,20 @@ exporting::ExportOptions MainWindow::exportOptions() const
     options.sk = ticked(sitesMenu + u"SOLVARIS"_s);
     options.cz = ticked(sitesMenu + u"TARVENIK"_s);
     options.deleteMarkers = ticked(optionsMenu + u"After Succesfully Export Delete \"A\" Marker"_s);
-    options.filters = ticked(optionsMenu + u"Export Filters"_s);
-    options.relatedProducts = ticked(optionsMenu + u"Export Related Products & Categories"_s);
-    options.customFields = ticked(optionsMenu + u"Add Custom Fields"_s);
+    const auto tickedKind = [&](exporting::FileKind kind) {
+        const QString& entry = exporting::fileKind(kind).menuEntry;
+        return !entry.isEmpty() && ticked(exportMenu + entry);
+    };
+    options.filters = tickedKind(exporting::FileKind::Filters);
+    options.relatedProducts = tickedKind(exporting::FileKind::RelatedProducts);
+    options.customFields = tickedKind(exporting::FileKind::CustomFields);
     options.description.toggleScript = ticked(optionsMenu + u"Append Toggle Script"_s);
     options.description.modules = ticked(optionsMenu + u"Add Modules"_s);
     options.description.blogs = ticked(optionsMenu + u"Add Blogs"_s);
-    for (const FileOption& option : fileOptions()) {
-        if (option.path.startsWith(feedsMenu) && ticked(option.path))
-            options.feeds.insert(option.kind);
+    for (const exporting::FileKindInfo& info : exporting::fileKinds()) {
+        if (info.feed && tickedKind(info.kind))
+            options.feeds.insert(info.kind);
     }
-    if (ticked(feedsMenu + u"ShopMania"_s))
-        options.feeds.insert(exporting::FileKind::ShopMania);
     return options;
 }
 
