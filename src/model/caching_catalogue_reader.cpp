@@ -1,5 +1,6 @@
 #include "model/caching_catalogue_reader.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
 #include "common/text.h"
@@ -146,32 +147,54 @@ bool CachingCatalogueReader::loadTable(const QString& sql, int keyColumns, std::
     return true;
 }
 
-bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional<ProductRows>& into)
+bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional<ProductRows>& into, int pageRows)
 {
-    shell::Query query(session());
-    if (!shell::RunQuery(m_io, query, catalogue_sql::selectAllProducts(table)))
-        return false;
-    const QSqlRecord record = query.sqlQuery().record();
+    // Read in pages: the client library holds a whole result at once, and the whole
+    // table would be most of the run's memory on a big catalogue.
     ProductRows loaded;
-    for (int i = 0; i < record.count(); ++i)
-        loaded.columns.insert(record.fieldName(i), i);
-    if (query.size() > 0)
-        loaded.rows.reserve(query.size());
-    const int idColumn = loaded.columns.value(u"id"_s, 0);
-    while (query.next()) {
-        QStringList values;
-        values.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            values.append(query.text(i));
-        loaded.rows.insert(values.at(idColumn).toLongLong(), std::move(values));
+    QHash<QString, quint32> places;
+    std::optional<qint64> last;
+    int width = 0;
+    int idColumn = 0;
+    for (;;) {
+        shell::Query query(session());
+        if (!shell::RunQuery(m_io, query, catalogue_sql::selectProductPage(table, last, pageRows)))
+            return false;
+        if (!last) {
+            const QSqlRecord record = query.sqlQuery().record();
+            width = int(record.count());
+            for (int i = 0; i < width; ++i)
+                loaded.columns.insert(record.fieldName(i), i);
+            idColumn = loaded.columns.value(u"id"_s, 0);
+        }
+        int rows = 0;
+        while (query.next()) {
+            ++rows;
+            const qsizetype start = loaded.cells.size();
+            for (int i = 0; i < width; ++i) {
+                const QString value = query.text(i);
+                auto place = places.constFind(value);
+                if (place == places.cend()) {
+                    place = places.insert(value, quint32(loaded.values.size()));
+                    loaded.values.append(value);
+                }
+                loaded.cells.append(*place);
+            }
+            last = query.value(idColumn).toLongLong();
+            loaded.rows.insert(*last, start);
+        }
+        if (rows < pageRows)
+            break;
     }
+    loaded.cells.squeeze();
+    loaded.values.squeeze();
     into = std::move(loaded);
     return true;
 }
 
-bool CachingCatalogueReader::loadProducts()
+bool CachingCatalogueReader::loadProducts(int pageRows)
 {
-    return loadProductRows(productTable, m_tables.products);
+    return loadProductRows(productTable, m_tables.products, pageRows);
 }
 
 bool CachingCatalogueReader::loadPricing()
@@ -207,8 +230,9 @@ std::optional<FieldsLookup> CachingCatalogueReader::fieldsOf(const ProductRows& 
     if (row == loaded.rows.cend())
         return FieldsLookup{Lookup::Status::Missing, {}};
     FieldsLookup result{Lookup::Status::Found, {}};
+    result.values.reserve(positions.size());
     for (const int position : positions)
-        result.values.append(row->at(position));
+        result.values.append(loaded.values.at(loaded.cells.at(*row + position)));
     return result;
 }
 

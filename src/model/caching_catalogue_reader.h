@@ -27,8 +27,9 @@ public:
     bool loadDictionary();
     bool dictionaryLoaded() const { return m_tables.dictionaryLoaded; }
 
-    // One statement for every laptop_adatbazis row; false when it failed (reported).
-    bool loadProducts();
+    // Every laptop_adatbazis row, read in pages of pageRows in id order (a statement
+    // each); false when one failed (reported).
+    bool loadProducts(int pageRows = 20000);
     // The fixed prices, currencies, taxes, exchange rates and margins, one statement
     // each; false when one failed (reported; that table is then read live).
     bool loadPricing();
@@ -77,12 +78,17 @@ private:
     using RowGroups = QHash<QString, QList<QStringList>>;
     bool loadTable(const QString& sql, int keyColumns, std::optional<Table>& table);
     bool loadGroups(const QString& sql, const QList<bool>& keyFolded, int columns, std::optional<RowGroups>& groups);
-    // Every row of a product table, by id, with its column positions.
+    // Every row of a product table, by id, with its column positions. Most values repeat
+    // from product to product (makers, components, flags): each distinct value is kept
+    // once in values, and a row is its columns' places there, so a big catalogue stays
+    // small. Everything is implicitly shared: a helper's copy costs nothing.
     struct ProductRows {
-        QHash<qint64, QStringList> rows;
+        QHash<qint64, qsizetype> rows; // id: where its row starts in cells
+        QList<quint32> cells;          // each row's columns in turn, as places in values
+        QList<QString> values;
         QHash<QString, int> columns;
     };
-    bool loadProductRows(const QString& table, std::optional<ProductRows>& into);
+    bool loadProductRows(const QString& table, std::optional<ProductRows>& into, int pageRows = 20000);
     // The columns of a loaded row; nullopt when a column is not among the loaded ones.
     static std::optional<FieldsLookup> fieldsOf(const ProductRows& loaded, qint64 id, const QStringList& columns);
     static RowsLookup fromGroups(const RowGroups& groups, const QString& key);

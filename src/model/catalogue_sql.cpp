@@ -19,6 +19,14 @@ QString selectAllProducts(const QString& table)
     return u"SELECT * FROM "_s + table + u";"_s;
 }
 
+QString selectProductPage(const QString& table, std::optional<qint64> afterId, int limit)
+{
+    QString sql = u"SELECT * FROM "_s + table;
+    if (afterId)
+        sql += u" WHERE id > "_s + QString::number(*afterId);
+    return sql + u" ORDER BY id LIMIT "_s + QString::number(limit) + u';';
+}
+
 std::optional<QString> selectFixPrice(const QString& id, const QString& language)
 {
     // The language becomes part of a column name, so only the three sites' codes pass.

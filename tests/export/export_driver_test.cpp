@@ -416,6 +416,27 @@ TEST_F(ExportDriverTest, MarkersSetWhileTheRunWentOnStay)
     EXPECT_EQ(db->rows(u"SELECT a_product_id FROM a_betu ORDER BY a_id;"_s), u"2;1"_s);
 }
 
+// The loaded products answer as the table does, whether they came in one page or in
+// several (the last one short or empty).
+TEST_F(ExportDriverTest, ProductsLoadedInPagesAnswerAsTheTable)
+{
+    model::LiveCatalogueReader live(db->connection(), io);
+    const QStringList columns{u"id"_s, u"sorszam"_s, u"gyarto"_s, u"tipusmegnevezes"_s, u"published"_s};
+    const QStringList ids = db->rows(u"SELECT id FROM laptop_adatbazis ORDER BY id;"_s).split(u';');
+    ASSERT_EQ(ids.size(), 5);
+    for (const int pageRows : {1, 2, 5, 20000}) {
+        SCOPED_TRACE(pageRows);
+        model::CachingCatalogueReader caching(db->connection(), io);
+        ASSERT_TRUE(caching.loadProducts(pageRows));
+        for (const QString& id : ids) {
+            const model::FieldsLookup loaded = caching.productFields(id, columns);
+            ASSERT_TRUE(loaded.found()) << id.toStdString();
+            EXPECT_EQ(loaded.values, live.productFields(id, columns).values) << id.toStdString();
+        }
+        EXPECT_FALSE(caching.productFields(u"999"_s, columns).found());
+    }
+}
+
 TEST_F(ExportDriverTest, AFaultOnAHelperThreadReachesTheRunsThread)
 {
     model::CachingCatalogueReader caching(db->connection(), io);
