@@ -52,7 +52,7 @@ public:
     ThemeRun(int theme, AssociationData& data, shell::Connection& connection, AssociationObserver& observer,
              const AssociationOptions& options, AssociationOutcome& run)
         : m_theme(theme), m_data(data), m_connection(connection), m_observer(observer), m_options(options),
-          m_run(run), m_io(data.interaction())
+          m_run(run), m_io(data.interaction()), m_batches(connection, options.mayCommit)
     {
     }
 
@@ -85,6 +85,8 @@ public:
             m_counters.processed = int(position + 1);
             setRow(ProcessedRow);
         }
+        if (!m_run.stopped)
+            settle(m_batches.finish());
         outcome.counters = m_counters;
         return outcome;
     }
@@ -316,16 +318,17 @@ private:
         return std::nullopt;
     }
 
-    // The product's assignment changes and its A marker, in one transaction: a run that
-    // stops half way never leaves a changed product unmarked. False when nothing was
-    // written (a failure is reported).
+    // The product's assignment changes and its A marker under one savepoint of the
+    // batch: a run that stops half way never leaves a changed product unmarked. False
+    // when nothing of the product is kept (a failure is reported).
     bool write(const QString& id, const QList<Change>& changes)
     {
-        if (m_options.dryRun)
-            return true;
-        shell::Transaction transaction(m_connection);
-        if (!transaction.isActive()) {
-            shell::Exception_Found(m_io, u"START TRANSACTION;"_s, transaction.errorText());
+        if (m_options.dryRun) {
+            m_waiting.append({id, changes});
+            return settle(shell::ProductBatches::Step::Done); // told as written
+        }
+        if (m_batches.begin() != shell::ProductBatches::Step::Done) {
+            shell::Exception_Found(m_io, u"SAVEPOINT product;"_s, m_batches.errorText());
             return false;
         }
         const auto shown = [this](const QString& sql) { showQuery(sql); };
@@ -333,7 +336,7 @@ private:
             const bool done = c.add ? CreateAssociation(m_connection, m_io, c.category, id, shown)
                                     : DeleteAssociation(m_connection, m_io, c.category, id, shown);
             if (!done)
-                return false;
+                return undo();
         }
         if (!m_data.knownMarked(id)) {
             shell::Query query(m_connection);
@@ -342,19 +345,59 @@ private:
             if (!label.isEmpty())
                 showQuery(label);
             if (!marked)
-                return false;
+                return undo();
         }
-        if (m_options.mayCommit && !m_options.mayCommit()) {
-            m_run.stopped = true;
-            shell::Exception_Found(m_io, QString(), shell::catalogueLockLostText());
+        m_waiting.append({id, changes});
+        return settle(m_batches.keep());
+    }
+
+    // The product's statements are undone; a batch that cannot go back to the product's
+    // start is lost, and the run stops.
+    bool undo()
+    {
+        if (m_batches.undo() != shell::ProductBatches::Step::Done) {
+            lose(u"ROLLBACK TO SAVEPOINT product;"_s, m_batches.errorText());
             return false;
         }
-        if (!transaction.commit()) {
-            shell::Exception_Found(m_io, u"COMMIT;"_s, transaction.errorText());
+        return false;
+    }
+
+    // What a batch step did to the products waiting in it: once committed they are
+    // noted as changed; refused or failed, they are lost and the run stops. False when
+    // they were lost.
+    bool settle(shell::ProductBatches::Step step)
+    {
+        switch (step) {
+        case shell::ProductBatches::Step::Done:
+            if (m_batches.pending() == 0) {
+                for (const Written& written : std::as_const(m_waiting)) {
+                    for (const Change& c : written.changes) {
+                        m_data.noteAssignment(written.id, c.category, c.add);
+                        m_observer.changed(written.id, c.category, c.add);
+                    }
+                    m_data.noteMarked(written.id);
+                }
+                m_waiting.clear();
+            }
+            return true;
+        case shell::ProductBatches::Step::Refused:
+            lose(QString(), shell::catalogueLockLostText());
+            return false;
+        case shell::ProductBatches::Step::Failed:
+            lose(u"COMMIT;"_s, m_batches.errorText());
             return false;
         }
-        m_data.noteMarked(id);
-        return true;
+        return false;
+    }
+
+    void lose(const QString& sql, const QString& why)
+    {
+        m_run.stopped = true;
+        QString text = why;
+        if (m_waiting.size() > 1)
+            text += u"\r"_s + QString::number(m_waiting.size()) + u" products' changes were not written."_s;
+        shell::Exception_Found(m_io, sql, text);
+        m_waiting.clear();
     }
 
     void fixProduct(const QString& id)
@@ -392,10 +435,6 @@ private:
             changes.append(*sub);
         if (!write(id, changes))
             return;
-        for (const Change& c : std::as_const(changes)) {
-            m_data.noteAssignment(id, c.category, c.add);
-            m_observer.changed(id, c.category, c.add);
-        }
         if (belongs) {
             ++m_counters.added;
             setRow(AddedRow);
@@ -419,6 +458,13 @@ private:
     QString m_themeId;
     AssociationCounters m_counters;
     QHash<QString, QString> m_categoryIds;
+    // Products written into the open batch, noted as changed once it is committed.
+    struct Written {
+        QString id;
+        QList<Change> changes;
+    };
+    shell::ProductBatches m_batches;
+    QList<Written> m_waiting;
 };
 
 void reportProblems(shell::Interaction& io, const QStringList& problems)
