@@ -7,7 +7,7 @@
 #include "textgen/product_sku.h"
 #include "model/catalogue_reader.h"
 #include "pricing/price_calculation.h"
-#include "model/markers.h"
+#include "model/marker_sql.h"
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
@@ -339,12 +339,11 @@ private:
                 return undo();
         }
         if (!m_data.knownMarked(id)) {
+            // The insert itself leaves a marker that is there as it is: no look-up first.
             shell::Query query(m_connection);
-            QString label;
-            const bool marked = productlist::AddToABetu(m_io, query, id, true, &label);
-            if (!label.isEmpty())
-                showQuery(label);
-            if (!marked)
+            const QString insert = model::marker_sql::insertMarkerAOnce(id);
+            showQuery(insert);
+            if (!shell::RunQuery(m_io, query, insert))
                 return undo();
         }
         m_waiting.append({id, changes});
