@@ -48,16 +48,18 @@ bool write(shell::Connection& connection, shell::Interaction& io, const QString&
 
 } // namespace
 
-bool CreateAssociation(shell::Connection& connection, shell::Interaction& io, const QString& categoryId,
+bool CreateAssociation(shell::Connection& connection, shell::Interaction& io, const QStringList& categoryIds,
                        const QString& productId, const std::function<void(const QString&)>& shown)
 {
-    return write(connection, io, category_sql::insertAssignment(productId, categoryId), shown);
+    return categoryIds.isEmpty()
+        || write(connection, io, category_sql::insertAssignments(productId, categoryIds), shown);
 }
 
-bool DeleteAssociation(shell::Connection& connection, shell::Interaction& io, const QString& categoryId,
+bool DeleteAssociation(shell::Connection& connection, shell::Interaction& io, const QStringList& categoryIds,
                        const QString& productId, const std::function<void(const QString&)>& shown)
 {
-    return write(connection, io, category_sql::deleteAssignment(categoryId, productId), shown);
+    return categoryIds.isEmpty()
+        || write(connection, io, category_sql::deleteAssignments(categoryIds, productId), shown);
 }
 
 std::optional<bool> Check_MainCategory(CategoryReader& reader, const QString& productId, const QString& name)

@@ -72,10 +72,11 @@ std::optional<QString> GetCategoryId(shell::Connection& connection, shell::Inter
 std::optional<QString> GetProductCategoryId(shell::Connection& connection, shell::Interaction& io,
                                             const QString& categoryId, const QString& productId,
                                             const std::function<void(const QString&)>& shown = {});
-// Insert and delete one laptop assignment; false when the statement failed (reported).
-bool CreateAssociation(shell::Connection& connection, shell::Interaction& io, const QString& categoryId,
+// Insert and delete the product's laptop assignments to the categories, one statement
+// each (none for no category); false when it failed (reported).
+bool CreateAssociation(shell::Connection& connection, shell::Interaction& io, const QStringList& categoryIds,
                        const QString& productId, const std::function<void(const QString&)>& shown = {});
-bool DeleteAssociation(shell::Connection& connection, shell::Interaction& io, const QString& categoryId,
+bool DeleteAssociation(shell::Connection& connection, shell::Interaction& io, const QStringList& categoryIds,
                        const QString& productId, const std::function<void(const QString&)>& shown = {});
 
 // The product's main category is name (ignoring case); nullopt when its categories

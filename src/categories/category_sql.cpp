@@ -63,6 +63,23 @@ QString deleteAssignment(const QString& categoryId, const QString& productId)
         + u" AND prod_cat_product_id="_s + sqlQuote(productId) + u" AND prod_cat_type_id='0';"_s;
 }
 
+QString insertAssignments(const QString& productId, const QStringList& categoryIds)
+{
+    QStringList rows;
+    for (const QString& category : categoryIds)
+        rows.append(u"(NULL, '0', "_s + sqlQuote(productId) + u", "_s + sqlQuote(category) + u')');
+    return u"INSERT INTO product_categories VALUES "_s + rows.join(u", "_s) + u';';
+}
+
+QString deleteAssignments(const QStringList& categoryIds, const QString& productId)
+{
+    QStringList quoted;
+    for (const QString& category : categoryIds)
+        quoted.append(sqlQuote(category));
+    return u"DELETE FROM product_categories WHERE prod_cat_category_id IN ("_s + quoted.join(u", "_s)
+        + u") AND prod_cat_product_id="_s + sqlQuote(productId) + u" AND prod_cat_type_id='0';"_s;
+}
+
 QString deleteAllAssignments(const QString& productId)
 {
     return u"DELETE FROM product_categories WHERE prod_cat_product_id="_s + sqlQuote(productId)

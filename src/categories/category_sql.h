@@ -16,6 +16,10 @@ QString selectAllAssignments();
 QString selectAssignment(const QString& productId, const QString& categoryId);
 QString insertAssignment(const QString& productId, const QString& categoryId);
 QString deleteAssignment(const QString& categoryId, const QString& productId);
+// The product's assignments to several categories in one statement, rows in the
+// categories' order.
+QString insertAssignments(const QString& productId, const QStringList& categoryIds);
+QString deleteAssignments(const QStringList& categoryIds, const QString& productId);
 QString deleteAllAssignments(const QString& productId);
 QString deleteCategory(const QString& id);
 QString selectParentId(const QString& parentName, const QString& parentLevel);

@@ -332,12 +332,13 @@ private:
             return false;
         }
         const auto shown = [this](const QString& sql) { showQuery(sql); };
-        for (const Change& c : changes) {
-            const bool done = c.add ? CreateAssociation(m_connection, m_io, c.category, id, shown)
-                                    : DeleteAssociation(m_connection, m_io, c.category, id, shown);
-            if (!done)
-                return undo();
-        }
+        QStringList added;
+        QStringList removed;
+        for (const Change& c : changes)
+            (c.add ? added : removed).append(c.category);
+        if (!CreateAssociation(m_connection, m_io, added, id, shown)
+            || !DeleteAssociation(m_connection, m_io, removed, id, shown))
+            return undo();
         if (!m_data.knownMarked(id)) {
             // The insert itself leaves a marker that is there as it is: no look-up first.
             shell::Query query(m_connection);
