@@ -327,15 +327,16 @@ private:
             m_waiting.append({id, changes});
             return settle(shell::ProductBatches::Step::Done); // told as written
         }
-        if (m_batches.begin() != shell::ProductBatches::Step::Done) {
-            shell::Exception_Found(m_io, u"SAVEPOINT product;"_s, m_batches.errorText());
-            return false;
-        }
-        const auto shown = [this](const QString& sql) { showQuery(sql); };
         QStringList added;
         QStringList removed;
         for (const Change& c : changes)
             (c.add ? added : removed).append(c.category);
+        const int statements = int(!added.isEmpty()) + int(!removed.isEmpty()) + int(!m_data.knownMarked(id));
+        if (m_batches.begin(statements > 1) != shell::ProductBatches::Step::Done) {
+            shell::Exception_Found(m_io, u"SAVEPOINT product;"_s, m_batches.errorText());
+            return false;
+        }
+        const auto shown = [this](const QString& sql) { showQuery(sql); };
         if (!CreateAssociation(m_connection, m_io, added, id, shown)
             || !DeleteAssociation(m_connection, m_io, removed, id, shown))
             return undo();

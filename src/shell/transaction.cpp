@@ -78,7 +78,7 @@ ProductBatches::ProductBatches(Connection& connection, std::function<bool()> may
 
 ProductBatches::~ProductBatches() = default;
 
-ProductBatches::Step ProductBatches::begin()
+ProductBatches::Step ProductBatches::begin(bool severalStatements)
 {
     if (!m_open) {
         m_open = std::make_unique<Transaction>(m_connection);
@@ -89,7 +89,8 @@ ProductBatches::Step ProductBatches::begin()
         }
         m_started.start();
     }
-    if (!m_open->setSavepoint()) {
+    m_savepoint = severalStatements;
+    if (m_savepoint && !m_open->setSavepoint()) {
         m_error = m_open->errorText();
         return Step::Failed;
     }
@@ -106,7 +107,8 @@ ProductBatches::Step ProductBatches::keep()
 
 ProductBatches::Step ProductBatches::undo()
 {
-    if (m_open && m_open->rollbackToSavepoint() && m_open->isWhole())
+    // Without a savepoint the product's one statement was refused whole: nothing to undo.
+    if (m_open && (!m_savepoint || m_open->rollbackToSavepoint()) && m_open->isWhole())
         return Step::Done;
     m_error = m_open ? m_open->errorText() : QString();
     m_open.reset(); // rolled back: the batch is lost

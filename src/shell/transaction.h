@@ -62,8 +62,10 @@ public:
         Refused,   // mayCommit said no: the batch's products were rolled back
         Failed,    // the server refused a control statement or the commit: errorText()
     };
-    // Before a product's statements: a transaction is open and the product's savepoint set.
-    Step begin();
+    // Before a product's statements: a transaction is open and the product's savepoint
+    // set. A product of one statement needs none (a refused statement leaves nothing):
+    // severalStatements false skips it.
+    Step begin(bool severalStatements = true);
     // The product's statements went through: kept, and the batch committed when full.
     Step keep();
     // A statement of the product failed: the product's statements are undone. Failed
@@ -83,6 +85,7 @@ private:
     const int m_perCommit;
     int m_size = 1; // the batch's size, doubled at each commit up to m_perCommit
     int m_pending = 0;
+    bool m_savepoint = false; // the product in hand has its savepoint
     QElapsedTimer m_started;
     std::unique_ptr<Transaction> m_open;
     QString m_error;
