@@ -98,7 +98,8 @@ QString captionSite(const QString& caption);
 
 // Inserts text at the top of items when no item equals it; returns its index.
 int insertAtTopWhenMissing(QStringList& items, const QString& text);
-// Distinct texts sorted ignoring case (the old sorted string list), empties dropped.
+// Distinct texts (exact), empties dropped, sorted ignoring case; texts equal but for case
+// keep the order they came in.
 QStringList sortedDistinct(const QStringList& values);
 
 // The sites of the per-site tables, in lower case.

@@ -95,7 +95,7 @@ bool TranslationManager::loadLanguages()
     QStringList languages;
     while (query.next())
         languages.append(query.text(0));
-    // The old sorted string lists: ordered and de-duplicated ignoring case.
+    // Ordered and de-duplicated ignoring case.
     std::sort(languages.begin(), languages.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
