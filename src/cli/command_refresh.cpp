@@ -23,7 +23,7 @@ namespace {
 struct RefreshOptions {
     QString file;
     QString columns; // number=N,price=N,stock=N over the configured positions
-    importing::ApplyChoice apply;
+    import::ApplyChoice apply;
     bool dryRun = false;
 };
 
@@ -40,8 +40,8 @@ QString parseRefresh(const QStringList& args, RefreshOptions& options)
         } else if (takeValue(args, i, u"--file"_s, &value)) {
             options.file = value;
         } else if (takeValue(args, i, u"--columns"_s, &value)) {
-            importing::PriceListColumns columns;
-            if (QString error = importing::parseColumns(value, columns); !error.isEmpty())
+            import::PriceListColumns columns;
+            if (QString error = import::parseColumns(value, columns); !error.isEmpty())
                 return u"refresh: "_s + error;
             options.columns = value;
         } else if (takeValue(args, i, u"--apply"_s, &value)) {
@@ -63,13 +63,13 @@ QString parseRefresh(const QStringList& args, RefreshOptions& options)
 int runRefresh(const RefreshOptions& options, CommandContext& context)
 {
     shell::TerminalInteraction& io = *context.io;
-    const QString settingsPath = importing::refreshSettingsPath(shell::appState().applicationpath);
-    const importing::RefreshSettings settings = importing::readRefreshSettings(settingsPath);
+    const QString settingsPath = import::refreshSettingsPath(shell::appState().applicationpath);
+    const import::RefreshSettings settings = import::readRefreshSettings(settingsPath);
     for (const QString& problem : settings.problems)
         io.message(problem);
-    importing::PriceListColumns columns = settings.atcColumns;
+    import::PriceListColumns columns = settings.atcColumns;
     if (!options.columns.isEmpty())
-        importing::parseColumns(options.columns, columns);
+        import::parseColumns(options.columns, columns);
 
     QTemporaryDir work;
     if (!work.isValid())
@@ -77,9 +77,9 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
     QString listPath = options.file;
     if (listPath.isEmpty()) {
         if (settings.atcAddress.isEmpty())
-            return fail(UsageError, importing::notConfiguredText(settingsPath) + u" Or give the list with --file."_s);
+            return fail(UsageError, import::notConfiguredText(settingsPath) + u" Or give the list with --file."_s);
         listPath = work.filePath(u"atc.zip"_s);
-        const importing::DownloadOutcome download = importing::downloadFile(settings.atcAddress, listPath);
+        const import::DownloadOutcome download = import::downloadFile(settings.atcAddress, listPath);
         if (!download.ok)
             return fail(DatabaseError, u"can't download "_s + settings.atcAddress + u" ("_s
                                            + download.failures.join(u"; "_s) + u")"_s);
@@ -91,7 +91,7 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
     probe.close();
     QString source = options.file.isEmpty() ? settings.atcAddress : options.file;
     if (packed) {
-        const importing::UnpackOutcome unpacked = importing::unpackCsvMembers(listPath, work.path(), false);
+        const import::UnpackOutcome unpacked = import::unpackCsvMembers(listPath, work.path(), false);
         for (const QString& problem : unpacked.problems)
             printLine(stderr, u"varnoka-cli: "_s + problem);
         if (!unpacked.problems.isEmpty())
@@ -99,22 +99,22 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
         if (unpacked.path.isEmpty())
             return fail(SomeLinesFailed, listPath + u" holds no CSV file"_s);
         listPath = unpacked.path;
-        source = importing::unpackedSourceText(source, unpacked.path, unpacked.extracted);
+        source = import::unpackedSourceText(source, unpacked.path, unpacked.extracted);
     }
 
-    const std::optional<importing::PriceList> list = importing::readPriceListFile(io, listPath, columns);
+    const std::optional<import::PriceList> list = import::readPriceListFile(io, listPath, columns);
     if (!list)
         return UsageError;
     if (list->entries.isEmpty())
-        return fail(SomeLinesFailed, importing::noUsableLineText(source, *list).replace(u'\r', u'\n'));
-    std::optional<importing::RefreshReport> report =
-        importing::buildRefreshReport(io, *context.connection, *list, settings.atcWarehouse);
+        return fail(SomeLinesFailed, import::noUsableLineText(source, *list).replace(u'\r', u'\n'));
+    std::optional<import::RefreshReport> report =
+        import::buildRefreshReport(io, *context.connection, *list, settings.atcWarehouse);
     if (!report)
         return DatabaseError;
     report->supplier = u"ATC"_s;
     report->source = source;
     report->columns = columns;
-    QStringList lines = importing::reportLines(*report, options.apply);
+    QStringList lines = import::reportLines(*report, options.apply);
     // On a terminal the columns line up; a pipe keeps the tabs for the next program.
     if (::isatty(::fileno(stdout)))
         lines = common::alignColumns(lines);
@@ -122,7 +122,7 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
         printLine(stdout, line);
 
     if (!options.dryRun && report->changeCount(options.apply) > 0) {
-        const importing::ApplyOutcome applied = importing::applyRefresh(io, *context.connection, *report, options.apply);
+        const import::ApplyOutcome applied = import::applyRefresh(io, *context.connection, *report, options.apply);
         if (!applied.ok)
             return DatabaseError; // told
         printLine(stdout, u"Changed and marked A: %1 products"_s.arg(applied.products));

@@ -283,7 +283,7 @@ void ShopManiaExporter::run(ExportJob& job)
         QString category = u"Fõoldal/Számítástechnika/Laptopok"_s;
         if (!maker.isEmpty())
             category += u'/' + maker;
-        return QStringList{Generate_product_sku(reader, id, site),
+        return QStringList{textgen::Generate_product_sku(reader, id, site),
                            Generate_Arukereso_name(reader, id, site),
                            Generate_Arukereso_description(sources, id, site),
                            price,
@@ -338,7 +338,7 @@ void OlcsobbatExporter::run(ExportJob& job)
         return QStringList{u"Számítógép/Komplett Számítógépek/Notebook"_s,
                            Generate_Arukereso_manufacturer(reader, id, site),
                            type.found() ? common::trim(type.value(0)) : QString(),
-                           Generate_product_sku(reader, id, site),
+                           textgen::Generate_product_sku(reader, id, site),
                            Generate_Arukereso_name(reader, id, site),
                            QString(),
                            feedProductUrl(sources, id, site, u"olcsobbat"_s),

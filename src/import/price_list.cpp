@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace importing {
+namespace import {
 
 namespace {
 
@@ -141,4 +141,4 @@ PriceList readPriceList(const QByteArray& bytes, const PriceListColumns& columns
     return list;
 }
 
-} // namespace importing
+} // namespace import

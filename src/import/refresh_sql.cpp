@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace importing::refresh_sql {
+namespace import::refresh_sql {
 
 QString selectProducts()
 {
@@ -23,4 +23,4 @@ QString updateNetPrice(const QString& id, const QString& price)
         + shell::sqlQuote(id) + u";"_s;
 }
 
-} // namespace importing::refresh_sql
+} // namespace import::refresh_sql

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace importing {
+namespace import {
 
 namespace {
 
@@ -66,4 +66,4 @@ UnpackOutcome unpackCsvMembers(const QString& zipPath, const QString& destDir, b
     return outcome;
 }
 
-} // namespace importing
+} // namespace import

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace importing {
+namespace import {
 
 namespace {
 
@@ -116,4 +116,4 @@ DownloadOutcome downloadFile(const QString& url, const QString& fileName, const 
     return outcome;
 }
 
-} // namespace importing
+} // namespace import

@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace importing {
+namespace import {
 
 namespace {
 
@@ -244,8 +244,8 @@ ApplyOutcome applyRefresh(shell::Interaction& io, shell::Connection& connection,
             return outcome;
         // Both mark the product A.
         const bool marked = choice.stock && m.stockChanges()
-            ? productlist::ChangeRaktaron(io, query, m.id, *m.entry.inStock ? u"1"_s : u"0"_s)
-            : productlist::AddToMarkerA(io, query, m.id);
+            ? model::ChangeRaktaron(io, query, m.id, *m.entry.inStock ? u"1"_s : u"0"_s)
+            : model::AddToMarkerA(io, query, m.id);
         if (!marked)
             return outcome;
         ++changed;
@@ -393,4 +393,4 @@ void refreshAll(shell::Interaction& io, const shell::Connection& mainConnection,
         REFRESH_Asbis(io, *connection, run);
 }
 
-} // namespace importing
+} // namespace import

@@ -18,7 +18,7 @@ class Interaction;
 
 // The supplier refresh: a supplier's price list compared with the catalogue, and the
 // changes the user agrees to written in one go.
-namespace importing {
+namespace import {
 
 // What this deployment knows about the suppliers' lists; kept in the settings file
 // beside the program (refreshSettingsPath).
@@ -133,4 +133,4 @@ QString cannotDownloadText(const QString& address);
 QString noUsableLineText(const QString& source, const PriceList& list);
 QString notConfiguredText(const QString& settingsPath);
 
-} // namespace importing
+} // namespace import

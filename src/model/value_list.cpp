@@ -6,7 +6,7 @@
 
 #include <QHash>
 
-namespace productlist {
+namespace model {
 
 namespace {
 
@@ -206,4 +206,4 @@ void ValueList::markSorted()
     m_sorted = true;
 }
 
-} // namespace productlist
+} // namespace model

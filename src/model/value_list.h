@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // Lists of distinct values compared ignoring case, as the value lists keep them.
-namespace productlist {
+namespace model {
 
 // A set of case-folded values: the values in the order they came, and an open-addressed
 // table of 32 bits of each one's hash with its place, so a look-up compares a text only
@@ -63,4 +63,4 @@ private:
     bool m_sorted = false;
 };
 
-} // namespace productlist
+} // namespace model

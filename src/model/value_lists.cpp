@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace productlist {
+namespace model {
 
 namespace {
 
@@ -564,4 +564,4 @@ QString topUpPanelText(int offset)
         + QString::number(offset + topUpPageSize);
 }
 
-} // namespace productlist
+} // namespace model

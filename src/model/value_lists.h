@@ -25,7 +25,7 @@ class Query;
 
 // The distinct values of every facet column, held in memory for the filter panel and
 // the record window's drop-down lists, and the in-stock product ids.
-namespace productlist {
+namespace model {
 
 inline constexpr int facetCount = 45;      // 42 columns, A marker, stock, categories
 inline constexpr int valueListCount = 44;  // every facet but the category tree has one
@@ -140,4 +140,4 @@ void topUpMarkersAndStock(shell::Query& query, ValueLists& lists, TopUpMarks& se
 // "Currently updating items: a - b" for the page at offset.
 QString topUpPanelText(int offset);
 
-} // namespace productlist
+} // namespace model

@@ -6,7 +6,7 @@
 #include "support/qt_printers.h"
 
 using namespace Qt::StringLiterals;
-using productlist::ValueList;
+using model::ValueList;
 
 namespace {
 

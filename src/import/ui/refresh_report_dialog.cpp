@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace importing {
+namespace import {
 
 RefreshReportDialog::RefreshReportDialog(const RefreshReport& report, const ApplyChoice& choice, QWidget* parent)
     : QDialog(parent),
@@ -51,4 +51,4 @@ bool RefreshReportDialog::review(QWidget* parent, const RefreshReport& report, c
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace importing
+} // namespace import

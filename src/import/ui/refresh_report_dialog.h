@@ -7,7 +7,7 @@
 class QPlainTextEdit;
 class QPushButton;
 
-namespace importing {
+namespace import {
 
 // A supplier refresh's report, with the choice to write the ticked changes.
 class RefreshReportDialog : public QDialog {
@@ -28,4 +28,4 @@ private:
     QPushButton* m_closeButton;
 };
 
-} // namespace importing
+} // namespace import

@@ -22,17 +22,17 @@ void MainWindow::wireRefreshCommands()
     connect(all, &QAction::triggered, this, [this, ticked] {
         runLongCommand([this, ticked] {
             const QString applicationPath = shell::appState().applicationpath;
-            importing::RefreshRun run;
-            run.settingsPath = importing::refreshSettingsPath(applicationPath);
-            run.settings = importing::readRefreshSettings(run.settingsPath);
+            import::RefreshRun run;
+            run.settingsPath = import::refreshSettingsPath(applicationPath);
+            run.settings = import::readRefreshSettings(run.settingsPath);
             run.workDirectory = applicationPath;
             run.choice = {ticked(u"REFRESH - Prices"_s), ticked(u"REFRESH - Availability"_s)};
-            run.review = [this, choice = run.choice](const importing::RefreshReport& report) {
-                return importing::RefreshReportDialog::review(this, report, choice);
+            run.review = [this, choice = run.choice](const import::RefreshReport& report) {
+                return import::RefreshReportDialog::review(this, report, choice);
             };
-            const importing::SupplierChoice suppliers{ticked(u"AGEM"_s), ticked(u"ATC"_s), ticked(u"eD'System"_s),
+            const import::SupplierChoice suppliers{ticked(u"AGEM"_s), ticked(u"ATC"_s), ticked(u"eD'System"_s),
                                                   ticked(u"Asbis"_s)};
-            importing::refreshAll(m_io, *m_connection, suppliers, run);
+            import::refreshAll(m_io, *m_connection, suppliers, run);
             RefreshGrid();
         });
     });

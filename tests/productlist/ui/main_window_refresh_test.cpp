@@ -76,7 +76,7 @@ TEST_F(MainWindowRefreshTest, RefreshAll_ShowsTheReportAndAppliesTheTickedChange
     refresh(u"REFRESH - Prices"_s)->setChecked(false);
     QString report;
     bool applyOffered = false;
-    testing_support::DialogAnswer<importing::RefreshReportDialog> answer([&](importing::RefreshReportDialog& dialog) {
+    testing_support::DialogAnswer<import::RefreshReportDialog> answer([&](import::RefreshReportDialog& dialog) {
         report = dialog.text()->toPlainText();
         applyOffered = dialog.applyButton()->isEnabled();
         QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
