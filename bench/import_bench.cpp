@@ -93,7 +93,7 @@ QString warehouseText(const QString& stored, const QString& link)
     const QString name = stored.section(u'|', 0, 0).toLower();
     const QString host = QUrl(link).host();
     for (const QString& candidate : QStringList{host, name, name + u".sk"_s, name + u".hu"_s, name + u".de"_s})
-        if (!candidate.isEmpty() && editing::Template_Nagyraktar(candidate) == stored)
+        if (!candidate.isEmpty() && components::Template_Nagyraktar(candidate) == stored)
             return candidate;
     return stored;
 }
@@ -136,7 +136,7 @@ QList<QStringList> catalogueRows(shell::Connection& connection)
         return names.join(u'/');
     };
     const auto readable = [](const QString& column, const QString& record) {
-        const editing::ComponentColumn* c = editing::componentColumn(column);
+        const components::ComponentColumn* c = components::componentColumn(column);
         return c && c->build ? c->build(record).textOr(record) : record;
     };
 
@@ -315,10 +315,10 @@ int main(int argc, char* argv[])
         }
         shell::TerminalInteraction io;
         SecondsProgress progress;
-        importing::ImportOptions options;
+        import::ImportOptions options;
         options.dryRun = true;
-        const importing::ImportOutcome outcome = importing::importSheet(io, connection, *sheet, options, progress);
-        std::printf("%s\n", qPrintable(importing::summaryText(outcome, true)));
+        const import::ImportOutcome outcome = import::importSheet(io, connection, *sheet, options, progress);
+        std::printf("%s\n", qPrintable(import::summaryText(outcome, true)));
         std::printf("dry run in %.2f s; peak memory %ld MB (before it %ld MB)\n", timer.elapsed() / 1000.0,
                     peakKilobytes() / 1024, before / 1024);
         return outcome.failure.isEmpty() ? 0 : 2;
@@ -350,7 +350,7 @@ int main(int argc, char* argv[])
     timer.restart();
     QString error;
     const std::unique_ptr<workbook::SheetReader> sheet = workbook::SheetReader::open(path, &error);
-    const std::optional<int> dataRows = sheet ? importing::countDataRows(*sheet, &error) : std::nullopt;
+    const std::optional<int> dataRows = sheet ? import::countDataRows(*sheet, &error) : std::nullopt;
     if (!dataRows) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
@@ -361,12 +361,12 @@ int main(int argc, char* argv[])
     shell::TerminalInteraction io;
     SecondsProgress progress;
     const qint64 statementsBefore = bench::sessionStatements(connection);
-    importing::ImportOptions options;
+    import::ImportOptions options;
     options.clean = true;
     timer.restart();
-    const importing::ImportOutcome outcome = importing::importSheet(io, connection, *sheet, options, progress);
+    const import::ImportOutcome outcome = import::importSheet(io, connection, *sheet, options, progress);
     const double seconds = timer.elapsed() / 1000.0;
-    std::printf("%s\n", qPrintable(importing::summaryText(outcome, false)));
+    std::printf("%s\n", qPrintable(import::summaryText(outcome, false)));
     std::printf("imported in %.2f s, %lld statements; peak memory %ld MB\n", seconds,
                 static_cast<long long>(bench::sessionStatements(connection) - statementsBefore),
                 peakKilobytes() / 1024);

@@ -360,7 +360,7 @@ QStringList SeriesNames(shell::Interaction& io, shell::Query& query, const QStri
     QStringList names;
     while (query.next())
         names.append(query.text(0));
-    // The old sorted list: ordered ignoring case; only exact repeats go.
+    // Ordered ignoring case, texts equal but for case by code units; only exact repeats go.
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int ci = a.compare(b, Qt::CaseInsensitive);
         return ci != 0 ? ci < 0 : a < b;

@@ -78,7 +78,7 @@ public:
         for (qsizetype position = 0; position < productIds.size() && !m_run.stopped; ++position) {
             m_io.pump();
             const QString& id = productIds.at(position);
-            m_counters.currentProduct = exporting::Generate_product_sku(m_data.catalogue(), id, u"hu"_s);
+            m_counters.currentProduct = textgen::Generate_product_sku(m_data.catalogue(), id, u"hu"_s);
             setRow(CurrentProductRow);
             m_observer.setGauge(int((position + 1) * 100 / productIds.size()));
             fixProduct(id);

@@ -22,7 +22,7 @@ enum class Direction { Convert, Build };
 QString knownColumns(Direction direction)
 {
     QStringList names;
-    for (const editing::ComponentColumn& column : editing::componentColumns()) {
+    for (const components::ComponentColumn& column : components::componentColumns()) {
         if (direction == Direction::Convert || column.build)
             names.append(column.name);
     }
@@ -30,7 +30,7 @@ QString knownColumns(Direction direction)
 }
 
 struct ConvertArguments {
-    const editing::ComponentColumn* column = nullptr;
+    const components::ComponentColumn* column = nullptr;
     std::optional<QString> value; // none: one per line of standard input
 };
 
@@ -41,7 +41,7 @@ QString parseConvert(Direction direction, const QStringList& args, ConvertArgume
         return command + u" needs a column name ("_s + knownColumns(direction) + u")"_s;
     if (args.size() > 2)
         return command + u" takes one value; quote it when it has blanks"_s;
-    parsed.column = editing::componentColumn(args.at(0));
+    parsed.column = components::componentColumn(args.at(0));
     if (!parsed.column || (direction == Direction::Build && !parsed.column->build))
         return u"no component column \""_s + args.at(0) + u"\" to "_s + command + u" (one of: "_s
                + knownColumns(direction) + u")"_s;
@@ -58,21 +58,21 @@ void writeLine(const QString& text)
 }
 
 // One value; false when it could not be built (the raw value is printed instead).
-bool processValue(Direction direction, const editing::ComponentColumn& column, const QString& value,
+bool processValue(Direction direction, const components::ComponentColumn& column, const QString& value,
                   const QString& where)
 {
     if (direction == Direction::Convert) {
         writeLine(column.convert(value));
         // A supplier that matches no warehouse would be stored as no warehouse at all.
         if (column.name == u"nagyraktar"_s) {
-            if (const QString unknown = editing::unknownWarehouseText(value); !unknown.isEmpty()) {
+            if (const QString unknown = components::unknownWarehouseText(value); !unknown.isEmpty()) {
                 printLine(stderr, u"varnoka-cli: "_s + where + unknown);
                 return false;
             }
         }
         return true;
     }
-    const editing::BuildResult result = column.build(value);
+    const components::BuildResult result = column.build(value);
     if (!result.ok()) {
         QString reason = result.error;
         reason.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -84,7 +84,7 @@ bool processValue(Direction direction, const editing::ComponentColumn& column, c
 
 int runDirection(Direction direction, const ConvertArguments& parsed)
 {
-    const editing::ComponentColumn& column = *parsed.column;
+    const components::ComponentColumn& column = *parsed.column;
     if (parsed.value)
         return processValue(direction, column, *parsed.value, {}) ? int(Success) : NotARecord;
 

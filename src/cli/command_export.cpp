@@ -117,9 +117,9 @@ public:
 
     bool confirm(const QString& text) override
     {
-        if (text.startsWith(productlist::texts::confirmDeleteAMarkersAfterExport)) {
-            if (text.size() > productlist::texts::confirmDeleteAMarkersAfterExport.size())
-                inner().message(text.mid(productlist::texts::confirmDeleteAMarkersAfterExport.size()).trimmed());
+        if (text.startsWith(model::texts::confirmDeleteAMarkersAfterExport)) {
+            if (text.size() > model::texts::confirmDeleteAMarkersAfterExport.size())
+                inner().message(text.mid(model::texts::confirmDeleteAMarkersAfterExport.size()).trimmed());
             return true;
         }
         return inner().confirm(text);

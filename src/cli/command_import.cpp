@@ -13,7 +13,7 @@ namespace {
 
 struct ImportArguments {
     QString file;
-    importing::ImportOptions options;
+    import::ImportOptions options;
 };
 
 QString parseImport(const QStringList& args, ImportArguments& parsed)
@@ -48,9 +48,9 @@ int runImport(const ImportArguments& arguments, CommandContext& context)
     if (!sheet)
         return fail(SomeLinesFailed, error);
     const std::unique_ptr<shell::Progress> progress = terminalBar();
-    const importing::ImportOutcome outcome =
-        importing::importSheet(*context.io, *context.connection, *sheet, arguments.options, *progress);
-    const QString summary = importing::summaryText(outcome, arguments.options.dryRun);
+    const import::ImportOutcome outcome =
+        import::importSheet(*context.io, *context.connection, *sheet, arguments.options, *progress);
+    const QString summary = import::summaryText(outcome, arguments.options.dryRun);
     // The server or the lock undid it: 2; a sheet that is not a catalogue workbook, or
     // turned out damaged: 4.
     if (!outcome.failure.isEmpty())

@@ -63,7 +63,7 @@ int runMarkers(const MarkerOptions& options, CommandContext& context)
     shell::Connection& connection = *context.connection;
     shell::Query query(connection);
     if (options.action == u"list"_s) {
-        const QStringList ids = productlist::markerIds(io, connection, options.table);
+        const QStringList ids = model::markerIds(io, connection, options.table);
         if (context.io->statementFailed())
             return DatabaseError; // reported
         for (const QString& id : ids)
@@ -71,9 +71,9 @@ int runMarkers(const MarkerOptions& options, CommandContext& context)
         return Success;
     }
     if (options.action == u"clear"_s)
-        return productlist::Truncate_AB_Betu(io, query, options.table) ? Success : DatabaseError;
+        return model::Truncate_AB_Betu(io, query, options.table) ? Success : DatabaseError;
     if (options.action == u"copy-to-b"_s) {
-        const productlist::CopyOutcome outcome = productlist::Copy_to_B(io, connection);
+        const model::CopyOutcome outcome = model::Copy_to_B(io, connection);
         if (!outcome.refused.isEmpty())
             return fail(DatabaseError, outcome.refused);
         if (outcome.nothingToCopy) {
@@ -91,7 +91,7 @@ int runMarkers(const MarkerOptions& options, CommandContext& context)
         return *stop;
     // The ids that name a product are marked, also beside ones that do not.
     for (const QString& id : products.ids) {
-        if (!productlist::AddToABetu(io, query, id))
+        if (!model::AddToABetu(io, query, id))
             return DatabaseError;
     }
     return products.exitCode();

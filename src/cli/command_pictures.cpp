@@ -80,7 +80,7 @@ int runPictures(const PicturesArguments& arguments, CommandContext& context)
         if (const std::optional<int> failed = listingStatement(arguments.listing, context, sql))
             return *failed;
         QString error;
-        const std::optional<QStringList> ids = productlist::listedIds(*context.connection, sql, &error);
+        const std::optional<QStringList> ids = model::listedIds(*context.connection, sql, &error);
         if (!ids)
             return fail(DatabaseError, error + u" ("_s + sql + u")"_s);
         if (ids->isEmpty())

@@ -10,9 +10,9 @@
 #include "cli/command.h"
 #include "common/text.h"
 #include "common/text_ci.h"
+#include "import/supplier_archive.h"
+#include "import/supplier_refresh.h"
 #include "shell/app_state.h"
-#include "tools/supplier_archive.h"
-#include "tools/supplier_refresh.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +23,7 @@ namespace {
 struct RefreshOptions {
     QString file;
     QString columns; // number=N,price=N,stock=N over the configured positions
-    tools::ApplyChoice apply;
+    import::ApplyChoice apply;
     bool dryRun = false;
 };
 
@@ -40,8 +40,8 @@ QString parseRefresh(const QStringList& args, RefreshOptions& options)
         } else if (takeValue(args, i, u"--file"_s, &value)) {
             options.file = value;
         } else if (takeValue(args, i, u"--columns"_s, &value)) {
-            tools::PriceListColumns columns;
-            if (QString error = tools::parseColumns(value, columns); !error.isEmpty())
+            import::PriceListColumns columns;
+            if (QString error = import::parseColumns(value, columns); !error.isEmpty())
                 return u"refresh: "_s + error;
             options.columns = value;
         } else if (takeValue(args, i, u"--apply"_s, &value)) {
@@ -63,13 +63,13 @@ QString parseRefresh(const QStringList& args, RefreshOptions& options)
 int runRefresh(const RefreshOptions& options, CommandContext& context)
 {
     shell::TerminalInteraction& io = *context.io;
-    const QString settingsPath = tools::refreshSettingsPath(shell::appState().applicationpath);
-    const tools::RefreshSettings settings = tools::readRefreshSettings(settingsPath);
+    const QString settingsPath = import::refreshSettingsPath(shell::appState().applicationpath);
+    const import::RefreshSettings settings = import::readRefreshSettings(settingsPath);
     for (const QString& problem : settings.problems)
         io.message(problem);
-    tools::PriceListColumns columns = settings.atcColumns;
+    import::PriceListColumns columns = settings.atcColumns;
     if (!options.columns.isEmpty())
-        tools::parseColumns(options.columns, columns);
+        import::parseColumns(options.columns, columns);
 
     QTemporaryDir work;
     if (!work.isValid())
@@ -77,9 +77,9 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
     QString listPath = options.file;
     if (listPath.isEmpty()) {
         if (settings.atcAddress.isEmpty())
-            return fail(UsageError, tools::notConfiguredText(settingsPath) + u" Or give the list with --file."_s);
+            return fail(UsageError, import::notConfiguredText(settingsPath) + u" Or give the list with --file."_s);
         listPath = work.filePath(u"atc.zip"_s);
-        const tools::DownloadOutcome download = tools::downloadFile(settings.atcAddress, listPath);
+        const import::DownloadOutcome download = import::downloadFile(settings.atcAddress, listPath);
         if (!download.ok)
             return fail(DatabaseError, u"can't download "_s + settings.atcAddress + u" ("_s
                                            + download.failures.join(u"; "_s) + u")"_s);
@@ -91,7 +91,7 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
     probe.close();
     QString source = options.file.isEmpty() ? settings.atcAddress : options.file;
     if (packed) {
-        const tools::UnpackOutcome unpacked = tools::unpackCsvMembers(listPath, work.path(), false);
+        const import::UnpackOutcome unpacked = import::unpackCsvMembers(listPath, work.path(), false);
         for (const QString& problem : unpacked.problems)
             printLine(stderr, u"varnoka-cli: "_s + problem);
         if (!unpacked.problems.isEmpty())
@@ -99,22 +99,22 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
         if (unpacked.path.isEmpty())
             return fail(SomeLinesFailed, listPath + u" holds no CSV file"_s);
         listPath = unpacked.path;
-        source = tools::unpackedSourceText(source, unpacked.path, unpacked.extracted);
+        source = import::unpackedSourceText(source, unpacked.path, unpacked.extracted);
     }
 
-    const std::optional<tools::PriceList> list = tools::readPriceListFile(io, listPath, columns);
+    const std::optional<import::PriceList> list = import::readPriceListFile(io, listPath, columns);
     if (!list)
         return UsageError;
     if (list->entries.isEmpty())
-        return fail(SomeLinesFailed, tools::noUsableLineText(source, *list).replace(u'\r', u'\n'));
-    std::optional<tools::RefreshReport> report =
-        tools::buildRefreshReport(io, *context.connection, *list, settings.atcWarehouse);
+        return fail(SomeLinesFailed, import::noUsableLineText(source, *list).replace(u'\r', u'\n'));
+    std::optional<import::RefreshReport> report =
+        import::buildRefreshReport(io, *context.connection, *list, settings.atcWarehouse);
     if (!report)
         return DatabaseError;
     report->supplier = u"ATC"_s;
     report->source = source;
     report->columns = columns;
-    QStringList lines = tools::reportLines(*report, options.apply);
+    QStringList lines = import::reportLines(*report, options.apply);
     // On a terminal the columns line up; a pipe keeps the tabs for the next program.
     if (::isatty(::fileno(stdout)))
         lines = common::alignColumns(lines);
@@ -122,7 +122,7 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
         printLine(stdout, line);
 
     if (!options.dryRun && report->changeCount(options.apply) > 0) {
-        const tools::ApplyOutcome applied = tools::applyRefresh(io, *context.connection, *report, options.apply);
+        const import::ApplyOutcome applied = import::applyRefresh(io, *context.connection, *report, options.apply);
         if (!applied.ok)
             return DatabaseError; // told
         printLine(stdout, u"Changed and marked A: %1 products"_s.arg(applied.products));

@@ -15,8 +15,8 @@ namespace {
 // The facet of a column name (0..43), or -1; the category facet is --category.
 int facetOfColumn(const QString& column)
 {
-    for (int index = 0; index < productlist::categoryFacet; ++index) {
-        if (productlist::GetFieldName(index).compare(column, Qt::CaseInsensitive) == 0)
+    for (int index = 0; index < model::categoryFacet; ++index) {
+        if (model::GetFieldName(index).compare(column, Qt::CaseInsensitive) == 0)
             return index;
     }
     return -1;
@@ -24,7 +24,7 @@ int facetOfColumn(const QString& column)
 
 bool holdsIds(int facet)
 {
-    return facet == 0 || facet == productlist::aMarkerFacet || facet == productlist::stockFacet;
+    return facet == 0 || facet == model::aMarkerFacet || facet == model::stockFacet;
 }
 
 QString addFacet(const QString& argument, ListOptions& options)
@@ -57,8 +57,8 @@ QString addFacet(const QString& argument, ListOptions& options)
 // the product table has no such column to search or sort.
 QString parseColumn(const QString& option, const QString& value, int& index)
 {
-    if (value == productlist::GetFieldName(productlist::aMarkerFacet)
-        || value == productlist::GetFieldName(productlist::stockFacet))
+    if (value == model::GetFieldName(model::aMarkerFacet)
+        || value == model::GetFieldName(model::stockFacet))
         return option + u": "_s + value + u" is a filter column (--facet); it cannot be searched or sorted"_s;
     if (const std::optional<int> n = common::strictToInt(value)) {
         if (*n >= 0 && *n < model::productColumnCount) {
@@ -80,7 +80,7 @@ QString parseColumn(const QString& option, const QString& value, int& index)
 // The LIMIT box's values: all, 10, 25, ... 1000.
 QString parseLimit(const QString& value, int& index)
 {
-    const QStringList captions = productlist::limitCaptions();
+    const QStringList captions = model::limitCaptions();
     for (int i = 0; i < captions.size(); ++i) {
         if (captions.at(i).compare(value, Qt::CaseInsensitive) == 0) {
             index = i;
@@ -95,7 +95,7 @@ QString parseLimit(const QString& value, int& index)
 // Reads the selectors and the filter options; an error text when something is off.
 QString parseListing(const QStringList& args, ListOptions& options)
 {
-    productlist::ListingSelection& selection = options.selection;
+    model::ListingSelection& selection = options.selection;
     for (int i = 0; i < args.size(); ++i) {
         QString value;
         if (takeValue(args, i, u"--field"_s, &value)) {
@@ -177,8 +177,8 @@ std::optional<int> categoryChecks(const QStringList& categoryIds, CommandContext
             inCategories.insert(q.text(0));
         while (q.next());
     }
-    productlist::ValueList ids;
-    if (!productlist::GetFieldList(q, productlist::GetFieldName(0), ids)) {
+    model::ValueList ids;
+    if (!model::GetFieldList(q, model::GetFieldName(0), ids)) {
         return fail(DatabaseError, q.errorText());
     }
     for (const QString& id : ids.values()) {
@@ -190,20 +190,20 @@ std::optional<int> categoryChecks(const QStringList& categoryIds, CommandContext
 
 std::optional<int> listingStatement(const ListOptions& options, CommandContext& context, QString& sql)
 {
-    const productlist::ListingSelection& selection = options.selection;
+    const model::ListingSelection& selection = options.selection;
     if (options.filtered()) {
         QList<productlist::ActiveFacet> facets = options.facets;
         if (!options.categories.isEmpty()) {
             QStringList checked;
             if (const std::optional<int> failed = categoryChecks(options.categories, context, checked))
                 return *failed;
-            facets.append({productlist::categoryFacet, checked});
+            facets.append({model::categoryFacet, checked});
         }
         sql = productlist::filterSql(facets, options.operatorIndex,
-                                     productlist::GetOrderBy(selection.sortColumn, selection.order,
+                                     model::GetOrderBy(selection.sortColumn, selection.order,
                                                              selection.limit));
     } else {
-        sql = *productlist::listingSql(selection);
+        sql = *model::listingSql(selection);
     }
     return std::nullopt;
 }
@@ -214,7 +214,7 @@ std::optional<int> listedProductIds(const ListOptions& options, CommandContext& 
     if (const std::optional<int> failed = listingStatement(options, context, sql))
         return *failed;
     QString error;
-    const std::optional<QStringList> listed = productlist::listedIds(*context.connection, sql, &error);
+    const std::optional<QStringList> listed = model::listedIds(*context.connection, sql, &error);
     if (!listed)
         return fail(DatabaseError, error + u" ("_s + sql + u")"_s);
     ids = *listed;

@@ -15,7 +15,7 @@
 namespace cli {
 
 struct ListOptions {
-    productlist::ListingSelection selection;
+    model::ListingSelection selection;
     QList<productlist::ActiveFacet> facets; // as the panel's groups would hold them
     int operatorIndex = 0;                  // the panel's default: AND
     QStringList categories;

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace editing {
+namespace components {
 
 namespace {
 
@@ -209,4 +209,4 @@ BuildResult Build_Akkumulator(const QString& record)
     });
 }
 
-} // namespace editing
+} // namespace components

@@ -2,7 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace editing {
+namespace components {
 
 namespace {
 
@@ -57,4 +57,4 @@ const ComponentColumn* componentColumn(QStringView name)
     return nullptr;
 }
 
-} // namespace editing
+} // namespace components

@@ -17,7 +17,7 @@ using common::removeCI;
 using common::removeWordCI;
 using common::trim;
 
-namespace editing {
+namespace components {
 
 namespace {
 
@@ -660,4 +660,4 @@ QString unknownWarehouseText(const QString& text)
     return u"\"%1\" names no warehouse (known: %2)"_s.arg(text, names.join(u", "_s));
 }
 
-} // namespace editing
+} // namespace components

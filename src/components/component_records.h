@@ -9,7 +9,7 @@
 // Component columns of laptop_adatbazis hold records: fields joined by "|", several
 // records of one column joined by "^". Converters (Template*) turn any typed or pasted
 // text into a record; builders (Build*) turn a record back into readable text.
-namespace editing {
+namespace components {
 
 // A builder's answer: the readable text, or why the stored value is not a record of
 // its column's layout (legacy and hand-written values). Never both.
@@ -71,4 +71,4 @@ const QList<ComponentColumn>& componentColumns();
 // The column of that exact name, or nullptr.
 const ComponentColumn* componentColumn(QStringView name);
 
-} // namespace editing
+} // namespace components

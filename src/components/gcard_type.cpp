@@ -10,7 +10,7 @@ using common::removeAfterLastCI;
 using common::removeBeforeCI;
 using common::removeCI;
 
-namespace editing {
+namespace components {
 
 namespace {
 
@@ -105,4 +105,4 @@ QString GetGCardTipus(const QString& text)
     return {};
 }
 
-} // namespace editing
+} // namespace components

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace editing {
+namespace components {
 
 // The short type name of a graphics card text ("nVidia GeForce GT 740M 2GB DDR3" gives
 // "Geforce GT 740M"); empty when no known family leads the text. Product names use it
@@ -16,4 +16,4 @@ QString nvidiaCardType(QString rest);
 QString amdCardType(QString rest);
 QString intelCardType(const QString& rest);
 
-} // namespace editing
+} // namespace components

@@ -27,7 +27,7 @@ bool isPlainColumn(const QString& column)
 
 QStringList MakeListReadable(const QStringList& list, const QString& column, shell::Interaction& io)
 {
-    const ComponentColumn* component = componentColumn(column);
+    const components::ComponentColumn* component = components::componentColumn(column);
     const bool plain = isPlainColumn(column);
     if ((!component || !component->build) && !plain)
         return {};

@@ -90,18 +90,18 @@ const QList<ComponentButton>& componentButtons()
 {
     const auto element = [](const QString& field, const QString& column, const QString& name, int kind) {
         return ComponentButton{field, column, name, EditorKind::Element,
-                               [kind](const QString& t) { return Template(t, kind); }};
+                               [kind](const QString& t) { return components::Template(t, kind); }};
     };
     const auto numbered = [](const QString& field, int kind) {
         return ComponentButton{field, field, field, EditorKind::Numbered,
-                               [kind](const QString& t) { return Template_Numbered(t, kind); }};
+                               [kind](const QString& t) { return components::Template_Numbered(t, kind); }};
     };
     static const QList<ComponentButton> buttons{
-        {u"processzor"_s, u"processzor"_s, {}, EditorKind::Processor, Template_Processzor},
-        {u"kijelzo"_s, u"kijelzo"_s, {}, EditorKind::Display, Template_Kijelzo},
-        {u"memoria"_s, u"memoria"_s, {}, EditorKind::Memory, Template_Memory},
-        {u"merevlemez"_s, u"merevlemez"_s, {}, EditorKind::Storage, Template_Merevlemez},
-        {u"grafikus_kartya"_s, u"grafikus_kartya"_s, {}, EditorKind::GraphicsCard, Template_GCard},
+        {u"processzor"_s, u"processzor"_s, {}, EditorKind::Processor, components::Template_Processzor},
+        {u"kijelzo"_s, u"kijelzo"_s, {}, EditorKind::Display, components::Template_Kijelzo},
+        {u"memoria"_s, u"memoria"_s, {}, EditorKind::Memory, components::Template_Memory},
+        {u"merevlemez"_s, u"merevlemez"_s, {}, EditorKind::Storage, components::Template_Merevlemez},
+        {u"grafikus_kartya"_s, u"grafikus_kartya"_s, {}, EditorKind::GraphicsCard, components::Template_GCard},
         element(u"optikai_meghajto"_s, u"optikai_meghajto"_s, u"optikai_meghajto"_s, 11),
         element(u"wifi"_s, u"wifi"_s, u"wifi"_s, 10),
         numbered(u"usb"_s, 0),
@@ -224,7 +224,7 @@ int coresValue(const QString& part)
     return std::max(0, common::strictToInt(common::trim(part)).value_or(0));
 }
 
-BuildResult composeRecord(EditorKind kind, const QStringList& values, bool conversionOn)
+components::BuildResult composeRecord(EditorKind kind, const QStringList& values, bool conversionOn)
 {
     QStringList trimmed;
     for (const QString& value : values)
@@ -233,23 +233,23 @@ BuildResult composeRecord(EditorKind kind, const QStringList& values, bool conve
     if (!conversionOn)
         return {record, {}};
     switch (kind) {
-    case EditorKind::Processor: return Build_Processzor(record);
-    case EditorKind::Display: return Build_Kijelzo(record);
-    case EditorKind::Memory: return Build_Memory(record);
-    case EditorKind::Element: return Build(record);
+    case EditorKind::Processor: return components::Build_Processzor(record);
+    case EditorKind::Display: return components::Build_Kijelzo(record);
+    case EditorKind::Memory: return components::Build_Memory(record);
+    case EditorKind::Element: return components::Build(record);
     default: return {record, {}};
     }
 }
 
-BuildResult composeEntries(EditorKind kind, const QStringList& lines, bool conversionOn)
+components::BuildResult composeEntries(EditorKind kind, const QStringList& lines, bool conversionOn)
 {
     const QString record = lines.join(u'^');
     if (!conversionOn)
         return {record, {}};
     switch (kind) {
-    case EditorKind::Storage: return Build_Merevlemez(record);
-    case EditorKind::GraphicsCard: return build_GCard(record);
-    case EditorKind::Numbered: return Build_Numbered(record);
+    case EditorKind::Storage: return components::Build_Merevlemez(record);
+    case EditorKind::GraphicsCard: return components::build_GCard(record);
+    case EditorKind::Numbered: return components::Build_Numbered(record);
     default: return {record, {}};
     }
 }

@@ -85,9 +85,9 @@ int coresValue(const QString& part);
 // What a single-record editor's "Save" hands back: values in record order (check
 // boxes "1"/"0", the cores as a number), trimmed and joined, built into readable text
 // with conversion on. A builder's error leaves the editor open with nothing stored.
-BuildResult composeRecord(EditorKind kind, const QStringList& values, bool conversionOn);
+components::BuildResult composeRecord(EditorKind kind, const QStringList& values, bool conversionOn);
 // What a list editor's window "Save" hands back.
-BuildResult composeEntries(EditorKind kind, const QStringList& lines, bool conversionOn);
+components::BuildResult composeEntries(EditorKind kind, const QStringList& lines, bool conversionOn);
 
 // The list and entry group of a list editor.
 class EntryList {

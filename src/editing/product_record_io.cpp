@@ -185,7 +185,7 @@ ProductRecord readableRecord(const ProductRecord& stored, bool conversionOn)
     if (!conversionOn)
         return shown;
     for (const ComponentButton& button : componentButtons()) {
-        const ComponentColumn* column = componentColumn(button.column);
+        const components::ComponentColumn* column = components::componentColumn(button.column);
         QString* field = shown.componentField(button.field);
         if (column && column->build && field)
             *field = column->build(*field).textOr(*field);
@@ -331,15 +331,15 @@ QString numericOnExit(const QString& text, QChar separator)
 categories::CatInfo categoryInfoOf(const ProductRecord& form, bool conversionOn)
 {
     const auto stored = [conversionOn](const QString& column, const QString& text) {
-        const ComponentColumn* c = componentColumn(column);
+        const components::ComponentColumn* c = components::componentColumn(column);
         return conversionOn && c && c->convert ? c->convert(text) : text;
     };
     categories::CatInfo info;
     info.manufacturer = form.gyarto;
     info.display = stored(u"kijelzo"_s, form.kijelzo);
     info.graphicsCard = stored(u"grafikus_kartya"_s, form.grafikus_kartya);
-    info.operatingSystem = Template_Numbered(form.operacios_rendszer, 2);
-    info.keyboard = Template(form.billentyuzet, 12);
+    info.operatingSystem = components::Template_Numbered(form.operacios_rendszer, 2);
+    info.keyboard = components::Template(form.billentyuzet, 12);
     info.hardDisk = stored(u"merevlemez"_s, form.merevlemez);
     info.processor = stored(u"processzor"_s, form.processzor);
     info.currency = form.valuta;

@@ -48,7 +48,7 @@ QString storedComponent(const QString& column, const QString& text, bool convers
     const QString input = column == u"operacios_rendszer"_s ? common::MagicQuotes(text) : text;
     if (!conversionOn)
         return input;
-    const ComponentColumn* c = componentColumn(column);
+    const components::ComponentColumn* c = components::componentColumn(column);
     return c && c->convert ? c->convert(input) : input;
 }
 
@@ -109,7 +109,7 @@ QStringList productRowValues(const ProductRecord& form, const QString& serial, b
         const QString& column = c.column;
         if (column == u"sorszam"_s)
             values.append(serial);
-        else if (componentColumn(column) && column != u"nagyraktar"_s)
+        else if (components::componentColumn(column) && column != u"nagyraktar"_s)
             values.append(storedComponent(column, text, conversionOn));
         else if (column == u"kulonlegessegek"_s || column == u"kiegeszitok"_s || column == u"garancia"_s
                  || column == u"status"_s || column == u"extra_mezo"_s)

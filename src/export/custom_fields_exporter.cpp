@@ -66,7 +66,7 @@ QStringList customFieldsValues(model::CatalogueReader& reader, const QString& id
         prices.append(common::StringExtract(row.value(2), u'|'));
         deletes.append(AddItemMoreTimes(u"Y"_s, GetCountOfItems(items)));
     }
-    return {Generate_product_sku(reader, id, language), titles.join(u'~'), values.join(u'~'), prices.join(u'~'),
+    return {textgen::Generate_product_sku(reader, id, language), titles.join(u'~'), values.join(u'~'), prices.join(u'~'),
             deletes.join(u'~')};
 }
 

@@ -632,7 +632,7 @@ void ExportDriver::Run::deleteMarkers()
             markerIds.append(markerId);
     }
     shell::Query query(m_driver.m_connection);
-    m_outcome.markerErrors = productlist::Delete_A_Markers(m_io, query, markerIds, QString(), note);
+    m_outcome.markerErrors = model::Delete_A_Markers(m_io, query, markerIds, QString(), note);
 }
 
 ExportOutcome ExportDriver::run(const ExportRequest& request)

@@ -343,7 +343,7 @@ std::unique_ptr<KindPass> ShopManiaExporter::startPass(ExportJob& job)
         QString category = u"Fõoldal/Számítástechnika/Laptopok"_s;
         if (!maker.isEmpty())
             category += u'/' + maker;
-        return QStringList{Generate_product_sku(reader, id, site),
+        return QStringList{textgen::Generate_product_sku(reader, id, site),
                            Generate_Arukereso_name(reader, id, site),
                            Generate_Arukereso_description(sources, id, site),
                            price,
@@ -397,7 +397,7 @@ std::unique_ptr<KindPass> OlcsobbatExporter::startPass(ExportJob& job)
         return QStringList{u"Számítógép/Komplett Számítógépek/Notebook"_s,
                            Generate_Arukereso_manufacturer(reader, id, site),
                            type.found() ? common::trim(type.value(0)) : QString(),
-                           Generate_product_sku(reader, id, site),
+                           textgen::Generate_product_sku(reader, id, site),
                            Generate_Arukereso_name(reader, id, site),
                            QString(),
                            feedProductUrl(sources, id, site, u"olcsobbat"_s),

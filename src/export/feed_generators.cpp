@@ -120,7 +120,7 @@ QString trackingQuery(const QString& source, const QString& sku)
 
 QString feedProductUrl(LineSources& sources, const QString& id, const QString& site, const QString& source)
 {
-    const QString sku = Generate_product_sku(sources.reader, id, site);
+    const QString sku = textgen::Generate_product_sku(sources.reader, id, site);
     const QString main = categories::GetMainCategory(sources.categories, id);
     return feedUrl(withSlash(shell::GetSiteURL(site)) + categories::GetCategoryURL(QString(), main) + u'/'
                    + Generate_slug(sources.reader, id, site) + u"-elado"_s + trackingQuery(source, sku));

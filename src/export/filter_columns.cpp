@@ -142,7 +142,7 @@ FilterValue Generate_Filter_grafikuskartya_nvidia(model::CatalogueReader& reader
     for (const auto& [maker, type] : *list) {
         if (!containsCI(maker, u"nvidia"))
             continue;
-        value = trim(editing::nvidiaCardType(trim(type)));
+        value = trim(components::nvidiaCardType(trim(type)));
         if (value.isEmpty())
             value = textgen::GetTranslation(reader, u"Egyéb"_s, language);
     }
@@ -157,7 +157,7 @@ FilterValue Generate_Filter_grafikuskartya_amd(const QString& cards)
     QString value;
     for (const auto& [maker, type] : *list) {
         if (containsCI(maker, u"amd") || containsCI(maker, u"ati"))
-            value = trim(editing::amdCardType(trim(type)));
+            value = trim(components::amdCardType(trim(type)));
     }
     return value;
 }
@@ -172,7 +172,7 @@ FilterValue Generate_Filter_grafikuskartya_intel(model::CatalogueReader& reader,
     QString value;
     for (const auto& [maker, type] : *list) {
         if (containsCI(maker, u"intel"))
-            value = editing::intelCardType(type);
+            value = components::intelCardType(type);
         else if (containsCI(type, u"integ"))
             value = textgen::GetTranslation(reader, u"Integrált"_s, language);
         else

@@ -31,7 +31,7 @@ QString progressCaption(const QString& language)
     return u":: GENERATE :: Progress windows (Type: Filter :: Site: "_s + language.toUpper() + u')';
 }
 
-// Distinct texts (exact), in the old string lists' order: case ignored, ties by code.
+// Distinct texts (exact), ordered ignoring case; texts equal but for case by code units.
 QStringList sorted(const QSet<QString>& distinct)
 {
     QStringList list(distinct.cbegin(), distinct.cend());

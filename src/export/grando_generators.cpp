@@ -280,7 +280,7 @@ QString Generate_Grando_product_id(model::CatalogueReader& reader, const QString
 {
     if (IsOnlyForGrando(reader, id))
         return reader.productFields(id, {u"sorszam"_s}).value(0);
-    return Generate_product_sku(reader, id, site) + u" LAPTOP, NOTEBOOK"_s;
+    return textgen::Generate_product_sku(reader, id, site) + u" LAPTOP, NOTEBOOK"_s;
 }
 
 QString Generate_Grando_page_link(LineSources& sources, const QString& id, const QString& site)

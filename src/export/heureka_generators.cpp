@@ -22,27 +22,27 @@ namespace {
 struct Param {
     QString column;
     QString name;
-    editing::BuildResult (*build)(const QString&); // nullptr: the translated text
+    components::BuildResult (*build)(const QString&); // nullptr: the translated text
 };
 
 const QList<Param>& params()
 {
     static const QList<Param> list{
-        {u"processzor"_s, u"Procesor"_s, editing::Build_Processzor},
-        {u"kijelzo"_s, u"Displej"_s, editing::Build_Kijelzo},
-        {u"memoria"_s, u"Pamäť"_s, editing::Build_Memory},
-        {u"merevlemez"_s, u"HDD"_s, editing::Build_Merevlemez},
-        {u"grafikus_kartya"_s, u"Grafická karta"_s, editing::build_GCard},
-        {u"optikai_meghajto"_s, u"Optická mechanika"_s, editing::Build},
-        {u"wifi"_s, u"Wifi"_s, editing::Build},
-        {u"usb"_s, u"USB"_s, editing::Build_Numbered},
-        {u"kartyaolvaso"_s, u"Čítačka pamäťových kariet"_s, editing::Build},
-        {u"hdmi"_s, u"HDMI"_s, editing::Build},
-        {u"vga"_s, u"VGA - D-SUB"_s, editing::Build},
-        {u"webkamera"_s, u"Webkamera"_s, editing::Build_Numbered},
-        {u"bluetooth"_s, u"Bluetooth"_s, editing::Build},
-        {u"lan"_s, u"Lan"_s, editing::Build},
-        {u"operacios_rendszer"_s, u"Operačný systém"_s, editing::Build_Numbered},
+        {u"processzor"_s, u"Procesor"_s, components::Build_Processzor},
+        {u"kijelzo"_s, u"Displej"_s, components::Build_Kijelzo},
+        {u"memoria"_s, u"Pamäť"_s, components::Build_Memory},
+        {u"merevlemez"_s, u"HDD"_s, components::Build_Merevlemez},
+        {u"grafikus_kartya"_s, u"Grafická karta"_s, components::build_GCard},
+        {u"optikai_meghajto"_s, u"Optická mechanika"_s, components::Build},
+        {u"wifi"_s, u"Wifi"_s, components::Build},
+        {u"usb"_s, u"USB"_s, components::Build_Numbered},
+        {u"kartyaolvaso"_s, u"Čítačka pamäťových kariet"_s, components::Build},
+        {u"hdmi"_s, u"HDMI"_s, components::Build},
+        {u"vga"_s, u"VGA - D-SUB"_s, components::Build},
+        {u"webkamera"_s, u"Webkamera"_s, components::Build_Numbered},
+        {u"bluetooth"_s, u"Bluetooth"_s, components::Build},
+        {u"lan"_s, u"Lan"_s, components::Build},
+        {u"operacios_rendszer"_s, u"Operačný systém"_s, components::Build_Numbered},
         {u"garancia"_s, u"Záruka"_s, nullptr},
     };
     return list;
@@ -89,7 +89,7 @@ QString Generate_HeurekaSK_url(LineSources& sources, const QString& id, const QS
     QString base = shell::GetSiteURL(site);
     if (!base.endsWith(u'/'))
         base += u'/';
-    const QString sku = Generate_product_sku(sources.reader, id, site);
+    const QString sku = textgen::Generate_product_sku(sources.reader, id, site);
     const QString category = textgen::GetTranslation(
         sources.reader, categories::GetCategoryURL(QString(), categories::GetMainCategory(sources.categories, id)),
         site);
@@ -169,7 +169,7 @@ HeurekaLine Generate_HeurekaSK_line(LineSources& sources, const QString& id, con
         notes.append(problem);
         ean.clear();
     }
-    return {{QString(Generate_product_sku(reader, id, site)).replace(u'/', u'-'),
+    return {{QString(textgen::Generate_product_sku(reader, id, site)).replace(u'/', u'-'),
             Generate_Argep_item_number(reader, id, site),
             Generate_HeurekaSK_product(reader, id, site),
             Generate_product_s_desc(reader, id, site),

@@ -135,19 +135,19 @@ QString Generate_product_s_desc(model::CatalogueReader& reader, const QString& i
         return {};
     // A legacy free text that is no record of its column is shown as written, as the
     // description shows it.
-    const auto built = [&row](editing::BuildResult (*build)(const QString&), int column) {
+    const auto built = [&row](components::BuildResult (*build)(const QString&), int column) {
         return build(row.value(column)).textOr(row.value(column));
     };
     const QString parts[] = {
-        built(editing::Build_Kijelzo, 1),
-        built(editing::Build_Memory, 2),
-        built(editing::Build_Merevlemez, 3),
-        built(editing::build_GCard, 4),
-        built(editing::Build, 5),
+        built(components::Build_Kijelzo, 1),
+        built(components::Build_Memory, 2),
+        built(components::Build_Merevlemez, 3),
+        built(components::build_GCard, 4),
+        built(components::Build, 5),
         textgen::GetTranslation(reader, row.value(6), language),
-        built(editing::Build_Numbered, 7),
+        built(components::Build_Numbered, 7),
     };
-    QString result = built(editing::Build_Processzor, 0);
+    QString result = built(components::Build_Processzor, 0);
     for (const QString& part : parts) {
         if (!part.isEmpty())
             result = AddPontVesszo(result, part);
@@ -270,7 +270,7 @@ ProductLine Generate_line(LineSources& sources, const QString& id, const QString
     ProductLine line;
     line.priceError = price.error;
     line.values = QStringList{
-        Generate_product_sku(reader, id, language),
+        textgen::Generate_product_sku(reader, id, language),
         Generate_category_path(sources, id, language),
         name,
         shortText,
@@ -294,7 +294,7 @@ QList<QStringList> pictureValues(LineSources& sources, const QString& id, const 
 {
     model::CatalogueReader& reader = sources.reader;
     reader.interaction().pump();
-    const QStringList blank{Generate_product_sku(reader, id, language), QString(), QString(), u"Y"_s, QString(),
+    const QStringList blank{textgen::Generate_product_sku(reader, id, language), QString(), QString(), u"Y"_s, QString(),
                             QString()};
     QList<QStringList> lines(4, blank);
     const model::FieldsLookup row = reader.productFields(id, {u"gyarto"_s, u"tipus"_s});

@@ -86,7 +86,7 @@ QString Generate_related_products_field(model::CatalogueReader& reader, const QS
     QString result;
     for (const QStringList& pair : related.rows) {
         const QString& type = pair.value(1);
-        const QString sku = type == u"0"_s ? Generate_product_sku(reader, pair.value(0), language)
+        const QString sku = type == u"0"_s ? textgen::Generate_product_sku(reader, pair.value(0), language)
             : type == u"1"_s              ? Generate_stuff_product_sku(reader, pair.value(0), language)
                                           : QString();
         result = result.isEmpty() ? sku : result + u'|' + sku;
@@ -138,7 +138,7 @@ void Generate_RELATED_PRODUCTS(ExportJob& job)
         progress->setValue(gaugePercent(n, count));
         progress->setCaption(siteCaption(language) + u' ' + QString::number(n) + u" of "_s + QString::number(count));
         progress->log(u"Creating Related products association for product With ID: "_s + id);
-        const QString line = storefrontLine({Generate_product_sku(reader, id, language),
+        const QString line = storefrontLine({textgen::Generate_product_sku(reader, id, language),
                                              Generate_related_products_field(reader, id, language),
                                              Generate_related_categories_field(job.sources, rows, id, language)});
         job.files.append(language, fileName, ExportFiles::encode(line));

@@ -88,7 +88,7 @@ VateraLine Generate_Vatera_line(LineSources& sources, const QString& id, const Q
         vateraPictureUrl(sources, 3, id, site),
         vateraPictureUrl(sources, 4, id, site),
         u"0"_s,
-        Generate_product_sku(reader, id, site),
+        textgen::Generate_product_sku(reader, id, site),
         QString(),
         QString(),
         QString(),

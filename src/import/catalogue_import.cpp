@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace importing {
+namespace import {
 
 namespace {
 
@@ -423,4 +423,4 @@ QString summaryText(const ImportOutcome& outcome, bool dryRun)
     return lines.join(u'\n');
 }
 
-} // namespace importing
+} // namespace import

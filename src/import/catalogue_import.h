@@ -16,7 +16,7 @@ class Progress;
 
 // Loading a whole catalogue from a workbook: one laptop per row from row 2 on, with
 // its fixed prices, currency, stock flag, translations and category paths.
-namespace importing {
+namespace import {
 
 struct ImportOptions {
     bool clean = false;           // empty the catalogue first (emptyingQuestion)
@@ -61,4 +61,4 @@ QString summaryText(const ImportOutcome& outcome, bool dryRun);
 // A clean import whose every row was refused: the failure it ends with.
 QString noRowImportedText(qsizetype refused);
 
-} // namespace importing
+} // namespace import

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace importing {
+namespace import {
 
 namespace {
 
@@ -136,7 +136,7 @@ private:
 QList<QStringList> categoryPathsOf(const workbook::SheetRow& row)
 {
     QList<QStringList> paths;
-    for (const QString& path : row.content(categoryColumn).split(editing::GetItemDelimiter())) {
+    for (const QString& path : row.content(categoryColumn).split(components::GetItemDelimiter())) {
         QStringList levels;
         for (const QString& level : path.split(u'/')) {
             const QString name = common::trim(level);
@@ -180,7 +180,7 @@ ImportRow convertRow(const workbook::SheetRow& sheetRow)
         return text.isEmpty() ? cell(column) : text;
     };
     const auto trimmed = [&](int column) { return common::trim(cell(column)); };
-    using namespace editing;
+    using namespace components;
 
     QString display = cell(38);
     if (!cell(39).isEmpty())
@@ -336,4 +336,4 @@ std::optional<int> countDataRows(workbook::SheetReader& reader, QString* why)
     return sheet->rows;
 }
 
-} // namespace importing
+} // namespace import

@@ -12,7 +12,7 @@
 
 // The catalogue workbook's rows as the import reads them: the layout of its columns, the
 // conversion of a row, the checks that refuse one, and a look over the whole sheet.
-namespace importing {
+namespace import {
 
 // One data row, converted as it is stored.
 struct ImportRow {
@@ -60,4 +60,4 @@ bool forEachDataRow(workbook::SheetReader& reader, const std::function<bool(cons
 // A row as the layout reads it: column, heading, field, value, a line each.
 QStringList layoutLines(const workbook::SheetRow& headings, const workbook::SheetRow& row);
 
-} // namespace importing
+} // namespace import

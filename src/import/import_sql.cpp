@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 using shell::sqlQuote;
 using shell::sqlQuoteList;
 
-namespace importing::import_sql {
+namespace import::import_sql {
 
 QStringList emptyCatalogue()
 {
@@ -46,4 +46,4 @@ QString insertInStock(const QString& id)
     return u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + sqlQuote(id) + u");"_s;
 }
 
-} // namespace importing::import_sql
+} // namespace import::import_sql

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // Every statement of the catalogue import, values quoted.
-namespace importing::import_sql {
+namespace import::import_sql {
 
 // What a clean import empties, in this order: the laptops and everything of theirs that
 // the workbook brings again. DELETE, not TRUNCATE: it stays inside the import's
@@ -19,4 +19,4 @@ QString insertFixPrices(const QString& id, const QStringList& prices);
 QString insertCurrency(const QString& id, const QString& currency);
 QString insertInStock(const QString& id);
 
-} // namespace importing::import_sql
+} // namespace import::import_sql

@@ -72,6 +72,18 @@ RecordList::RecordList(shell::Connection* connection, shell::Interaction& io, Co
 {
 }
 
+bool RecordList::isColumnShown(int column) const
+{
+    const QList<bool>& visible = m_model.layout().visible;
+    return column >= visible.size() || visible.at(column);
+}
+
+int RecordList::columnWidth(int column) const
+{
+    const QList<int>& widths = m_model.layout().widths;
+    return column < widths.size() ? qMax(0, widths.at(column)) : 0;
+}
+
 bool RecordList::isConnected() const
 {
     return m_connection && m_connection->isConnected();

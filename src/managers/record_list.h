@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "textgen/managed_list.h"
+
 namespace shell {
 class Connection;
 class Interaction;
@@ -47,24 +49,21 @@ private:
 };
 
 // A listing on the manager's own connection, with the row commands act on.
-class RecordList {
+class RecordList : public textgen::ManagedList {
 public:
     RecordList(shell::Connection* connection, shell::Interaction& io, ColumnLayout layout);
-    virtual ~RecordList() = default;
 
-    RecordListModel& model() { return m_model; }
-    const RecordListModel& model() const { return m_model; }
+    RecordListModel& model() override { return m_model; }
+    const RecordListModel& model() const override { return m_model; }
     bool isConnected() const;
     int rowCount() const { return m_model.rowCount(); }
-    // The row EDIT and DELETE act on: the first after each listing, -1 for none.
-    int currentRow() const { return m_currentRow; }
-    void setCurrentRow(int row) { m_currentRow = row; }
+    // The first row after each listing.
+    int currentRow() const override { return m_currentRow; }
+    void setCurrentRow(int row) override { m_currentRow = row; }
     QString current(const QString& column) const { return m_model.text(m_currentRow, column); }
-
-    // The commands every manager has in its way: list again, DELETE, DELETE ALL.
-    virtual bool refreshGrid() { return false; }
-    virtual bool deleteCurrent() { return false; }
-    virtual bool deleteAll() { return false; }
+    // As the model's layout has them.
+    bool isColumnShown(int column) const override;
+    int columnWidth(int column) const override;
 
     // Runs a statement that lists whole rows. A failure is reported and the rows stay.
     bool list(const QString& sql);
@@ -98,7 +97,8 @@ QString captionSite(const QString& caption);
 
 // Inserts text at the top of items when no item equals it; returns its index.
 int insertAtTopWhenMissing(QStringList& items, const QString& text);
-// Distinct texts sorted ignoring case (the old sorted string list), empties dropped.
+// Distinct texts (exact), empties dropped, sorted ignoring case; texts equal but for case
+// keep the order they came in.
 QStringList sortedDistinct(const QStringList& values);
 
 // The sites of the per-site tables, in lower case.

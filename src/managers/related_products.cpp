@@ -149,7 +149,7 @@ QList<std::pair<QString, QString>> RelatedProductPicker::searchColumns() const
         return accessoryColumns();
     QList<std::pair<QString, QString>> columns;
     for (int i = 0; i < model::productColumnCount; ++i)
-        columns.append({model::productColumnCaption(i), productlist::GetFieldName(i)});
+        columns.append({model::productColumnCaption(i), model::GetFieldName(i)});
     return columns;
 }
 

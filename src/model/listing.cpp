@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace productlist {
+namespace model {
 
 QString GetFieldName(int index)
 {
@@ -83,4 +83,4 @@ std::optional<QStringList> listedIds(shell::Connection& connection, const QStrin
     return ids;
 }
 
-} // namespace productlist
+} // namespace model

@@ -10,7 +10,7 @@ class Connection;
 }
 
 // The product grid's listing statement and its selectors.
-namespace productlist {
+namespace model {
 
 // Selector defaults of the main window.
 inline constexpr int defaultSearchField = 1; // "Sorszám"
@@ -51,4 +51,4 @@ QString startupListingSql();
 // (error then holds the server's message).
 std::optional<QStringList> listedIds(shell::Connection& connection, const QString& sql, QString* error = nullptr);
 
-} // namespace productlist
+} // namespace model

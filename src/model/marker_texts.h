@@ -5,7 +5,7 @@
 #include <QString>
 
 // What the marker commands tell the user, in one place.
-namespace productlist::texts {
+namespace model::texts {
 
 using namespace Qt::StringLiterals;
 
@@ -26,4 +26,4 @@ inline const QString noPictureCsv = u"You have not selected the picture output c
 // A closing message that does not hide failures: how many statements failed.
 QString withErrors(const QString& text, int errors);
 
-} // namespace productlist::texts
+} // namespace model::texts

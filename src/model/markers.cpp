@@ -13,7 +13,7 @@
 using namespace Qt::StringLiterals;
 namespace marker_sql = model::marker_sql;
 
-namespace productlist {
+namespace model {
 
 QString texts::withErrors(const QString& text, int errors)
 {
@@ -275,4 +275,4 @@ void restoreABetu(shell::Interaction& io, shell::Connection& connection, const Q
     io.message(texts::withErrors(texts::finished, outcome.errors));
 }
 
-} // namespace productlist
+} // namespace model

@@ -11,7 +11,7 @@ class Query;
 
 // The A marker (products changed since the last export) and the B marker (the frozen
 // export set), and the flag changes that mark a product.
-namespace productlist {
+namespace model {
 
 // Adds the product to a_betu unless it is there, also when another session marks it
 // at the same moment. False when a statement failed (already reported).
@@ -67,4 +67,4 @@ RestoreOutcome restoreBFromPictureCsv(shell::Interaction& io, shell::Connection&
 // The menu command: choose the file, restore, closing message.
 void restoreABetu(shell::Interaction& io, shell::Connection& connection, const QString& startDir);
 
-} // namespace productlist
+} // namespace model

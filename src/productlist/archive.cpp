@@ -256,7 +256,7 @@ ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connec
 
 QString archiveFinishedText(const ArchiveOutcome& outcome)
 {
-    QString text = texts::withErrors(texts::finished, outcome.errors);
+    QString text = model::texts::withErrors(model::texts::finished, outcome.errors);
     if (outcome.failedProducts > 0)
         text += u"\r\r"_s + QString::number(outcome.failedProducts)
                 + u" product(s) could not be archived and were kept."_s;
@@ -347,7 +347,7 @@ int archiveUnusedCategories(shell::Interaction& io, shell::Connection& connectio
             io.pump();
         }
     }
-    io.message(texts::withErrors(texts::finished, errors));
+    io.message(model::texts::withErrors(model::texts::finished, errors));
     return errors;
 }
 

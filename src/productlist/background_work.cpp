@@ -66,7 +66,7 @@ BackgroundWork::BackgroundWork(shell::Connection& connection, shell::Interaction
     m_topUpTimer = makeTimer(this, u"filterUpdateTimer"_s, 600000);
     connect(m_topUpTimer, &QTimer::timeout, this, &BackgroundWork::topUpTick);
     m_deleteButtonsTimer = makeTimer(this, u"deleteButtonsTimer"_s, 100);
-    InitializeLists(m_lists);
+    model::InitializeLists(m_lists);
     m_loaded.fill(true); // nothing to wait for before a load starts
 }
 
@@ -165,7 +165,7 @@ void BackgroundWork::stockTick()
     if (!m_connection.wasOpened())
         return;
     m_stockTimer->stop();
-    auto stock = std::make_shared<ValueList>(m_lists.stock());
+    auto stock = std::make_shared<model::ValueList>(m_lists.stock());
     auto changed = std::make_shared<bool>(false);
     auto took = std::make_shared<qint64>(0);
     job(m_stockJob).start(
@@ -204,21 +204,21 @@ void BackgroundWork::topUpTick()
             // The copy is made here, not where the window adds to its lists.
             handedOver.detach();
             shell::Query query(session);
-            qint64 before = topUpFromNewest; // pages by key: each costs the same however deep it is
-            TopUpMarks seen;
+            qint64 before = model::topUpFromNewest; // pages by key: each costs the same however deep it is
+            model::TopUpMarks seen;
             QElapsedTimer told; // the panel follows a few times a second, not every page
-            for (int offset = 0; !topUp.stopRequested(); offset += topUpPageSize) {
+            for (int offset = 0; !topUp.stopRequested(); offset += model::topUpPageSize) {
                 if (!told.isValid() || told.elapsed() >= 100) {
                     told.start();
-                    QMetaObject::invokeMethod(this, [this, offset] { Q_EMIT topUpProgress(topUpPanelText(offset)); },
+                    QMetaObject::invokeMethod(this, [this, offset] { Q_EMIT topUpProgress(model::topUpPanelText(offset)); },
                                               Qt::QueuedConnection);
                 }
-                ValueLists page;
+                model::ValueLists page;
                 // A page that cannot be read ends the update; it is not tried again.
-                if (topUpPage(query, before, page) <= 0)
+                if (model::topUpPage(query, before, page) <= 0)
                     break;
-                topUpMarkersAndStock(query, page, seen);
-                auto fresh = std::make_shared<ValueLists>();
+                model::topUpMarkersAndStock(query, page, seen);
+                auto fresh = std::make_shared<model::ValueLists>();
                 if (handedOver.addFrom(page, fresh.get()) > 0)
                     QMetaObject::invokeMethod(this, [this, fresh] { m_lists.addFrom(*fresh); }, Qt::QueuedConnection);
             }
@@ -304,9 +304,9 @@ void BackgroundWork::loadValueLists()
         QElapsedTimer sinceShown;
         QString shownLabel;
         shell::Query query(working);
-        ValueLists loaded;
-        std::optional<FailedStatement> failed;
-        loadFieldLists(
+        model::ValueLists loaded;
+        std::optional<model::FailedStatement> failed;
+        model::loadFieldLists(
             query, loaded,
             [&](const QString& label, int percent) {
                 if (label == shownLabel && percent < 100 && sinceShown.isValid() && sinceShown.elapsed() < 25)
@@ -327,7 +327,7 @@ void BackgroundWork::loadValueLists()
                     },
                     Qt::QueuedConnection);
             },
-            [&](const FailedStatement& statement) { failed = statement; }, &m_loaderStop);
+            [&](const model::FailedStatement& statement) { failed = statement; }, &m_loaderStop);
 #ifdef __GLIBC__
         // The loading's working memory (rows collected, sort keys) is free again: give
         // it back rather than keep it as long as the window is open. Done here, since
@@ -339,7 +339,7 @@ void BackgroundWork::loadValueLists()
     m_loader->start();
 }
 
-void BackgroundWork::endLoading(const QString& notConnected, const std::optional<FailedStatement>& failed)
+void BackgroundWork::endLoading(const QString& notConnected, const std::optional<model::FailedStatement>& failed)
 {
     m_loader->wait();
     m_loader.reset();

@@ -44,8 +44,8 @@ public:
     BackgroundWork(shell::Connection& connection, shell::Interaction& io, QObject* parent = nullptr);
     ~BackgroundWork() override;
 
-    ValueLists& lists() { return m_lists; }
-    const ValueLists& lists() const { return m_lists; }
+    model::ValueLists& lists() { return m_lists; }
+    const model::ValueLists& lists() const { return m_lists; }
     // How long the jobs may wait for the server; takes effect for jobs not made yet.
     void setLimits(const shell::BackgroundSession::Limits& limits) { m_limits = limits; }
 
@@ -113,11 +113,11 @@ private:
     // Lets events through until done() or the time is out; true when done() holds.
     bool waitUntil(const std::function<bool()>& done, int timeoutMs);
     void noteTurnHint(QString& jobHint, const QString& hint);
-    void endLoading(const QString& notConnected, const std::optional<FailedStatement>& failed);
+    void endLoading(const QString& notConnected, const std::optional<model::FailedStatement>& failed);
 
     shell::Connection& m_connection;
     shell::Interaction& m_io;
-    ValueLists m_lists;
+    model::ValueLists m_lists;
     shell::BackgroundSession::Limits m_limits;
     shell::OutageState m_outage;
     QTimer* m_statusTimer = nullptr;
@@ -130,7 +130,7 @@ private:
     bool m_topUpRunning = false;
     bool m_deleteButtonsLive = false;
     bool m_loading = false;
-    std::array<bool, valueListCount> m_loaded;
+    std::array<bool, model::valueListCount> m_loaded;
     std::atomic_bool m_loaderStop = false;
     std::unique_ptr<QThread> m_loader;
     QString m_statusHint;

@@ -87,7 +87,7 @@ void addSelectedToA(shell::Interaction& io, shell::Connection& connection, const
         return;
     const std::unique_ptr<shell::Connection> own = connection.openWorkingConnection();
     shell::Query query(*own);
-    AddToABetu(io, query, grid.currentId);
+    model::AddToABetu(io, query, grid.currentId);
 }
 
 void addListedToA(shell::Interaction& io, shell::Connection& connection, const GridState& grid,
@@ -101,11 +101,11 @@ void addListedToA(shell::Interaction& io, shell::Connection& connection, const G
     for (int row = 0; row < listedIds.size(); ++row) {
         if (moveTo)
             moveTo(row);
-        if (!AddToABetu(io, query, listedIds.at(row)))
+        if (!model::AddToABetu(io, query, listedIds.at(row)))
             ++errors;
         io.pump();
     }
-    io.message(texts::withErrors(texts::finished, errors));
+    io.message(model::texts::withErrors(model::texts::finished, errors));
 }
 
 bool deleteProduct(shell::Interaction& io, shell::Connection& connection, const GridState& grid)
@@ -222,9 +222,9 @@ int initiateAdatlap(shell::Interaction& io, shell::Connection& connection, bool 
             ++errors;
         io.pump();
     }
-    const QString done = onlyMissing ? texts::finished + u"\rAdded: "_s + QString::number(added) + u" items"_s
-                                     : texts::finished;
-    io.message(texts::withErrors(done, errors));
+    const QString done = onlyMissing ? model::texts::finished + u"\rAdded: "_s + QString::number(added) + u" items"_s
+                                     : model::texts::finished;
+    io.message(model::texts::withErrors(done, errors));
     return added;
 }
 
@@ -250,7 +250,7 @@ void cleanUpUnpublishedStock(shell::Interaction& io, shell::Connection& connecti
             ++errors;
         io.pump();
     }
-    io.message(texts::withErrors(texts::finished, errors));
+    io.message(model::texts::withErrors(model::texts::finished, errors));
 }
 
 } // namespace productlist

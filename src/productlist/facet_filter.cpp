@@ -21,7 +21,7 @@ QString GetOperandus(int index)
 
 QString facetClause(int index, const QStringList& checked)
 {
-    const QString column = GetFieldName(index);
+    const QString column = model::GetFieldName(index);
     QString clause;
     for (const QString& value : checked) {
         if (!clause.isEmpty())
@@ -46,8 +46,8 @@ QString filterSql(const QList<ActiveFacet>& facets, int operatorIndex, const QSt
         const QString clause = facetClause(facet.index, facet.checked);
         if (clause.isEmpty())
             continue;
-        markers = markers || facet.index == aMarkerFacet;
-        stock = stock || facet.index == stockFacet;
+        markers = markers || facet.index == model::aMarkerFacet;
+        stock = stock || facet.index == model::stockFacet;
         if (!where.isEmpty())
             where += u' ' + GetOperandus(operatorIndex) + u' ';
         where += clause;

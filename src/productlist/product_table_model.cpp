@@ -33,7 +33,7 @@ void ProductTableModel::setCaptions(const QList<FieldCaption>* captions)
     setTitles({}); // announces the new titles
 }
 
-void ProductTableModel::setStockList(const ValueList* stock)
+void ProductTableModel::setStockList(const model::ValueList* stock)
 {
     m_stock = stock;
 }

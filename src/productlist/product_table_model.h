@@ -36,7 +36,7 @@ public:
     explicit ProductTableModel(QObject* parent = nullptr);
 
     void setCaptions(const QList<FieldCaption>* captions);
-    void setStockList(const ValueList* stock);
+    void setStockList(const model::ValueList* stock);
     bool isInStock(int row) const;
     bool isPublished(int row) const;
 
@@ -47,7 +47,7 @@ protected:
 
 private:
     const QList<FieldCaption>* m_captions = nullptr;
-    const ValueList* m_stock = nullptr;
+    const model::ValueList* m_stock = nullptr;
 };
 
 } // namespace productlist

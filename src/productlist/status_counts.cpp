@@ -158,12 +158,12 @@ std::array<std::optional<QString>, 10> statusPanelTexts(shell::Connection& worki
     return texts;
 }
 
-bool refreshStockList(shell::Connection& working, ValueList& stock)
+bool refreshStockList(shell::Connection& working, model::ValueList& stock)
 {
     // The whole set each time, so that a product taken out of stock loses its colour.
-    ValueList fresh;
+    model::ValueList fresh;
     shell::Query q(working);
-    GetFieldList(q, u"raktaron"_s, fresh);
+    model::GetFieldList(q, u"raktaron"_s, fresh);
     if (fresh.values() == stock.values())
         return false;
     stock = fresh;

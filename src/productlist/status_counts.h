@@ -6,14 +6,15 @@
 #include <QSet>
 #include <QString>
 
+namespace model {
+class ValueList;
+}
 namespace shell {
 class Connection;
 }
 
 // What the status bar and the stock list are refreshed with between user actions.
 namespace productlist {
-
-class ValueList;
 
 // Texts of status panels 1 to 10; nullopt where a panel keeps its previous text (a
 // category that does not exist). Failures give the placeholder texts, never a
@@ -27,6 +28,6 @@ std::array<std::optional<QString>, 10> sideCountTexts(shell::Connection& working
 
 // Reloads the in-stock ids; an empty table, or an error, empties them. True when
 // the set changed.
-bool refreshStockList(shell::Connection& working, ValueList& stock);
+bool refreshStockList(shell::Connection& working, model::ValueList& stock);
 
 } // namespace productlist

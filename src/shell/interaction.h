@@ -37,7 +37,7 @@ public:
     // A Yes/No whose Yes deletes or overwrites what cannot be got back: a window
     // offers No as the default, so a stray Enter keeps the data.
     virtual bool confirmDestructive(const QString& text) { return confirm(text); }
-    // nullopt = cancelled. See inputBox() for the old Cancel semantics.
+    // nullopt = cancelled; inputBox() turns a cancel into the initial text.
     virtual std::optional<QString> askText(const QString& title, const QString& prompt,
                                            const QString& initial) = 0;
     // The "Error in Query" box; text is the whole message as built by queryErrorText().
@@ -104,7 +104,7 @@ public:
     void pump() override {}
 };
 
-// The old input box: Cancel returns the initial text.
+// Asks for a text; Cancel gives back the initial text, so the caller sees no change.
 QString inputBox(Interaction& io, const QString& title, const QString& prompt,
                  const QString& initial);
 

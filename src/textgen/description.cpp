@@ -31,7 +31,7 @@ QList<QStringList> entries(const QString& record)
     return result;
 }
 
-QString readable(editing::BuildResult (*build)(const QString&), const QString& stored)
+QString readable(components::BuildResult (*build)(const QString&), const QString& stored)
 {
     return build(stored).textOr(stored);
 }
@@ -199,7 +199,7 @@ QString GenerateLeiras_Processzor(model::CatalogueReader& reader, const QString&
     if (options.modules)
         html += GenerateLeiras_Modules(reader, productId, languageCode, u"processzor_top"_s);
     html += GetVar(u"megnevezes_leiras_2"_s, languageCode);
-    html += readable(editing::Build_Processzor, stored)
+    html += readable(components::Build_Processzor, stored)
         + AddLink(articleParagraph(ArticleLink::Processor), languageCode);
     if (wantsDetails(options, stored) && p.size() >= 6) {
         const QList<DetailsRow> rows{
@@ -238,7 +238,7 @@ QString GenerateLeiras_Kijelzo(model::CatalogueReader& reader, const QString& pr
     }
     return descriptionBlock(languageCode, uR"(<a name="display"></a>)"_s, title,
                             displayBadges(p, SearchBadges(reader, languageCode)),
-                            readable(editing::Build_Kijelzo, stored), details);
+                            readable(components::Build_Kijelzo, stored), details);
 }
 
 QString GenerateLeiras_Memory(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
@@ -255,7 +255,7 @@ QString GenerateLeiras_Memory(model::CatalogueReader& reader, const QString& pro
         details = detailsTable(reader, languageCode, 2, u"Memória részletei:"_s, u"Memória"_s, {rows}, false);
     }
     return descriptionBlock(languageCode, uR"(<a name="memory"></a>)"_s, title, QString(),
-                            readable(editing::Build_Memory, stored), details);
+                            readable(components::Build_Memory, stored), details);
 }
 
 QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString& productId,
@@ -272,7 +272,7 @@ QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString&
             break;
         }
     }
-    const QString body = readable(editing::Build_Merevlemez, stored)
+    const QString body = readable(components::Build_Merevlemez, stored)
         + AddLink(articleParagraph(ArticleLink::HardDisks), languageCode);
     QString details;
     if (wantsDetails(options, stored) && allHave(drives, 5)) {
@@ -292,7 +292,7 @@ QString GenerateLeiras_GCard(model::CatalogueReader& reader, const QString& prod
     const QString stored = productColumn(reader, productId, u"grafikus_kartya"_s);
     const QList<QStringList> cards = entries(stored);
     const QString title = GetTranslation(reader, u"Grafikus kártya"_s, languageCode);
-    const QString body = readable(editing::build_GCard, stored)
+    const QString body = readable(components::build_GCard, stored)
         + AddLink(articleParagraph(ArticleLink::GraphicsCards), languageCode);
     QString details;
     if (wantsDetails(options, stored) && allHave(cards, 7)) {

@@ -19,7 +19,7 @@ QList<QStringList> entries(const QString& record);
 
 // What a builder makes of a stored record. A legacy value that is not a record of the
 // column's layout is shown as stored rather than dropped: the shopper still sees it.
-QString readable(editing::BuildResult (*build)(const QString&), const QString& stored);
+QString readable(components::BuildResult (*build)(const QString&), const QString& stored);
 
 
 } // namespace textgen::description_parts

@@ -25,7 +25,7 @@ QString featureValue(const QString& value, const char16_t* ownName)
 
 struct Feature {
     QString column;
-    editing::BuildResult (*build)(const QString&);
+    components::BuildResult (*build)(const QString&);
     QString label;
     const char16_t* ownName; // removed from the value first, or nullptr
     const char16_t* keyword; // badge keyword, or nullptr for none
@@ -36,20 +36,20 @@ struct Feature {
 const QList<Feature>& features()
 {
     static const QList<Feature> list{
-        {u"wifi"_s, editing::Build, u"WiFi"_s, nullptr, u"wifi", u"images/leiras/wifi.png", nullptr},
-        {u"usb"_s, editing::Build_Numbered, u"USB csatlakozók"_s, nullptr, u"usb+3", u"images/leiras/usb3.png", u"3.0"},
-        {u"kartyaolvaso"_s, editing::Build, u"Kártyaolvasó"_s, nullptr, nullptr, nullptr, nullptr},
-        {u"hdmi"_s, editing::Build, u"HDMI"_s, u"hdmi", u"hdmi", u"images/leiras/hdmi.png", nullptr},
-        {u"vga"_s, editing::Build, u"VGA"_s, u"vga", nullptr, nullptr, nullptr},
-        {u"webkamera"_s, editing::Build_Numbered, u"Webkamera"_s, nullptr, nullptr, nullptr, nullptr},
-        {u"esata"_s, editing::Build, u"e-SATA"_s, nullptr, u"esata", u"images/leiras/esata.png", nullptr},
-        {u"express_card"_s, editing::Build, u"ExpressCard"_s, nullptr, u"express+card", u"images/leiras/expresscard.png",
+        {u"wifi"_s, components::Build, u"WiFi"_s, nullptr, u"wifi", u"images/leiras/wifi.png", nullptr},
+        {u"usb"_s, components::Build_Numbered, u"USB csatlakozók"_s, nullptr, u"usb+3", u"images/leiras/usb3.png", u"3.0"},
+        {u"kartyaolvaso"_s, components::Build, u"Kártyaolvasó"_s, nullptr, nullptr, nullptr, nullptr},
+        {u"hdmi"_s, components::Build, u"HDMI"_s, u"hdmi", u"hdmi", u"images/leiras/hdmi.png", nullptr},
+        {u"vga"_s, components::Build, u"VGA"_s, u"vga", nullptr, nullptr, nullptr},
+        {u"webkamera"_s, components::Build_Numbered, u"Webkamera"_s, nullptr, nullptr, nullptr, nullptr},
+        {u"esata"_s, components::Build, u"e-SATA"_s, nullptr, u"esata", u"images/leiras/esata.png", nullptr},
+        {u"express_card"_s, components::Build, u"ExpressCard"_s, nullptr, u"express+card", u"images/leiras/expresscard.png",
          nullptr},
-        {u"bluetooth"_s, editing::Build, u"BlueTooth"_s, u"bluetooth", u"bluetooth", u"images/leiras/bluetooth.png",
+        {u"bluetooth"_s, components::Build, u"BlueTooth"_s, u"bluetooth", u"bluetooth", u"images/leiras/bluetooth.png",
          nullptr},
-        {u"lan"_s, editing::Build, u"LAN"_s, nullptr, nullptr, nullptr, nullptr},
-        {u"tv"_s, editing::Build, u"TV-Tuner"_s, nullptr, nullptr, nullptr, nullptr},
-        {u"3g"_s, editing::Build, u"3G"_s, nullptr, u"3g", u"images/leiras/3g.png", nullptr},
+        {u"lan"_s, components::Build, u"LAN"_s, nullptr, nullptr, nullptr, nullptr},
+        {u"tv"_s, components::Build, u"TV-Tuner"_s, nullptr, nullptr, nullptr, nullptr},
+        {u"3g"_s, components::Build, u"3G"_s, nullptr, u"3g", u"images/leiras/3g.png", nullptr},
     };
     return list;
 }
@@ -144,7 +144,7 @@ QString GenerateLeiras_OptikaiMeghajto(model::CatalogueReader& reader, const QSt
     const QString badges = containsCI(items(stored).value(1), u"blu")
         ? SearchBadges(reader, languageCode).badge(u"images/leiras/bluray.png"_s, u"blu-ray"_s)
         : QString();
-    QString body = readable(editing::Build, stored);
+    QString body = readable(components::Build, stored);
     if (body.isEmpty())
         body = GetTranslation(reader, u"Optikai meghajtó nélkül"_s, languageCode);
     return descriptionBlock(languageCode, {}, title, badges, body, {});
@@ -173,7 +173,7 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
             badges.append(search.open(QString::fromUtf16(f.keyword), QString::fromUtf16(f.image)));
         lines.append(featureLine(f.label, featureValue(value, f.ownName)));
     }
-    const QString fingerprint = common::trim(readable(editing::Build, row.value(column++)));
+    const QString fingerprint = common::trim(readable(components::Build, row.value(column++)));
     if (!fingerprint.isEmpty()) {
         const QString line = featureLine(u"Ujjlenyomat olvasó"_s, QString());
         lines.append(line + GetTranslation(reader, RemoveVan(fingerprint), languageCode));
@@ -264,7 +264,7 @@ QString GenerateLeiras_Billentyuzet(model::CatalogueReader& reader, const QStrin
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"billentyuzet"_s);
     const QString title = GetTranslation(reader, u"Billentyûzet"_s, languageCode);
-    const QString keyboard = readable(editing::Build, stored);
+    const QString keyboard = readable(components::Build, stored);
     const QString body = GetTranslation(reader, keyboard.isEmpty() ? u"Billentyûzet nélkül"_s : keyboard, languageCode);
     return descriptionBlock(languageCode, {}, title, {}, body, {});
 }

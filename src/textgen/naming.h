@@ -33,7 +33,7 @@ QString GetTipus(model::CatalogueReader& reader, const QString& manufacturer, co
 
 // The card type of a graphics card text ("Geforce GT 740M"). The card converter needs it
 // too, so it lives with the component records.
-using editing::GetGCardTipus;
+using components::GetGCardTipus;
 
 // Case-insensitive (A-Z) cutting helpers with 1-based positions; an absent or empty
 // search text leaves the text unchanged (LastPos: 0).

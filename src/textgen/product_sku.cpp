@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace exporting {
+namespace textgen {
 
 QString Generate_product_sku(model::CatalogueReader& reader, const QString& id, const QString& /*language*/)
 {
@@ -14,4 +14,4 @@ QString Generate_product_sku(model::CatalogueReader& reader, const QString& id, 
     return row.value(0) + u'/' + row.value(1);
 }
 
-} // namespace exporting
+} // namespace textgen

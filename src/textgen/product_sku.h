@@ -7,9 +7,9 @@ class CatalogueReader;
 }
 
 // The storefront's product identifiers.
-namespace exporting {
+namespace textgen {
 
 // sorszam + "/" + gyarto; empty when the product has no row (or it cannot be read).
 QString Generate_product_sku(model::CatalogueReader& reader, const QString& id, const QString& language);
 
-} // namespace exporting
+} // namespace textgen

@@ -95,7 +95,7 @@ bool TranslationManager::loadLanguages()
     QStringList languages;
     while (query.next())
         languages.append(query.text(0));
-    // The old sorted string lists: ordered and de-duplicated ignoring case.
+    // Ordered and de-duplicated ignoring case.
     std::sort(languages.begin(), languages.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
@@ -204,15 +204,17 @@ void TranslationManager::editRecord(const RecordEditor& editor)
         listAgain();
 }
 
-void TranslationManager::deleteRecord()
+bool TranslationManager::deleteCurrent()
 {
     if (!checkCurrentRow())
-        return;
+        return false;
     if (!m_io.confirmDestructive(u"Delete selected record?"_s))
-        return;
+        return false;
     shell::Query query(m_connection);
-    if (shell::RunQuery(m_io, query, sql::deleteRecord(m_model.rows().at(m_currentRow).id)))
-        listAgain();
+    if (!shell::RunQuery(m_io, query, sql::deleteRecord(m_model.rows().at(m_currentRow).id)))
+        return false;
+    listAgain();
+    return true;
 }
 
 QString TranslationManager::wholeDictionaryQuestion(int rows)
@@ -221,14 +223,14 @@ QString TranslationManager::wholeDictionaryQuestion(int rows)
         .arg(rows);
 }
 
-void TranslationManager::deleteAll()
+bool TranslationManager::deleteAll()
 {
     if (m_model.rowCount() == 0) {
         m_io.message(u"No records in database"_s);
-        return;
+        return false;
     }
     if (!m_io.confirmDestructive(u"Delete All records?"_s))
-        return;
+        return false;
     const int listed = m_model.rowCount();
     {
         shell::Query count(m_connection);
@@ -236,7 +238,7 @@ void TranslationManager::deleteAll()
             && count.next();
         // When the count is unknown, assume the worst.
         if ((!counted || count.value(0).toLongLong() <= listed) && !m_io.confirmDestructive(wholeDictionaryQuestion(listed)))
-            return;
+            return false;
     }
     QStringList ids;
     ids.reserve(listed);
@@ -249,19 +251,23 @@ void TranslationManager::deleteAll()
         if (!transaction.isActive()) {
             shell::Exception_Found(m_io, u"START TRANSACTION"_s, transaction.errorText());
             listAgain();
-            return;
+            return false;
         }
         shell::Query query(m_connection);
         for (qsizetype at = 0; at < ids.size(); at += deleteChunk) {
             if (!shell::RunQuery(m_io, query, sql::deleteRecords(ids.mid(at, deleteChunk)))) {
                 listAgain();
-                return;
+                return false;
             }
         }
-        if (!transaction.commit())
+        if (!transaction.commit()) {
             shell::Exception_Found(m_io, u"COMMIT"_s, transaction.errorText());
+            listAgain();
+            return false;
+        }
     }
     listAgain();
+    return true;
 }
 
 } // namespace textgen

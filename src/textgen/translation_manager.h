@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "textgen/managed_list.h"
+
 namespace shell {
 class Connection;
 class Interaction;
@@ -41,7 +43,7 @@ private:
     QList<TranslationRow> m_rows;
 };
 
-class TranslationManager {
+class TranslationManager : public ManagedList {
 public:
     static inline const QString allLanguages = QStringLiteral("All");
 
@@ -75,18 +77,21 @@ public:
     QString searchStatement() const;
     // Lists with the filter; false when the statement failed (reported, list kept).
     bool search();
+    bool refreshGrid() override { return search(); }
 
-    TranslationListModel& model() { return m_model; }
-    // The row that EDIT and DELETE act on: the first after each listing, -1 for none.
-    int currentRow() const { return m_currentRow; }
-    void setCurrentRow(int row) { m_currentRow = row; }
+    TranslationListModel& model() override { return m_model; }
+    const TranslationListModel& model() const override { return m_model; }
+    // The first row after each listing.
+    int currentRow() const override { return m_currentRow; }
+    void setCurrentRow(int row) override { m_currentRow = row; }
 
     void newRecord(const RecordEditor& editor);
     void editRecord(const RecordEditor& editor);
-    void deleteRecord();
+    // Deletes the current row after "Delete selected record?"; true when it went.
+    bool deleteCurrent() override;
     // Deletes the listed rows after "Delete All records?"; a listing that holds the
-    // whole dictionary asks a second time.
-    void deleteAll();
+    // whole dictionary asks a second time. True when they went.
+    bool deleteAll() override;
 
     static QString wholeDictionaryQuestion(int rows);
 

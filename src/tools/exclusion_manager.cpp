@@ -203,44 +203,47 @@ void ExclusionManager::editRecord(const RecordEditor& editor)
         load();
 }
 
-void ExclusionManager::deleteRecord()
+bool ExclusionManager::deleteRecord()
 {
     if (!hasCurrentRow(u"No records is database"_s))
-        return;
+        return false;
     if (!m_io.confirmDestructive(u"Do you really want to delete the selected records?"_s))
-        return;
+        return false;
     if (!connected(u"You are not connected to the warehouse"_s))
-        return;
+        return false;
     shell::Query query(m_connection);
-    if (shell::RunQuery(m_io, query, sql::deleteExclusion(m_model.rows().at(m_currentRow).id)))
-        load();
+    if (!shell::RunQuery(m_io, query, sql::deleteExclusion(m_model.rows().at(m_currentRow).id)))
+        return false;
+    load();
+    return true;
 }
 
-void ExclusionManager::deleteAll()
+bool ExclusionManager::deleteAll()
 {
     if (m_model.rowCount() == 0) {
         m_io.message(u"No records in database"_s);
-        return;
+        return false;
     }
     if (!m_io.confirmDestructive(u"Do you really want to empty the database?"_s))
-        return;
+        return false;
     if (!connected(notConnectedToServer))
-        return;
+        return false;
     {
         shell::Transaction transaction(m_connection);
         if (!transaction.isActive()) {
             shell::Exception_Found(m_io, u"START TRANSACTION;"_s, transaction.errorText());
-            return;
+            return false;
         }
         shell::Query query(m_connection);
         if (!shell::RunQuery(m_io, query, sql::deleteAllExclusions()))
-            return;
+            return false;
         if (!transaction.commit()) {
             shell::Exception_Found(m_io, u"COMMIT;"_s, transaction.errorText());
-            return;
+            return false;
         }
     }
     load();
+    return true;
 }
 
 } // namespace tools

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "textgen/managed_list.h"
+
 namespace shell {
 class Connection;
 class Interaction;
@@ -61,7 +63,7 @@ struct ExclusionChoices {
     QStringList manufacturers; // distinct, in catalogue order
 };
 
-class ExclusionManager {
+class ExclusionManager : public textgen::ManagedList {
 public:
     static inline const QString all = QStringLiteral("ALL");
 
@@ -81,16 +83,22 @@ public:
     QString manufacturer() const { return m_manufacturer; }
     // Lists the exclusions with the filter; false when not connected or the statement failed (told).
     bool load();
+    bool refreshGrid() override { return load(); }
 
-    ExclusionListModel& model() { return m_model; }
-    // The row EDIT and DELETE act on: the first after each listing, -1 for none.
-    int currentRow() const { return m_currentRow; }
-    void setCurrentRow(int row) { m_currentRow = row; }
+    ExclusionListModel& model() override { return m_model; }
+    const ExclusionListModel& model() const override { return m_model; }
+    // The first row after each listing.
+    int currentRow() const override { return m_currentRow; }
+    void setCurrentRow(int row) override { m_currentRow = row; }
+    // The warehouse's user name and password stay hidden.
+    bool isColumnShown(int column) const override { return ExclusionListModel::isVisibleColumn(column); }
 
     void newRecord(const RecordEditor& editor);
     void editRecord(const RecordEditor& editor);
-    void deleteRecord();
-    void deleteAll();
+    // Each asks first; true when the rows went.
+    bool deleteRecord();
+    bool deleteCurrent() override { return deleteRecord(); }
+    bool deleteAll() override;
 
     // The warehouse id of an entry "name|id".
     static QString warehouseIdOf(const QString& entry);

@@ -24,7 +24,7 @@ namespace tools {
 
 namespace {
 
-using Builder = editing::BuildResult (*)(const QString&);
+using Builder = components::BuildResult (*)(const QString&);
 
 // The component columns of titles 6 to 24 with their builders, in title order.
 struct BuiltColumn {
@@ -32,16 +32,16 @@ struct BuiltColumn {
     Builder build;
 };
 const BuiltColumn builtColumns[] = {
-    {u"processzor"_s, editing::Build_Processzor},  {u"kijelzo"_s, editing::Build_Kijelzo},
-    {u"memoria"_s, editing::Build_Memory},         {u"merevlemez"_s, editing::Build_Merevlemez},
-    {u"grafikus_kartya"_s, editing::build_GCard},  {u"optikai_meghajto"_s, editing::Build},
-    {u"wifi"_s, editing::Build},                   {u"usb"_s, editing::Build_Numbered},
-    {u"kartyaolvaso"_s, editing::Build},           {u"hdmi"_s, editing::Build},
-    {u"vga"_s, editing::Build},                    {u"webkamera"_s, editing::Build_Numbered},
-    {u"esata"_s, editing::Build},                  {u"express_card"_s, editing::Build},
-    {u"bluetooth"_s, editing::Build},              {u"lan"_s, editing::Build},
-    {u"tv"_s, editing::Build},                     {u"3g"_s, editing::Build},
-    {u"ujjlenyomat_olvaso"_s, editing::Build},
+    {u"processzor"_s, components::Build_Processzor},  {u"kijelzo"_s, components::Build_Kijelzo},
+    {u"memoria"_s, components::Build_Memory},         {u"merevlemez"_s, components::Build_Merevlemez},
+    {u"grafikus_kartya"_s, components::build_GCard},  {u"optikai_meghajto"_s, components::Build},
+    {u"wifi"_s, components::Build},                   {u"usb"_s, components::Build_Numbered},
+    {u"kartyaolvaso"_s, components::Build},           {u"hdmi"_s, components::Build},
+    {u"vga"_s, components::Build},                    {u"webkamera"_s, components::Build_Numbered},
+    {u"esata"_s, components::Build},                  {u"express_card"_s, components::Build},
+    {u"bluetooth"_s, components::Build},              {u"lan"_s, components::Build},
+    {u"tv"_s, components::Build},                     {u"3g"_s, components::Build},
+    {u"ujjlenyomat_olvaso"_s, components::Build},
 };
 
 const QStringList& readColumns()
@@ -82,7 +82,7 @@ QStringList listingWorkbookRow(model::CatalogueReader& reader, categories::Categ
     const auto stored = [&](const QString& column) { return product.value(int(columns.indexOf(column))); };
     const auto built = [&](const QString& column, Builder build) {
         const QString record = stored(column);
-        const editing::BuildResult result = build(record);
+        const components::BuildResult result = build(record);
         if (!result.ok() && unreadable)
             unreadable->append(id + u": "_s + column);
         return result.textOr(record);
@@ -90,16 +90,16 @@ QStringList listingWorkbookRow(model::CatalogueReader& reader, categories::Categ
 
     QStringList row;
     row.reserve(30);
-    row << QString::number(position) << exporting::Generate_product_sku(reader, id, u"hu"_s)
+    row << QString::number(position) << textgen::Generate_product_sku(reader, id, u"hu"_s)
         << categories::GetMainCategory(categories, id) << textgen::Generate_name(reader, id, u"hu"_s)
         << pricing::Generate_price_with_tax(reader, id, u"hu"_s, true, false).text;
     for (const BuiltColumn& column : builtColumns)
         row << built(column.column, column.build);
     row << stored(u"kulonlegessegek"_s) << stored(u"kiegeszitok"_s);
     // "6 cellás|4 óra" reads "6 cellás+4 óra": cells before the "+", run time after it.
-    const QStringList battery = common::StringExtract(built(u"akkumulator"_s, editing::Build_Akkumulator), u'+');
+    const QStringList battery = common::StringExtract(built(u"akkumulator"_s, components::Build_Akkumulator), u'+');
     row << battery.value(0) << battery.value(1);
-    row << built(u"operacios_rendszer"_s, editing::Build_Numbered) << stored(u"garancia"_s);
+    row << built(u"operacios_rendszer"_s, components::Build_Numbered) << stored(u"garancia"_s);
     return row;
 }
 

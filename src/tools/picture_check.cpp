@@ -255,7 +255,7 @@ ListedPictureOutcome checkListedPictures(shell::Interaction& io, model::Catalogu
             continue;
         const QString skuKey = QString::number(picture.product) + u'/' + picture.site;
         if (!skus.contains(skuKey))
-            skus.insert(skuKey, exporting::Generate_product_sku(reader, request.ids.at(picture.product), picture.site));
+            skus.insert(skuKey, textgen::Generate_product_sku(reader, request.ids.at(picture.product), picture.site));
         const QString what = skus.value(skuKey) + pictureNumber(picture.number) + siteMark(picture.site);
         if (result.state == PictureState::NotFound) {
             outcome.notFound.append(u"Not Found: "_s + what);

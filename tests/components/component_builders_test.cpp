@@ -8,9 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const editing::ComponentColumn& column(const char* name)
+const components::ComponentColumn& column(const char* name)
 {
-    const editing::ComponentColumn* c = editing::componentColumn(QString::fromUtf8(name));
+    const components::ComponentColumn* c = components::componentColumn(QString::fromUtf8(name));
     if (!c)
         throw std::invalid_argument(name);
     return *c;
@@ -31,7 +31,7 @@ class ComponentBuild : public ::testing::TestWithParam<Readable> {};
 
 TEST_P(ComponentBuild, RecordToText)
 {
-    const editing::BuildResult result = column(GetParam().column).build(QString::fromUtf8(GetParam().record));
+    const components::BuildResult result = column(GetParam().column).build(QString::fromUtf8(GetParam().record));
     EXPECT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(result.text.toStdString(), GetParam().text);
 }
@@ -115,7 +115,7 @@ TEST(ComponentBuildErrors, ValuesOutsideTheLayoutAreReportedNotShown)
     for (const NotARecord& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " <" + c.record + ">");
         const QString raw = QString::fromUtf8(c.record);
-        const editing::BuildResult result = column(c.column).build(raw);
+        const components::BuildResult result = column(c.column).build(raw);
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.text.isEmpty());
         EXPECT_TRUE(result.error.startsWith(u"\""_s + raw + u"\" is not a valid record: "_s))
@@ -145,7 +145,7 @@ TEST(ComponentRoundTrip, ReadableTextsSurviveConvertAndBuild)
     };
     for (const auto& [name, text] : texts) {
         const QString readable = QString::fromUtf8(text);
-        const editing::BuildResult back = column(name).build(column(name).convert(readable));
+        const components::BuildResult back = column(name).build(column(name).convert(readable));
         EXPECT_TRUE(back.ok()) << back.error.toStdString();
         EXPECT_EQ(back.text.toStdString(), text) << name;
     }
@@ -175,7 +175,7 @@ TEST(ComponentRoundTrip, StoredRecordsSurviveBuildAndConvert)
     };
     for (const auto& [name, stored] : records) {
         const QString record = QString::fromUtf8(stored);
-        const editing::BuildResult readable = column(name).build(record);
+        const components::BuildResult readable = column(name).build(record);
         ASSERT_TRUE(readable.ok()) << readable.error.toStdString();
         EXPECT_EQ(column(name).convert(readable.text).toStdString(), stored) << name << " via " << readable.text.toStdString();
     }

@@ -24,7 +24,7 @@ class ComponentConversion : public ::testing::TestWithParam<Conversion> {};
 
 TEST_P(ComponentConversion, TextToRecord)
 {
-    const editing::ComponentColumn* column = editing::componentColumn(QString::fromUtf8(GetParam().column));
+    const components::ComponentColumn* column = components::componentColumn(QString::fromUtf8(GetParam().column));
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->convert(QString::fromUtf8(GetParam().text)).toStdString(), GetParam().record);
 }
@@ -180,24 +180,24 @@ INSTANTIATE_TEST_SUITE_P(BatteryAndWarehouse, ComponentConversion, ::testing::Va
 
 TEST(ComponentHelpers, StandardItemsGoButWordsStayWhole)
 {
-    EXPECT_EQ(editing::Remove_Standard_Items(u" ; van: - "_s), QString());
-    EXPECT_EQ(editing::Remove_Standard_Items(u"Advanced"_s), u"Advanced"_s);
-    EXPECT_EQ(editing::Remove_Standard_Items(u"e-SATA"_s), u"eSATA"_s);
-    EXPECT_EQ(editing::AddToEgyeb({}, u"IPS"_s), u"IPS"_s);
-    EXPECT_EQ(editing::AddToTipus(u"SATA"_s, u"SSD"_s), u"SATA SSD"_s);
-    EXPECT_EQ(editing::GetItemDelimiter(), u"|"_s);
-    EXPECT_EQ(editing::GetEntryDelimiter(), u"^"_s);
+    EXPECT_EQ(components::Remove_Standard_Items(u" ; van: - "_s), QString());
+    EXPECT_EQ(components::Remove_Standard_Items(u"Advanced"_s), u"Advanced"_s);
+    EXPECT_EQ(components::Remove_Standard_Items(u"e-SATA"_s), u"eSATA"_s);
+    EXPECT_EQ(components::AddToEgyeb({}, u"IPS"_s), u"IPS"_s);
+    EXPECT_EQ(components::AddToTipus(u"SATA"_s, u"SSD"_s), u"SATA SSD"_s);
+    EXPECT_EQ(components::GetItemDelimiter(), u"|"_s);
+    EXPECT_EQ(components::GetEntryDelimiter(), u"^"_s);
 }
 
 TEST(ComponentHelpers, EntryConvertersAndKindsOutsideTheTables)
 {
-    EXPECT_EQ(editing::Merevl(u"  "_s), u"||||"_s);
-    EXPECT_EQ(editing::Merevl(u"1TB SATA 5400rpm"_s), u"|1 TB|SATA|5400rpm|1"_s);
-    EXPECT_EQ(editing::GCard(u"nVidia GeForce GT 740M 12GB"_s), u"|nVidia|Geforce GT 740M|12GB|||1"_s);
+    EXPECT_EQ(components::Merevl(u"  "_s), u"||||"_s);
+    EXPECT_EQ(components::Merevl(u"1TB SATA 5400rpm"_s), u"|1 TB|SATA|5400rpm|1"_s);
+    EXPECT_EQ(components::GCard(u"nVidia GeForce GT 740M 12GB"_s), u"|nVidia|Geforce GT 740M|12GB|||1"_s);
     // Kinds no column uses: present nowhere, plain entries.
-    EXPECT_EQ(editing::Template(u"HDMI"_s, 13), u"0|HDMI|1"_s);
-    EXPECT_EQ(editing::Template(u"HDMI"_s, -1), u"0|HDMI|1"_s);
-    EXPECT_EQ(editing::Template_Numbered(u"a + b"_s, 7), u"1|1|a|1^2|1|b|1"_s);
+    EXPECT_EQ(components::Template(u"HDMI"_s, 13), u"0|HDMI|1"_s);
+    EXPECT_EQ(components::Template(u"HDMI"_s, -1), u"0|HDMI|1"_s);
+    EXPECT_EQ(components::Template_Numbered(u"a + b"_s, 7), u"1|1|a|1^2|1|b|1"_s);
 }
 
 struct CardType {
@@ -224,16 +224,16 @@ TEST(GCardTipusTest, FamilyRulesCutTheTypeName)
         {"", ""},
     };
     for (const CardType& c : cases)
-        EXPECT_EQ(editing::GetGCardTipus(QString::fromUtf8(c.text)), QString::fromUtf8(c.type)) << c.text;
+        EXPECT_EQ(components::GetGCardTipus(QString::fromUtf8(c.text)), QString::fromUtf8(c.type)) << c.text;
 }
 
 TEST(ComponentColumns, LookupIsExactAndOnlyTheWarehouseHasNoReadableForm)
 {
-    for (const editing::ComponentColumn& column : editing::componentColumns())
+    for (const components::ComponentColumn& column : components::componentColumns())
         EXPECT_EQ(bool(column.build), column.name != u"nagyraktar"_s) << column.name.toStdString();
-    EXPECT_EQ(editing::componentColumns().size(), 23);
-    EXPECT_EQ(editing::componentColumn(u"Processzor"), nullptr);
-    EXPECT_EQ(editing::componentColumn(u"gyarto"), nullptr);
+    EXPECT_EQ(components::componentColumns().size(), 23);
+    EXPECT_EQ(components::componentColumn(u"Processzor"), nullptr);
+    EXPECT_EQ(components::componentColumn(u"gyarto"), nullptr);
 }
 
 } // namespace

@@ -92,29 +92,29 @@ TEST(ComponentRobustness, ArbitraryTextNeverBreaksAConverterOrItsBuilder)
     timer.start();
     for (int i = 0; i < 1500; ++i) {
         const QString text = i % 100 == 0 ? random.longText() : random.next();
-        for (const editing::ComponentColumn& column : editing::componentColumns()) {
+        for (const components::ComponentColumn& column : components::componentColumns()) {
             const QString record = column.convert(text);
             ASSERT_TRUE(hasLayout(column.name, record))
                 << column.name.toStdString() << " <" << text.toStdString() << "> gave <" << record.toStdString() << ">";
             if (!column.build)
                 continue;
             // What a converter stores, its builder can always show.
-            const editing::BuildResult shown = column.build(record);
+            const components::BuildResult shown = column.build(record);
             ASSERT_TRUE(shown.ok()) << column.name.toStdString() << ": " << shown.error.toStdString();
             // Anything else is shown or refused, never half of both.
-            const editing::BuildResult raw = column.build(text);
+            const components::BuildResult raw = column.build(text);
             if (!raw.ok()) {
                 ASSERT_TRUE(raw.text.isEmpty());
             }
         }
-        editing::Merevl(text);
-        editing::GCard(text);
-        editing::GetGCardTipus(text);
-        editing::Remove_Standard_Items(text);
+        components::Merevl(text);
+        components::GCard(text);
+        components::GetGCardTipus(text);
+        components::Remove_Standard_Items(text);
         for (int kind = -1; kind <= 13; ++kind)
-            EXPECT_TRUE(hasLayout(u"vga"_s, editing::Template(text, kind)));
+            EXPECT_TRUE(hasLayout(u"vga"_s, components::Template(text, kind)));
         for (int kind = -1; kind <= 3; ++kind)
-            EXPECT_TRUE(hasLayout(u"usb"_s, editing::Template_Numbered(text, kind)));
+            EXPECT_TRUE(hasLayout(u"usb"_s, components::Template_Numbered(text, kind)));
     }
     // Generous: only a scan that grows with the square of the text gets near it.
     EXPECT_LT(timer.elapsed(), 15000);

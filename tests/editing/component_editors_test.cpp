@@ -104,15 +104,15 @@ TEST(EditorSave, SingleRecordEditorsTrimJoinAndBuildWhenConversionIsOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        const editing::BuildResult off = editing::composeRecord(c.kind, c.values, false);
+        const components::BuildResult off = editing::composeRecord(c.kind, c.values, false);
         EXPECT_TRUE(off.ok());
         EXPECT_EQ(off.text, QString::fromUtf8(c.stored));
-        const editing::BuildResult on = editing::composeRecord(c.kind, c.values, true);
+        const components::BuildResult on = editing::composeRecord(c.kind, c.values, true);
         EXPECT_TRUE(on.ok()) << on.error.toStdString();
         EXPECT_EQ(on.text, QString::fromUtf8(c.readable));
     }
     // A count that is no number cannot be built: nothing is handed back.
-    const editing::BuildResult bad = editing::composeRecord(EditorKind::Element, {u"1"_s, u"HDMI"_s, u"two"_s}, true);
+    const components::BuildResult bad = editing::composeRecord(EditorKind::Element, {u"1"_s, u"HDMI"_s, u"two"_s}, true);
     EXPECT_FALSE(bad.ok());
     EXPECT_TRUE(bad.text.isEmpty());
 }
@@ -134,7 +134,7 @@ TEST(EditorSave, ListEditorsJoinTheLinesAndBuildWhenConversionIsOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.readable);
         EXPECT_EQ(editing::composeEntries(c.kind, c.lines, false).text, c.lines.join(u'^'));
-        const editing::BuildResult on = editing::composeEntries(c.kind, c.lines, true);
+        const components::BuildResult on = editing::composeEntries(c.kind, c.lines, true);
         EXPECT_TRUE(on.ok()) << on.error.toStdString();
         EXPECT_EQ(on.text, QString::fromUtf8(c.readable));
     }

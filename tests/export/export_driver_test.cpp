@@ -756,7 +756,7 @@ public:
     std::function<void()> atMarkerQuestion;
     bool confirm(const QString& text) override
     {
-        if (atMarkerQuestion && text.startsWith(productlist::texts::confirmDeleteAMarkersAfterExport))
+        if (atMarkerQuestion && text.startsWith(model::texts::confirmDeleteAMarkersAfterExport))
             atMarkerQuestion();
         return ScriptedInteraction::confirm(text);
     }

@@ -111,13 +111,13 @@ protected:
         return read;
     }
 
-    importing::ImportOutcome import(const QList<ImportCells>& rows, importing::ImportOptions options = {},
+    import::ImportOutcome import(const QList<ImportCells>& rows, import::ImportOptions options = {},
                                     shell::Progress* watcher = nullptr)
     {
         const std::unique_ptr<workbook::SheetReader> reader = sheet(rows);
         if (!reader)
             return {};
-        return importing::importSheet(io, db->connection(), *reader, options, watcher ? *watcher : progress);
+        return import::importSheet(io, db->connection(), *reader, options, watcher ? *watcher : progress);
     }
 
     // Every catalogue table's rows, to compare a database before and after.
@@ -136,11 +136,11 @@ protected:
 
 TEST_F(CatalogueImportTest, EveryColumnIsConvertedAndStoredInTableOrder)
 {
-    const importing::ImportOutcome outcome = import({fullRow()});
+    const import::ImportOutcome outcome = import({fullRow()});
     ASSERT_EQ(outcome.failure, QString());
     EXPECT_EQ(outcome.productsAdded, 1);
 
-    using namespace editing;
+    using namespace components;
     const QStringList expected{
         u"1001"_s,
         Template_Nagyraktar(u"www.hrp.hu"_s),
@@ -224,7 +224,7 @@ TEST_F(CatalogueImportTest, ShownColumnsReadTheirDisplayedTextOthersTheirContent
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
     const std::unique_ptr<workbook::SheetReader> read = open(path);
     ASSERT_TRUE(read);
-    ASSERT_EQ(importing::importSheet(io, db->connection(), *read, {}, progress).failure, QString());
+    ASSERT_EQ(import::importSheet(io, db->connection(), *read, {}, progress).failure, QString());
     EXPECT_EQ(db->rows(u"SELECT nev, published, kedvezmenyek FROM laptop_adatbazis"_s), u"=\"HP\"|1|0|5|0"_s);
 }
 
@@ -248,13 +248,13 @@ TEST_F(CatalogueImportTest, NumericColumns_ReadTheirValuesAndRefuseRowsThatHoldN
     testing_support::writeZip(path, testing_support::handMadeWorkbook(rows));
     const std::unique_ptr<workbook::SheetReader> read = open(path);
     ASSERT_TRUE(read);
-    const importing::ImportOutcome outcome = importing::importSheet(io, db->connection(), *read, {}, progress);
+    const import::ImportOutcome outcome = import::importSheet(io, db->connection(), *read, {}, progress);
     ASSERT_EQ(outcome.failure, QString());
     EXPECT_EQ(db->rows(u"SELECT sorszam, netto_darabar, uj_netto_darabar, fix_ar_hu, fix_ar_sk FROM laptop_adatbazis "
                        u"JOIN fix_arak ON fix_product_id = id"_s),
               u"12005|1500|199990|199990|1234.5"_s);
     QStringList refused;
-    for (const importing::RefusedRow& r : outcome.refused)
+    for (const import::RefusedRow& r : outcome.refused)
         refused.append(QString::number(r.sheetRow) + u": "_s + r.reason);
     EXPECT_EQ(refused, (QStringList{u"3: column 1 (sorszam): \"FORM2\" is not a whole number"_s,
                                     u"4: column 85 (netto_darabar): the formula \"=1000*1.5\" has no stored result"_s,
@@ -283,9 +283,9 @@ TEST_F(CatalogueImportTest, SheetWithoutTheLayoutsHeadings_IsRefusedBeforeAnythi
     }
     const std::unique_ptr<workbook::SheetReader> read = open(path);
     ASSERT_TRUE(read);
-    importing::ImportOptions clean;
+    import::ImportOptions clean;
     clean.clean = true;
-    const importing::ImportOutcome outcome = importing::importSheet(io, db->connection(), *read, clean, progress);
+    const import::ImportOutcome outcome = import::importSheet(io, db->connection(), *read, clean, progress);
     EXPECT_EQ(outcome.failure, u"The sheet \"Sheet1\" has headings in row 1 up to column 30 (\"Title 1\", \"Title 2\", "
                                u"\"Title 3\", \"Title 4\", \"Title 5\", \"Title 6\", …), but a catalogue workbook has "
                                u"them up to column 184: it is not one, and nothing was read from it."_s);
@@ -299,19 +299,19 @@ TEST_F(CatalogueImportTest, CleanImportWhoseEveryRowIsRefused_LeavesTheCatalogue
 {
     db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('11001')"_s);
     const QString before = snapshot();
-    importing::ImportOptions clean;
+    import::ImportOptions clean;
     clean.clean = true;
-    const importing::ImportOutcome outcome = import({{{1, u"NB-1"_s}}, {{1, u"NB-2"_s}}}, clean);
-    EXPECT_EQ(outcome.failure, importing::noRowImportedText(2));
+    const import::ImportOutcome outcome = import({{{1, u"NB-1"_s}}, {{1, u"NB-2"_s}}}, clean);
+    EXPECT_EQ(outcome.failure, import::noRowImportedText(2));
     EXPECT_FALSE(outcome.databaseFailure);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(importing::summaryText(outcome, false).endsWith(u"Row 3 (NB-2): column 1 (sorszam): \"NB-2\" is not a whole number"_s))
-        << importing::summaryText(outcome, false).toStdString();
+    EXPECT_TRUE(import::summaryText(outcome, false).endsWith(u"Row 3 (NB-2): column 1 (sorszam): \"NB-2\" is not a whole number"_s))
+        << import::summaryText(outcome, false).toStdString();
 }
 
 TEST_F(CatalogueImportTest, WarehouseByNameOrTheRowIsRefused)
 {
-    const importing::ImportOutcome outcome =
+    const import::ImportOutcome outcome =
         import({{{1, u"1"_s}, {4, u"atc"_s}}, {{1, u"2"_s}, {4, u"Nobody Ltd"_s}}, {{1, u"3"_s}}});
     ASSERT_EQ(outcome.failure, QString());
     EXPECT_EQ(db->rows(u"SELECT sorszam, nagyraktar FROM laptop_adatbazis ORDER BY id"_s), u"1|ATC|3;3||-1"_s);
@@ -324,7 +324,7 @@ TEST_F(CatalogueImportTest, SecondPass_CreatesEachCategoryOnceAndAssignsEveryLev
 {
     ImportCells second{{1, u"1002"_s}, {10, u"Nincs"_s}, {118, u"Laptop/HP Laptop/HP ProBook"_s}};
     ImportCells third{{1, u"1003"_s}, {118, u" Ultrabook | Laptop/Dell Laptop "_s}};
-    const importing::ImportOutcome outcome = import({fullRow(), second, third});
+    const import::ImportOutcome outcome = import({fullRow(), second, third});
     ASSERT_EQ(outcome.failure, QString());
     EXPECT_EQ(outcome.categoriesCreated, 5);
     EXPECT_EQ(db->rows(u"SELECT c.cat_category_name, c.cat_category_level, IFNULL(p.cat_category_name, '-') "
@@ -351,7 +351,7 @@ TEST_F(CatalogueImportTest, RowTheServerRefuses_IsUndoneWholeAndTheImportGoesOn)
     longMaker[118] = u"Refused/Only"_s;
     ImportCells longCategory{{1, u"3"_s}, {10, u"Raktáron"_s}, {118, u"Laptop/"_s + QString(300, u'n')}};
     ImportCells plain{{1, u"2"_s}, {118, u"Laptop"_s}};
-    const importing::ImportOutcome outcome = import({plain, longMaker, longCategory});
+    const import::ImportOutcome outcome = import({plain, longMaker, longCategory});
     ASSERT_EQ(outcome.failure, QString());
     EXPECT_EQ(outcome.productsAdded, 1);
     EXPECT_EQ(outcome.categoriesCreated, 1);
@@ -370,7 +370,7 @@ TEST_F(CatalogueImportTest, RowTheServerRefuses_IsUndoneWholeAndTheImportGoesOn)
     EXPECT_EQ(db->rows(u"SELECT prod_cat_product_id FROM product_categories"_s), id);
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 0);
     EXPECT_EQ(progress.lines.filter(u"ERROR - "_s).size(), 2);
-    EXPECT_TRUE(importing::summaryText(outcome, false).contains(u"Rows refused: 2\nRow 3 (1001): "_s));
+    EXPECT_TRUE(import::summaryText(outcome, false).contains(u"Rows refused: 2\nRow 3 (1001): "_s));
 }
 
 // A progress that runs a step of the test when a statement is about to be sent.
@@ -400,14 +400,14 @@ TEST_F(CatalogueImportTest, SessionLostHalfWay_UndoesEverythingTheEmptyingInclud
         if (line.startsWith(u"INSERT INTO laptop_adatbazis VALUES (NULL, '3'"_s))
             shell::Query(*other).exec(u"KILL "_s + QString::number(session) + u";"_s);
     };
-    importing::ImportOptions clean;
+    import::ImportOptions clean;
     clean.clean = true;
     clean.emptyDictionary = true;
-    const importing::ImportOutcome outcome = import({fullRow(), {{1, u"3"_s}}}, clean, &watcher);
+    const import::ImportOutcome outcome = import({fullRow(), {{1, u"3"_s}}}, clean, &watcher);
     EXPECT_TRUE(outcome.failure.startsWith(u"Row 3: "_s)) << outcome.failure.toStdString();
     EXPECT_TRUE(outcome.refused.isEmpty());
     EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(importing::summaryText(outcome, false).startsWith(u"Nothing was imported: the database is as it was before.\n"_s));
+    EXPECT_TRUE(import::summaryText(outcome, false).startsWith(u"Nothing was imported: the database is as it was before.\n"_s));
 }
 
 // The server ends the import's transaction in a deadlock with another session: nothing
@@ -452,9 +452,9 @@ TEST_F(CatalogueImportTest, Deadlock_EndsTheWholeImportAndWritesNothing)
         if (line.startsWith(u"INSERT INTO laptop_adatbazis"_s))
             importWaits = true;
     };
-    importing::ImportOptions clean;
+    import::ImportOptions clean;
     clean.clean = true;
-    const importing::ImportOutcome outcome = import({fullRow(), {{1, u"2"_s}}, {{1, u"3"_s}}}, clean, &watcher);
+    const import::ImportOutcome outcome = import({fullRow(), {{1, u"2"_s}}, {{1, u"3"_s}}}, clean, &watcher);
     other->wait();
     EXPECT_EQ(otherError, QString());
     EXPECT_TRUE(outcome.failure.contains(u"Deadlock"_s)) << outcome.failure.toStdString();
@@ -467,10 +467,10 @@ TEST_F(CatalogueImportTest, AnotherLongWriterRunning_NothingIsImported)
 {
     shell::CatalogueLock fix(db->connection(), shell::CatalogueWriter::Fix);
     ASSERT_TRUE(fix.isHeld());
-    importing::ImportOptions clean;
+    import::ImportOptions clean;
     clean.clean = true;
     db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('OLD-1')"_s);
-    const importing::ImportOutcome outcome = import({{{1, u"1"_s}}}, clean);
+    const import::ImportOutcome outcome = import({{{1, u"1"_s}}}, clean);
     EXPECT_EQ(outcome.failure, shell::catalogueBusyText(u"FIX"_s));
     EXPECT_EQ(db->rows(u"SELECT sorszam FROM laptop_adatbazis"_s), u"OLD-1"_s);
 }
@@ -484,9 +484,9 @@ TEST_F(CatalogueImportTest, CleanImport_EmptiesTheLaptopsButKeepsIdsAccessoriesA
     db->truncate({u"a_betu"_s, u"b_betu"_s});
     db->exec(u"INSERT INTO a_betu VALUES (NULL, '500'), (NULL, '501')"_s);
     db->exec(u"INSERT INTO b_betu VALUES (NULL, '500')"_s);
-    importing::ImportOptions clean;
+    import::ImportOptions clean;
     clean.clean = true;
-    const importing::ImportOutcome outcome = import({{{1, u"9"_s}}}, clean);
+    const import::ImportOutcome outcome = import({{{1, u"9"_s}}}, clean);
     // The markers went with the products they named.
     EXPECT_EQ(db->count(u"a_betu"_s) + db->count(u"b_betu"_s), 0);
     ASSERT_EQ(outcome.failure, QString());
@@ -495,7 +495,7 @@ TEST_F(CatalogueImportTest, CleanImport_EmptiesTheLaptopsButKeepsIdsAccessoriesA
     EXPECT_EQ(db->rows(u"SELECT prod_rak_product_type_id, prod_rak_product_id FROM product_raktaron"_s), u"1|7"_s);
     EXPECT_EQ(db->rows(u"SELECT prod_cat_type_id, prod_cat_product_id FROM product_categories"_s), u"1|7"_s);
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 1);
-    EXPECT_TRUE(importing::emptyingQuestion().startsWith(u"Truncate table?\r\r"_s));
+    EXPECT_TRUE(import::emptyingQuestion().startsWith(u"Truncate table?\r\r"_s));
 
     clean.emptyDictionary = true;
     ASSERT_EQ(import({{{1, u"10"_s}}}, clean).failure, QString());
@@ -508,27 +508,27 @@ TEST_F(CatalogueImportTest, DryRunAndEmptyWorkbook_WriteNothing)
     db->exec(u"INSERT INTO laptop_adatbazis (sorszam) VALUES ('OLD-1')"_s);
     db->exec(u"INSERT INTO categories VALUES (NULL, 'Laptop', '0', '-1')"_s);
     const QString before = snapshot();
-    importing::ImportOptions options;
+    import::ImportOptions options;
     options.clean = true;
     options.dryRun = true;
-    const importing::ImportOutcome outcome = import({fullRow(), {{1, u"2"_s}, {118, u"Laptop"_s}}}, options);
+    const import::ImportOutcome outcome = import({fullRow(), {{1, u"2"_s}, {118, u"Laptop"_s}}}, options);
     EXPECT_EQ(outcome.failure, QString());
     EXPECT_EQ(outcome.rowsRead, 2);
     EXPECT_EQ(outcome.productsAdded, 2);
     EXPECT_EQ(outcome.categoriesCreated, 4); // the old "Laptop" goes with the emptying
     EXPECT_EQ(outcome.translationsAdded, 8);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(importing::summaryText(outcome, true).contains(u"Products to add: 2"_s));
+    EXPECT_TRUE(import::summaryText(outcome, true).contains(u"Products to add: 2"_s));
     // The first row as the layout reads it, column by column.
-    EXPECT_TRUE(importing::summaryText(outcome, true)
+    EXPECT_TRUE(import::summaryText(outcome, true)
                     .contains(u"Row 2 as it is read (column, heading, field, value):\n1\tC1\tsorszam\t1001\n"
                               u"4\tC4\tnagyraktar\twww.hrp.hu\n7\tC7\tgyarto\t  HP  \n"_s))
-        << importing::summaryText(outcome, true).toStdString();
+        << import::summaryText(outcome, true).toStdString();
     EXPECT_TRUE(outcome.firstRow.contains(u"183\tC183\tkedvezmenyek (SK)\t5"_s));
 
     // Row 2 without a serial: nothing is read, and nothing is emptied.
     options.dryRun = false;
-    const importing::ImportOutcome empty = import({{{4, u"Ipon"_s}}}, options);
+    const import::ImportOutcome empty = import({{{4, u"Ipon"_s}}}, options);
     EXPECT_EQ(empty.failure, QString());
     EXPECT_EQ(empty.rowsRead, 0);
     EXPECT_EQ(snapshot(), before);

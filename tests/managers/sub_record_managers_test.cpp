@@ -6,6 +6,7 @@
 #include "managers/related_products.h"
 #include "managers/site_properties.h"
 #include "list_columns.h"
+#include "support/model_checks.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
@@ -171,6 +172,7 @@ TEST_F(SubRecordManagersTest, Modules_SearchMatchesPercentUnderscoreQuoteAndBack
 TEST_F(SubRecordManagersTest, Characteristics_SaveEditAndDelete)
 {
     managers::CharacteristicsManager manager(&db->connection(), io);
+    const testing_support::ModelChecks checks(&manager.model());
     manager.setProductId(u"3"_s);
     managers::Characteristic c = manager.newCharacteristic();
     EXPECT_EQ(c.key, u"NA"_s);
@@ -256,6 +258,7 @@ TEST_F(SubRecordManagersTest, RelatedPicker_AddsOnlyWhatIsNotRelatedYet_Accessor
     db->exec(u"INSERT INTO related_products VALUES (NULL, 9, 0, 2, 0, 'Dell Latitude');"_s);
     managers::RelatedProductPicker picker(&db->connection(), io, managers::RelatedProductPicker::Kind::Products,
                                           u"9"_s);
+    const testing_support::ModelChecks checks(&picker.model()); // the captions change with the columns
     EXPECT_EQ(picker.caption(), u"Add Related Product (Laptop, Minden egyben PC, Tablet) [9] <0>"_s);
     ASSERT_TRUE(picker.refreshGrid());
     ASSERT_EQ(listedColumn(picker.model(), u"id"_s), (QStringList{u"3"_s, u"2"_s, u"1"_s}));

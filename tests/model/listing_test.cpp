@@ -4,7 +4,7 @@
 #include "productlist/product_table_model.h"
 
 using namespace Qt::StringLiterals;
-using productlist::ListingSelection;
+using model::ListingSelection;
 using productlist::RowStyle;
 
 namespace {
@@ -19,7 +19,7 @@ class ListingSqlTest : public ::testing::TestWithParam<ListingCase> {};
 
 TEST_P(ListingSqlTest, BuildsTheStatementOfTheSelectors)
 {
-    const std::optional<QString> sql = productlist::listingSql(GetParam().selection);
+    const std::optional<QString> sql = model::listingSql(GetParam().selection);
     if (!GetParam().sql) {
         EXPECT_FALSE(sql.has_value());
         return;
@@ -44,12 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ListingSqlTest, ::testing::Values(
 
 TEST(ListingTest, StartupStatementAndSelectorCaptions)
 {
-    EXPECT_EQ(productlist::startupListingSql(), u"SELECT * FROM laptop_adatbazis ORDER BY id DESC LIMIT 100;"_s);
-    EXPECT_EQ(productlist::GetFieldName(42), u"a_product_id"_s);
-    EXPECT_EQ(productlist::GetFieldName(-1), u"id"_s);
+    EXPECT_EQ(model::startupListingSql(), u"SELECT * FROM laptop_adatbazis ORDER BY id DESC LIMIT 100;"_s);
+    EXPECT_EQ(model::GetFieldName(42), u"a_product_id"_s);
+    EXPECT_EQ(model::GetFieldName(-1), u"id"_s);
     // The order captions say what each item does: 0 ascending, 1 descending.
-    EXPECT_EQ(productlist::orderCaptions(), (QStringList{u"Növekvő"_s, u"Csökkenő"_s}));
-    EXPECT_EQ(productlist::GetOrderBy(0, 0, 0), u"ORDER BY id ASC"_s);
+    EXPECT_EQ(model::orderCaptions(), (QStringList{u"Növekvő"_s, u"Csökkenő"_s}));
+    EXPECT_EQ(model::GetOrderBy(0, 0, 0), u"ORDER BY id ASC"_s);
 }
 
 TEST(RowStyleTest, RulesAreTestedInOrder)

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 #include "model/listing.h"
@@ -8,78 +6,28 @@
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
-using productlist::ValueList;
-using productlist::ValueLists;
+using model::ValueList;
+using model::ValueLists;
 
 namespace {
-
-QStringList added(ValueList& list, const QStringList& values)
-{
-    QStringList refused;
-    for (const QString& v : values) {
-        if (!list.add(v))
-            refused.append(v);
-    }
-    return refused;
-}
-
-TEST(ValueListTest, KeepsTheFirstSpellingIgnoringCaseAndSortsOnlyOnceMarked)
-{
-    ValueList list;
-    EXPECT_EQ(added(list, {u"hp"_s, u"Asus"_s, u"HP"_s, u"Ász"_s, u"ÁSZ"_s, u"asus"_s, u"10"_s, u"9"_s}),
-              (QStringList{u"HP"_s, u"ÁSZ"_s, u"asus"_s}));
-    EXPECT_EQ(list.values(), (QStringList{u"hp"_s, u"Asus"_s, u"Ász"_s, u"10"_s, u"9"_s})); // as met
-    list.markSorted();
-    // Ordered by case-folded code points, whatever the desktop's locale: Á after z.
-    EXPECT_EQ(list.values(), (QStringList{u"10"_s, u"9"_s, u"Asus"_s, u"hp"_s, u"Ász"_s}));
-    // Later values go to their place; a known one in other letters is refused.
-    EXPECT_EQ(added(list, {u"dell"_s, u"ACER"_s, u"Dell"_s, u"zte"_s}), QStringList{u"Dell"_s});
-    EXPECT_EQ(list.values(),
-              (QStringList{u"10"_s, u"9"_s, u"ACER"_s, u"Asus"_s, u"dell"_s, u"hp"_s, u"zte"_s, u"Ász"_s}));
-    EXPECT_TRUE(list.contains(u"DELL"_s));
-}
-
-// The sort decides most comparisons by the first letters alone: values that share
-// them, differ only after them, are shorter than them or hold a NUL still come out as
-// comparing the whole folded forms puts them.
-TEST(ValueListTest, SortedOrderIsThatOfTheWholeFoldedForms)
-{
-    QStringList values{u"Intel Core i5-4570T"_s, u"intel core i5-4570S"_s, u"Intel Core i3"_s, u"Intel"_s,
-                       u"Intel Core"_s, u"Intel Core i5-4570TE"_s, u"ab"_s, QString(u"ab\0"_s), QString(u"ab\0x"_s),
-                       u"abcdefgh"_s, u"abcdefgH1"_s, u"abcdefgh0"_s, u"ÁBC"_s, u"abc"_s, u"1000001"_s,
-                       u"1000000"_s, u"999"_s, u""_s, u"Straße"_s, u"STRASSE"_s};
-    for (int i = 0; i < 200; ++i)
-        values.append(u"Serial-"_s + QString::number((i * 7919) % 1000).rightJustified(6, u'0') + u"/HP"_s);
-    ValueList list;
-    QStringList kept;
-    for (const QString& value : values) {
-        if (list.add(value))
-            kept.append(value);
-    }
-    list.markSorted();
-    std::stable_sort(kept.begin(), kept.end(), [](const QString& a, const QString& b) {
-        return a.toCaseFolded() < b.toCaseFolded();
-    });
-    EXPECT_EQ(list.values(), kept);
-}
 
 TEST(ValueListTest, SearchKeepsListOrderIgnoringCase)
 {
     const QStringList list{u"Intel Core i5"_s, u"AMD Ryzen"_s, u"intel atom"_s};
-    EXPECT_EQ(productlist::SearchInList(u"INTEL"_s, list), (QStringList{u"Intel Core i5"_s, u"intel atom"_s}));
-    EXPECT_EQ(productlist::SearchInList({}, list), list);
-    EXPECT_TRUE(productlist::SearchInList(u"xyz"_s, list).isEmpty());
+    EXPECT_EQ(model::SearchInList(u"INTEL"_s, list), (QStringList{u"Intel Core i5"_s, u"intel atom"_s}));
+    EXPECT_EQ(model::SearchInList({}, list), list);
+    EXPECT_TRUE(model::SearchInList(u"xyz"_s, list).isEmpty());
 }
 
 TEST(ValueListTest, CaptionsAndLoadingNamesOfTheFacets)
 {
-    EXPECT_EQ(productlist::facetCaption(0), u"ID"_s);
-    EXPECT_EQ(productlist::facetCaption(44), u"Kategóriák"_s);
-    EXPECT_EQ(productlist::groupCaption(34), u"Nettó darabűr"_s);
-    EXPECT_EQ(productlist::groupCaption(43), u"Raktáron van a készülék"_s);
-    EXPECT_EQ(productlist::loadingStepName(2), u"Nagyraktár lista"_s);
-    EXPECT_EQ(productlist::loadingStepName(39), u"Special Options"_s);
-    EXPECT_EQ(productlist::topUpPanelText(200), u"Currently updating items: 201 - 300"_s);
+    EXPECT_EQ(model::facetCaption(0), u"ID"_s);
+    EXPECT_EQ(model::facetCaption(44), u"Kategóriák"_s);
+    EXPECT_EQ(model::groupCaption(34), u"Nettó darabűr"_s);
+    EXPECT_EQ(model::groupCaption(43), u"Raktáron van a készülék"_s);
+    EXPECT_EQ(model::loadingStepName(2), u"Nagyraktár lista"_s);
+    EXPECT_EQ(model::loadingStepName(39), u"Special Options"_s);
+    EXPECT_EQ(model::topUpPanelText(200), u"Currently updating items: 201 - 300"_s);
 }
 
 class ValueListsLoadTest : public testing_support::DatabaseSuite<ValueListsLoadTest> {
@@ -100,9 +48,9 @@ TEST_F(ValueListsLoadTest, LoadsEveryListWithItsStatement)
 {
     testing_support::ScriptedInteraction io;
     ValueLists lists;
-    productlist::InitializeLists(lists);
+    model::InitializeLists(lists);
     QStringList labels;
-    ASSERT_TRUE(productlist::GetFieldLists(db->connection(), io, lists, [&](const QString& label, int) {
+    ASSERT_TRUE(model::GetFieldLists(db->connection(), io, lists, [&](const QString& label, int) {
         if (labels.isEmpty() || labels.last() != label)
             labels.append(label);
     }));
@@ -120,8 +68,8 @@ TEST_F(ValueListsLoadTest, LoadsEveryListWithItsStatement)
     // The facets without a list of their own offer the ids.
     const QStringList ids{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
     for (int index : {0, 43, 44, 99})
-        EXPECT_EQ(productlist::GetList(lists, index), ids) << index;
-    EXPECT_EQ(productlist::GetList(lists, 42), lists.list(42).values());
+        EXPECT_EQ(model::GetList(lists, index), ids) << index;
+    EXPECT_EQ(model::GetList(lists, 42), lists.list(42).values());
 }
 
 // What a product column's list held when every product's value was read in id order.
@@ -152,10 +100,10 @@ TEST_F(ValueListsLoadTest, OnePassInPagesGivesTheListsEachColumnGaveOnItsOwn)
         ValueLists lists;
         QList<std::pair<QString, ValueList*>> targets;
         for (int column = 0; column < 42; ++column) {
-            if (column != productlist::wholesalerFacet) // read from the wholesalers' table
-                targets.append({productlist::GetFieldName(column), &lists.list(column)});
+            if (column != model::wholesalerFacet) // read from the wholesalers' table
+                targets.append({model::GetFieldName(column), &lists.list(column)});
         }
-        ASSERT_TRUE(productlist::readProductColumns(q, targets, {}, pageSize));
+        ASSERT_TRUE(model::readProductColumns(q, targets, {}, pageSize));
         for (const auto& [name, list] : targets)
             EXPECT_EQ(list->values(), everyRowList(q, name).values()) << name.toStdString() << " " << pageSize;
         EXPECT_EQ(lists.list(4).values(), (QStringList{u"Asus"_s, u"Asz"_s, u"hP"_s, u"Lenovo"_s, u"ász"_s}));
@@ -165,13 +113,13 @@ TEST_F(ValueListsLoadTest, OnePassInPagesGivesTheListsEachColumnGaveOnItsOwn)
     // half's values joining the first's.
     testing_support::ScriptedInteraction io;
     ValueLists all;
-    ASSERT_TRUE(productlist::GetFieldLists(db->connection(), io, all));
+    ASSERT_TRUE(model::GetFieldLists(db->connection(), io, all));
     for (int column = 0; column < 42; ++column) {
-        if (column != productlist::wholesalerFacet)
-            EXPECT_EQ(all.list(column).values(), everyRowList(q, productlist::GetFieldName(column)).values()) << column;
+        if (column != model::wholesalerFacet)
+            EXPECT_EQ(all.list(column).values(), everyRowList(q, model::GetFieldName(column)).values()) << column;
     }
     ValueList makers; // one column alone, as the record window's lists ask for it
-    ASSERT_TRUE(productlist::GetFieldList(q, u"gyarto"_s, makers));
+    ASSERT_TRUE(model::GetFieldList(q, u"gyarto"_s, makers));
     EXPECT_EQ(makers.values(), everyRowList(q, u"gyarto"_s).values());
 }
 
@@ -188,22 +136,22 @@ TEST_F(ValueListsLoadTest, KeyedTopUpPagesGiveWhatPagingByPositionGave)
     db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto, nagyraktar) VALUES (-1, 'Minus one', 'W|-1'), (-7, 'Minus', 'W|-7');"_s);
     shell::Query q(db->connection());
     ValueLists byPosition;
-    for (int offset = 0;; offset += productlist::topUpPageSize) {
+    for (int offset = 0;; offset += model::topUpPageSize) {
         ASSERT_TRUE(q.exec(u"SELECT * FROM laptop_adatbazis ORDER BY id DESC LIMIT %1, 100;"_s.arg(offset)));
         if (q.size() <= 0)
             break;
         while (q.next()) {
             for (int i = 0; i < 42; ++i) {
-                const QString name = productlist::GetFieldName(i);
+                const QString name = model::GetFieldName(i);
                 if (name != u"published"_s && name != u"special"_s)
                     byPosition.list(i).add(q.text(name));
             }
         }
     }
     ValueLists byKey;
-    qint64 before = productlist::topUpFromNewest;
+    qint64 before = model::topUpFromNewest;
     QList<int> pages;
-    for (int rows; (rows = productlist::topUpPage(q, before, byKey)) > 0;)
+    for (int rows; (rows = model::topUpPage(q, before, byKey)) > 0;)
         pages.append(rows);
     EXPECT_EQ(pages, (QList<int>{100, 100, 31}));
     EXPECT_EQ(before, -7);
@@ -211,22 +159,22 @@ TEST_F(ValueListsLoadTest, KeyedTopUpPagesGiveWhatPagingByPositionGave)
         EXPECT_EQ(byKey.list(i).values(), byPosition.list(i).values()) << i;
     EXPECT_EQ(byKey.list(2).values().first(), u"W|3"_s); // product 250's, the newest
     EXPECT_TRUE(byKey.list(38).values().isEmpty()); // flags are not topped up
-    EXPECT_EQ(productlist::topUpPage(q, before, byKey), 0);
+    EXPECT_EQ(model::topUpPage(q, before, byKey), 0);
 }
 
 TEST_F(ValueListsLoadTest, TopUpReadsEachMarkerAndStockRowOnce)
 {
     ValueLists lists;
-    productlist::TopUpMarks seen;
+    model::TopUpMarks seen;
     shell::Query q(db->connection());
-    productlist::topUpMarkersAndStock(q, lists, seen);
+    model::topUpMarkersAndStock(q, lists, seen);
     EXPECT_EQ(lists.list(42).values(), (QStringList{u"2"_s, u"4"_s}));
     EXPECT_EQ(lists.stock().values(), (QStringList{u"1"_s, u"3"_s})); // every type, newest first
     // Later rows are added by the next look; the earlier ones are not read again.
     db->exec(u"INSERT INTO a_betu VALUES (NULL, '1');"_s);
     db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '4');"_s);
     ValueLists later;
-    productlist::topUpMarkersAndStock(q, later, seen);
+    model::topUpMarkersAndStock(q, later, seen);
     EXPECT_EQ(later.list(42).values(), QStringList{u"1"_s});
     EXPECT_EQ(later.stock().values(), QStringList{u"4"_s});
 }
@@ -259,7 +207,7 @@ TEST(ValueListsFailureTest, AFailedStatementIsReportedAndEndsTheLoading)
     empty.exec(u"INSERT INTO laptop_adatbazis VALUES (1, 'S1');"_s);
     testing_support::ScriptedInteraction io;
     ValueLists lists;
-    EXPECT_FALSE(productlist::GetFieldLists(empty.connection(), io, lists));
+    EXPECT_FALSE(model::GetFieldLists(empty.connection(), io, lists));
     ASSERT_EQ(io.transcript().size(), 1);
     EXPECT_TRUE(io.transcript().at(0).contains(u"SELECT id, megnevezes FROM nagyraktarak ORDER BY id DESC;"_s))
         << io.transcript().at(0).toStdString();

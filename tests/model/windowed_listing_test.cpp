@@ -5,6 +5,7 @@
 
 #include "model/query_table_model.h"
 #include "shell/connection.h"
+#include "support/model_checks.h"
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -81,6 +82,9 @@ protected:
 
     model::QueryTableModel windowed;
     model::QueryTableModel whole;
+    // Both follow Qt's item model rules through every listing, keys coming late included.
+    testing_support::ModelChecks windowedChecks{&windowed};
+    testing_support::ModelChecks wholeChecks{&whole};
 };
 
 TEST_F(WindowedListingTest, ALongerResultThanTheCacheReadsRightToTheEndAndBack)

@@ -79,11 +79,11 @@ TEST_F(BulkCommandsTest, AddToABetu_MarkedTwice_KeepsOneRow)
 {
     shell::Query q(db->connection());
     QString label;
-    EXPECT_TRUE(productlist::AddToABetu(io, q, u"7"_s, true, &label));
+    EXPECT_TRUE(model::AddToABetu(io, q, u"7"_s, true, &label));
     EXPECT_EQ(label, u"INSERT INTO a_betu SELECT NULL, '7' FROM DUAL WHERE NOT EXISTS "
                      u"(SELECT a_id FROM a_betu WHERE a_product_id='7');"_s);
     label.clear();
-    EXPECT_TRUE(productlist::AddToABetu(io, q, u"7"_s, true, &label));
+    EXPECT_TRUE(model::AddToABetu(io, q, u"7"_s, true, &label));
     EXPECT_TRUE(label.isEmpty());
     EXPECT_EQ(db->count(u"a_betu"_s), 1);
 }
@@ -93,7 +93,7 @@ TEST_F(BulkCommandsTest, CopyToB_MovesASetNewestFirstAndEmptiesA)
     db->exec(u"INSERT INTO a_betu VALUES (NULL, '5'), (NULL, '3'), (NULL, '9');"_s);
     db->exec(u"INSERT INTO b_betu VALUES (NULL, '1');"_s);
     io.answerConfirm(true);
-    productlist::copyAToB(io, db->connection());
+    model::copyAToB(io, db->connection());
     EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Copy A betu to B betu"_s, u"message: Finished Copying DATA"_s}));
     EXPECT_EQ(column(u"SELECT a_product_id FROM b_betu ORDER BY a_id;"_s), (QStringList{u"9"_s, u"3"_s, u"5"_s}));
     EXPECT_EQ(db->count(u"a_betu"_s), 0);
@@ -103,10 +103,10 @@ TEST_F(BulkCommandsTest, DeleteAMarkers_AsksAsDestructiveAndEmptiesAOnlyOnYes)
 {
     db->exec(u"INSERT INTO a_betu VALUES (NULL, '5'), (NULL, '3');"_s);
     io.answerConfirm(false);
-    productlist::deleteAllAMarkers(io, db->connection());
+    model::deleteAllAMarkers(io, db->connection());
     EXPECT_EQ(db->count(u"a_betu"_s), 2);
     io.answerConfirm(true);
-    productlist::deleteAllAMarkers(io, db->connection());
+    model::deleteAllAMarkers(io, db->connection());
     EXPECT_EQ(db->count(u"a_betu"_s), 0);
     EXPECT_EQ(io.transcript(), QStringList(2, u"confirm: Delete \"A\" Markers?"_s));
     EXPECT_EQ(io.destructiveQuestions(), QStringList(2, u"Delete \"A\" Markers?"_s));
@@ -116,7 +116,7 @@ TEST_F(BulkCommandsTest, CopyToB_EmptyA_LeavesBAsItIsAndSaysThereIsNothingToCopy
 {
     db->exec(u"INSERT INTO b_betu VALUES (NULL, '1'), (NULL, '4');"_s);
     io.answerConfirm(true);
-    productlist::copyAToB(io, db->connection());
+    model::copyAToB(io, db->connection());
     EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Copy A betu to B betu"_s,
                                             u"message: There are no \"A\" markers, so there is nothing to copy; "
                                             u"\"B\" is left as it is."_s}));
@@ -131,7 +131,7 @@ TEST_F(BulkCommandsTest, CopyToB_InsertFailsHalfWay_KeepsAAndBUnchanged)
     db->exec(u"CREATE TRIGGER refuse_b BEFORE INSERT ON b_betu FOR EACH ROW IF NEW.a_product_id = 3 THEN "
              u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF"_s);
     io.answerConfirm(true);
-    productlist::copyAToB(io, db->connection());
+    model::copyAToB(io, db->connection());
     ASSERT_EQ(io.transcript().size(), 3);
     EXPECT_TRUE(io.transcript().at(1).startsWith(u"queryError: "_s)) << io.transcript().at(1).toStdString();
     EXPECT_TRUE(io.transcript().at(2).contains(u"There were 1 error(s)."_s));
@@ -144,13 +144,13 @@ TEST_F(BulkCommandsTest, FlagCommands_ChangeTheFlagAndMarkTheProduct)
     addProduct(4);
     db->exec(u"DELETE FROM product_raktaron;"_s);
     shell::Query q(db->connection());
-    EXPECT_TRUE(productlist::ChangePublish(io, q, u"published"_s, u"4"_s, u"1"_s));
-    EXPECT_TRUE(productlist::ChangePublish(io, q, u"special"_s, u"4"_s, u"1"_s));
+    EXPECT_TRUE(model::ChangePublish(io, q, u"published"_s, u"4"_s, u"1"_s));
+    EXPECT_TRUE(model::ChangePublish(io, q, u"special"_s, u"4"_s, u"1"_s));
     EXPECT_EQ(db->scalar(u"SELECT CONCAT(published, special) FROM laptop_adatbazis WHERE id='4';"_s), u"11"_s);
-    EXPECT_TRUE(productlist::ChangeRaktaron(io, q, u"4"_s, u"1"_s));
-    EXPECT_TRUE(productlist::ChangeRaktaron(io, q, u"4"_s, u"1"_s));
+    EXPECT_TRUE(model::ChangeRaktaron(io, q, u"4"_s, u"1"_s));
+    EXPECT_TRUE(model::ChangeRaktaron(io, q, u"4"_s, u"1"_s));
     EXPECT_EQ(db->count(u"product_raktaron"_s, u"prod_rak_product_id='4' AND prod_rak_product_type_id='0'"_s), 1);
-    EXPECT_TRUE(productlist::ChangeRaktaron(io, q, u"4"_s, u"0"_s));
+    EXPECT_TRUE(model::ChangeRaktaron(io, q, u"4"_s, u"0"_s));
     EXPECT_EQ(db->count(u"product_raktaron"_s), 0);
     EXPECT_EQ(column(u"SELECT a_product_id FROM a_betu;"_s), QStringList{u"4"_s});
     EXPECT_TRUE(io.transcript().isEmpty());
@@ -185,13 +185,13 @@ TEST_F(BulkCommandsTest, RestoreFromPictureCsv_RebuildsBFromSerials)
                              "no slash here\r\n"
                              "~9999/gone.jpg~\r\n");
     io.answerFile(path);
-    productlist::restoreABetu(io, db->connection(), QString());
+    model::restoreABetu(io, db->connection(), QString());
     EXPECT_EQ(io.transcript(), (QStringList{u"open file: *.csv"_s, u"message: Finished"_s}));
     EXPECT_EQ(column(u"SELECT a_product_id FROM b_betu ORDER BY a_id;"_s), (QStringList{u"1"_s, u"2"_s}));
 
     io.clear();
     io.answerFile(QString());
-    productlist::restoreABetu(io, db->connection(), QString());
+    model::restoreABetu(io, db->connection(), QString());
     EXPECT_EQ(io.transcript().last(), u"message: You have not selected the picture output csv file."_s);
 }
 

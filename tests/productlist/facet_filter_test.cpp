@@ -85,7 +85,7 @@ protected:
     QStringList ids(const QList<ActiveFacet>& facets, int op)
     {
         shell::Query q(db->connection());
-        const QString sql = productlist::filterSql(facets, op, productlist::GetOrderBy(0, 0, 0));
+        const QString sql = productlist::filterSql(facets, op, model::GetOrderBy(0, 0, 0));
         EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << q.errorText().toStdString();
         QStringList found;
         while (q.next())

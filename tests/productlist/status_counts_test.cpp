@@ -52,7 +52,7 @@ TEST_F(StatusCountsTest, EmptiedStockAndMarkerTablesShowZeroInsteadOfTheOldCount
 
 TEST_F(StatusCountsTest, StockListIsReloadedWholeSoSoldOutProductsLeaveIt)
 {
-    productlist::ValueList stock;
+    model::ValueList stock;
     stock.add(u"7"_s); // sold out before this tick
     db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '5'), (NULL, '0', '9'), (NULL, '1', '4');"_s);
     EXPECT_TRUE(productlist::refreshStockList(db->connection(), stock));

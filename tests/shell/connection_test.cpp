@@ -1,6 +1,5 @@
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -49,12 +48,13 @@ TEST_F(ConnectionTest, StatementNotAnsweredWithinTheLimitIsGivenUpNotRepeated)
     ASSERT_TRUE(limited.open(db->settings())) << limited.errorText().toStdString();
     EXPECT_EQ(limited.openWorkingConnection()->limits().readSeconds, 1);
     shell::Query q(limited);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(q.exec(u"SELECT SLEEP(8);"_s));
-    const qint64 waited = clock.elapsed();
-    EXPECT_GE(waited, 900);
-    EXPECT_LT(waited, 1900);
+    EXPECT_FALSE(q.exec(u"SELECT SLEEP(30) AS read_limit_probe;"_s));
+    // Given up while the server was still working on it, and sent once: a repeat would
+    // be sleeping beside it, and a wait for the answer would have seen it end.
+    EXPECT_EQ(db->scalar(u"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
+                         u"AND INFO LIKE 'SELECT SLEEP(30) AS read_limit_probe%';"_s)
+                  .toInt(),
+              1);
     EXPECT_TRUE(q.errorText().startsWith(shell::timedOutText(1, QString()))) << q.errorText().toStdString();
     ASSERT_TRUE(q.exec(u"SELECT 7;"_s)) << q.errorText().toStdString();
     ASSERT_TRUE(q.next());

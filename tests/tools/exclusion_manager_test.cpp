@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/command_suite.h"
+#include "support/model_checks.h"
 #include "support/qt_printers.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
@@ -46,6 +47,7 @@ protected:
     }
     testing_support::ScriptedInteraction io;
     ExclusionManager manager{db->connection(), io};
+    testing_support::ModelChecks checks{&manager.model()};
 };
 
 TEST_F(ExclusionManagerTest, Listing_FilteredBySiteAndManufacturer_WithoutTheWarehousePasswords)

@@ -241,7 +241,7 @@ QString ComponentEditorDialog::targetField() const
 
 void ComponentEditorDialog::saveRecord()
 {
-    const BuildResult built = m_layout.multiEntry ? composeEntries(m_button.kind, m_entries.lines(), m_conversionOn)
+    const components::BuildResult built = m_layout.multiEntry ? composeEntries(m_button.kind, m_entries.lines(), m_conversionOn)
                                                   : composeRecord(m_button.kind, values(), m_conversionOn);
     if (!built.ok()) {
         m_io.message(built.error);

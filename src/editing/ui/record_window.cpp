@@ -42,7 +42,7 @@ constexpr int pingIntervalMs = 30000;
 } // namespace
 
 RecordWindow::RecordWindow(shell::Connection& mainConnection, shell::Interaction& io,
-                           const productlist::ValueLists& lists, EditingState& state, Mode mode, QWidget* parent)
+                           const model::ValueLists& lists, EditingState& state, Mode mode, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint)
     , m_io(io)
     , m_lists(lists)

@@ -23,7 +23,7 @@ class QRadioButton;
 class QScrollArea;
 class QTimer;
 
-namespace productlist {
+namespace model {
 class ValueLists;
 }
 namespace shell {
@@ -41,7 +41,7 @@ class RecordWindow : public QDialog {
 public:
     enum class Mode { Add, Edit, Clone };
 
-    RecordWindow(shell::Connection& mainConnection, shell::Interaction& io, const productlist::ValueLists& lists,
+    RecordWindow(shell::Connection& mainConnection, shell::Interaction& io, const model::ValueLists& lists,
                  EditingState& state, Mode mode, QWidget* parent = nullptr);
     ~RecordWindow() override;
 
@@ -158,7 +158,7 @@ private:
     bool isNew() const { return m_mode != Mode::Edit; }
 
     shell::Interaction& m_io;
-    const productlist::ValueLists& m_lists;
+    const model::ValueLists& m_lists;
     EditingState& m_state;
     Mode m_mode;
     bool m_conversionOn = true;

@@ -53,7 +53,7 @@ const QList<CountButton>& countButtons()
     return buttons;
 }
 
-QStringList columnList(const productlist::ValueLists& lists, const QString& column)
+QStringList columnList(const model::ValueLists& lists, const QString& column)
 {
     for (int i = 0; i < model::productColumnCount; ++i) {
         if (model::productColumnName(i) == column)

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace productlist {
+namespace model {
 class ValueLists;
 }
 
@@ -28,7 +28,7 @@ struct CountButton {
 const QList<CountButton>& countButtons();
 
 // The value list of a column of laptop_adatbazis.
-QStringList columnList(const productlist::ValueLists& lists, const QString& column);
+QStringList columnList(const model::ValueLists& lists, const QString& column);
 // The column whose value list feeds a field's box.
 QString columnOf(const QString& field);
 

@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace importing {
+namespace import {
 
 namespace {
 // The memo keeps the newest lines only; a run logs every statement.
@@ -197,4 +197,4 @@ void ImportWindow::run()
     reset();
 }
 
-} // namespace importing
+} // namespace import

@@ -15,7 +15,7 @@ class Connection;
 class Interaction;
 } // namespace shell
 
-namespace importing {
+namespace import {
 
 // "Clean Import": picks a catalogue workbook and loads it, with a gauge, the
 // statements newest first and the statement being run.
@@ -60,4 +60,4 @@ private:
     QStringList m_log;
 };
 
-} // namespace importing
+} // namespace import

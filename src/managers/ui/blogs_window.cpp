@@ -10,9 +10,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "managers/ui/record_grid.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "textgen/ui/record_grid.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,7 +94,7 @@ BlogsWindow::BlogsWindow(shell::Connection& main, shell::Interaction& io, QWidge
     layOut(siteSearchRow(
                m_siteBox, [this](const QString& site) { m_manager->setSite(site); }, m_search,
                [this](const QString& text) { m_manager->setSearch(text); }),
-           true);
+           u"CLOSE"_s);
     resize(900, 500);
 
     if (!m_connection->isConnected()) {

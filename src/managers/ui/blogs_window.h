@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "managers/blogs.h"
-#include "managers/ui/manager_window.h"
+#include "textgen/ui/manager_window.h"
 
 class QComboBox;
 class QLabel;
@@ -42,7 +42,7 @@ private:
 };
 
 // "Blogs": the blog posts of the sites.
-class BlogsWindow : public ManagerWindow {
+class BlogsWindow : public textgen::ManagerWindow {
     Q_OBJECT
 public:
     BlogsWindow(shell::Connection& main, shell::Interaction& io, QWidget* parent = nullptr);

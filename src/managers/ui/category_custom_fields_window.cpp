@@ -13,9 +13,9 @@
 
 #include "categories/category_operations.h"
 #include "categories/category_reader.h"
-#include "managers/ui/record_grid.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "textgen/ui/record_grid.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,7 +35,7 @@ CategoryCustomFieldsWindow::CategoryCustomFieldsWindow(shell::Connection& main, 
       m_assignment(std::make_unique<CategoryCustomFields>(m_connection.get(), io)),
       m_tree(new QTreeWidget(this)),
       m_treeSearch(new QLineEdit(this)),
-      m_grid(makeRecordGrid(this, *m_assignment)),
+      m_grid(textgen::makeRecordGrid(this, *m_assignment)),
       m_siteBox(new QComboBox(this)),
       m_search(new QLineEdit(this)),
       m_categoryLabel(new QLabel(CategoryCustomFields::notSelected, this)),
@@ -130,7 +130,7 @@ CategoryCustomFieldsWindow::~CategoryCustomFieldsWindow()
 void CategoryCustomFieldsWindow::refresh()
 {
     m_assignment->refreshGrid();
-    showRecordList(m_grid, *m_assignment);
+    textgen::showRecordList(m_grid, *m_assignment);
 }
 
 void CategoryCustomFieldsWindow::chooseCategory()

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "common/text.h"
-#include "managers/ui/record_grid.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "textgen/ui/record_grid.h"
 
 using namespace Qt::StringLiterals;
 
@@ -123,7 +123,7 @@ CharacteristicsWindow::CharacteristicsWindow(shell::Connection& main, shell::Int
     auto* idLabel = new QLabel(productId, this);
     idLabel->setObjectName(u"idLabel"_s);
     idLabel->hide();
-    layOut(nullptr, true);
+    layOut(nullptr, u"CLOSE"_s);
     resize(900, 450);
 
     if (!m_connection->isConnected()) {

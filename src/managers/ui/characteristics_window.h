@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "managers/characteristics.h"
-#include "managers/ui/manager_window.h"
+#include "textgen/ui/manager_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -45,7 +45,7 @@ private:
 };
 
 // "Jellemzők": a product's characteristics.
-class CharacteristicsWindow : public ManagerWindow {
+class CharacteristicsWindow : public textgen::ManagerWindow {
     Q_OBJECT
 public:
     CharacteristicsWindow(shell::Connection& main, shell::Interaction& io, const QString& productId,

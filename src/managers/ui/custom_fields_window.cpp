@@ -15,9 +15,9 @@
 
 #include "common/text.h"
 #include "common/text_ci.h"
-#include "managers/ui/record_grid.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "textgen/ui/record_grid.h"
 
 using namespace Qt::StringLiterals;
 
@@ -139,7 +139,7 @@ CustomFieldEditor::CustomFieldEditor(shell::Connection& main, shell::Interaction
 
 QPushButton* CustomFieldEditor::button(const QString& caption) const
 {
-    return findButton(this, caption);
+    return textgen::findButton(this, caption);
 }
 
 void CustomFieldEditor::showLists()
@@ -206,7 +206,7 @@ CustomFieldsWindow::CustomFieldsWindow(shell::Connection& main, shell::Interacti
     layOut(siteSearchRow(
                m_siteBox, [this](const QString& site) { m_manager->setSite(site); }, m_search,
                [this](const QString& text) { m_manager->setSearch(text); }),
-           true);
+           u"CLOSE"_s);
     resize(900, 500);
 
     if (!m_connection->isConnected()) {

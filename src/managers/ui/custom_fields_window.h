@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "managers/custom_fields.h"
-#include "managers/ui/manager_window.h"
+#include "textgen/ui/manager_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -61,7 +61,7 @@ private:
 };
 
 // "Custom Fields": the definitions of a site.
-class CustomFieldsWindow : public ManagerWindow {
+class CustomFieldsWindow : public textgen::ManagerWindow {
     Q_OBJECT
 public:
     CustomFieldsWindow(shell::Connection& main, shell::Interaction& io, QWidget* parent = nullptr);

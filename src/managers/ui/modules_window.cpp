@@ -14,8 +14,8 @@
 #include "categories/category_operations.h"
 #include "common/text.h"
 #include "managers/site_properties.h"
-#include "managers/ui/record_grid.h"
 #include "shell/connection.h"
+#include "textgen/ui/record_grid.h"
 
 using namespace Qt::StringLiterals;
 
@@ -135,7 +135,7 @@ ModulesWindow::ModulesWindow(shell::Connection& main, shell::Interaction& io, co
     filterRow->addWidget(m_search, 1);
     filterRow->addWidget(new QLabel(u"Site:"_s, this));
     filterRow->addWidget(m_siteBox);
-    layOut(filterRow, false);
+    layOut(filterRow, {});
     resize(900, 550);
 
     if (!m_connection->isConnected()) {

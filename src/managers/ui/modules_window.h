@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "managers/modules_manager.h"
-#include "managers/ui/manager_window.h"
+#include "textgen/ui/manager_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -45,7 +45,7 @@ private:
 };
 
 // "Modules Manager [site]": the modules of a site, of one product or of all.
-class ModulesWindow : public ManagerWindow {
+class ModulesWindow : public textgen::ManagerWindow {
     Q_OBJECT
 public:
     // productId empty: the whole catalogue (the main menu), otherwise locked to it.

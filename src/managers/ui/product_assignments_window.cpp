@@ -8,9 +8,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "managers/ui/record_grid.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "textgen/ui/record_grid.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +23,8 @@ ProductAssignmentsWindow::ProductAssignmentsWindow(shell::Connection& main, shel
       m_connection(main.openWorkingConnection()),
       m_assignments(std::make_unique<ProductAssignments>(m_connection.get(), io, kind, productId)),
       m_siteBox(new QComboBox(this)),
-      m_assignedGrid(makeRecordGrid(this, m_assignments->assigned())),
-      m_availableGrid(makeRecordGrid(this, m_assignments->available()))
+      m_assignedGrid(textgen::makeRecordGrid(this, m_assignments->assigned())),
+      m_availableGrid(textgen::makeRecordGrid(this, m_assignments->available()))
 {
     setObjectName(kind == ProductAssignments::Kind::Blogs ? u"productBlogs"_s : u"productCustomFields"_s);
     setWindowTitle(m_assignments->caption());
@@ -80,8 +80,8 @@ ProductAssignmentsWindow::~ProductAssignmentsWindow()
 void ProductAssignmentsWindow::show()
 {
     m_assignments->refresh();
-    showRecordList(m_assignedGrid, m_assignments->assigned());
-    showRecordList(m_availableGrid, m_assignments->available());
+    textgen::showRecordList(m_assignedGrid, m_assignments->assigned());
+    textgen::showRecordList(m_availableGrid, m_assignments->available());
 }
 
 void ProductAssignmentsWindow::assignSelected()
@@ -91,15 +91,15 @@ void ProductAssignmentsWindow::assignSelected()
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     m_assignments->assign(rows);
-    showRecordList(m_assignedGrid, m_assignments->assigned());
-    showRecordList(m_availableGrid, m_assignments->available());
+    textgen::showRecordList(m_assignedGrid, m_assignments->assigned());
+    textgen::showRecordList(m_availableGrid, m_assignments->available());
 }
 
 void ProductAssignmentsWindow::removeCurrent()
 {
     m_assignments->removeCurrent();
-    showRecordList(m_assignedGrid, m_assignments->assigned());
-    showRecordList(m_availableGrid, m_assignments->available());
+    textgen::showRecordList(m_assignedGrid, m_assignments->assigned());
+    textgen::showRecordList(m_availableGrid, m_assignments->available());
 }
 
 } // namespace managers

@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "managers/ui/record_grid.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "textgen/ui/record_grid.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +28,7 @@ RelatedProductPickerWindow::RelatedProductPickerWindow(shell::Connection& connec
       m_search(new QLineEdit(this)),
       m_columnBox(new QComboBox(this)),
       m_multiSelect(new QCheckBox(u"MultiSelect"_s, this)),
-      m_grid(makeRecordGrid(this, m_picker))
+      m_grid(textgen::makeRecordGrid(this, m_picker))
 {
     setObjectName(u"TForm47"_s);
     setWindowTitle(m_picker.caption());
@@ -81,7 +81,7 @@ void RelatedProductPickerWindow::refresh()
 {
     m_picker.setSearch({m_columnBox->currentText(), m_search->text()});
     if (m_picker.refreshGrid())
-        showRecordList(m_grid, m_picker);
+        textgen::showRecordList(m_grid, m_picker);
 }
 
 void RelatedProductPickerWindow::select()
@@ -125,7 +125,7 @@ RelatedProductsWindow::RelatedProductsWindow(shell::Connection& main, shell::Int
     searchRow->addWidget(m_columnBox);
     QHBoxLayout* buttons = commandRow({{u"DELETE"_s, [this] { deleteRecord(); }},
                                        {u"DELETE ALL"_s, [this] { deleteAll(); }}},
-                                      true);
+                                      u"CLOSE"_s);
     buttons->insertWidget(0, newButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "managers/related_products.h"
-#include "managers/ui/manager_window.h"
+#include "textgen/ui/manager_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -42,7 +42,7 @@ private:
 };
 
 // "Related Products [id]": a product's related products and accessories.
-class RelatedProductsWindow : public ManagerWindow {
+class RelatedProductsWindow : public textgen::ManagerWindow {
     Q_OBJECT
 public:
     RelatedProductsWindow(shell::Connection& main, shell::Interaction& io, const QString& productId,

@@ -11,8 +11,8 @@
 
 #include "categories/category_operations.h"
 #include "common/text.h"
-#include "managers/ui/record_grid.h"
 #include "shell/connection.h"
+#include "textgen/ui/record_grid.h"
 
 using namespace Qt::StringLiterals;
 
@@ -110,7 +110,7 @@ SitePropertiesWindow::SitePropertiesWindow(shell::Connection& main, shell::Inter
     filterRow->addWidget(new QLabel(u"Site:"_s, this));
     filterRow->addWidget(m_siteFilter);
     filterRow->addStretch(1);
-    layOut(filterRow, false);
+    layOut(filterRow, {});
     resize(700, 450);
 
     if (!m_connection->isConnected()) {

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "managers/site_properties.h"
-#include "managers/ui/manager_window.h"
+#include "textgen/ui/manager_window.h"
 
 class QComboBox;
 class QLabel;
@@ -38,7 +38,7 @@ private:
 };
 
 // "Assign Extra SiteSpecific Property": a product's site-specific properties.
-class SitePropertiesWindow : public ManagerWindow {
+class SitePropertiesWindow : public textgen::ManagerWindow {
     Q_OBJECT
 public:
     SitePropertiesWindow(shell::Connection& main, shell::Interaction& io, const QString& productId,

@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace productlist {
 
-FilterPanel::FilterPanel(ValueLists& lists, shell::Connection& main, shell::Interaction& io, QWidget* parent)
+FilterPanel::FilterPanel(model::ValueLists& lists, shell::Connection& main, shell::Interaction& io, QWidget* parent)
     : QWidget(parent), m_lists(lists), m_main(main), m_io(io)
 {
     setObjectName(u"filterPanel"_s);
@@ -38,8 +38,8 @@ FilterPanel::FilterPanel(ValueLists& lists, shell::Connection& main, shell::Inte
     m_selector = new QListWidget(this);
     m_selector->setObjectName(u"facetSelector"_s);
     m_selector->setFixedWidth(260);
-    for (int index = 0; index < facetCount; ++index) {
-        auto* item = new QListWidgetItem(facetCaption(index), m_selector);
+    for (int index = 0; index < model::facetCount; ++index) {
+        auto* item = new QListWidgetItem(model::facetCaption(index), m_selector);
         // Checked by the click handler only, so a click on the box toggles once.
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
@@ -53,7 +53,7 @@ FilterPanel::FilterPanel(ValueLists& lists, shell::Connection& main, shell::Inte
     scroll->setWidgetResizable(true);
     auto* column = new QWidget(scroll);
     auto* columnLayout = new QVBoxLayout(column);
-    for (int index = 0; index < facetCount; ++index)
+    for (int index = 0; index < model::facetCount; ++index)
         buildGroup(index, column);
     columnLayout->addStretch(1);
     scroll->setWidget(column);
@@ -86,7 +86,7 @@ FilterPanel::FilterPanel(ValueLists& lists, shell::Connection& main, shell::Inte
 void FilterPanel::buildGroup(int index, QWidget* column)
 {
     Group& g = m_groups.at(std::size_t(index));
-    g.box = new QGroupBox(groupCaption(index), column);
+    g.box = new QGroupBox(model::groupCaption(index), column);
     g.box->setObjectName(u"facetGroup%1"_s.arg(index + 1));
     g.box->hide();
     auto* layout = new QVBoxLayout(g.box);
@@ -98,7 +98,7 @@ void FilterPanel::buildGroup(int index, QWidget* column)
     g.loading->hide();
     layout->addWidget(g.loading);
     g.model = new CheckListModel(this);
-    if (index == categoryFacet) {
+    if (index == model::categoryFacet) {
         // The ids stay in a hidden list; the tree sets their checks.
         m_categoryTree = new QTreeWidget(g.box);
         m_categoryTree->setObjectName(u"categoryTree"_s);
@@ -131,7 +131,7 @@ namespace {
 // The value list a facet offers (as GetList picks it).
 int listOf(int facet)
 {
-    return facet >= 1 && facet <= aMarkerFacet ? facet : 0;
+    return facet >= 1 && facet <= model::aMarkerFacet ? facet : 0;
 }
 
 } // namespace
@@ -148,12 +148,12 @@ void FilterPanel::fillCheckList(int index, const QString& text)
     g.loading->setVisible(!ready);
     if (g.view)
         g.view->setEnabled(ready);
-    checkList(index)->setValues(ready ? SearchInList(text, GetList(m_lists, index)) : QStringList());
+    checkList(index)->setValues(ready ? model::SearchInList(text, model::GetList(m_lists, index)) : QStringList());
 }
 
 void FilterPanel::listArrived(int list)
 {
-    for (int index = 0; index < facetCount; ++index) {
+    for (int index = 0; index < model::facetCount; ++index) {
         if (listOf(index) == list && isFacetActive(index))
             fillCheckList(index, searchBox(index)->text());
     }
@@ -161,7 +161,7 @@ void FilterPanel::listArrived(int list)
 
 void FilterPanel::refreshLoading()
 {
-    for (int index = 0; index < facetCount; ++index) {
+    for (int index = 0; index < model::facetCount; ++index) {
         const bool shownLoading = !loadingLabel(index)->isHidden();
         if (isFacetActive(index) && shownLoading == isListReady(index))
             fillCheckList(index, searchBox(index)->text());
@@ -170,14 +170,14 @@ void FilterPanel::refreshLoading()
 
 void FilterPanel::toggleFacet(int index)
 {
-    if (index < 0 || index >= facetCount)
+    if (index < 0 || index >= model::facetCount)
         return;
-    if (index == aMarkerFacet) {
+    if (index == model::aMarkerFacet) {
         // Products marked since the lists were loaded; removed marks stay offered.
         auto working = m_main.openWorkingConnection();
         if (working->isConnected()) {
             shell::Query query(*working);
-            GetFieldList(query, u"a_betu"_s, m_lists.list(aMarkerFacet));
+            model::GetFieldList(query, u"a_betu"_s, m_lists.list(model::aMarkerFacet));
         }
     }
     QListWidgetItem* item = m_selector->item(index);
@@ -188,13 +188,13 @@ void FilterPanel::toggleFacet(int index)
         g.box->hide();
         return;
     }
-    if (index == categoryFacet)
+    if (index == model::categoryFacet)
         loadCategoryTree();
     g.box->show();
     const QSignalBlocker quiet(g.search);
     g.search->clear();
     fillCheckList(index, {});
-    if (index == categoryFacet)
+    if (index == model::categoryFacet)
         g.model->setAllChecked(false);
 }
 
@@ -235,7 +235,7 @@ void FilterPanel::categoryNodeChanged(QTreeWidgetItem* item)
     const QString id = categories::GetCategoryIDFromNameAndLevel(m_io, query, item->text(0), level);
     if (id == u"-1"_s)
         return;
-    checkList(categoryFacet)->setCheckedFor(categoryProductIds(m_io, query, id), on);
+    checkList(model::categoryFacet)->setCheckedFor(categoryProductIds(m_io, query, id), on);
 }
 
 void FilterPanel::searchCategory(const QString& text)
@@ -263,7 +263,7 @@ void FilterPanel::showCheckListMenu(int index, const QPoint& pos)
 QList<ActiveFacet> FilterPanel::activeFacets() const
 {
     QList<ActiveFacet> facets;
-    for (int index = 0; index < facetCount; ++index) {
+    for (int index = 0; index < model::facetCount; ++index) {
         if (isFacetActive(index))
             facets.append({index, checkList(index)->checkedValues()});
     }
@@ -277,13 +277,13 @@ int FilterPanel::operatorIndex() const
 
 void FilterPanel::showActiveGroups()
 {
-    for (int index = 0; index < facetCount; ++index)
+    for (int index = 0; index < model::facetCount; ++index)
         group(index)->setVisible(isFacetActive(index));
 }
 
 void FilterPanel::deactivateAll()
 {
-    for (int index = 0; index < facetCount; ++index) {
+    for (int index = 0; index < model::facetCount; ++index) {
         m_selector->item(index)->setCheckState(Qt::Unchecked);
         group(index)->hide();
     }

@@ -32,7 +32,7 @@ namespace productlist {
 class FilterPanel : public QWidget {
     Q_OBJECT
 public:
-    FilterPanel(ValueLists& lists, shell::Connection& main, shell::Interaction& io, QWidget* parent = nullptr);
+    FilterPanel(model::ValueLists& lists, shell::Connection& main, shell::Interaction& io, QWidget* parent = nullptr);
 
     // A click on the facet selector's item.
     void toggleFacet(int index);
@@ -79,11 +79,11 @@ private:
     void searchCategory(const QString& text);
     void showCheckListMenu(int index, const QPoint& pos);
 
-    ValueLists& m_lists;
+    model::ValueLists& m_lists;
     shell::Connection& m_main;
     shell::Interaction& m_io;
     QListWidget* m_selector = nullptr;
-    std::array<Group, facetCount> m_groups;
+    std::array<Group, model::facetCount> m_groups;
     QTreeWidget* m_categoryTree = nullptr;
     QComboBox* m_operatorBox = nullptr;
     bool m_fillingTree = false;

@@ -72,7 +72,7 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     state.applicationpath = shell::applicationPathOf(executablePath);
 
     m_sortColumnBox->addItems(columnCaptions());
-    m_sortColumnBox->setCurrentIndex(defaultSortColumn);
+    m_sortColumnBox->setCurrentIndex(model::defaultSortColumn);
 
     m_outcome = shell::ConnectToDatabase(state, *m_connection);
     // Said once, in a panel of its own: it stays in view without holding up the start.
@@ -102,7 +102,7 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
         // their window was closed.
         editing::removeAbandonedTemporaryRows(*m_connection, m_io);
         m_gridConnection = m_connection->openWorkingConnection();
-        runListing(startupListingSql());
+        runListing(model::startupListingSql());
         GetFieldNames();
         if (!state.disable_filterupdate)
             loadValueLists();

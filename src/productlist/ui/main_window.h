@@ -66,7 +66,7 @@ public:
     MainMenus& menus() const { return *m_menus; }
     const QList<FieldCaption>& fieldCaptions() const { return m_fieldnames; }
     const QList<FieldCaption>& stuffFieldCaptions() const { return m_fieldnamesStuff; }
-    ListingSelection selection() const;
+    model::ListingSelection selection() const;
 
     // Re-lists with the search box and selectors (the search handler).
     void search();
@@ -76,7 +76,7 @@ public:
     void GetFieldNames();
     bool CheckForRaktaron(const QString& id) const { return m_work->lists().stock().contains(id); }
     // The facet value lists (also what the record window's drop-down lists offer).
-    const ValueLists& valueLists() const { return m_work->lists(); }
+    const model::ValueLists& valueLists() const { return m_work->lists(); }
     // Values of `field` for every selected row, in the order the rows were selected;
     // the last one becomes the current row.
     QStringList GetMultiSelectIDs(const QString& field);

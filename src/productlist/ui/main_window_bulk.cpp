@@ -98,9 +98,9 @@ void MainWindow::wireBulkCommands()
                          return;
                      shell::Query query(*m_connection);
                      if (column.isEmpty())
-                         ChangeRaktaron(m_io, query, grid.currentId, value);
+                         model::ChangeRaktaron(m_io, query, grid.currentId, value);
                      else
-                         ChangePublish(m_io, query, column, grid.currentId, value);
+                         model::ChangePublish(m_io, query, column, grid.currentId, value);
                  });
         }
     }
@@ -110,10 +110,10 @@ void MainWindow::wireBulkCommands()
              addListedToA(m_io, *m_connection, gridState(), listedIds(), [this](int row) { m_grid->selectRow(row); });
          }));
 
-    live(m_menus->option(u"EXPORT/Copy \"A\" betu TO \"B\" Betu"_s), [this] { copyAToB(m_io, *m_connection); });
-    live(m_menus->option(u"EXPORT/Delete \"A\" Markers"_s), [this] { deleteAllAMarkers(m_io, *m_connection); });
+    live(m_menus->option(u"EXPORT/Copy \"A\" betu TO \"B\" Betu"_s), [this] { model::copyAToB(m_io, *m_connection); });
+    live(m_menus->option(u"EXPORT/Delete \"A\" Markers"_s), [this] { model::deleteAllAMarkers(m_io, *m_connection); });
     live(m_menus->option(u"FIX/Restore A Betu if Deleted"_s), longRunning([this] {
-             restoreABetu(m_io, *m_connection, shell::appState().applicationpath);
+             model::restoreABetu(m_io, *m_connection, shell::appState().applicationpath);
          }));
 
     live(m_menus->gridAction(u"ARCHIVE THIS RECORD(S)"_s), longRunning([this] {

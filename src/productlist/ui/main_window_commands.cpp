@@ -79,7 +79,7 @@ void MainWindow::wireCommands()
     cleanImport->setEnabled(true);
     connect(cleanImport, &QAction::triggered, this, [this] {
         runLongCommand([this] {
-            importing::ImportWindow window(*m_connection, m_io, this);
+            import::ImportWindow window(*m_connection, m_io, this);
             window.exec();
         });
         search();
@@ -165,9 +165,9 @@ void MainWindow::toggleFilterPanel()
 
 void MainWindow::applyFilters()
 {
-    const ListingSelection s = selection();
+    const model::ListingSelection s = selection();
     const QString sql = filterSql(m_filterPanel->activeFacets(), m_filterPanel->operatorIndex(),
-                                  GetOrderBy(s.sortColumn, s.order, s.limit));
+                                  model::GetOrderBy(s.sortColumn, s.order, s.limit));
     runListing(sql);
     DesignSetup();
     followListing();

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace productlist {
 
-ListingSelection MainWindow::selection() const
+model::ListingSelection MainWindow::selection() const
 {
     return {m_searchBox->text(), m_searchFieldBox->currentIndex(), m_sortColumnBox->currentIndex(),
             m_orderBox->currentIndex(), m_limitBox->currentIndex()};
@@ -33,7 +33,7 @@ bool MainWindow::runListing(const QString& sql)
 void MainWindow::search()
 {
     m_searchDelay->stop();
-    const std::optional<QString> sql = listingSql(selection());
+    const std::optional<QString> sql = model::listingSql(selection());
     if (!sql || !m_gridConnection)
         return;
     runListing(*sql);

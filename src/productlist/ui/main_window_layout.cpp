@@ -134,7 +134,7 @@ void MainWindow::buildToolBar()
     m_searchFieldBox = new QComboBox(m_toolBar);
     m_searchFieldBox->setObjectName(u"searchFieldBox"_s);
     m_searchFieldBox->addItems(columnCaptions());
-    m_searchFieldBox->setCurrentIndex(defaultSearchField);
+    m_searchFieldBox->setCurrentIndex(model::defaultSearchField);
     m_toolBar->addWidget(m_searchFieldBox);
 
     auto* spacer = new QWidget(m_toolBar);
@@ -192,14 +192,14 @@ void MainWindow::buildBottomPanel()
     row->addWidget(labelFor(u"Rendezési sorrend:"_s, m_bottomPanel));
     m_orderBox = new QComboBox(m_bottomPanel);
     m_orderBox->setObjectName(u"orderBox"_s);
-    m_orderBox->addItems(orderCaptions());
-    m_orderBox->setCurrentIndex(defaultOrder);
+    m_orderBox->addItems(model::orderCaptions());
+    m_orderBox->setCurrentIndex(model::defaultOrder);
     row->addWidget(m_orderBox);
     row->addWidget(labelFor(u"LIMIT:"_s, m_bottomPanel));
     m_limitBox = new QComboBox(m_bottomPanel);
     m_limitBox->setObjectName(u"limitBox"_s);
-    m_limitBox->addItems(limitCaptions());
-    m_limitBox->setCurrentIndex(defaultLimit);
+    m_limitBox->addItems(model::limitCaptions());
+    m_limitBox->setCurrentIndex(model::defaultLimit);
     row->addWidget(m_limitBox);
 }
 

@@ -1,11 +1,11 @@
 // The REFRESH menu and the warehouse exclusions.
 #include "productlist/ui/main_window.h"
 
+#include "import/supplier_refresh.h"
+#include "import/ui/refresh_report_dialog.h"
 #include "productlist/ui/main_menus.h"
 #include "shell/app_state.h"
-#include "tools/supplier_refresh.h"
 #include "tools/ui/exclusion_manager_window.h"
-#include "tools/ui/refresh_report_dialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,17 +22,17 @@ void MainWindow::wireRefreshCommands()
     connect(all, &QAction::triggered, this, [this, ticked] {
         runLongCommand([this, ticked] {
             const QString applicationPath = shell::appState().applicationpath;
-            tools::RefreshRun run;
-            run.settingsPath = tools::refreshSettingsPath(applicationPath);
-            run.settings = tools::readRefreshSettings(run.settingsPath);
+            import::RefreshRun run;
+            run.settingsPath = import::refreshSettingsPath(applicationPath);
+            run.settings = import::readRefreshSettings(run.settingsPath);
             run.workDirectory = applicationPath;
             run.choice = {ticked(u"REFRESH - Prices"_s), ticked(u"REFRESH - Availability"_s)};
-            run.review = [this, choice = run.choice](const tools::RefreshReport& report) {
-                return tools::RefreshReportDialog::review(this, report, choice);
+            run.review = [this, choice = run.choice](const import::RefreshReport& report) {
+                return import::RefreshReportDialog::review(this, report, choice);
             };
-            const tools::SupplierChoice suppliers{ticked(u"AGEM"_s), ticked(u"ATC"_s), ticked(u"eD'System"_s),
+            const import::SupplierChoice suppliers{ticked(u"AGEM"_s), ticked(u"ATC"_s), ticked(u"eD'System"_s),
                                                   ticked(u"Asbis"_s)};
-            tools::refreshAll(m_io, *m_connection, suppliers, run);
+            import::refreshAll(m_io, *m_connection, suppliers, run);
             RefreshGrid();
         });
     });

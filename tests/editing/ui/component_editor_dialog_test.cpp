@@ -49,13 +49,13 @@ protected:
     static QString shown(const QString& column, bool conversionOn)
     {
         const QString value = stored(column);
-        return conversionOn ? editing::componentColumn(column)->build(value).textOr(value) : value;
+        return conversionOn ? components::componentColumn(column)->build(value).textOr(value) : value;
     }
     static QStringList valueList(const QString& column)
     {
         shell::Query query(db->connection());
-        productlist::ValueList list;
-        EXPECT_TRUE(productlist::GetFieldList(query, column, list));
+        model::ValueList list;
+        EXPECT_TRUE(model::GetFieldList(query, column, list));
         return list.values();
     }
     static ProductRecord demoRecord()

@@ -200,7 +200,7 @@ TEST_F(RecordWindowTest, Edit_ShowsTheProductReadableAndSavesChangesWithAFixedPr
             EXPECT_EQ(w.windowTitle(), u"Record Details [Edit]"_s);
             EXPECT_EQ(w.idLabel()->text(), u"1"_s);
             const QString stored = db->scalar(u"SELECT processzor FROM laptop_adatbazis WHERE id=1;"_s);
-            EXPECT_EQ(w.box(u"processzor"_s)->currentText(), editing::Build_Processzor(stored).text);
+            EXPECT_EQ(w.box(u"processzor"_s)->currentText(), components::Build_Processzor(stored).text);
             // In stock: "Published" ticked and locked; the categories as assigned.
             EXPECT_TRUE(w.check(u"publish"_s)->isChecked());
             EXPECT_FALSE(w.check(u"publish"_s)->isEnabled());
@@ -415,7 +415,7 @@ TEST_F(RecordWindowTest, ComponentBoxesShowTheStartOfALongText)
 TEST_F(RecordWindowTest, ARecordThatDoesNotBuildOpensWithItsRawText)
 {
     const QString raw = u"15,6 col régi szöveg"_s; // a legacy free text
-    ASSERT_FALSE(editing::Build_Kijelzo(raw).ok());
+    ASSERT_FALSE(components::Build_Kijelzo(raw).ok());
     db->exec(u"UPDATE laptop_adatbazis SET kijelzo='"_s + raw + u"', usb='^^' WHERE id=2;"_s);
     bool shown = false;
     {
@@ -617,7 +617,7 @@ TEST_F(RecordWindowFieldsTest, ListsAreReadableAndButtonsWithoutATextSaySo)
 {
     // The component lists offer the readable form of the stored values.
     const QString stored = db->scalar(u"SELECT processzor FROM laptop_adatbazis WHERE id=1;"_s);
-    EXPECT_GE(record->box(u"processzor"_s)->findText(editing::Build_Processzor(stored).text), 0);
+    EXPECT_GE(record->box(u"processzor"_s)->findText(components::Build_Processzor(stored).text), 0);
     EXPECT_LT(record->box(u"processzor"_s)->findText(stored), 0);
 
     const struct {

@@ -18,7 +18,7 @@
 #include "support/test_db.h"
 
 using namespace Qt::StringLiterals;
-using importing::ImportWindow;
+using import::ImportWindow;
 using testing_support::ScriptedInteraction;
 
 namespace {

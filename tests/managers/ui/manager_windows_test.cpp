@@ -22,7 +22,6 @@
 #include "managers/ui/modules_window.h"
 #include "managers/ui/parameters_window.h"
 #include "managers/ui/product_assignments_window.h"
-#include "managers/ui/record_grid.h"
 #include "managers/ui/related_products_window.h"
 #include "managers/ui/site_properties_window.h"
 #include "productlist/product_table_model.h"
@@ -32,6 +31,7 @@
 #include "support/dialog_answer.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
+#include "textgen/ui/record_grid.h"
 
 using namespace Qt::StringLiterals;
 using editing::RecordWindow;
@@ -215,7 +215,7 @@ TEST_F(ManagerWindowsTest, Characteristics_FromTheRecordWindowAddEditDeleteAndTh
                         EXPECT_TRUE(e.greenRadio()->isChecked());
                         e.titleBox()->setEditText(title);
                         e.valueBox()->setEditText(u"x"_s);
-                        managers::findButton(&e, u"ADD"_s)->click();
+                        textgen::findButton(&e, u"ADD"_s)->click();
                     });
                     m.button(u"NEW"_s)->click();
                 }
@@ -224,7 +224,7 @@ TEST_F(ManagerWindowsTest, Characteristics_FromTheRecordWindowAddEditDeleteAndTh
                     DialogAnswer<managers::CharacteristicEditor> editor([&](managers::CharacteristicEditor& e) {
                         EXPECT_EQ(e.titleBox()->currentText(), u"Szín"_s);
                         e.siteBox()->setCurrentText(u"none"_s);
-                        managers::findButton(&e, u"SAVE"_s)->click();
+                        textgen::findButton(&e, u"SAVE"_s)->click();
                     });
                     m.button(u"EDIT"_s)->click();
                 }
@@ -306,7 +306,7 @@ TEST_F(ManagerWindowsTest, Parameters_AddEditDeleteSaveAndTheCaptionFollows)
                 p.table()->setCurrentCell(2, 0);
                 io.answerConfirm(true);
                 p.deleteCurrent();
-                managers::findButton(&p, u"SAVE"_s)->click();
+                textgen::findButton(&p, u"SAVE"_s)->click();
             });
             button->click();
         }

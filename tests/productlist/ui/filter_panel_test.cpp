@@ -16,6 +16,7 @@
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
+#include "support/model_checks.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 
@@ -159,6 +160,7 @@ TEST_F(FilterPanelTest, SearchBoxNarrowsTheCheckListAndSortDropsTheFilter)
 {
     w->filterButton()->trigger();
     clickFacet(4);
+    const testing_support::ModelChecks checks(panel->checkList(4));
     QTest::keyClicks(panel->searchBox(4), u"H"_s);
     EXPECT_EQ(panel->checkList(4)->values(), QStringList{u"HP"_s});
     press(u"applyButton"_s);
@@ -173,6 +175,7 @@ TEST_F(FilterPanelTest, ACheckedCategoryListsItsProducts)
 {
     w->filterButton()->trigger();
     clickFacet(44);
+    const testing_support::ModelChecks checks(panel->checkList(44));
     QTreeWidget* tree = panel->categoryTree();
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     QTreeWidgetItem* hp = tree->topLevelItem(0)->child(0);
@@ -199,6 +202,7 @@ TEST_F(FilterPanelTest, CheckListInvertsAndClearsAndTheMarkerFacetReadsNewMarks)
     w->filterButton()->trigger();
     clickFacet(4);
     productlist::CheckListModel* list = panel->checkList(4);
+    const testing_support::ModelChecks checks(list);
     clickValue(4, u"HP"_s);
     list->invertChecks();
     EXPECT_EQ(list->checkedValues(), QStringList{u"HP"_s});

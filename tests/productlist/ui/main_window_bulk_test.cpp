@@ -152,7 +152,7 @@ TEST_F(MainWindowBulkTest, CleanImport_OpensTheImportWindowAndListsAgainAfterIt)
     const QString path = dir.filePath(u"catalogue.xlsx"_s);
     testing_support::writeImportWorkbook(path, {{{1, u"77"_s}, {19, u"Imported"_s}}});
     io.answerConfirm(false);
-    testing_support::DialogAnswer<importing::ImportWindow> answer([&](importing::ImportWindow& w) {
+    testing_support::DialogAnswer<import::ImportWindow> answer([&](import::ImportWindow& w) {
         w.fileEdit()->setText(path);
         w.runButton()->click();
         w.closeButton()->click();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "import/ui/refresh_report_dialog.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
@@ -18,7 +19,6 @@
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 #include "support/zip_writer.h"
-#include "tools/ui/refresh_report_dialog.h"
 
 using namespace Qt::StringLiterals;
 using productlist::MainWindow;
@@ -76,7 +76,7 @@ TEST_F(MainWindowRefreshTest, RefreshAll_ShowsTheReportAndAppliesTheTickedChange
     refresh(u"REFRESH - Prices"_s)->setChecked(false);
     QString report;
     bool applyOffered = false;
-    testing_support::DialogAnswer<tools::RefreshReportDialog> answer([&](tools::RefreshReportDialog& dialog) {
+    testing_support::DialogAnswer<import::RefreshReportDialog> answer([&](import::RefreshReportDialog& dialog) {
         report = dialog.text()->toPlainText();
         applyOffered = dialog.applyButton()->isEnabled();
         QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);

@@ -12,6 +12,7 @@
 
 #include "shell/connection.h"
 #include "support/dialog_answer.h"
+#include "support/model_checks.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 #include "textgen/ui/translation_manager_window.h"
@@ -94,6 +95,7 @@ TEST_F(TranslationManagerWindowTest, EveryChangeOfTheFilterRowSearchesAgain)
 {
     seed();
     TranslationManagerWindow window(db->connection(), io);
+    const testing_support::ModelChecks checks(window.grid()->model());
     struct Case {
         const char* language;
         const char* text;
@@ -257,6 +259,7 @@ TEST_F(TranslationManagerWindowTest, DeleteAllDeletesTheListedRowsAndGuardsTheWh
 {
     seed();
     TranslationManagerWindow window(db->connection(), io);
+    const testing_support::ModelChecks checks(window.grid()->model());
     window.languageBox()->setCurrentText(u"SK"_s);
 
     io.answerConfirm(false);

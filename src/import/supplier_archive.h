@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // Unpacking a supplier's packed price list.
-namespace tools {
+namespace import {
 
 struct UnpackLimits {
     // No member is inflated past this many bytes.
@@ -33,4 +33,4 @@ inline QString UnpackZip(const QString& zipPath, const QString& destDir, bool de
     return unpackCsvMembers(zipPath, destDir, deleteAfter).path;
 }
 
-} // namespace tools
+} // namespace import

@@ -1,4 +1,4 @@
-#include "tools/ui/refresh_report_dialog.h"
+#include "import/ui/refresh_report_dialog.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace tools {
+namespace import {
 
 RefreshReportDialog::RefreshReportDialog(const RefreshReport& report, const ApplyChoice& choice, QWidget* parent)
     : QDialog(parent),
@@ -51,4 +51,4 @@ bool RefreshReportDialog::review(QWidget* parent, const RefreshReport& report, c
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace tools
+} // namespace import

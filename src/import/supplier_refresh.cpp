@@ -1,4 +1,4 @@
-#include "tools/supplier_refresh.h"
+#include "import/supplier_refresh.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,17 +10,17 @@
 
 #include "common/numeric.h"
 #include "common/text.h"
+#include "import/refresh_sql.h"
+#include "import/supplier_archive.h"
 #include "model/markers.h"
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/transaction.h"
-#include "tools/refresh_sql.h"
-#include "tools/supplier_archive.h"
 
 using namespace Qt::StringLiterals;
 
-namespace tools {
+namespace import {
 
 namespace {
 
@@ -244,8 +244,8 @@ ApplyOutcome applyRefresh(shell::Interaction& io, shell::Connection& connection,
             return outcome;
         // Both mark the product A.
         const bool marked = choice.stock && m.stockChanges()
-            ? productlist::ChangeRaktaron(io, query, m.id, *m.entry.inStock ? u"1"_s : u"0"_s)
-            : productlist::AddToMarkerA(io, query, m.id);
+            ? model::ChangeRaktaron(io, query, m.id, *m.entry.inStock ? u"1"_s : u"0"_s)
+            : model::AddToMarkerA(io, query, m.id);
         if (!marked)
             return outcome;
         ++changed;
@@ -393,4 +393,4 @@ void refreshAll(shell::Interaction& io, const shell::Connection& mainConnection,
         REFRESH_Asbis(io, *connection, run);
 }
 
-} // namespace tools
+} // namespace import

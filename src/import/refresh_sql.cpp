@@ -1,10 +1,10 @@
-#include "tools/refresh_sql.h"
+#include "import/refresh_sql.h"
 
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
-namespace tools::refresh_sql {
+namespace import::refresh_sql {
 
 QString selectProducts()
 {
@@ -23,4 +23,4 @@ QString updateNetPrice(const QString& id, const QString& price)
         + shell::sqlQuote(id) + u";"_s;
 }
 
-} // namespace tools::refresh_sql
+} // namespace import::refresh_sql

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "tools/price_list.h"
-#include "tools/supplier_download.h"
+#include "import/price_list.h"
+#include "import/supplier_download.h"
 
 namespace shell {
 class Connection;
@@ -18,7 +18,7 @@ class Interaction;
 
 // The supplier refresh: a supplier's price list compared with the catalogue, and the
 // changes the user agrees to written in one go.
-namespace tools {
+namespace import {
 
 // What this deployment knows about the suppliers' lists; kept in the settings file
 // beside the program (refreshSettingsPath).
@@ -133,4 +133,4 @@ QString cannotDownloadText(const QString& address);
 QString noUsableLineText(const QString& source, const PriceList& list);
 QString notConfiguredText(const QString& settingsPath);
 
-} // namespace tools
+} // namespace import

@@ -1,15 +1,16 @@
-#include "managers/ui/record_grid.h"
+#include "textgen/ui/record_grid.h"
 
+#include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
 
-#include "managers/record_list.h"
+#include "textgen/managed_list.h"
 
-namespace managers {
+namespace textgen {
 
-QTableView* makeRecordGrid(QWidget* parent, RecordList& list)
+QTableView* makeRecordGrid(QWidget* parent, ManagedList& list)
 {
     auto* grid = new QTableView(parent);
     grid->setObjectName(QStringLiteral("grid"));
@@ -24,13 +25,12 @@ QTableView* makeRecordGrid(QWidget* parent, RecordList& list)
     return grid;
 }
 
-void showRecordList(QTableView* grid, const RecordList& list)
+void showRecordList(QTableView* grid, const ManagedList& list)
 {
-    const ColumnLayout& layout = list.model().layout();
     for (int c = 0; c < list.model().columnCount(); ++c) {
-        grid->setColumnHidden(c, c < layout.visible.size() && !layout.visible.at(c));
-        if (c < layout.widths.size() && layout.widths.at(c) > 0)
-            grid->setColumnWidth(c, layout.widths.at(c));
+        grid->setColumnHidden(c, !list.isColumnShown(c));
+        if (const int width = list.columnWidth(c); width > 0)
+            grid->setColumnWidth(c, width);
     }
     const QSignalBlocker blocker(grid->selectionModel());
     const int row = list.currentRow();
@@ -50,4 +50,4 @@ QPushButton* findButton(const QWidget* window, const QString& caption)
     return nullptr;
 }
 
-} // namespace managers
+} // namespace textgen

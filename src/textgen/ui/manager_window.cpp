@@ -1,4 +1,4 @@
-#include "managers/ui/manager_window.h"
+#include "textgen/ui/manager_window.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -8,13 +8,28 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "managers/record_list.h"
-#include "managers/ui/record_grid.h"
 #include "shell/connection.h"
+#include "textgen/managed_list.h"
+#include "textgen/ui/record_grid.h"
 
 using namespace Qt::StringLiterals;
 
-namespace managers {
+namespace textgen {
+
+namespace {
+
+// "DELETE ALL" gives "deleteAllButton".
+QString buttonName(const QString& caption)
+{
+    QString name;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
+        const QString lower = word.toLower();
+        name += name.isEmpty() ? lower : lower.left(1).toUpper() + lower.mid(1);
+    }
+    return name + u"Button"_s;
+}
+
+} // namespace
 
 ManagerWindow::ManagerWindow(shell::Connection& main, shell::Interaction& io, QWidget* parent)
     : QDialog(parent), m_main(main), m_io(io), m_connection(main.openWorkingConnection())
@@ -28,7 +43,7 @@ ManagerWindow::~ManagerWindow()
         m_grid->setModel(nullptr);
 }
 
-void ManagerWindow::adoptList(std::unique_ptr<RecordList> list)
+void ManagerWindow::adoptList(std::unique_ptr<ManagedList> list)
 {
     m_list = std::move(list);
     m_grid = makeRecordGrid(this, *m_list);
@@ -39,24 +54,26 @@ QPushButton* ManagerWindow::button(const QString& caption) const
     return findButton(this, caption);
 }
 
-QHBoxLayout* ManagerWindow::commandRow(const QList<Command>& commands, bool close)
+QHBoxLayout* ManagerWindow::commandRow(const QList<Command>& commands, const QString& closeCaption)
 {
     auto* row = new QHBoxLayout;
     for (const auto& [caption, run] : commands) {
         auto* b = new QPushButton(caption, this);
+        b->setObjectName(buttonName(caption));
         connect(b, &QPushButton::clicked, this, run);
         row->addWidget(b);
     }
     row->addStretch(1);
-    if (close) {
-        auto* b = new QPushButton(u"CLOSE"_s, this);
+    if (!closeCaption.isEmpty()) {
+        auto* b = new QPushButton(closeCaption, this);
+        b->setObjectName(buttonName(closeCaption));
         connect(b, &QPushButton::clicked, this, &QDialog::accept);
         row->addWidget(b);
     }
     return row;
 }
 
-void ManagerWindow::layOut(QLayout* filters, bool close)
+void ManagerWindow::layOut(QLayout* filters, const QString& closeCaption)
 {
     auto* layout = new QVBoxLayout(this);
     if (filters)
@@ -66,7 +83,7 @@ void ManagerWindow::layOut(QLayout* filters, bool close)
                                   {u"EDIT"_s, [this] { editRecord(); }},
                                   {u"DELETE"_s, [this] { deleteRecord(); }},
                                   {u"DELETE ALL"_s, [this] { deleteAll(); }}},
-                                 close));
+                                 closeCaption));
     connect(m_grid, &QTableView::doubleClicked, this, [this] { editRecord(); });
 }
 
@@ -112,4 +129,4 @@ void ManagerWindow::deleteAll()
     showList();
 }
 
-} // namespace managers
+} // namespace textgen

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "import/supplier_refresh.h"
 #include "support/command_suite.h"
 #include "support/qt_printers.h"
 #include "support/scripted_http_server.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 #include "support/zip_writer.h"
-#include "tools/supplier_refresh.h"
 
 using namespace Qt::StringLiterals;
 using testing_support::ScriptedHttpServer;
@@ -27,7 +27,7 @@ TEST(PriceListTest, FieldsAreReadFromTheirColumns_WhatCannotBeUsedIsNamed)
                              "many;CCC-3;n/a\r\n"
                              "5;;7\n"
                              "-2;DDD-4;0\n";
-    const tools::PriceList list = tools::readPriceList(bytes, {2, 3, 1});
+    const import::PriceList list = import::readPriceList(bytes, {2, 3, 1});
     EXPECT_EQ(list.lines, 8);
     EXPECT_EQ(list.headerLine, 1);
     ASSERT_EQ(list.entries.size(), 4);
@@ -49,11 +49,11 @@ TEST(PriceListTest, FieldsAreReadFromTheirColumns_WhatCannotBeUsedIsNamed)
                            u"line 7: no product number in field 2"_s,
                            u"line 8: the price \"0\" of DDD-4 is not a price; it is left as it is"_s}));
 
-    tools::PriceListColumns columns;
-    EXPECT_EQ(tools::parseColumns(u"stock=7,number=2"_s, columns), QString());
-    EXPECT_EQ(columns, (tools::PriceListColumns{2, 2, 7}));
-    EXPECT_FALSE(tools::parseColumns(u"price=0"_s, columns).isEmpty());
-    EXPECT_FALSE(tools::parseColumns(u"ean=3"_s, columns).isEmpty());
+    import::PriceListColumns columns;
+    EXPECT_EQ(import::parseColumns(u"stock=7,number=2"_s, columns), QString());
+    EXPECT_EQ(columns, (import::PriceListColumns{2, 2, 7}));
+    EXPECT_FALSE(import::parseColumns(u"price=0"_s, columns).isEmpty());
+    EXPECT_FALSE(import::parseColumns(u"ean=3"_s, columns).isEmpty());
 }
 
 // Lines that end in CR alone are lines; prices the price rules cannot use are named
@@ -62,10 +62,10 @@ TEST(PriceListTest, CrOnlyLinesAndPricesOutsideTheUsableAmounts)
 {
     const QByteArray bytes = "AAA-1;100;1\rBBB-2;99999999999999999999999999;1\rCCC-3;0.0000001;1\r"
                              "DDD-4;0.01;1\rEEE-5;1000000000000;0\r";
-    const tools::PriceList list = tools::readPriceList(bytes, {});
+    const import::PriceList list = import::readPriceList(bytes, {});
     EXPECT_EQ(list.lines, 5);
     QStringList prices;
-    for (const tools::PriceListEntry& e : list.entries)
+    for (const import::PriceListEntry& e : list.entries)
         prices.append(e.number + u'=' + e.price);
     EXPECT_EQ(prices, (QStringList{u"AAA-1=100"_s, u"BBB-2="_s, u"CCC-3="_s, u"DDD-4=0.01"_s, u"EEE-5=1000000000000"_s}));
     EXPECT_EQ(list.rejected,
@@ -77,17 +77,17 @@ TEST(PriceListTest, CrOnlyLinesAndPricesOutsideTheUsableAmounts)
 
 TEST(RefreshSettingsTest, ReadFromTheSettingsFile_BadPositionsKeepTheirDefault)
 {
-    EXPECT_EQ(tools::readRefreshSettings(u"/nonexistent/varnoka.ini"_s).atcAddress, QString());
+    EXPECT_EQ(import::readRefreshSettings(u"/nonexistent/varnoka.ini"_s).atcAddress, QString());
     QTemporaryDir dir;
-    const QString path = tools::refreshSettingsPath(dir.path());
+    const QString path = import::refreshSettingsPath(dir.path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[ATC]\naddress=https://b2b.example/list.zip?code=a1,b2\nnumber_column=4\nprice_column=x\n"
                "warehouse=ATC Slovakia\n");
     file.close();
-    const tools::RefreshSettings settings = tools::readRefreshSettings(path);
+    const import::RefreshSettings settings = import::readRefreshSettings(path);
     EXPECT_EQ(settings.atcAddress, u"https://b2b.example/list.zip?code=a1,b2"_s);
-    EXPECT_EQ(settings.atcColumns, (tools::PriceListColumns{4, 2, 3}));
+    EXPECT_EQ(settings.atcColumns, (import::PriceListColumns{4, 2, 3}));
     EXPECT_EQ(settings.atcWarehouse, u"ATC Slovakia"_s);
     ASSERT_EQ(settings.problems.size(), 1);
     EXPECT_TRUE(settings.problems.first().startsWith(u"ATC/price_column in "_s));
@@ -127,12 +127,12 @@ protected:
         DatabaseSuite::SetUp();
         seedCatalogue(*db);
     }
-    tools::RefreshReport report()
+    import::RefreshReport report()
     {
-        std::optional<tools::RefreshReport> r =
-            tools::buildRefreshReport(io, db->connection(), tools::readPriceList(priceList, {}), u"ATC"_s);
+        std::optional<import::RefreshReport> r =
+            import::buildRefreshReport(io, db->connection(), import::readPriceList(priceList, {}), u"ATC"_s);
         EXPECT_TRUE(r.has_value());
-        return r.value_or(tools::RefreshReport{});
+        return r.value_or(import::RefreshReport{});
     }
     QString state() { return catalogueState(*db); }
     testing_support::ScriptedInteraction io;
@@ -140,9 +140,9 @@ protected:
 
 TEST_F(SupplierRefreshTest, Report_ListsMatchedUnmatchedAndMissing)
 {
-    const tools::RefreshReport r = report();
+    const import::RefreshReport r = report();
     QStringList matched;
-    for (const tools::MatchedProduct& m : r.matched)
+    for (const import::MatchedProduct& m : r.matched)
         matched.append(m.id + u':' + (m.ofWarehouse ? u"atc"_s : u"other"_s));
     EXPECT_EQ(matched, (QStringList{u"1:atc"_s, u"2:atc"_s, u"3:other"_s, u"5:atc"_s}));
     ASSERT_EQ(r.unmatched.size(), 1);
@@ -153,7 +153,7 @@ TEST_F(SupplierRefreshTest, Report_ListsMatchedUnmatchedAndMissing)
     EXPECT_EQ(r.changeCount({false, false}), 0);
 
     // Each product with its maker and model beside its numbers.
-    const QStringList lines = tools::reportLines(r, {true, true});
+    const QStringList lines = import::reportLines(r, {true, true});
     EXPECT_TRUE(lines.contains(u"1\tAAA-1\tHP ProBook 450\t1\t100\t90\t0\tprice 100 -> 90, out of stock"_s))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(u"3\tCCC-3\tDell\t1\t300\t250\t9\tleft as it is: bought from Asbis|5"_s));
@@ -166,10 +166,10 @@ TEST_F(SupplierRefreshTest, Report_ListsMatchedUnmatchedAndMissing)
 // products follow under their headings, the chosen changes last.
 TEST_F(SupplierRefreshTest, Report_UnusedLinesComeFirst)
 {
-    const std::optional<tools::RefreshReport> r = tools::buildRefreshReport(
-        io, db->connection(), tools::readPriceList(priceList + ";7;1\n", {}), u"ATC"_s);
+    const std::optional<import::RefreshReport> r = import::buildRefreshReport(
+        io, db->connection(), import::readPriceList(priceList + ";7;1\n", {}), u"ATC"_s);
     ASSERT_TRUE(r.has_value());
-    const QStringList lines = tools::reportLines(*r, {});
+    const QStringList lines = import::reportLines(*r, {});
     const qsizetype notUsed = lines.indexOf(u"Lines or fields not used: 1"_s);
     ASSERT_GE(notUsed, 0) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines.value(notUsed + 1), u"line 6: no product number in field 1"_s);
@@ -185,12 +185,12 @@ TEST_F(SupplierRefreshTest, Report_UnusedLinesComeFirst)
 TEST_F(SupplierRefreshTest, Apply_WritesOnlyTheChosenChangesAndMarksThem)
 {
     const QString before = state();
-    tools::ApplyOutcome outcome = tools::applyRefresh(io, db->connection(), report(), {true, false});
+    import::ApplyOutcome outcome = import::applyRefresh(io, db->connection(), report(), {true, false});
     EXPECT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.products, 1);
     EXPECT_EQ(state(), u"1|90;2|200;3|300;4|400;5|50 / 1;5 / 1"_s) << before.toStdString();
 
-    outcome = tools::applyRefresh(io, db->connection(), report(), {true, true});
+    outcome = import::applyRefresh(io, db->connection(), report(), {true, true});
     EXPECT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.products, 2);
     EXPECT_EQ(state(), u"1|90;2|200;3|300;4|400;5|50 / 2;5 / 1;2"_s);
@@ -202,7 +202,7 @@ TEST_F(SupplierRefreshTest, Apply_AFailureLeavesEveryProductAsItWas)
     db->exec(u"CREATE TRIGGER refuse_stock BEFORE INSERT ON product_raktaron FOR EACH ROW "
              u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no stock today';"_s);
     const QString before = state();
-    const tools::ApplyOutcome outcome = tools::applyRefresh(io, db->connection(), report(), {true, true});
+    const import::ApplyOutcome outcome = import::applyRefresh(io, db->connection(), report(), {true, true});
     db->exec(u"DROP TRIGGER refuse_stock;"_s);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(state(), before);
@@ -220,17 +220,17 @@ TEST_F(SupplierRefreshTest, RefreshAll_DownloadsUnpacksReportsAndAppliesWhenAgre
     ASSERT_TRUE(packed.open(QIODevice::ReadOnly));
     ScriptedHttpServer server(ScriptedHttpServer::Answer::Ok, packed.readAll());
 
-    tools::RefreshRun run;
+    import::RefreshRun run;
     run.settings.atcAddress = server.url();
     run.workDirectory = work.path();
     run.choice = {false, true};
     QStringList shown;
-    run.review = [&shown](const tools::RefreshReport& r) {
-        shown = tools::reportLines(r, {false, true});
+    run.review = [&shown](const import::RefreshReport& r) {
+        shown = import::reportLines(r, {false, true});
         return true;
     };
     io.answerConfirm(true);
-    tools::refreshAll(io, db->connection(), {false, true, false, false}, run);
+    import::refreshAll(io, db->connection(), {false, true, false, false}, run);
     EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Proceed With REFRESH?"_s, downloading,
                                             u"message: Finished: 2 products changed and marked \"A\"."_s}));
     EXPECT_TRUE(shown.contains(u"Products to change (availability): 2"_s)) << shown.join(u'\n').toStdString();
@@ -243,9 +243,9 @@ TEST_F(SupplierRefreshTest, RefreshAll_DownloadsUnpacksReportsAndAppliesWhenAgre
     io.clear();
     db->exec(u"DELETE FROM a_betu;"_s);
     run.choice = {true, true};
-    run.review = [](const tools::RefreshReport&) { return false; };
+    run.review = [](const import::RefreshReport&) { return false; };
     io.answerConfirm(true);
-    tools::refreshAll(io, db->connection(), {true, true, true, true}, run);
+    import::refreshAll(io, db->connection(), {true, true, true, true}, run);
     EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Proceed With REFRESH?"_s, downloading}));
     EXPECT_EQ(state(), u"1|100;2|200;3|300;4|400;5|50 / 2;5 / "_s);
 }
@@ -253,28 +253,28 @@ TEST_F(SupplierRefreshTest, RefreshAll_DownloadsUnpacksReportsAndAppliesWhenAgre
 TEST_F(SupplierRefreshTest, RefreshAll_NoSupplierOrNoAddressOrNoServer)
 {
     QTemporaryDir work;
-    tools::RefreshRun run;
+    import::RefreshRun run;
     run.workDirectory = work.path();
     run.settingsPath = u"/opt/shop/varnoka.ini"_s;
-    run.review = [](const tools::RefreshReport&) {
+    run.review = [](const import::RefreshReport&) {
         ADD_FAILURE() << "no report expected";
         return false;
     };
     io.answerConfirm(true);
-    tools::refreshAll(io, db->connection(), {}, run);
+    import::refreshAll(io, db->connection(), {}, run);
     EXPECT_EQ(io.transcript(), QStringList{u"confirm: Proceed With REFRESH?"_s});
 
     io.clear();
     io.answerConfirm(true);
-    tools::refreshAll(io, db->connection(), {false, true, false, false}, run);
+    import::refreshAll(io, db->connection(), {false, true, false, false}, run);
     EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Proceed With REFRESH?"_s,
-                                            u"message: "_s + tools::notConfiguredText(run.settingsPath)}));
+                                            u"message: "_s + import::notConfiguredText(run.settingsPath)}));
 
     io.clear();
     ScriptedHttpServer server(ScriptedHttpServer::Answer::NotFound);
     run.settings.atcAddress = server.url();
     io.answerConfirm(true);
-    tools::refreshAll(io, db->connection(), {false, true, false, false}, run);
+    import::refreshAll(io, db->connection(), {false, true, false, false}, run);
     EXPECT_EQ(io.transcript(), (QStringList{u"confirm: Proceed With REFRESH?"_s, downloading,
                                             u"message: Can't download: \r\r"_s + server.url()
                                                 + u"\r\rMaybe network is down?"_s}));
@@ -282,7 +282,7 @@ TEST_F(SupplierRefreshTest, RefreshAll_NoSupplierOrNoAddressOrNoServer)
 
     io.clear();
     io.answerConfirm(false);
-    tools::refreshAll(io, db->connection(), {false, true, false, false}, run);
+    import::refreshAll(io, db->connection(), {false, true, false, false}, run);
     EXPECT_EQ(server.requests().size(), 4);
 }
 

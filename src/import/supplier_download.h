@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // Fetching a supplier's price list over HTTP.
-namespace tools {
+namespace import {
 
 struct DownloadOptions {
     int attempts = 4;
@@ -37,4 +37,4 @@ inline bool Download_File(const QString& url, const QString& fileName)
     return downloadFile(url, fileName).ok;
 }
 
-} // namespace tools
+} // namespace import

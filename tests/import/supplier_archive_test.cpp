@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "import/supplier_archive.h"
 #include "support/qt_printers.h"
 #include "support/zip_writer.h"
-#include "tools/supplier_archive.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +34,7 @@ TEST_F(UnpackTest, EveryCsvMemberIsExtracted_TheLastIsReported_TheArchiveDeleted
 {
     testing_support::writeZip(zip, {{u"first.csv"_s, "A;1"}, {u"readme.txt"_s, "hello"},
                                     {u"lists/Second.CSV"_s, "B;2"}});
-    const tools::UnpackOutcome outcome = tools::unpackCsvMembers(zip, dest, true);
+    const import::UnpackOutcome outcome = import::unpackCsvMembers(zip, dest, true);
     EXPECT_TRUE(outcome.problems.isEmpty()) << outcome.problems.join(u"; "_s).toStdString();
     EXPECT_EQ(outcome.path, QDir(dest).filePath(u"lists/Second.CSV"_s));
     EXPECT_EQ(outcome.extracted.size(), 2);
@@ -42,13 +42,13 @@ TEST_F(UnpackTest, EveryCsvMemberIsExtracted_TheLastIsReported_TheArchiveDeleted
     EXPECT_EQ(read(outcome.path), QByteArray("B;2"));
     EXPECT_FALSE(QFile::exists(QDir(dest).filePath(u"readme.txt"_s)));
     EXPECT_FALSE(QFile::exists(zip));
-    EXPECT_EQ(tools::UnpackZip(root.filePath(u"absent.zip"_s), dest, true), QString());
+    EXPECT_EQ(import::UnpackZip(root.filePath(u"absent.zip"_s), dest, true), QString());
 }
 
 TEST_F(UnpackTest, NoCsvMember_NothingExtractedAndTheArchiveKeptWhenAsked)
 {
     testing_support::writeZip(zip, {{u"prices.txt"_s, "A;1"}});
-    const tools::UnpackOutcome outcome = tools::unpackCsvMembers(zip, dest, false);
+    const import::UnpackOutcome outcome = import::unpackCsvMembers(zip, dest, false);
     EXPECT_EQ(outcome.path, QString());
     EXPECT_TRUE(outcome.problems.isEmpty());
     EXPECT_TRUE(QDir(dest).isEmpty());
@@ -59,7 +59,7 @@ TEST_F(UnpackTest, NamesLeavingTheDestination_AreRefusedAndSaid)
 {
     testing_support::writeZip(zip, {{u"../evil.csv"_s, "evil"}, {u"/tmp/varnoka-absolute.csv"_s, "evil"},
                                     {u"C:evil.csv"_s, "evil"}, {u"good.csv"_s, "A;1"}});
-    const tools::UnpackOutcome outcome = tools::unpackCsvMembers(zip, dest, true);
+    const import::UnpackOutcome outcome = import::unpackCsvMembers(zip, dest, true);
     EXPECT_EQ(outcome.path, QDir(dest).filePath(u"good.csv"_s));
     ASSERT_EQ(outcome.problems.size(), 3);
     EXPECT_TRUE(outcome.problems.first().contains(u"\"../evil.csv\" would be written outside"_s))
@@ -77,7 +77,7 @@ TEST_F(UnpackTest, TruncatedArchive_IsReportedAndStillDeleted)
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
     cut.write(bytes.left(bytes.size() / 2));
     cut.close();
-    const tools::UnpackOutcome outcome = tools::unpackCsvMembers(zip, dest, true);
+    const import::UnpackOutcome outcome = import::unpackCsvMembers(zip, dest, true);
     EXPECT_EQ(outcome.path, QString());
     ASSERT_EQ(outcome.problems.size(), 1);
     EXPECT_TRUE(outcome.problems.first().contains(u"cannot be read as a ZIP archive"_s));
@@ -87,7 +87,7 @@ TEST_F(UnpackTest, TruncatedArchive_IsReportedAndStillDeleted)
 TEST_F(UnpackTest, Bombs_AreRefusedByTheSizeAndByTheRatioLimit)
 {
     const struct {
-        tools::UnpackLimits limits;
+        import::UnpackLimits limits;
         const char* said;
     } cases[] = {
         {{1 << 20, 1000000, 1 << 30}, "inflates to more than 1048576 bytes"},
@@ -95,7 +95,7 @@ TEST_F(UnpackTest, Bombs_AreRefusedByTheSizeAndByTheRatioLimit)
     };
     for (const auto& c : cases) {
         testing_support::writeZip(zip, {{u"bomb.csv"_s, QByteArray(8 << 20, '\0')}, {u"ok.csv"_s, "A;1"}});
-        const tools::UnpackOutcome outcome = tools::unpackCsvMembers(zip, dest, true, c.limits);
+        const import::UnpackOutcome outcome = import::unpackCsvMembers(zip, dest, true, c.limits);
         ASSERT_EQ(outcome.problems.size(), 1) << c.said;
         EXPECT_TRUE(outcome.problems.first().contains(QString::fromLatin1(c.said)))
             << outcome.problems.first().toStdString();
@@ -104,7 +104,7 @@ TEST_F(UnpackTest, Bombs_AreRefusedByTheSizeAndByTheRatioLimit)
     }
     // The defaults refuse the same member: it packs far better than a thousand to one.
     testing_support::writeZip(zip, {{u"bomb.csv"_s, QByteArray(80 << 20, '\0')}});
-    EXPECT_EQ(tools::unpackCsvMembers(zip, dest, true).problems.size(), 1);
+    EXPECT_EQ(import::unpackCsvMembers(zip, dest, true).problems.size(), 1);
 }
 
 } // namespace

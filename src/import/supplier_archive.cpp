@@ -1,4 +1,4 @@
-#include "tools/supplier_archive.h"
+#include "import/supplier_archive.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace tools {
+namespace import {
 
 namespace {
 
@@ -66,4 +66,4 @@ UnpackOutcome unpackCsvMembers(const QString& zipPath, const QString& destDir, b
     return outcome;
 }
 
-} // namespace tools
+} // namespace import

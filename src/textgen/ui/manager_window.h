@@ -19,9 +19,9 @@ class Connection;
 class Interaction;
 } // namespace shell
 
-namespace managers {
+namespace textgen {
 
-class RecordList;
+class ManagedList;
 
 // What the manager windows share: a connection of their own, the read-only grid on
 // their listing, the row of command buttons, and listing again after a command.
@@ -51,13 +51,15 @@ protected:
         return raw;
     }
     using Command = std::pair<QString, std::function<void()>>;
-    // A button for each command, in order, then CLOSE at the right when close is set.
-    QHBoxLayout* commandRow(const QList<Command>& commands, bool close);
+    // A button for each command, in order, then one that closes the window at the right
+    // when closeCaption is not empty.
+    QHBoxLayout* commandRow(const QList<Command>& commands, const QString& closeCaption);
     // Shows the rows, the current row and the columns the list holds now.
     virtual void showList();
     // The window's layout: filters (may be null) above the grid, NEW, EDIT, DELETE and
-    // DELETE ALL below it (and CLOSE when close); a double click on a row edits it.
-    void layOut(QLayout* filters, bool close);
+    // DELETE ALL below it (and the closing button when closeCaption is not empty); a
+    // double click on a row edits it.
+    void layOut(QLayout* filters, const QString& closeCaption);
     // "Site:" and "Search:" in a row; a change of either is set and listed again.
     QHBoxLayout* siteSearchRow(QComboBox* siteBox, std::function<void(const QString&)> setSite, QLineEdit* search,
                                std::function<void(const QString&)> setSearch);
@@ -67,10 +69,10 @@ protected:
     std::unique_ptr<shell::Connection> m_connection;
 
 private:
-    void adoptList(std::unique_ptr<RecordList> list);
+    void adoptList(std::unique_ptr<ManagedList> list);
 
-    std::unique_ptr<RecordList> m_list;
+    std::unique_ptr<ManagedList> m_list;
     QTableView* m_grid = nullptr;
 };
 
-} // namespace managers
+} // namespace textgen

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-#include "tools/supplier_refresh.h"
+#include "import/supplier_refresh.h"
 
 class QPlainTextEdit;
 class QPushButton;
 
-namespace tools {
+namespace import {
 
 // A supplier refresh's report, with the choice to write the ticked changes.
 class RefreshReportDialog : public QDialog {
@@ -28,4 +28,4 @@ private:
     QPushButton* m_closeButton;
 };
 
-} // namespace tools
+} // namespace import

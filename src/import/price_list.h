@@ -8,7 +8,7 @@
 #include <QStringList>
 
 // A supplier's price list: one product a line, fields separated by ";".
-namespace tools {
+namespace import {
 
 // 1-based field positions.
 struct PriceListColumns {
@@ -44,4 +44,4 @@ struct PriceList {
 // product number already listed is rejected.
 PriceList readPriceList(const QByteArray& bytes, const PriceListColumns& columns);
 
-} // namespace tools
+} // namespace import

@@ -1,4 +1,4 @@
-#include "tools/supplier_download.h"
+#include "import/supplier_download.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace tools {
+namespace import {
 
 namespace {
 
@@ -116,4 +116,4 @@ DownloadOutcome downloadFile(const QString& url, const QString& fileName, const 
     return outcome;
 }
 
-} // namespace tools
+} // namespace import

@@ -1,4 +1,4 @@
-#include "tools/price_list.h"
+#include "import/price_list.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace tools {
+namespace import {
 
 namespace {
 
@@ -141,4 +141,4 @@ PriceList readPriceList(const QByteArray& bytes, const PriceListColumns& columns
     return list;
 }
 
-} // namespace tools
+} // namespace import

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "import/supplier_download.h"
 #include "support/qt_printers.h"
 #include "support/scripted_http_server.h"
-#include "tools/supplier_download.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +38,7 @@ TEST_F(DownloadTest, Answer200_ReplacesTheFileWithTheBody)
 {
     const QByteArray body = QByteArray("PK") + QByteArray(300000, 'x');
     ScriptedServer server(Answer::Ok, body);
-    const tools::DownloadOutcome outcome = tools::downloadFile(server.url(), target);
+    const import::DownloadOutcome outcome = import::downloadFile(server.url(), target);
     EXPECT_TRUE(outcome.ok) << outcome.failures.join(u"; "_s).toStdString();
     EXPECT_EQ(outcome.attempts, 1);
     EXPECT_EQ(contents(target), body);
@@ -54,7 +54,7 @@ TEST_F(DownloadTest, FailedAnswers_FourAttemptsAndTheOldFileStays)
                  {Answer::Drop, ""}};
     for (const auto& c : cases) {
         ScriptedServer server(c.answer);
-        const tools::DownloadOutcome outcome = tools::downloadFile(server.url(), target);
+        const import::DownloadOutcome outcome = import::downloadFile(server.url(), target);
         SCOPED_TRACE(c.failure);
         EXPECT_FALSE(outcome.ok);
         EXPECT_EQ(outcome.attempts, 4);
@@ -73,11 +73,11 @@ TEST_F(DownloadTest, FailedAnswers_FourAttemptsAndTheOldFileStays)
 TEST_F(DownloadTest, SilentPeer_EachAttemptEndsAtItsTimeOut)
 {
     ScriptedServer server(Answer::Silent);
-    tools::DownloadOptions options;
+    import::DownloadOptions options;
     options.transferTimeoutMs = 300;
     QElapsedTimer clock;
     clock.start();
-    const tools::DownloadOutcome outcome = tools::downloadFile(server.url(), target, options);
+    const import::DownloadOutcome outcome = import::downloadFile(server.url(), target, options);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.attempts, 4);
     EXPECT_EQ(server.requests().size(), 4);
@@ -91,14 +91,14 @@ TEST_F(DownloadTest, SilentPeer_EachAttemptEndsAtItsTimeOut)
     options.attemptTimeoutMs = 200;
     options.attempts = 2;
     clock.restart();
-    EXPECT_FALSE(tools::downloadFile(again.url(), target, options).ok);
+    EXPECT_FALSE(import::downloadFile(again.url(), target, options).ok);
     EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST_F(DownloadTest, NoAddressOrNoWebAddress_FailsAtOnce)
 {
     for (const QString& url : {QString(), u"  "_s, u"file:///etc/passwd"_s, u"ftp://127.0.0.1/list.zip"_s}) {
-        const tools::DownloadOutcome outcome = tools::downloadFile(url, target);
+        const import::DownloadOutcome outcome = import::downloadFile(url, target);
         EXPECT_FALSE(outcome.ok);
         EXPECT_EQ(outcome.attempts, 0) << url.toStdString();
     }
@@ -108,10 +108,10 @@ TEST_F(DownloadTest, NoAddressOrNoWebAddress_FailsAtOnce)
 TEST_F(DownloadTest, AnswerLargerThanTheLimit_IsNotKept)
 {
     ScriptedServer server(Answer::Ok, QByteArray(200000, 'x'));
-    tools::DownloadOptions options;
+    import::DownloadOptions options;
     options.maxBytes = 100000;
     options.attempts = 1;
-    const tools::DownloadOutcome outcome = tools::downloadFile(server.url(), target, options);
+    const import::DownloadOutcome outcome = import::downloadFile(server.url(), target, options);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(contents(target), QByteArray("yesterday's list"));
 }

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The statements of the supplier refresh, values quoted.
-namespace tools::refresh_sql {
+namespace import::refresh_sql {
 
 // Every product with what a price list is matched against and may change, and its
 // maker and model for the report.
@@ -12,4 +12,4 @@ QString selectProducts();
 QString selectInStock();
 QString updateNetPrice(const QString& id, const QString& price);
 
-} // namespace tools::refresh_sql
+} // namespace import::refresh_sql
