@@ -37,9 +37,9 @@ enum class ListedFeedList {
 struct FileKindInfo {
     FileKind kind;
     std::unique_ptr<Exporter> (*exporter)(); // makes the kind's exporter
-    QString cliName;    // its name in `export --files`
-    QString file;       // what the run's summary calls it
-    QString menuEntry;  // its option under EXPORT/ in the window; empty: none
+    QString cliName = {};   // its name in `export --files`
+    QString file = {};      // what the run's summary calls it
+    QString menuEntry = {}; // its option under EXPORT/ in the window; empty: none
     bool menuTicks = true; // the option is ticked on and off (false: a plain entry)
     // A search site's feed: written with its site's list, from the site's run only.
     bool feed = false;

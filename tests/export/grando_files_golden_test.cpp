@@ -177,12 +177,13 @@ TEST_F(GrandoFilesGolden, HeurekaItemsKeepTheServicesRules)
                 continue;
             }
             const QString text = xml.readElementText();
-            if (element == u"URL"_s || element == u"IMGURL"_s || element == u"IMGURL_ALTERNATIVE"_s)
+            if (element == u"URL"_s || element == u"IMGURL"_s || element == u"IMGURL_ALTERNATIVE"_s) {
                 EXPECT_TRUE(url.match(text).hasMatch()) << where.toStdString() << " " << text.toStdString();
-            else if (element == u"EAN"_s)
+            } else if (element == u"EAN"_s) {
                 EXPECT_TRUE(ean.match(text).hasMatch()) << where.toStdString() << " \"" << text.toStdString() << '"';
-            else if (element == u"PRICE_VAT"_s)
+            } else if (element == u"PRICE_VAT"_s) {
                 EXPECT_TRUE(price.match(text).hasMatch()) << where.toStdString() << " " << text.toStdString();
+            }
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
