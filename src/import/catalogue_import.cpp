@@ -113,6 +113,7 @@ public:
     // parent, else created once) and the product is assigned to each, once.
     bool assignCategories(const QList<QStringList>& paths, const QString& id, QSet<QString>& assigned)
     {
+        QStringList toAssign; // in the order met, written in one statement
         for (const QStringList& path : paths) {
             QString parent = u"-1"_s;
             for (int level = 0; level < path.size(); ++level) {
@@ -131,14 +132,17 @@ public:
                     ++m_row.categories;
                 }
                 if (!assigned.contains(*category)) {
-                    if (!write(u"Assigning category: "_s, categories::category_sql::insertAssignment(id, *category)))
-                        return false;
+                    toAssign.append(*category);
                     assigned.insert(*category);
-                    ++m_row.assignments;
                 }
                 parent = *category;
             }
         }
+        if (toAssign.isEmpty())
+            return true;
+        if (!write(u"Assigning categories: "_s, categories::category_sql::insertAssignments(id, toAssign)))
+            return false;
+        m_row.assignments += int(toAssign.size());
         return true;
     }
 
