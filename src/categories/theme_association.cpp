@@ -353,13 +353,11 @@ private:
     }
 
     // The product's statements are undone; a batch that cannot go back to the product's
-    // start is lost, and the run stops.
+    // start is lost, and the run stops. Always false: nothing of the product is kept.
     bool undo()
     {
-        if (m_batches.undo() != shell::ProductBatches::Step::Done) {
+        if (m_batches.undo() != shell::ProductBatches::Step::Done)
             lose(u"ROLLBACK TO SAVEPOINT product;"_s, m_batches.errorText());
-            return false;
-        }
         return false;
     }
 

@@ -375,15 +375,8 @@ void ExportDriver::Run::noteRan(FileKind kind, const QString& language, const St
 
 void ExportDriver::Run::noteSet(const QString& language, const QString& file, qsizetype offered)
 {
-    QList<SetSummary>& sets = siteSummary().sets;
-    qsizetype i = 0;
-    while (i < sets.size() && sets.at(i).file != file)
-        ++i;
-    if (i == sets.size())
-        sets.append(SetSummary{file, 0, 0});
-    // A file written by more than one step counts them all.
-    sets[i].offered += offered;
-    sets[i].written = m_files.lineCount(language, file);
+    // Each file of a site is written by one step.
+    siteSummary().sets.append(SetSummary{file, offered, m_files.lineCount(language, file)});
 }
 
 void ExportDriver::Run::noteLeftOut(bool adatlap, const QStringList& kept, const QString& reason)

@@ -242,10 +242,7 @@ QString feedDescriptionText(const QString& storefrontDescription, const QString&
 
 QString Generate_Arukereso_description(LineSources& sources, const QString& id, const QString& site)
 {
-    const textgen::DescriptionOptions& options = sources.description;
-    const QString form = u"feed description "_s + QChar(u'0' + options.toggleScript) + QChar(u'0' + options.modules)
-        + QChar(u'0' + options.blogs);
-    return sharedText(sources, form, id, site, [&]() -> QString {
+    return sharedDescriptionText(sources, u"feed description"_s, id, site, [&]() -> QString {
         return feedStyleBlock() + textgen::toggleScript() + feedDescriptionText(storefrontDescription(sources, id, site), site);
     });
 }

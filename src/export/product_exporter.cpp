@@ -8,7 +8,6 @@
 #include "common/numbers.h"
 #include "export/export_files.h"
 #include "export/export_format.h"
-#include "export/generation_threads.h"
 #include "shell/interaction.h"
 
 using namespace Qt::StringLiterals;

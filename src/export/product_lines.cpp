@@ -240,13 +240,19 @@ QString sharedText(LineSources& sources, const QString& what, const QString& id,
     return sources.shared->get(what + u'\n' + id + u'\n' + site, make);
 }
 
-QString storefrontDescription(LineSources& sources, const QString& id, const QString& site)
+QString sharedDescriptionText(LineSources& sources, const QString& what, const QString& id, const QString& site,
+                              const std::function<QString()>& make)
 {
     const textgen::DescriptionOptions& options = sources.description;
-    const QString form = u"storefront description "_s + QChar(u'0' + options.toggleScript)
-        + QChar(u'0' + options.modules) + QChar(u'0' + options.blogs);
-    return sharedText(sources, form, id, site, [&]() -> QString {
-        return textgen::Generate_product_desc(sources.reader, id, site, options);
+    const QString form = what + u' ' + QChar(u'0' + options.toggleScript) + QChar(u'0' + options.modules)
+        + QChar(u'0' + options.blogs);
+    return sharedText(sources, form, id, site, make);
+}
+
+QString storefrontDescription(LineSources& sources, const QString& id, const QString& site)
+{
+    return sharedDescriptionText(sources, u"storefront description"_s, id, site, [&]() -> QString {
+        return textgen::Generate_product_desc(sources.reader, id, site, sources.description);
     });
 }
 

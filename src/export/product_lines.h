@@ -48,6 +48,10 @@ struct LineSources {
 // names the text and every option it depends on.
 QString sharedText(LineSources& sources, const QString& what, const QString& id, const QString& site,
                    const std::function<QString()>& make);
+// sharedText for a text made from the description: the form sources.description asks
+// for (toggle script, modules, blogs) is part of what it is.
+QString sharedDescriptionText(LineSources& sources, const QString& what, const QString& id, const QString& site,
+                              const std::function<QString()>& make);
 // The storefront description in the form sources.description asks for, made once per
 // product, site and form.
 QString storefrontDescription(LineSources& sources, const QString& id, const QString& site);

@@ -1,6 +1,5 @@
 #include "model/caching_catalogue_reader.h"
 
-#include <QSet>
 #include <QSqlRecord>
 
 #include "common/text.h"
