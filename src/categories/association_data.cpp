@@ -35,33 +35,6 @@ std::optional<QString> GetProductCategoryId(shell::Connection& connection, shell
     return shell::firstValue(io, query, sql, u"-1"_s);
 }
 
-namespace {
-
-bool write(shell::Connection& connection, shell::Interaction& io, const QString& sql,
-           const std::function<void(const QString&)>& shown)
-{
-    if (shown)
-        shown(sql);
-    shell::Query query(connection);
-    return shell::RunQuery(io, query, sql);
-}
-
-} // namespace
-
-bool CreateAssociation(shell::Connection& connection, shell::Interaction& io, const QStringList& categoryIds,
-                       const QString& productId, const std::function<void(const QString&)>& shown)
-{
-    return categoryIds.isEmpty()
-        || write(connection, io, category_sql::insertAssignments(productId, categoryIds), shown);
-}
-
-bool DeleteAssociation(shell::Connection& connection, shell::Interaction& io, const QStringList& categoryIds,
-                       const QString& productId, const std::function<void(const QString&)>& shown)
-{
-    return categoryIds.isEmpty()
-        || write(connection, io, category_sql::deleteAssignments(categoryIds, productId), shown);
-}
-
 std::optional<bool> Check_MainCategory(CategoryReader& reader, const QString& productId, const QString& name)
 {
     const auto roots = reader.productRows(productId, 0);
@@ -92,8 +65,17 @@ std::optional<QStringList> LiveAssociationData::productIds()
     return ids;
 }
 
+void LiveAssociationData::noteAssignment(const QString& productId, const QString& categoryId, bool assigned)
+{
+    m_noted[productId].insert(categoryId, assigned);
+}
+
 std::optional<bool> LiveAssociationData::isAssigned(const QString& productId, const QString& categoryId)
 {
+    if (const auto noted = m_noted.constFind(productId); noted != m_noted.constEnd()) {
+        if (const auto it = noted->constFind(categoryId); it != noted->constEnd())
+            return *it;
+    }
     const std::optional<QString> row =
         GetProductCategoryId(m_connection, m_io, categoryId, productId, [this](const QString& sql) { show(sql); });
     if (!row)
@@ -111,8 +93,14 @@ std::optional<bool> LiveAssociationData::hasImpliedCategory(const QString& impli
         triggers.insert(query.text(0));
     if (!shell::RunQuery(m_io, query, association_sql::selectProductCategoryIds(productId)))
         return std::nullopt;
+    const QHash<QString, bool> noted = m_noted.value(productId);
     while (query.next()) {
-        if (triggers.contains(query.text(0)))
+        const QString category = query.text(0);
+        if (triggers.contains(category) && noted.value(category, true))
+            return true;
+    }
+    for (auto it = noted.constBegin(); it != noted.constEnd(); ++it) {
+        if (it.value() && triggers.contains(it.key()))
             return true;
     }
     return false;

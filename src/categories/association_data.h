@@ -72,13 +72,6 @@ std::optional<QString> GetCategoryId(shell::Connection& connection, shell::Inter
 std::optional<QString> GetProductCategoryId(shell::Connection& connection, shell::Interaction& io,
                                             const QString& categoryId, const QString& productId,
                                             const std::function<void(const QString&)>& shown = {});
-// Insert and delete the product's laptop assignments to the categories, one statement
-// each (none for no category); false when it failed (reported).
-bool CreateAssociation(shell::Connection& connection, shell::Interaction& io, const QStringList& categoryIds,
-                       const QString& productId, const std::function<void(const QString&)>& shown = {});
-bool DeleteAssociation(shell::Connection& connection, shell::Interaction& io, const QStringList& categoryIds,
-                       const QString& productId, const std::function<void(const QString&)>& shown = {});
-
 // The product's main category is name (ignoring case); nullopt when its categories
 // could not be read (reported).
 std::optional<bool> Check_MainCategory(CategoryReader& reader, const QString& productId, const QString& name);
@@ -93,7 +86,9 @@ public:
     std::optional<QStringList> productIds() override;
     std::optional<bool> isAssigned(const QString& productId, const QString& categoryId) override;
     std::optional<bool> hasImpliedCategory(const QString& implicatedId, const QString& productId) override;
-    void noteAssignment(const QString&, const QString&, bool) override {}
+    // Noted changes answer before the server does: a run decides a product's later
+    // themes on what it has decided for its earlier ones, before writing them.
+    void noteAssignment(const QString& productId, const QString& categoryId, bool assigned) override;
     bool knownMarked(const QString&) const override { return false; }
     void noteMarked(const QString&) override {}
 
@@ -102,6 +97,7 @@ private:
     shell::Interaction& m_io;
     model::LiveCatalogueReader m_catalogue;
     LiveCategoryReader m_categories;
+    QHash<QString, QHash<QString, bool>> m_noted; // product -> category -> assigned
 };
 
 class LoadedAssociationData final : public AssociationData {

@@ -71,13 +71,25 @@ QString insertAssignments(const QString& productId, const QStringList& categoryI
     return u"INSERT INTO product_categories VALUES "_s + rows.join(u", "_s) + u';';
 }
 
-QString deleteAssignments(const QStringList& categoryIds, const QString& productId)
+shell::RowBatches::Kind assignmentInsertKind()
 {
-    QStringList quoted;
-    for (const QString& category : categoryIds)
-        quoted.append(sqlQuote(category));
-    return u"DELETE FROM product_categories WHERE prod_cat_category_id IN ("_s + quoted.join(u", "_s)
-        + u") AND prod_cat_product_id="_s + sqlQuote(productId) + u" AND prod_cat_type_id='0';"_s;
+    return {u"INSERT INTO product_categories VALUES "_s, u", "_s, u";"_s};
+}
+
+QString assignmentInsertRow(const QString& productId, const QString& categoryId)
+{
+    return u"(NULL, '0', "_s + sqlQuote(productId) + u", "_s + sqlQuote(categoryId) + u')';
+}
+
+shell::RowBatches::Kind assignmentDeleteKind()
+{
+    return {u"DELETE FROM product_categories WHERE prod_cat_type_id='0' AND ("_s, u" OR "_s, u");"_s};
+}
+
+QString assignmentDeleteRow(const QString& productId, const QString& categoryId)
+{
+    return u"(prod_cat_product_id="_s + sqlQuote(productId) + u" AND prod_cat_category_id="_s + sqlQuote(categoryId)
+        + u')';
 }
 
 QString deleteAllAssignments(const QString& productId)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/row_batches.h"
+
 #include <QString>
 
 // Every statement of the category operations, values escaped.
@@ -19,7 +21,12 @@ QString deleteAssignment(const QString& categoryId, const QString& productId);
 // The product's assignments to several categories in one statement, rows in the
 // categories' order.
 QString insertAssignments(const QString& productId, const QStringList& categoryIds);
-QString deleteAssignments(const QStringList& categoryIds, const QString& productId);
+// Laptop assignments of many products in one statement each (shell::RowBatches):
+// inserted as (product, category) rows, deleted by (product, category) keys.
+shell::RowBatches::Kind assignmentInsertKind();
+QString assignmentInsertRow(const QString& productId, const QString& categoryId);
+shell::RowBatches::Kind assignmentDeleteKind();
+QString assignmentDeleteRow(const QString& productId, const QString& categoryId);
 QString deleteAllAssignments(const QString& productId);
 QString deleteCategory(const QString& id);
 QString selectParentId(const QString& parentName, const QString& parentLevel);

@@ -1,9 +1,12 @@
 #include "categories/theme_association.h"
 
+#include <algorithm>
+
 #include <QHash>
 
 #include "categories/association_data.h"
 #include "categories/association_rules.h"
+#include "categories/category_sql.h"
 #include "textgen/product_sku.h"
 #include "model/catalogue_reader.h"
 #include "pricing/price_calculation.h"
@@ -11,7 +14,7 @@
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
-#include "shell/transaction.h"
+#include "shell/row_batches.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,55 +49,163 @@ QString noRowMessage(int theme, const QString& id)
     return u"Cant find product with ID: "_s + id;
 }
 
-// One theme over a list of products.
-class ThemeRun {
+// Every theme over a list of products in one pass: each product's themes are decided
+// in turn (a later theme sees what the earlier ones decided for the product), and the
+// product's changes, with its A marker, are written together, many products per
+// statement. What each theme changed is told theme by theme at the end, as if the
+// themes had run one after another.
+class FixPass {
 public:
-    ThemeRun(int theme, AssociationData& data, shell::Connection& connection, AssociationObserver& observer,
-             const AssociationOptions& options, AssociationOutcome& run)
-        : m_theme(theme), m_data(data), m_connection(connection), m_observer(observer), m_options(options),
-          m_run(run), m_io(data.interaction()), m_batches(connection, options.mayCommit)
+    FixPass(AssociationData& data, shell::Connection& connection, AssociationObserver& progress,
+            const AssociationOptions& options, AssociationOutcome& run)
+        : m_data(data), m_connection(connection), m_progress(progress), m_options(options), m_run(run),
+          m_io(data.interaction()),
+          m_batches(connection, m_io,
+                    {category_sql::assignmentInsertKind(), category_sql::assignmentDeleteKind(),
+                     model::marker_sql::markerAOnceKind()},
+                    options.mayCommit)
     {
+        m_batches.setStatementShown([this](const QString& sql) { showQuery(sql); });
     }
 
-    ThemeOutcome run(const QStringList& productIds)
+    // The themes that can run; the others get an outcome that did not run.
+    void prepare(const QList<int>& themes)
     {
-        ThemeOutcome outcome;
-        outcome.theme = m_theme;
-        const QString name = themeCategoryName(m_theme);
-        m_observer.setCaption(u"Association Progress Window ("_s + name + u')');
-        const std::optional<QString> themeId = categoryId(name);
-        if (!themeId)
-            return outcome;
-        if (*themeId == u"-1"_s) {
-            m_io.message(u"Cant find ID for category: "_s + name + u"\r\r"_s + u"Press OK to terminate process"_s);
-            return outcome;
+        for (int theme : themes) {
+            Theme state;
+            state.outcome.theme = theme;
+            const QString name = themeCategoryName(theme);
+            if (const std::optional<QString> themeId = categoryId(name)) {
+                if (*themeId == u"-1"_s) {
+                    m_io.message(u"Cant find ID for category: "_s + name + u"\r\r"_s + u"Press OK to terminate process"_s);
+                } else {
+                    state.id = *themeId;
+                    state.outcome.ran = true;
+                }
+            }
+            m_themes.append(state);
         }
-        m_themeId = *themeId;
-        outcome.ran = true;
-        m_counters.total = int(productIds.size());
-        setRow(TotalRow);
-        m_observer.setStatus(u"Itherating through Products..."_s);
-        m_observer.setGauge(0);
+    }
+
+    void run(const QStringList& productIds)
+    {
+        m_ids = &productIds;
+        for (Theme& theme : m_themes)
+            theme.outcome.counters.total = int(productIds.size());
+        AssociationCounters shown;
+        shown.total = int(productIds.size());
+        m_progress.setValue(TotalRow, associationRowValue(shown, TotalRow));
+        m_shownRows.insert(TotalRow, associationRowValue(shown, TotalRow));
+        m_progress.setStatus(u"Itherating through Products..."_s);
+        m_progress.setGauge(0);
         for (qsizetype position = 0; position < productIds.size() && !m_run.stopped; ++position) {
             m_io.pump();
-            const QString& id = productIds.at(position);
-            m_counters.currentProduct = textgen::Generate_product_sku(m_data.catalogue(), id, u"hu"_s);
-            setRow(CurrentProductRow);
-            m_observer.setGauge(int((position + 1) * 100 / productIds.size()));
-            fixProduct(id);
-            m_counters.processed = int(position + 1);
-            setRow(ProcessedRow);
+            shown.currentProduct = textgen::Generate_product_sku(m_data.catalogue(), productIds.at(position), u"hu"_s);
+            m_progressSku = shown.currentProduct;
+            m_progress.setValue(CurrentProductRow, shown.currentProduct);
+            m_shownRows.insert(CurrentProductRow, shown.currentProduct);
+            m_progress.setGauge(int((position + 1) * 100 / productIds.size()));
+            fixProduct(position);
+            showCounters();
+            shown.processed = int(position + 1);
+            m_progress.setValue(ProcessedRow, associationRowValue(shown, ProcessedRow));
+            m_shownRows.insert(ProcessedRow, associationRowValue(shown, ProcessedRow));
         }
-        if (!m_run.stopped)
+        if (!m_run.stopped && !m_options.dryRun)
             settle(m_batches.finish());
-        outcome.counters = m_counters;
-        return outcome;
     }
 
-private:
-    void setRow(int row) { m_observer.setValue(row, associationRowValue(m_counters, row)); }
+    // Each theme's changes and counters, in theme order.
+    void report(AssociationObserver& observer, int index) const
+    {
+        const Theme& theme = m_themes.at(index);
+        observer.setCaption(u"Association Progress Window ("_s + themeCategoryName(theme.outcome.theme) + u')');
+        for (const Logged& change : theme.log)
+            observer.changed(m_ids->at(change.position), change.category, change.add);
+        // The pass's window already shows what a run of one theme counted.
+        const bool shownAlready = index == 0 && m_themes.size() == 1;
+        for (int row = 0; row < associationRowCaptions().size(); ++row) {
+            const QString value = associationRowValue(theme.outcome.counters, row);
+            if (!shownAlready || m_shownRows.value(row) != value)
+                observer.setValue(row, value);
+        }
+    }
 
-    void showQuery(const QString& sql) { m_observer.setQuery(sql); }
+    ThemeOutcome outcome(int index) const { return m_themes.at(index).outcome; }
+    int themeCount() const { return int(m_themes.size()); }
+
+private:
+    struct Change {
+        QString category;
+        bool add = false;
+    };
+
+    struct SubCategoryOf {
+        QString name;
+        QString id; // "-1": there is no such category
+    };
+
+    struct Logged {
+        int position; // in the product list
+        QString category;
+        bool add;
+    };
+
+    struct Theme {
+        QString id; // the theme's category
+        ThemeOutcome outcome;
+        QList<Logged> log; // its committed changes in product order, told at the end
+    };
+
+    // A product's changes written into the open batch: noted once it is committed.
+    struct Written {
+        int position;
+        QList<std::pair<int, Change>> changes; // theme index, change
+    };
+
+    int themeNumber() const { return m_current->outcome.theme; }
+
+    // The pass's window shows the counters of every theme added up (a run of one theme:
+    // that theme's own), each row when it changes.
+    void showCounters()
+    {
+        AssociationCounters sum;
+        for (const Theme& theme : std::as_const(m_themes)) {
+            const AssociationCounters& c = theme.outcome.counters;
+            sum.ok += c.ok;
+            sum.bad += c.bad;
+            sum.fixed += c.fixed;
+            sum.addedToA += c.addedToA;
+            sum.added += c.added;
+            sum.deleted += c.deleted;
+            sum.unreadable += c.unreadable;
+        }
+        for (int row : {OkRow, BadRow, FixedRow, AddedToARow, AddedRow, DeletedRow, UnreadableRow}) {
+            const QString value = associationRowValue(sum, row);
+            if (m_shownRows.value(row) != value) {
+                m_shownRows.insert(row, value);
+                m_progress.setValue(row, value);
+            }
+        }
+    }
+
+    // A product's changes are counted as written when they go into the batch, and
+    // taken back should the server refuse them.
+    void count(const Written& written, int step)
+    {
+        int lastTheme = -1;
+        for (const auto& [t, c] : written.changes) {
+            if (t == lastTheme)
+                continue; // the theme's sub-category follows its own change
+            lastTheme = t;
+            AssociationCounters& counters = m_themes[t].outcome.counters;
+            (c.add ? counters.added : counters.deleted) += step;
+            counters.fixed += step;
+            counters.addedToA += step;
+        }
+    }
+
+    void showQuery(const QString& sql) { m_progress.setQuery(sql); }
 
     // GetCategoryId, asked once per name in a run.
     std::optional<QString> categoryId(const QString& name)
@@ -142,7 +253,7 @@ private:
     Decision decide(const QString& id)
     {
         const QString laptop = u"laptop"_s;
-        switch (m_theme) {
+        switch (themeNumber()) {
         case 0: {
             const pricing::PriceResult price = pricing::Generate_price_with_tax(m_data.catalogue(), id, u"hu"_s, true, false);
             if (!price.ok())
@@ -156,7 +267,7 @@ private:
             const model::FieldsLookup row = fields(id, {u"operacios_rendszer"_s});
             if (!row.found())
                 return failedRead(row);
-            if (!Check_OS(m_theme == 1 ? u"windows 7"_s : u"windows 8"_s, row.value(0)))
+            if (!Check_OS(themeNumber() == 1 ? u"windows 7"_s : u"windows 8"_s, row.value(0)))
                 return yesNo(false);
             return mainCategoryIs(id, laptop);
         }
@@ -192,7 +303,7 @@ private:
             const model::FieldsLookup row = fields(id, {u"processzor"_s});
             if (!row.found())
                 return failedRead(row);
-            const QString family = m_theme == 5 ? u"i3"_s : m_theme == 6 ? u"i5"_s : u"i7"_s;
+            const QString family = themeNumber() == 5 ? u"i3"_s : themeNumber() == 6 ? u"i5"_s : u"i7"_s;
             if (auto stop = require(u"processzor"_s, row.value(0),
                                     [&](const QString& v) { return Check_CPU_i(family, v); }))
                 return *stop;
@@ -200,7 +311,7 @@ private:
         }
         case 8:
         case 9: {
-            const std::optional<bool> implied = m_data.hasImpliedCategory(m_themeId, id);
+            const std::optional<bool> implied = m_data.hasImpliedCategory(m_current->id, id);
             if (!implied)
                 return {Verdict::Unreadable, u"its categories could not be read"_s};
             return yesNo(*implied);
@@ -213,7 +324,7 @@ private:
             if (!row.found())
                 return failedRead(row);
             const QString display = row.value(0);
-            if (m_theme == 10) {
+            if (themeNumber() == 10) {
                 if (auto stop = require(u"kijelzo"_s, display,
                                         [](const QString& v) { return Check_DisplaySize_Between(11, 19, v); }))
                     return *stop;
@@ -221,14 +332,14 @@ private:
             }
             if (!Check_Erintokepernyo(display))
                 return yesNo(false);
-            if (m_theme == 12) {
+            if (themeNumber() == 12) {
                 const std::optional<bool> ultrabook = Check_IfHasCategory(u"Ultrabook"_s, id);
                 if (!ultrabook)
                     return {Verdict::Unreadable, u"its categories could not be read"_s};
                 if (!*ultrabook)
                     return yesNo(false);
             }
-            return mainCategoryIs(id, m_theme == 13 ? u"Minden egyben PC - AIO PC"_s : laptop);
+            return mainCategoryIs(id, themeNumber() == 13 ? u"Minden egyben PC - AIO PC"_s : laptop);
         }
         case 14: {
             const model::FieldsLookup row = fields(id, {u"billentyuzet"_s});
@@ -263,29 +374,19 @@ private:
         return m_data.isAssigned(id, *category);
     }
 
-    struct Change {
-        QString category;
-        bool add = false;
-    };
-
-    struct SubCategoryOf {
-        QString name;
-        QString id; // "-1": there is no such category
-    };
-
     // The product's sub-category of the theme (the maker's or the size's); nullopt when
     // the theme has none, the product's field names none, or the lookup failed.
     std::optional<SubCategoryOf> subCategoryOf(const QString& id)
     {
-        const SubCategory kind = themeSubCategory(m_theme);
+        const SubCategory kind = themeSubCategory(themeNumber());
         if (kind == SubCategory::None)
             return std::nullopt;
         const bool byDisplay = kind == SubCategory::DisplaySize;
         const model::FieldsLookup row = fields(id, {byDisplay ? u"kijelzo"_s : u"gyarto"_s});
         if (!row.found())
             return std::nullopt;
-        const QString name = byDisplay ? subCategoryName(m_theme, {}, row.value(0))
-                                       : subCategoryName(m_theme, row.value(0), {});
+        const QString name = byDisplay ? subCategoryName(themeNumber(), {}, row.value(0))
+                                       : subCategoryName(themeNumber(), row.value(0), {});
         if (name.isEmpty())
             return std::nullopt;
         const std::optional<QString> sub = categoryId(name);
@@ -318,75 +419,126 @@ private:
         return std::nullopt;
     }
 
-    // The product's assignment changes and its A marker under one savepoint of the
-    // batch: a run that stops half way never leaves a changed product unmarked. False
-    // when nothing of the product is kept (a failure is reported).
-    bool write(const QString& id, const QList<Change>& changes)
+    // One theme's verdict on the product: counted, and its changes noted (so the
+    // product's later themes see them) and returned.
+    QList<Change> decideTheme(const QString& id)
     {
-        if (m_options.dryRun) {
-            m_waiting.append({id, changes});
-            return settle(shell::ProductBatches::Step::Done); // told as written
+        AssociationCounters& counters = m_current->outcome.counters;
+        Decision decision = decide(id);
+        if (decision.verdict == Verdict::NoRow) {
+            m_io.message(noRowMessage(themeNumber(), id));
+            decision.verdict = Verdict::No;
         }
-        QStringList added;
-        QStringList removed;
+        std::optional<bool> assigned;
+        if (decision.verdict != Verdict::Unreadable) {
+            assigned = m_data.isAssigned(id, m_current->id);
+            if (!assigned)
+                decision = {Verdict::Unreadable, u"its categories could not be read"_s};
+        }
+        if (decision.verdict == Verdict::Unreadable) {
+            // A record we cannot read says nothing about the product: leave it as it is.
+            ++counters.unreadable;
+            m_run.problems.append(id + u" ("_s + themeCategoryName(themeNumber()) + u"): "_s + decision.problem);
+            return {};
+        }
+        const bool belongs = decision.verdict == Verdict::Yes;
+        if (belongs == *assigned) {
+            if (belongs)
+                noteIfMissing(subCategoryOf(id));
+            ++counters.ok;
+            return {};
+        }
+        ++counters.bad;
+        QList<Change> changes{{m_current->id, belongs}};
+        if (const std::optional<Change> sub = subCategoryChange(id, belongs))
+            changes.append(*sub);
         for (const Change& c : changes)
-            (c.add ? added : removed).append(c.category);
-        const int statements = int(!added.isEmpty()) + int(!removed.isEmpty()) + int(!m_data.knownMarked(id));
-        if (m_batches.begin(statements > 1) != shell::ProductBatches::Step::Done) {
-            shell::Exception_Found(m_io, u"SAVEPOINT product;"_s, m_batches.errorText());
-            return false;
-        }
-        const auto shown = [this](const QString& sql) { showQuery(sql); };
-        if (!CreateAssociation(m_connection, m_io, added, id, shown)
-            || !DeleteAssociation(m_connection, m_io, removed, id, shown))
-            return undo();
-        if (!m_data.knownMarked(id)) {
-            // The insert itself leaves a marker that is there as it is: no look-up first.
-            shell::Query query(m_connection);
-            const QString insert = model::marker_sql::insertMarkerAOnce(id);
-            showQuery(insert);
-            if (!shell::RunQuery(m_io, query, insert))
-                return undo();
-        }
-        m_waiting.append({id, changes});
-        return settle(m_batches.keep());
+            m_data.noteAssignment(id, c.category, c.add);
+        return changes;
     }
 
-    // The product's statements are undone; a batch that cannot go back to the product's
-    // start is lost, and the run stops. Always false: nothing of the product is kept.
-    bool undo()
+    void fixProduct(qsizetype position)
     {
-        if (m_batches.undo() != shell::ProductBatches::Step::Done)
-            lose(u"ROLLBACK TO SAVEPOINT product;"_s, m_batches.errorText());
-        return false;
+        const QString& id = m_ids->at(position);
+        Written written{int(position), {}};
+        // category -> (before, after), in the order first touched
+        QList<std::pair<QString, std::pair<bool, bool>>> touched;
+        for (qsizetype t = 0; t < m_themes.size(); ++t) {
+            m_current = &m_themes[t];
+            if (!m_current->outcome.ran)
+                continue;
+            m_current->outcome.counters.currentProduct = m_progressSku;
+            for (const Change& c : decideTheme(id)) {
+                written.changes.append({int(t), c});
+                const auto it = std::find_if(touched.begin(), touched.end(),
+                                             [&c](const auto& entry) { return entry.first == c.category; });
+                if (it == touched.end())
+                    touched.append({c.category, {!c.add, c.add}});
+                else
+                    it->second.second = c.add;
+            }
+        }
+        for (Theme& theme : m_themes) {
+            if (theme.outcome.ran)
+                theme.outcome.counters.processed = int(position + 1);
+        }
+        if (written.changes.isEmpty())
+            return;
+        count(written, 1);
+        if (m_options.dryRun) {
+            m_waiting.append(written);
+            settle(shell::RowBatches::Step::Done); // told as written
+            return;
+        }
+        // Only what differs at the end is written: a category one theme adds and a
+        // later one takes away again costs no statement.
+        for (const auto& [category, states] : std::as_const(touched)) {
+            if (states.first == states.second)
+                continue;
+            if (states.second)
+                m_batches.add(InsertRows, category_sql::assignmentInsertRow(id, category));
+            else
+                m_batches.add(DeleteRows, category_sql::assignmentDeleteRow(id, category));
+        }
+        if (!m_data.knownMarked(id))
+            m_batches.add(MarkerRows, model::marker_sql::markerAOnceRow(id));
+        m_waiting.append(written);
+        settle(m_batches.endProduct(position));
     }
 
-    // What a batch step did to the products waiting in it: once committed they are
-    // noted as changed; refused or failed, they are lost and the run stops. False when
-    // they were lost.
-    bool settle(shell::ProductBatches::Step step)
+    // What a batch did to the products waiting in it: once committed their changes are
+    // counted and kept for the report; a product the server refused is left as it was;
+    // a lost batch stops the run.
+    void settle(shell::RowBatches::Step step)
     {
         switch (step) {
-        case shell::ProductBatches::Step::Done:
-            if (m_batches.pending() == 0) {
-                for (const Written& written : std::as_const(m_waiting)) {
-                    for (const Change& c : written.changes) {
-                        m_data.noteAssignment(written.id, c.category, c.add);
-                        m_observer.changed(written.id, c.category, c.add);
-                    }
-                    m_data.noteMarked(written.id);
+        case shell::RowBatches::Step::Done: {
+            if (m_batches.pending() > 0)
+                return;
+            const QList<qint64> refused = m_batches.takeRefused();
+            m_batches.takeCommitted();
+            for (const Written& written : std::as_const(m_waiting)) {
+                const QString& id = m_ids->at(written.position);
+                if (refused.contains(written.position)) {
+                    for (auto it = written.changes.crbegin(); it != written.changes.crend(); ++it)
+                        m_data.noteAssignment(id, it->second.category, !it->second.add);
+                    count(written, -1);
+                    continue;
                 }
-                m_waiting.clear();
+                for (const auto& [t, c] : written.changes)
+                    m_themes[t].log.append({written.position, c.category, c.add});
+                m_data.noteMarked(id);
             }
-            return true;
-        case shell::ProductBatches::Step::Refused:
-            lose(QString(), shell::catalogueLockLostText());
-            return false;
-        case shell::ProductBatches::Step::Failed:
-            lose(u"COMMIT;"_s, m_batches.errorText());
-            return false;
+            m_waiting.clear();
+            return;
         }
-        return false;
+        case shell::RowBatches::Step::Refused:
+            lose(QString(), shell::catalogueLockLostText());
+            return;
+        case shell::RowBatches::Step::Failed:
+            lose(u"COMMIT;"_s, m_batches.errorText());
+            return;
+        }
     }
 
     void lose(const QString& sql, const QString& why)
@@ -399,70 +551,21 @@ private:
         m_waiting.clear();
     }
 
-    void fixProduct(const QString& id)
-    {
-        Decision decision = decide(id);
-        if (decision.verdict == Verdict::NoRow) {
-            m_io.message(noRowMessage(m_theme, id));
-            decision.verdict = Verdict::No;
-        }
-        std::optional<bool> assigned;
-        if (decision.verdict != Verdict::Unreadable) {
-            assigned = m_data.isAssigned(id, m_themeId);
-            if (!assigned)
-                decision = {Verdict::Unreadable, u"its categories could not be read"_s};
-        }
-        if (decision.verdict == Verdict::Unreadable) {
-            // A record we cannot read says nothing about the product: leave it as it is.
-            ++m_counters.unreadable;
-            setRow(UnreadableRow);
-            m_run.problems.append(id + u" ("_s + themeCategoryName(m_theme) + u"): "_s + decision.problem);
-            return;
-        }
-        const bool belongs = decision.verdict == Verdict::Yes;
-        if (belongs == *assigned) {
-            if (belongs)
-                noteIfMissing(subCategoryOf(id));
-            ++m_counters.ok;
-            setRow(OkRow);
-            return;
-        }
-        ++m_counters.bad;
-        setRow(BadRow);
-        QList<Change> changes{{m_themeId, belongs}};
-        if (const std::optional<Change> sub = subCategoryChange(id, belongs))
-            changes.append(*sub);
-        if (!write(id, changes))
-            return;
-        if (belongs) {
-            ++m_counters.added;
-            setRow(AddedRow);
-        } else {
-            ++m_counters.deleted;
-            setRow(DeletedRow);
-        }
-        ++m_counters.fixed;
-        setRow(FixedRow);
-        ++m_counters.addedToA;
-        setRow(AddedToARow);
-    }
+    enum RowKind { InsertRows, DeleteRows, MarkerRows };
 
-    int m_theme;
     AssociationData& m_data;
     shell::Connection& m_connection;
-    AssociationObserver& m_observer;
+    AssociationObserver& m_progress;
     const AssociationOptions& m_options;
     AssociationOutcome& m_run;
     shell::Interaction& m_io;
-    QString m_themeId;
-    AssociationCounters m_counters;
+    const QStringList* m_ids = nullptr;
+    QList<Theme> m_themes;
+    Theme* m_current = nullptr;
+    QString m_progressSku;
+    QHash<int, QString> m_shownRows; // what the pass's window shows
     QHash<QString, QString> m_categoryIds;
-    // Products written into the open batch, noted as changed once it is committed.
-    struct Written {
-        QString id;
-        QList<Change> changes;
-    };
-    shell::ProductBatches m_batches;
+    shell::RowBatches m_batches;
     QList<Written> m_waiting;
 };
 
@@ -535,17 +638,6 @@ QList<int> allAssociationThemes()
     return themes;
 }
 
-ThemeOutcome runAssociationTheme(int theme, const QStringList& productIds, AssociationData& data,
-                                 shell::Connection& connection, AssociationObserver& observer,
-                                 const AssociationOptions& options, AssociationOutcome& runOutcome)
-{
-    ThemeRun run(theme, data, connection, observer, options, runOutcome);
-    data.setStatementShown([&observer](const QString& sql) { observer.setQuery(sql); });
-    ThemeOutcome outcome = run.run(productIds);
-    data.setStatementShown({});
-    return outcome;
-}
-
 AssociationOutcome fixAssociations(const QList<int>& themes, const QStringList& productIds,
                                    shell::Connection& mainConnection, shell::Interaction& io,
                                    const ObserverFactory& observers, const AssociationOptions& options)
@@ -589,14 +681,18 @@ AssociationOutcome fixAssociations(const QList<int>& themes, const QStringList& 
     first->setValue(TotalRow, QString::number(ids.size()));
     first->setGauge(100);
 
-    for (qsizetype i = 0; i < themes.size() && !outcome.stopped; ++i) {
+    FixPass pass(*data, *connection, *first, runOptions, outcome);
+    data->setStatementShown([observer = first.get()](const QString& sql) { observer->setQuery(sql); });
+    pass.prepare(themes);
+    pass.run(ids);
+    data->setStatementShown({});
+    // Each theme told in a window of its own, in turn, as if it had run alone.
+    for (int i = 0; i < pass.themeCount(); ++i) {
         std::unique_ptr<AssociationObserver> observer = i == 0 ? std::move(first) : observers();
-        if (i > 0) {
+        if (i > 0)
             initialise(*observer);
-            observer->setValue(TotalRow, QString::number(ids.size()));
-        }
-        outcome.themes.append(
-            runAssociationTheme(themes.at(i), ids, *data, *connection, *observer, runOptions, outcome));
+        pass.report(*observer, i);
+        outcome.themes.append(pass.outcome(i));
     }
     reportProblems(io, outcome.problems);
     reportMissingCategories(io, outcome.missingCategories);

@@ -66,7 +66,19 @@ public:
     virtual void changed(const QString& productId, const QString& categoryId, bool added) = 0;
 };
 
-// One observer per theme run (each theme gets a window of its own).
+// Shows nothing.
+class QuietObserver final : public AssociationObserver {
+public:
+    void setCaption(const QString&) override {}
+    void setStatus(const QString&) override {}
+    void setGauge(int) override {}
+    void setValue(int, const QString&) override {}
+    void setQuery(const QString&) override {}
+    void changed(const QString&, const QString&, bool) override {}
+};
+
+// The run's observers: the first shows the pass over the products and then tells the
+// first theme; each further theme is told to one of its own, in theme order.
 using ObserverFactory = std::function<std::unique_ptr<AssociationObserver>()>;
 
 struct AssociationOptions {
@@ -92,12 +104,6 @@ struct AssociationOutcome {
     // with the number of such products.
     QMap<QString, int> missingCategories;
 };
-
-// One theme over the products, on data and a connection the caller provides. What it
-// finds (problems, missing sub-categories, a stop) is added to outcome.
-ThemeOutcome runAssociationTheme(int theme, const QStringList& productIds, AssociationData& data,
-                                 shell::Connection& connection, AssociationObserver& observer,
-                                 const AssociationOptions& options, AssociationOutcome& outcome);
 
 // FIXASSOC_Main: asks first when ask; with single only productId, otherwise every
 // product. Runs on a connection of its own.

@@ -138,7 +138,7 @@ int runFix(const FixOptions& options, CommandContext& context)
         options.themes, ids, connection, io, [&paths] { return std::make_unique<PrintingObserver>(paths); },
         fixOptions);
     if (!outcome.refused.isEmpty() || !outcome.connected || outcome.themes.size() != options.themes.size()
-        || io.statementFailed())
+        || outcome.stopped || io.statementFailed())
         return DatabaseError;
     if (!outcome.problems.isEmpty() || !outcome.missingCategories.isEmpty())
         return SomeLinesFailed;

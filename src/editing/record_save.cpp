@@ -52,21 +52,11 @@ QString storedComponent(const QString& column, const QString& text, bool convers
     return c && c->convert ? c->convert(input) : input;
 }
 
-class QuietObserver final : public categories::AssociationObserver {
-public:
-    void setCaption(const QString&) override {}
-    void setStatus(const QString&) override {}
-    void setGauge(int) override {}
-    void setValue(int, const QString&) override {}
-    void setQuery(const QString&) override {}
-    void changed(const QString&, const QString&, bool) override {}
-};
-
 categories::ObserverFactory observersOr(const categories::ObserverFactory& observers)
 {
     if (observers)
         return observers;
-    return [] { return std::make_unique<QuietObserver>(); };
+    return [] { return std::make_unique<categories::QuietObserver>(); };
 }
 
 // Runs a statement of a save; a failure is reported with the server message and, when

@@ -19,6 +19,17 @@ QString insertMarkerAOnce(const QString& id)
         + u" FROM DUAL WHERE NOT EXISTS (SELECT a_id FROM a_betu WHERE a_product_id="_s + sqlQuote(id) + u");"_s;
 }
 
+shell::RowBatches::Kind markerAOnceKind()
+{
+    return {u"INSERT INTO a_betu SELECT NULL, wanted.id FROM ("_s, u" UNION ALL "_s,
+            u") AS wanted WHERE NOT EXISTS (SELECT a_id FROM a_betu WHERE a_product_id=wanted.id);"_s};
+}
+
+QString markerAOnceRow(const QString& id)
+{
+    return u"SELECT "_s + sqlQuote(id) + u" AS id"_s;
+}
+
 QString truncateMarkers(const QString& table)
 {
     return u"TRUNCATE TABLE "_s + table + u";"_s;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/row_batches.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,9 @@ namespace model::marker_sql {
 QString selectMarkerA(const QString& id);
 // Adds the marker only when the product has none, in the one statement.
 QString insertMarkerAOnce(const QString& id);
+// The same for many products in one statement (shell::RowBatches).
+shell::RowBatches::Kind markerAOnceKind();
+QString markerAOnceRow(const QString& id);
 QString truncateMarkers(const QString& table);
 QString selectMarkersA();
 QString deleteMarkersB();

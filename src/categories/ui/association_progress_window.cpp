@@ -111,6 +111,15 @@ std::unique_ptr<AssociationObserver> AssociationProgressWindow::open(QWidget* pa
     return std::make_unique<WindowObserver>(window);
 }
 
+ObserverFactory AssociationProgressWindow::forRun(QWidget* parent)
+{
+    return [parent, opened = false]() mutable -> std::unique_ptr<AssociationObserver> {
+        if (std::exchange(opened, true))
+            return std::make_unique<QuietObserver>();
+        return open(parent);
+    };
+}
+
 QString AssociationProgressWindow::value(int row) const
 {
     const QListWidgetItem* item = m_values->item(row);

@@ -24,6 +24,9 @@ public:
     // Shows a new window centred on parent; the observer closes (and frees) it when
     // the theme's run is over.
     static std::unique_ptr<AssociationObserver> open(QWidget* parent);
+    // A run's observers: a window for the pass over the products; the themes told
+    // after it are not shown (a window each would only flash by).
+    static ObserverFactory forRun(QWidget* parent);
 
     QProgressBar* gauge() const { return m_gauge; }
     QLabel* statusLabel() const { return m_status; }

@@ -186,7 +186,7 @@ void ImplicationDetailsDialog::save()
                                                    m_tree->checkedNodes());
     if (saved != ImplicationSave::Saved)
         return; // told why; the dialog stays for another try
-    offerImplicationFix(m_connection, m_io, [this] { return AssociationProgressWindow::open(this); });
+    offerImplicationFix(m_connection, m_io, AssociationProgressWindow::forRun(this));
     accept();
 }
 

@@ -17,7 +17,7 @@ namespace productlist {
 
 void MainWindow::wireFixCommands()
 {
-    const auto windows = [this] { return categories::AssociationProgressWindow::open(this); };
+    const auto windows = [this] { return categories::AssociationProgressWindow::forRun(this); };
     const auto longRunning = [this](auto work) {
         return [this, work] { runLongCommand(work); };
     };
@@ -29,13 +29,13 @@ void MainWindow::wireFixCommands()
     const QString gridMenu = u"FIX Category Associations/"_s;
 
     live(m_menus->option(mainMenu + u"FIX ALL"_s), longRunning([this, windows] {
-             categories::fixAllForAllProducts(*m_connection, m_io, windows);
+             categories::fixAllForAllProducts(*m_connection, m_io, windows());
          }));
     live(m_menus->gridAction(gridMenu + u"FIX ALL"_s), longRunning([this, windows] {
              const GridState grid = gridState();
              if (grid.rowCount == 0 || grid.currentRow < 0)
                  return;
-             categories::fixAllForProduct(grid.currentId, *m_connection, m_io, windows);
+             categories::fixAllForProduct(grid.currentId, *m_connection, m_io, windows());
          }));
     live(m_menus->option(u"FIX/Implication Manager"_s), [this] {
         categories::ImplicationManagerWindow window(*m_connection, m_io, this);
@@ -45,13 +45,13 @@ void MainWindow::wireFixCommands()
     const QStringList captions = MainMenus::themeCaptions();
     for (int theme = 0; theme < captions.size(); ++theme) {
         live(m_menus->option(mainMenu + captions.at(theme)), longRunning([this, windows, theme] {
-                 categories::FIXASSOC_Main(theme, true, false, {}, *m_connection, m_io, windows);
+                 categories::FIXASSOC_Main(theme, true, false, {}, *m_connection, m_io, windows());
              }));
         live(m_menus->gridAction(gridMenu + captions.at(theme)), longRunning([this, windows, theme] {
                  const GridState grid = gridState();
                  if (grid.rowCount == 0 || grid.currentRow < 0)
                      return;
-                 categories::FIXASSOC_Main(theme, true, true, grid.currentId, *m_connection, m_io, windows);
+                 categories::FIXASSOC_Main(theme, true, true, grid.currentId, *m_connection, m_io, windows());
              }));
     }
     // Off, like every command, while one runs: a second run would write the same files.

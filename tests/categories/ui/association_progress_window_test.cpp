@@ -85,8 +85,9 @@ TEST_F(AssociationProgressWindowTest, ThemeFromTheMainMenu_ShowsItsCountersAndCl
                                  u"Product Added to A Betu: 1"_s, u"Association Added: 1"_s,
                                  u"Association Deleted: 0"_s, u"Current Product: 501/HP"_s,
                                  u"Left unchanged (unreadable): 0"_s}));
-    EXPECT_EQ(progress->queryLabel()->text(), u"INSERT INTO a_betu SELECT NULL, '1' FROM DUAL WHERE NOT EXISTS "
-                                              u"(SELECT a_id FROM a_betu WHERE a_product_id='1');"_s);
+    EXPECT_EQ(progress->queryLabel()->text(), u"INSERT INTO a_betu SELECT NULL, wanted.id FROM (SELECT '1' AS id) "
+                                              u"AS wanted WHERE NOT EXISTS (SELECT a_id FROM a_betu WHERE "
+                                              u"a_product_id=wanted.id);"_s);
     EXPECT_EQ(db->rows(u"SELECT prod_cat_product_id, prod_cat_category_id FROM product_categories "
                        u"WHERE prod_cat_category_id > 1 ORDER BY prod_cat_id;"_s),
               u"1|2;1|3"_s);
@@ -94,7 +95,7 @@ TEST_F(AssociationProgressWindowTest, ThemeFromTheMainMenu_ShowsItsCountersAndCl
     EXPECT_TRUE(window->statusTimer()->isActive());
 }
 
-TEST_F(AssociationProgressWindowTest, GridFixAll_RunsEveryThemeForTheCurrentProductOnly)
+TEST_F(AssociationProgressWindowTest, GridFixAll_RunsEveryThemeForTheCurrentProductOnlyInOneWindow)
 {
     // Both would gain the theme; only the current one may.
     db->exec(u"UPDATE laptop_adatbazis SET tipus='Y PINK' WHERE id=2;"_s);
@@ -104,7 +105,8 @@ TEST_F(AssociationProgressWindowTest, GridFixAll_RunsEveryThemeForTheCurrentProd
     EXPECT_EQ(io.transcript().first(), u"confirm: FIX Associations for all the categories?"_s);
     // Fourteen themes have no category in this catalogue: each is told and skipped.
     EXPECT_EQ(io.transcript().filter(u"message: Cant find ID for category: "_s).size(), 14);
-    EXPECT_EQ(progressWindows().size(), 15);
+    // One pass over the products for every theme: one window.
+    EXPECT_EQ(progressWindows().size(), 1);
     EXPECT_EQ(db->count(u"product_categories"_s, u"prod_cat_product_id=1"_s), 3);
     EXPECT_EQ(db->count(u"product_categories"_s, u"prod_cat_product_id=2"_s), 1);
     EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(a_product_id) FROM a_betu;"_s), u"1"_s);
