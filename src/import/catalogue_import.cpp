@@ -1,5 +1,7 @@
 #include "import/catalogue_import.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QSet>
 
@@ -9,6 +11,7 @@
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/row_batches.h"
 #include "shell/transaction.h"
 #include "workbook/workbook_reader.h"
 
@@ -25,19 +28,53 @@ const QStringList sites{u"HU"_s, u"SK"_s, u"CZ"_s};
 namespace {
 
 // Runs the import's statements on one session, or in a dry run only counts them. A
-// row's statements either all stand or, back at the row's savepoint, none; what the
-// importer remembers of the database (dictionary, categories) follows the same way.
+// row's statements either all stand or none do; what the importer remembers of the
+// database (dictionary, categories) follows the same way.
+//
+// Rows are written in batches: their products in one statement that answers with the
+// new ids, then the batch's rows of every other table in one statement per table. When
+// the server refuses any part of a batch, the batch goes back to its start and is
+// written again row by row, each row under its own savepoint, so that only the refused
+// rows are left out. A dry run goes row by row.
 class Importer {
 public:
     Importer(shell::Connection& connection, const ImportOptions& options, shell::Progress& progress,
-             ImportOutcome& outcome)
+             ImportOutcome& outcome, shell::Transaction* transaction, const SheetSurvey& sheet)
         : m_connection(connection), m_options(options), m_progress(progress), m_outcome(outcome),
-          m_query(connection)
+          m_query(connection), m_transaction(transaction), m_sheet(sheet)
     {
     }
 
-    // Runs a statement that changes the catalogue; logged first, its error logged and
-    // kept as the row's (rowError()).
+    // A row the conversion took. False: the import stops (failed() says why).
+    bool add(const ImportRow& row)
+    {
+        if (m_options.dryRun)
+            return importRow(row);
+        if (m_batch.isEmpty()) {
+            if (!m_transaction->setSavepoint()) {
+                fail(m_transaction->errorText());
+                return false;
+            }
+            m_waitingAtBatchStart = m_waitingPaths;
+        }
+        beginRow(row.sheetRow);
+        Pending pending{row, {}, {}};
+        m_batchAttempt = true;
+        const bool prepared = prepare(row, pending.toAssign);
+        m_batchAttempt = false;
+        pending.work = m_row;
+        m_batchLength += insertLength(row);
+        m_batch.append(std::move(pending));
+        if (!prepared)
+            return writeRowByRow();
+        if (m_batch.size() < batchRows && m_batchLength < maxBatchLength)
+            return true;
+        return writeBatch();
+    }
+
+    // Writes the rows still waiting in a batch.
+    bool finish() { return m_batch.isEmpty() || writeBatch(); }
+
     bool write(const QString& label, const QString& sql)
     {
         m_progress.log(label + sql);
@@ -58,15 +95,6 @@ public:
         return false;
     }
 
-    // The key the last write added (a made-up one in a dry run).
-    QString insertedId()
-    {
-        if (m_options.dryRun)
-            return QString::number(--m_dryRunId);
-        QVariant id = m_query.sqlQuery().lastInsertId();
-        return id.isValid() ? id.toString() : QString::number(m_connection.lastInsertId());
-    }
-
     bool loadDictionary()
     {
         if (m_options.dryRun && m_options.clean && m_options.emptyDictionary)
@@ -78,72 +106,46 @@ public:
         return true;
     }
 
-    // The product of a row with its fixed prices, translations, currency and stock flag.
-    bool addProduct(const ImportRow& row, QString& id)
-    {
-        if (!write(QString(), import_sql::insertProduct(row.product)))
-            return false;
-        id = insertedId();
-        ++m_row.products;
-        if (!write(u"Adding FixAr: "_s, import_sql::insertFixPrices(id, row.fixPrices)))
-            return false;
-        for (const ImportRow::Translation& t : row.translations) {
-            for (int site = 0; site < 3; ++site) {
-                const QString& text = t.texts.at(site);
-                const QString k = key(t.word, sites.at(site), text);
-                // An empty cell gives no translation: stored, it would hide a real one.
-                if (text.isEmpty() || m_dictionary.contains(k))
-                    continue;
-                if (!write(u"Adding Translation ('"_s + sites.at(site) + u"'): "_s,
-                           model::dictionary_sql::insertTranslation(t.word, sites.at(site), text)))
-                    return false;
-                m_dictionary.insert(k);
-                m_row.dictionaryKeys.append(k);
-                ++m_row.translations;
-            }
-        }
-        if (!write(u"Adding valuta: "_s, import_sql::insertCurrency(id, row.currency)))
-            return false;
-        if (row.inStock && !write(u"Adding Raktaron: "_s, import_sql::insertInStock(id)))
-            return false;
-        return true;
-    }
+    QString rowError() const { return m_rowError; }
 
-    // Every element of every path becomes a category (found by name, level and
-    // parent, else created once) and the product is assigned to each, once.
-    bool assignCategories(const QList<QStringList>& paths, const QString& id, QSet<QString>& assigned)
+    bool failed() const { return !m_outcome.failure.isEmpty(); }
+    void fail(const QString& why)
     {
-        QStringList toAssign; // in the order met, written in one statement
-        for (const QStringList& path : paths) {
-            QString parent = u"-1"_s;
-            for (int level = 0; level < path.size(); ++level) {
-                std::optional<QString> category = findCategory(path.at(level), level, parent);
-                if (!category)
-                    return false;
-                if (category->isEmpty()) {
-                    const QString levelText = QString::number(level);
-                    if (!write(u"Creating category: "_s,
-                               categories::category_sql::insertCategory(path.at(level), levelText, parent)))
-                        return false;
-                    *category = insertedId();
-                    const QString k = categoryKey(path.at(level), level, parent);
-                    m_categories.insert(k, *category);
-                    m_row.categoryKeys.append(k);
-                    ++m_row.categories;
-                }
-                if (!assigned.contains(*category)) {
-                    toAssign.append(*category);
-                    assigned.insert(*category);
-                }
-                parent = *category;
-            }
+        if (m_outcome.failure.isEmpty()) {
+            m_outcome.failure = m_sheetRow > 0 ? u"Row %1: %2"_s.arg(m_sheetRow).arg(why) : why;
+            m_outcome.databaseFailure = true;
         }
-        if (toAssign.isEmpty())
-            return true;
-        if (!write(u"Assigning categories: "_s, categories::category_sql::insertAssignments(id, toAssign)))
-            return false;
-        m_row.assignments += int(toAssign.size());
-        return true;
+    }
+    void endRows() { m_sheetRow = 0; }
+    // The catalogue was emptied: a dry run finds no category then.
+    void setEmptied() { m_emptied = true; }
+
+private:
+    static constexpr int batchRows = 256;
+    // Characters of product rows in one statement, well under the server's packet limit.
+    static constexpr qsizetype maxBatchLength = 4 * 1024 * 1024;
+
+    struct RowWork {
+        int products = 0;
+        int translations = 0;
+        int categories = 0;
+        int assignments = 0;
+        QStringList dictionaryKeys;
+        QStringList categoryKeys;
+    };
+
+    struct Pending {
+        ImportRow row;
+        QStringList toAssign; // its categories, in the order met
+        RowWork work;
+    };
+
+    static qsizetype insertLength(const ImportRow& row)
+    {
+        qsizetype length = 0;
+        for (const QString& value : row.product)
+            length += value.size() + 4;
+        return length;
     }
 
     // A row begins: what it adds is counted apart until it stands.
@@ -171,34 +173,226 @@ public:
             m_categories.remove(k);
         m_row = {};
     }
-    QString rowError() const { return m_rowError; }
 
-    bool failed() const { return !m_outcome.failure.isEmpty(); }
-    void fail(const QString& why)
+    // A statement of the batch's rows: held to go with the same table's other rows.
+    bool put(const QString& label, const QString& sql)
     {
-        if (m_outcome.failure.isEmpty()) {
-            m_outcome.failure = m_sheetRow > 0 ? u"Row %1: %2"_s.arg(m_sheetRow).arg(why) : why;
-            m_outcome.databaseFailure = true;
-        }
+        if (!m_merging)
+            return write(label, sql);
+        m_progress.log(label + sql);
+        m_merged.add(sql);
+        return true;
     }
-    void endRows() { m_sheetRow = 0; }
-    // The catalogue was emptied: a dry run finds no category then.
-    void setEmptied() { m_emptied = true; }
 
-private:
-    struct RowWork {
-        int products = 0;
-        int translations = 0;
-        int categories = 0;
-        int assignments = 0;
-        QStringList dictionaryKeys;
-        QStringList categoryKeys;
-    };
+    // The key the last write added (a made-up one in a dry run).
+    QString insertedId()
+    {
+        if (m_options.dryRun)
+            return QString::number(--m_dryRunId);
+        QVariant id = m_query.sqlQuery().lastInsertId();
+        return id.isValid() ? id.toString() : QString::number(m_connection.lastInsertId());
+    }
+
+    // The row by itself under its own savepoint: left out whole when the server refuses
+    // a statement of it.
+    bool importRow(const ImportRow& row)
+    {
+        beginRow(row.sheetRow);
+        if (m_transaction && !m_transaction->setSavepoint()) {
+            fail(m_transaction->errorText());
+            return false;
+        }
+        QStringList toAssign;
+        QString id;
+        bool written = prepare(row, toAssign);
+        if (written) {
+            written = write(QString(), import_sql::insertProduct(row.product));
+            if (written) {
+                id = insertedId();
+                written = attach(row, id, toAssign);
+            }
+        }
+        if (written) {
+            keepRow();
+            return true;
+        }
+        const QString why = rowError();
+        if (!m_transaction || !m_transaction->isWhole()) {
+            // The server no longer holds the import's work as it was: nothing of it stands.
+            fail(why);
+            return false;
+        }
+        if (!m_transaction->rollbackToSavepoint()) {
+            fail(why + u"; undoing the row failed: "_s + m_transaction->errorText());
+            return false;
+        }
+        forgetRow();
+        m_outcome.refused.append({row.sheetRow, row.serial, why});
+        return true;
+    }
+
+    // What of a row needs no product id: its translations and its categories (found, or
+    // created at once). Categories of a row whose serial comes again wait for the last
+    // row with it.
+    bool prepare(const ImportRow& row, QStringList& toAssign)
+    {
+        for (const ImportRow::Translation& t : row.translations) {
+            for (int site = 0; site < 3; ++site) {
+                const QString& text = t.texts.at(site);
+                const QString k = key(t.word, sites.at(site), text);
+                // An empty cell gives no translation: stored, it would hide a real one.
+                if (text.isEmpty() || m_dictionary.contains(k))
+                    continue;
+                if (!put(u"Adding Translation ('"_s + sites.at(site) + u"'): "_s,
+                         model::dictionary_sql::insertTranslation(t.word, sites.at(site), text)))
+                    return false;
+                m_dictionary.insert(k);
+                m_row.dictionaryKeys.append(k);
+                ++m_row.translations;
+            }
+        }
+        const int lastWithSerial = m_sheet.lastRowOfRepeatedSerial.value(row.serial, row.sheetRow);
+        if (lastWithSerial > row.sheetRow) {
+            m_waitingPaths[row.serial].append(row.categoryPaths);
+            return true;
+        }
+        QList<QStringList> paths = m_waitingPaths.take(row.serial);
+        paths.append(row.categoryPaths);
+        return categoriesOf(paths, toAssign);
+    }
+
+    // The rows that name the product: fixed prices, currency, stock flag, categories.
+    bool attach(const ImportRow& row, const QString& id, const QStringList& toAssign)
+    {
+        ++m_row.products;
+        if (!put(u"Adding FixAr: "_s, import_sql::insertFixPrices(id, row.fixPrices))
+            || !put(u"Adding valuta: "_s, import_sql::insertCurrency(id, row.currency))
+            || (row.inStock && !put(u"Adding Raktaron: "_s, import_sql::insertInStock(id))))
+            return false;
+        if (toAssign.isEmpty())
+            return true;
+        if (!put(u"Assigning categories: "_s, categories::category_sql::insertAssignments(id, toAssign)))
+            return false;
+        m_row.assignments += int(toAssign.size());
+        return true;
+    }
+
+    // Every element of every path becomes a category (found by name, level and
+    // parent, else created once); the product is to be assigned to each, once.
+    bool categoriesOf(const QList<QStringList>& paths, QStringList& toAssign)
+    {
+        QSet<QString> assigned;
+        for (const QStringList& path : paths) {
+            QString parent = u"-1"_s;
+            for (int level = 0; level < path.size(); ++level) {
+                std::optional<QString> category = findCategory(path.at(level), level, parent);
+                if (!category)
+                    return false;
+                if (category->isEmpty()) {
+                    const QString levelText = QString::number(level);
+                    if (!write(u"Creating category: "_s,
+                               categories::category_sql::insertCategory(path.at(level), levelText, parent)))
+                        return false;
+                    *category = insertedId();
+                    const QString k = categoryKey(path.at(level), level, parent);
+                    m_categories.insert(k, *category);
+                    m_row.categoryKeys.append(k);
+                    ++m_row.categories;
+                }
+                if (!assigned.contains(*category)) {
+                    toAssign.append(*category);
+                    assigned.insert(*category);
+                }
+                parent = *category;
+            }
+        }
+        return true;
+    }
+
+    // The batch's products in one statement, then each other table's rows in one.
+    bool writeBatch()
+    {
+        QStringList products;
+        for (const Pending& p : std::as_const(m_batch)) {
+            const QString sql = import_sql::insertProduct(p.row.product);
+            m_progress.log(sql);
+            products.append(sql);
+        }
+        m_sheetRow = 0;
+        QStringList ids;
+        if (m_query.exec(import_sql::insertProductsReturningIds(products))) {
+            while (m_query.next())
+                ids.append(m_query.text(0));
+        }
+        if (ids.size() != m_batch.size())
+            return writeRowByRow();
+        m_merging = true;
+        for (qsizetype i = 0; i < m_batch.size(); ++i) {
+            Pending& p = m_batch[i];
+            m_row = p.work;
+            attach(p.row, ids.at(i), p.toAssign);
+            p.work = m_row;
+        }
+        m_merging = false;
+        for (const QString& sql : m_merged.take()) {
+            if (!m_query.exec(sql))
+                return writeRowByRow();
+        }
+        for (Pending& p : m_batch) {
+            m_row = std::move(p.work);
+            keepRow();
+        }
+        clearBatch();
+        return true;
+    }
+
+    // Back to the batch's start, then each of its rows by itself.
+    bool writeRowByRow()
+    {
+        m_merging = false;
+        m_merged.take();
+        const QString named = m_batch.size() == 1
+            ? u"Row %1"_s.arg(m_batch.constFirst().row.sheetRow)
+            : u"Rows %1 to %2"_s.arg(m_batch.constFirst().row.sheetRow).arg(m_batch.constLast().row.sheetRow);
+        const QString why = m_rowError.isEmpty() ? m_query.errorText() : m_rowError;
+        if (!m_transaction->isWhole()) {
+            // The server no longer holds the import's work as it was: nothing of it stands.
+            m_sheetRow = 0;
+            fail(named + u": "_s + (why.isEmpty() ? m_transaction->errorText() : why));
+            return false;
+        }
+        m_progress.log(named + u" written again one by one: "_s + why);
+        if (!m_transaction->rollbackToSavepoint()) {
+            m_sheetRow = 0;
+            fail(named + u": "_s + why + u"; undoing them failed: "_s + m_transaction->errorText());
+            return false;
+        }
+        const QList<Pending> rows = std::move(m_batch);
+        for (const Pending& p : rows) {
+            m_row = p.work;
+            forgetRow();
+        }
+        m_waitingPaths = m_waitingAtBatchStart;
+        clearBatch();
+        for (const Pending& p : rows) {
+            if (!importRow(p.row))
+                return false;
+        }
+        return true;
+    }
+
+    void clearBatch()
+    {
+        m_batch.clear();
+        m_batchLength = 0;
+    }
 
     void noteError(const QString& sql)
     {
         const QString message = m_query.errorText();
-        m_progress.log(u"ERROR - "_s + message);
+        // A refusal while a batch is written is told when its row is written again alone.
+        if (!m_batchAttempt)
+            m_progress.log(u"ERROR - "_s + message);
         if (m_rowError.isEmpty())
             m_rowError = message + u" ("_s + sql + u')';
     }
@@ -239,6 +433,8 @@ private:
     shell::Progress& m_progress;
     ImportOutcome& m_outcome;
     shell::Query m_query;
+    shell::Transaction* m_transaction;
+    const SheetSurvey& m_sheet;
     QSet<QString> m_dictionary;
     QHash<QString, QString> m_categories;
     RowWork m_row;
@@ -246,6 +442,14 @@ private:
     qint64 m_dryRunId = 0;
     int m_sheetRow = 0;
     bool m_emptied = false;
+    // Categories of a repeated serial's rows, waiting for its last row.
+    QHash<QString, QList<QStringList>> m_waitingPaths;
+    QHash<QString, QList<QStringList>> m_waitingAtBatchStart;
+    QList<Pending> m_batch;
+    qsizetype m_batchLength = 0;
+    bool m_merging = false;
+    bool m_batchAttempt = false; // a batch's row is being prepared
+    shell::MergedInserts m_merged;
 };
 
 void setGauge(shell::Progress& progress, int done, int count)
@@ -290,7 +494,7 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
         }
     }
 
-    Importer importer(connection, options, progress, outcome);
+    Importer importer(connection, options, progress, outcome, transaction ? &*transaction : nullptr, *sheet);
     // An empty workbook empties nothing.
     if (options.clean && count > 0) {
         QStringList statements = import_sql::emptyCatalogue();
@@ -309,8 +513,6 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
         return outcome;
     }
 
-    // Categories of a row whose serial comes again wait for the last row with it.
-    QHash<QString, QList<QStringList>> waitingPaths;
     int done = 0;
     const bool read = forEachDataRow(reader, [&](const workbook::SheetRow& sheetRow) {
         ++done;
@@ -319,46 +521,19 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
         const ImportRow row = convertRow(sheetRow);
         if (options.dryRun && done == 1)
             outcome.firstRow = layoutLines(sheet->headings, sheetRow);
-        importer.beginRow(row.sheetRow);
-        if (!row.refusal.isEmpty()) {
+        bool goOn = true;
+        if (row.refusal.isEmpty())
+            goOn = importer.add(row);
+        else
             outcome.refused.append({row.sheetRow, row.serial, row.refusal});
-            io.pump();
-            return true;
-        }
-        if (transaction && !transaction->setSavepoint()) {
-            importer.fail(transaction->errorText());
-            return false;
-        }
-        const int lastWithSerial = sheet->lastRowOfRepeatedSerial.value(row.serial, row.sheetRow);
-        QString id;
-        bool written = importer.addProduct(row, id);
-        if (written && lastWithSerial > row.sheetRow) {
-            waitingPaths[row.serial].append(row.categoryPaths);
-        } else if (written) {
-            QList<QStringList> paths = waitingPaths.take(row.serial);
-            paths.append(row.categoryPaths);
-            QSet<QString> assigned;
-            written = importer.assignCategories(paths, id, assigned);
-        }
-        if (written) {
-            importer.keepRow();
-        } else {
-            const QString why = importer.rowError();
-            if (!transaction || !transaction->isWhole()) {
-                // The server no longer holds the import's work as it was: nothing of it stands.
-                importer.fail(why);
-                return false;
-            }
-            if (!transaction->rollbackToSavepoint()) {
-                importer.fail(why + u"; undoing the row failed: "_s + transaction->errorText());
-                return false;
-            }
-            importer.forgetRow();
-            outcome.refused.append({row.sheetRow, row.serial, why});
-        }
         io.pump();
-        return true;
+        return goOn;
     });
+    if (read && !importer.failed())
+        importer.finish();
+    // Rows the server refused are found when their batch is written: told in sheet order.
+    std::stable_sort(outcome.refused.begin(), outcome.refused.end(),
+                     [](const RefusedRow& a, const RefusedRow& b) { return a.sheetRow < b.sheetRow; });
     importer.endRows();
     if (!read) {
         importer.fail(reader.error());

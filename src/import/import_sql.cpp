@@ -31,6 +31,19 @@ QString insertProduct(const QStringList& values)
     return u"INSERT INTO laptop_adatbazis VALUES (NULL, "_s + sqlQuoteList(values) + u");"_s;
 }
 
+QString insertProductsReturningIds(const QStringList& productStatements)
+{
+    // Each is insertProduct()'s statement: its VALUES row goes into the one statement.
+    const QString head = u"INSERT INTO laptop_adatbazis VALUES "_s;
+    QString sql = head;
+    for (qsizetype i = 0; i < productStatements.size(); ++i) {
+        if (i > 0)
+            sql += u", "_s;
+        sql += QStringView(productStatements.at(i)).sliced(head.size()).chopped(1);
+    }
+    return sql + u" RETURNING id;"_s;
+}
+
 QString insertFixPrices(const QString& id, const QStringList& prices)
 {
     return u"INSERT INTO fix_arak VALUES (NULL, "_s + sqlQuoteList(QStringList{id, u"0"_s} + prices) + u");"_s;

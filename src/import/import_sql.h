@@ -15,6 +15,8 @@ QString emptyDictionary();
 
 // values: the 41 fields after id, in table order.
 QString insertProduct(const QStringList& values);
+// Several products in one statement that answers with their new ids, in order.
+QString insertProductsReturningIds(const QStringList& productStatements);
 QString insertFixPrices(const QString& id, const QStringList& prices);
 QString insertCurrency(const QString& id, const QString& currency);
 QString insertInStock(const QString& id);

@@ -1,5 +1,9 @@
 #include "productlist/archive.h"
 
+#include <algorithm>
+#include <optional>
+
+#include <QHash>
 #include <QSet>
 #include <QSqlRecord>
 
@@ -139,6 +143,108 @@ bool archiveOne(shell::Interaction& io, shell::Connection& connection, const QSt
     return true;
 }
 
+// The columns of each table a batch copies, read once per run.
+class ArchiveColumns {
+public:
+    std::optional<QStringList> of(shell::Interaction& io, shell::Connection& connection, const QString& table)
+    {
+        if (const auto it = m_columns.constFind(table); it != m_columns.constEnd())
+            return *it;
+        shell::Query query(connection);
+        if (!shell::RunQuery(io, query, archive_sql::selectNoRow(table)))
+            return std::nullopt;
+        const QSqlRecord record = query.sqlQuery().record();
+        QStringList names;
+        for (int i = 0; i < record.count(); ++i)
+            names.append(record.fieldName(i));
+        m_columns.insert(table, names);
+        return names;
+    }
+
+private:
+    QHash<QString, QStringList> m_columns;
+};
+
+// Reads the first column of every row into out; false when the statement failed.
+bool readColumn(shell::Connection& connection, const QString& sql, QSet<QString>& out)
+{
+    shell::Query query(connection);
+    if (!query.exec(sql))
+        return false;
+    while (query.next())
+        out.insert(query.text(0));
+    return true;
+}
+
+// Many products moved together, a statement per table, in one transaction. Products
+// that are not there, or that already have a row in the archive (a run that stopped
+// half way), are left for archiveOne, which tells what it finds; so is every product of
+// a batch the server refuses any part of. Returns the products left; archived counts
+// those moved.
+QStringList archiveBatch(shell::Interaction& io, shell::Connection& connection, const QStringList& ids,
+                         shell::Progress& progress, shell::CatalogueLock& lock, ArchiveColumns& columns,
+                         QSet<QString>& used, bool& lockLost, int& archived)
+{
+    shell::Transaction transaction(connection);
+    if (!transaction.isActive())
+        return ids;
+    QSet<QString> present;
+    QSet<QString> conflicts;
+    bool read = readColumn(connection, archive_sql::selectPresentProducts(ids), present)
+        && readColumn(connection, archive_sql::selectAlreadyArchived(ids), conflicts);
+    for (const model::SideTable& t : model::sideTables()) {
+        if (read && t.archive != model::SideRows::None)
+            read = readColumn(connection, archive_sql::selectAlreadyArchivedSide(t, ids), conflicts);
+    }
+    if (!read)
+        return ids;
+    QStringList batch;
+    QStringList left;
+    for (const QString& id : ids)
+        (present.contains(id) && !conflicts.contains(id) ? batch : left).append(id);
+    if (batch.isEmpty())
+        return left;
+
+    QSet<QString> categories;
+    QStringList statements;
+    const std::optional<QStringList> productColumns = columns.of(io, connection, u"laptop_adatbazis"_s);
+    if (!productColumns)
+        return ids;
+    statements.append(archive_sql::copyProducts(*productColumns, batch));
+    for (const model::SideTable& t : model::sideTables()) {
+        if (t.archive == model::SideRows::None)
+            continue;
+        const std::optional<QStringList> sideColumns = columns.of(io, connection, t.name);
+        if (!sideColumns)
+            return ids;
+        if (t.name == u"product_categories"_s
+            && !readColumn(connection, archive_sql::selectCategoriesOf(t, batch), categories))
+            return ids;
+        statements.append(archive_sql::copySideRows(t, *sideColumns, batch));
+        statements.append(archive_sql::deleteSideRows(t, batch));
+    }
+    // Their markers would name products that are no longer there.
+    statements.append(archive_sql::deleteMarkers(u"a_betu"_s, batch));
+    statements.append(archive_sql::deleteMarkers(u"b_betu"_s, batch));
+    statements.append(archive_sql::deleteProducts(batch));
+    shell::Query query(connection);
+    for (const QString& sql : std::as_const(statements)) {
+        progress.log(sql);
+        if (!query.exec(sql))
+            return ids; // rolled back: each product alone tells what is wrong
+    }
+    if (!lock.stillHeld()) {
+        lockLost = true;
+        shell::Exception_Found(io, QString(), shell::catalogueLockLostText());
+        return ids;
+    }
+    if (!transaction.commit())
+        return ids;
+    used.unite(categories);
+    archived += int(batch.size());
+    return left;
+}
+
 } // namespace
 
 bool MoveRecord(shell::Interaction& io, shell::Query& query, const QString& table, shell::Progress* log)
@@ -185,13 +291,25 @@ ArchiveOutcome archiveProducts(shell::Interaction& io, shell::Connection& connec
     QSet<QString> keep;
     bool lockLost = false;
     progress.setRange(0, 100);
-    for (qsizetype n = 0; n < ids.size() && !lockLost; ++n) {
+    ArchiveColumns columns;
+    int batchSize = 1; // the first product lands at once; then batches of up to 256
+    for (qsizetype n = 0; n < ids.size() && !lockLost;) {
         setGauge(progress, n, ids.size());
-        progress.log(u"Archiving product with ID: "_s + ids.at(n));
-        if (archiveOne(io, connection, ids.at(n), progress, lock, keep, lockLost, outcome.errors))
-            ++outcome.archived;
-        else
-            ++outcome.failedProducts;
+        const QStringList batch = ids.mid(n, batchSize);
+        n += batch.size();
+        batchSize = std::min(256, batchSize * 2);
+        for (const QString& id : batch)
+            progress.log(u"Archiving product with ID: "_s + id);
+        const QStringList alone =
+            archiveBatch(io, connection, batch, progress, lock, columns, keep, lockLost, outcome.archived);
+        if (lockLost)
+            ++outcome.errors;
+        for (qsizetype i = 0; i < alone.size() && !lockLost; ++i) {
+            if (archiveOne(io, connection, alone.at(i), progress, lock, keep, lockLost, outcome.errors))
+                ++outcome.archived;
+            else
+                ++outcome.failedProducts;
+        }
         io.pump();
     }
     if (lockLost) {

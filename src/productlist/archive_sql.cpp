@@ -54,6 +54,84 @@ QString insertArchived(const QString& table, const QStringList& columns, const Q
         + shell::sqlQuoteList(values) + u");"_s;
 }
 
+namespace {
+
+QString columnList(const QStringList& columns, const QString& prefix = {})
+{
+    QStringList names;
+    for (QString column : columns)
+        names.append(prefix + u'`' + column.replace(u'`', u"``"_s) + u'`');
+    return names.join(u", "_s);
+}
+
+QString inList(const QStringList& ids)
+{
+    return u" IN ("_s + shell::sqlQuoteList(ids) + u')';
+}
+
+QString sideCondition(const model::SideTable& t, const QStringList& ids, const QString& prefix = {})
+{
+    QString condition = prefix + t.productColumn + inList(ids);
+    if (!t.typeColumn.isEmpty() && t.archive == model::SideRows::Laptop)
+        condition += u" AND "_s + prefix + t.typeColumn + u"='0'"_s;
+    return condition;
+}
+
+} // namespace
+
+QString selectPresentProducts(const QStringList& ids)
+{
+    return u"SELECT id FROM laptop_adatbazis WHERE id"_s + inList(ids) + u" FOR UPDATE;"_s;
+}
+
+QString selectAlreadyArchived(const QStringList& ids)
+{
+    return u"SELECT id FROM archive_laptop_adatbazis WHERE id"_s + inList(ids) + u';';
+}
+
+QString selectAlreadyArchivedSide(const model::SideTable& t, const QStringList& ids)
+{
+    return u"SELECT DISTINCT s."_s + t.productColumn + u" FROM "_s + t.name + u" s JOIN archive_"_s + t.name
+        + u" a ON a."_s + t.key + u" = s."_s + t.key + u" WHERE "_s + sideCondition(t, ids, u"s."_s) + u';';
+}
+
+QString selectCategoriesOf(const model::SideTable& t, const QStringList& ids)
+{
+    return u"SELECT DISTINCT prod_cat_category_id FROM "_s + t.name + u" WHERE "_s + sideCondition(t, ids) + u';';
+}
+
+QString selectNoRow(const QString& table)
+{
+    return u"SELECT * FROM "_s + table + u" LIMIT 0;"_s;
+}
+
+QString copyProducts(const QStringList& columns, const QStringList& ids)
+{
+    return u"INSERT INTO archive_laptop_adatbazis ("_s + columnList(columns) + u") SELECT "_s + columnList(columns)
+        + u" FROM laptop_adatbazis WHERE id"_s + inList(ids) + u" ORDER BY id;"_s;
+}
+
+QString copySideRows(const model::SideTable& t, const QStringList& columns, const QStringList& ids)
+{
+    return u"INSERT INTO archive_"_s + t.name + u" ("_s + columnList(columns) + u") SELECT "_s + columnList(columns)
+        + u" FROM "_s + t.name + u" WHERE "_s + sideCondition(t, ids) + u" ORDER BY "_s + t.key + u';';
+}
+
+QString deleteSideRows(const model::SideTable& t, const QStringList& ids)
+{
+    return u"DELETE FROM "_s + t.name + u" WHERE "_s + sideCondition(t, ids) + u';';
+}
+
+QString deleteMarkers(const QString& markerTable, const QStringList& ids)
+{
+    return u"DELETE FROM "_s + markerTable + u" WHERE a_product_id"_s + inList(ids) + u';';
+}
+
+QString deleteProducts(const QStringList& ids)
+{
+    return u"DELETE FROM laptop_adatbazis WHERE id"_s + inList(ids) + u';';
+}
+
 QString selectArchivedCategory(const QString& id)
 {
     return u"SELECT cat_id FROM archive_categories WHERE cat_id="_s + sqlQuote(id) + u";"_s;

@@ -23,6 +23,20 @@ QString deleteMarker(const QString& markerTable, const QString& productId);
 // A row copied as read from the server: every column named, backticked.
 QString insertArchived(const QString& table, const QStringList& columns, const QStringList& values);
 
+// Many products at once: those of ids that are there; those with a row already in
+// the archive (the product or a side row under its key); the side rows' laptop
+// categories; the rows copied into the archive and removed, a statement per table.
+QString selectPresentProducts(const QStringList& ids);
+QString selectAlreadyArchived(const QStringList& ids);
+QString selectAlreadyArchivedSide(const model::SideTable& table, const QStringList& ids);
+QString selectCategoriesOf(const model::SideTable& table, const QStringList& ids);
+QString selectNoRow(const QString& table);
+QString copyProducts(const QStringList& columns, const QStringList& ids);
+QString copySideRows(const model::SideTable& table, const QStringList& columns, const QStringList& ids);
+QString deleteSideRows(const model::SideTable& table, const QStringList& ids);
+QString deleteMarkers(const QString& markerTable, const QStringList& ids);
+QString deleteProducts(const QStringList& ids);
+
 QString selectArchivedCategory(const QString& id);
 QString selectNewestCategory(const QString& id);
 QString insertArchivedCategory(const QStringList& values);

@@ -201,4 +201,54 @@ RowBatches::Step RowBatches::write()
     return Step::Done;
 }
 
+void MergedInserts::add(const QString& sql)
+{
+    static const QString values = QStringLiteral(" VALUES ");
+    const qsizetype at = sql.startsWith(QStringLiteral("INSERT INTO ")) && sql.endsWith(u';')
+        ? sql.indexOf(values)
+        : -1;
+    if (at < 0) {
+        m_heads.append(sql); // alone, in its place: never merged
+        m_rows.append(QStringList());
+        return;
+    }
+    const QString head = sql.left(at + values.size());
+    const QString row = sql.sliced(head.size()).chopped(1);
+    qsizetype index = m_index.value(head, -1);
+    if (index < 0) {
+        index = m_heads.size();
+        m_index.insert(head, index);
+        m_heads.append(head);
+        m_rows.append(QStringList());
+    }
+    m_rows[index].append(row);
+}
+
+QStringList MergedInserts::take()
+{
+    QStringList out;
+    for (qsizetype i = 0; i < m_heads.size(); ++i) {
+        const QString& head = m_heads.at(i);
+        const QStringList& rows = m_rows.at(i);
+        if (rows.isEmpty()) {
+            out.append(head);
+            continue;
+        }
+        QString sql;
+        for (const QString& row : rows) {
+            if (!sql.isEmpty() && sql.size() + row.size() > maxStatementLength) {
+                out.append(sql + u';');
+                sql.clear();
+            }
+            sql += sql.isEmpty() ? head : QStringLiteral(", ");
+            sql += row;
+        }
+        out.append(sql + u';');
+    }
+    m_heads.clear();
+    m_rows.clear();
+    m_index.clear();
+    return out;
+}
+
 } // namespace shell

@@ -3,8 +3,10 @@
 #include <functional>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace shell {
 
@@ -92,6 +94,23 @@ private:
     QList<qint64> m_refused;
     QString m_error;
     std::function<void(const QString&)> m_shown;
+};
+
+// INSERT ... VALUES statements gathered and sent as one per table: statements with the
+// same head (everything up to VALUES) become one whose rows come in the order given,
+// split where one would grow too long. Heads keep the order they first came in; a
+// statement of another shape stays as it is, in its place.
+class MergedInserts {
+public:
+    void add(const QString& sql);
+    // The merged statements, and the gathered ones forgotten.
+    QStringList take();
+    bool isEmpty() const { return m_heads.isEmpty(); }
+
+private:
+    QStringList m_heads;
+    QList<QStringList> m_rows; // per head
+    QHash<QString, qsizetype> m_index;
 };
 
 } // namespace shell

@@ -123,7 +123,7 @@ TEST_F(BulkCliTest, Archive_MovesTheProductsWithAProgressLineEachAndDropsTheirMa
 
     const CliRun verbose = run({u"--verbose"_s, u"archive"_s, u"2"_s});
     EXPECT_EQ(verbose.exitCode, 0) << verbose.err.toStdString();
-    EXPECT_TRUE(verbose.err.contains(u"SELECT * FROM laptop_adatbazis WHERE id='2';"_s)) << verbose.err.toStdString();
+    EXPECT_TRUE(verbose.err.contains(u"DELETE FROM laptop_adatbazis WHERE id IN ('2');"_s)) << verbose.err.toStdString();
 }
 
 TEST_F(BulkCliTest, AFailedStatementIsOneLineUnlessVerbose)

@@ -404,7 +404,8 @@ TEST_F(CatalogueImportTest, SessionLostHalfWay_UndoesEverythingTheEmptyingInclud
     clean.clean = true;
     clean.emptyDictionary = true;
     const import::ImportOutcome outcome = import({fullRow(), {{1, u"3"_s}}}, clean, &watcher);
-    EXPECT_TRUE(outcome.failure.startsWith(u"Row 3: "_s)) << outcome.failure.toStdString();
+    // Both rows go to the server together: the failure names them.
+    EXPECT_TRUE(outcome.failure.startsWith(u"Rows 2 to 3: "_s)) << outcome.failure.toStdString();
     EXPECT_TRUE(outcome.refused.isEmpty());
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(import::summaryText(outcome, false).startsWith(u"Nothing was imported: the database is as it was before.\n"_s));
