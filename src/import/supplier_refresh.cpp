@@ -12,7 +12,6 @@
 #include "common/text.h"
 #include "import/refresh_sql.h"
 #include "import/supplier_archive.h"
-#include "model/markers.h"
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
@@ -234,23 +233,38 @@ ApplyOutcome applyRefresh(shell::Interaction& io, shell::Connection& connection,
         shell::Exception_Found(io, u"START TRANSACTION;"_s, transaction.errorText());
         return outcome;
     }
-    shell::Query query(connection);
-    int changed = 0;
+    // Many products per statement: prices, stock flags taken away and given, then the A
+    // marker of every changed product.
+    QList<std::pair<QString, QString>> prices;
+    QStringList outOfStock;
+    QStringList inStock;
+    QStringList marked;
     for (const MatchedProduct& m : report.matched) {
         if (!m.changes(choice))
             continue;
-        if (choice.prices && m.priceChanges()
-            && !shell::RunQuery(io, query, refresh_sql::updateNetPrice(m.id, m.entry.price)))
-            return outcome;
-        // Both mark the product A.
-        const bool marked = choice.stock && m.stockChanges()
-            ? model::ChangeRaktaron(io, query, m.id, *m.entry.inStock ? u"1"_s : u"0"_s)
-            : model::AddToMarkerA(io, query, m.id);
-        if (!marked)
-            return outcome;
-        ++changed;
+        if (choice.prices && m.priceChanges())
+            prices.append({m.id, m.entry.price});
+        if (choice.stock && m.stockChanges())
+            (*m.entry.inStock ? inStock : outOfStock).append(m.id);
+        marked.append(m.id);
+    }
+    constexpr qsizetype perStatement = 1000;
+    QStringList statements;
+    for (qsizetype first = 0; first < prices.size(); first += perStatement)
+        statements.append(refresh_sql::updateNetPrices(prices.mid(first, perStatement)));
+    for (qsizetype first = 0; first < outOfStock.size(); first += perStatement)
+        statements.append(refresh_sql::deleteInStock(outOfStock.mid(first, perStatement)));
+    for (qsizetype first = 0; first < inStock.size(); first += perStatement)
+        statements.append(refresh_sql::insertInStockOnce(inStock.mid(first, perStatement)));
+    for (qsizetype first = 0; first < marked.size(); first += perStatement)
+        statements.append(refresh_sql::insertMarkersAOnce(marked.mid(first, perStatement)));
+    shell::Query query(connection);
+    for (const QString& sql : std::as_const(statements)) {
+        if (!shell::RunQuery(io, query, sql))
+            return outcome; // rolled back: nothing of the refresh stands
         io.pump();
     }
+    const int changed = int(marked.size());
     if (!lock.stillHeld()) {
         shell::Exception_Found(io, QString(), shell::catalogueLockLostText());
         return outcome;

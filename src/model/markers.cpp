@@ -8,6 +8,7 @@
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/row_batches.h"
 #include "shell/transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -86,14 +87,20 @@ CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection)
         return {true, 0, true, {}};
     if (!shell::RunQuery(io, query, marker_sql::deleteMarkersB()))
         return {};
-    for (const QString& id : std::as_const(ids)) {
-        if (!shell::RunQuery(io, query, marker_sql::insertMarkerB(id)))
+    // Many markers per statement, in A's order.
+    shell::MergedInserts copies;
+    for (const QString& id : std::as_const(ids))
+        copies.add(marker_sql::insertMarkerB(id));
+    for (const QString& sql : copies.take()) {
+        if (!shell::RunQuery(io, query, sql))
             return {}; // rolled back: A and B stay as they were
     }
     // Only the markers that were copied: one added meanwhile stays in A.
-    if (!markerKeys.isEmpty()
-        && !shell::RunQuery(io, query, marker_sql::deleteMarkersA(markerKeys)))
-        return {};
+    constexpr qsizetype keysPerStatement = 10000;
+    for (qsizetype first = 0; first < markerKeys.size(); first += keysPerStatement) {
+        if (!shell::RunQuery(io, query, marker_sql::deleteMarkersA(markerKeys.mid(first, keysPerStatement))))
+            return {};
+    }
     if (!lock.stillHeld()) {
         shell::Exception_Found(io, QString(), shell::catalogueLockLostText());
         return {};

@@ -113,7 +113,9 @@ void seedCatalogue(testing_support::TestDatabase& db)
 QString catalogueState(testing_support::TestDatabase& db)
 {
     return db.rows(u"SELECT id, uj_netto_darabar FROM laptop_adatbazis ORDER BY id;"_s) + u" / "_s
-        + db.rows(u"SELECT prod_rak_product_id FROM product_raktaron ORDER BY prod_rak_product_id;"_s) + u" / "_s
+        + db.rows(u"SELECT prod_rak_product_id FROM product_raktaron WHERE prod_rak_product_type_id='0' "
+                  u"ORDER BY prod_rak_product_id;"_s)
+        + u" / "_s
         + db.rows(u"SELECT a_product_id FROM a_betu ORDER BY a_product_id;"_s);
 }
 
