@@ -298,6 +298,11 @@ std::optional<SheetSurvey> surveySheet(workbook::SheetReader& reader)
         return result;
     QHash<QString, int> lastRow;
     QSet<QString> repeated;
+    // The look needs the serials and the translations only.
+    QList<int> looked{serialColumn};
+    for (int group : translationGroups)
+        looked.append(group);
+    reader.readOnlyColumns(looked);
     const bool read = forEachDataRow(reader, [&](const workbook::SheetRow& row) {
         ++result.rows;
         const QString serial = serialText(row);
@@ -308,6 +313,7 @@ std::optional<SheetSurvey> surveySheet(workbook::SheetReader& reader)
             result.translations = result.translations || !common::trim(row.content(group)).isEmpty();
         return true;
     });
+    reader.readOnlyColumns({});
     if (!read)
         return std::nullopt;
     for (const QString& serial : std::as_const(repeated))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QDir>
 #include <QHash>
@@ -349,6 +350,7 @@ struct RawCell {
 
 struct SheetReader::Private {
     std::unique_ptr<Package> package;
+    std::vector<bool> wanted; // by column; empty: every column
     QString sheetName;
     QString sheetPart;
     SharedStrings shared;
@@ -467,6 +469,10 @@ struct SheetReader::Private {
             const auto reference = [&] { return u"R%1C%2"_s.arg(rowNumber).arg(column); };
             if (column > package->limits().maxColumn)
                 return fail(reference(), u"lies beyond the last column a sheet may have"_s);
+            if (!wanted.empty() && (column >= int(wanted.size()) || !wanted[column])) {
+                xml->skipCurrentElement();
+                continue;
+            }
             raw.type = a.value("t"_L1).toString();
             raw.style = a.value("s"_L1).toInt();
             while (xml->readNextStartElement()) {
@@ -570,6 +576,16 @@ QString SheetReader::error() const
 bool SheetReader::rewind()
 {
     return d->start();
+}
+
+void SheetReader::readOnlyColumns(const QList<int>& columns)
+{
+    d->wanted.clear();
+    for (int column : columns) {
+        if (column >= int(d->wanted.size()))
+            d->wanted.resize(column + 1, false);
+        d->wanted[column] = true;
+    }
 }
 
 std::unique_ptr<SheetReader> SheetReader::open(const QString& path, QString* error, const WorkbookLimits& limits)

@@ -81,6 +81,9 @@ public:
     QString error() const;
     // Back to the first row, to read the sheet once more.
     bool rewind();
+    // Only these columns' cells are read into the rows that follow (the others are
+    // passed over, quicker); empty: every column again.
+    void readOnlyColumns(const QList<int>& columns);
 
 private:
     struct Private;

@@ -302,7 +302,7 @@ TEST(WorkbookReaderTest, DatesEscapesAndFormulaValues_ReadAsTheSheetMeansThem)
 }
 
 // The sheet is read as it is asked for, and again from its start.
-TEST(WorkbookReaderTest, SheetReader_StreamsRowsAndRewinds)
+TEST(WorkbookReaderTest, SheetReader_StreamsRowsAndRewindsReadingTheColumnsAsked)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"stream.xlsx"_s);
@@ -312,8 +312,11 @@ TEST(WorkbookReaderTest, SheetReader_StreamsRowsAndRewinds)
     const std::unique_ptr<workbook::SheetReader> reader = workbook::SheetReader::open(path, &error);
     ASSERT_TRUE(reader) << error.toStdString();
     EXPECT_EQ(reader->name(), u"Current"_s);
-    for (int pass = 0; pass < 2; ++pass) {
+    // The second pass reads column 2 only; the third every column again.
+    const QList<QStringList> expected{{u"2:1=1,2=2"_s, u"5:1=plain"_s}, {u"2:2=2"_s}, {u"2:1=1,2=2"_s, u"5:1=plain"_s}};
+    for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass);
+        reader->readOnlyColumns(pass == 1 ? QList<int>{2} : QList<int>{});
         QStringList seen;
         workbook::SheetRow row;
         while (reader->next(row)) {
@@ -324,7 +327,7 @@ TEST(WorkbookReaderTest, SheetReader_StreamsRowsAndRewinds)
         }
         EXPECT_EQ(reader->error(), QString());
         // Cells sorted by column; the empty row left out.
-        EXPECT_EQ(seen, (QStringList{u"2:1=1,2=2"_s, u"5:1=plain"_s}));
+        EXPECT_EQ(seen, expected.at(pass));
         ASSERT_TRUE(reader->rewind());
     }
 }
