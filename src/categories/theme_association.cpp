@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include "categories/association_data.h"
+#include "categories/association_reports.h"
 #include "categories/association_rules.h"
 #include "categories/category_sql.h"
 #include "textgen/product_sku.h"
@@ -21,8 +22,6 @@ using namespace Qt::StringLiterals;
 namespace categories {
 
 namespace {
-
-constexpr int maxProblemLines = 20;
 
 const QString askOneTheme = u"Do you wish to initiate a full scale Category association fix?"_s;
 const QString askAllProducts = u"FIX Associations for all products and all categories? (This can take up a very long time)"_s;
@@ -569,74 +568,7 @@ private:
     QList<Written> m_waiting;
 };
 
-void reportProblems(shell::Interaction& io, const QStringList& problems)
-{
-    if (problems.isEmpty())
-        return;
-    QString text = QString::number(problems.size())
-        + u" product check(s) could not be made; those products were left as they are:"_s;
-    for (qsizetype i = 0; i < problems.size() && i < maxProblemLines; ++i)
-        text += u'\r' + problems.at(i);
-    if (problems.size() > maxProblemLines)
-        text += u"\r... and "_s + QString::number(problems.size() - maxProblemLines) + u" more"_s;
-    io.message(text);
-}
-
-void reportMissingCategories(shell::Interaction& io, const QMap<QString, int>& missing)
-{
-    if (missing.isEmpty())
-        return;
-    QString text = u"Sub-categories that do not exist, with the number of products that would have them:"_s;
-    for (auto it = missing.constBegin(); it != missing.constEnd(); ++it)
-        text += u"\r"_s + it.key() + u": "_s + QString::number(it.value());
-    io.message(text);
-}
-
-void initialise(AssociationObserver& observer)
-{
-    observer.setCaption(u"Association Progress Window"_s);
-    observer.setGauge(0);
-    observer.setStatus(u"Connecting To Database..."_s);
-    for (int row = 0; row < associationRowCaptions().size(); ++row)
-        observer.setValue(row, u"0"_s);
-}
-
 } // namespace
-
-const QStringList& associationRowCaptions()
-{
-    static const QStringList captions{u"Total products:"_s,          u"Products processed:"_s,
-                                      u"Associations OK:"_s,         u"Associations BAD:"_s,
-                                      u"Associations FIXED:"_s,      u"Product Added to A Betu:"_s,
-                                      u"Association Added:"_s,       u"Association Deleted:"_s,
-                                      u"Current Product:"_s,         u"Left unchanged (unreadable):"_s};
-    return captions;
-}
-
-QString associationRowValue(const AssociationCounters& counters, int row)
-{
-    switch (row) {
-    case TotalRow: return QString::number(counters.total);
-    case ProcessedRow: return QString::number(counters.processed);
-    case OkRow: return QString::number(counters.ok);
-    case BadRow: return QString::number(counters.bad);
-    case FixedRow: return QString::number(counters.fixed);
-    case AddedToARow: return QString::number(counters.addedToA);
-    case AddedRow: return QString::number(counters.added);
-    case DeletedRow: return QString::number(counters.deleted);
-    case CurrentProductRow: return counters.currentProduct;
-    case UnreadableRow: return QString::number(counters.unreadable);
-    }
-    return {};
-}
-
-QList<int> allAssociationThemes()
-{
-    QList<int> themes;
-    for (const AssociationTheme& theme : associationThemes())
-        themes.append(theme.number);
-    return themes;
-}
 
 AssociationOutcome fixAssociations(const QList<int>& themes, const QStringList& productIds,
                                    shell::Connection& mainConnection, shell::Interaction& io,
@@ -660,7 +592,7 @@ AssociationOutcome fixAssociations(const QList<int>& themes, const QStringList& 
     }
     // The first theme's window tells about connecting and reading.
     std::unique_ptr<AssociationObserver> first = observers();
-    initialise(*first);
+    initialiseObserver(*first);
     const std::unique_ptr<shell::Connection> connection = mainConnection.openWorkingConnection();
     if (!connection || !connection->isConnected())
         return outcome;
@@ -690,12 +622,12 @@ AssociationOutcome fixAssociations(const QList<int>& themes, const QStringList& 
     for (int i = 0; i < pass.themeCount(); ++i) {
         std::unique_ptr<AssociationObserver> observer = i == 0 ? std::move(first) : observers();
         if (i > 0)
-            initialise(*observer);
+            initialiseObserver(*observer);
         pass.report(*observer, i);
         outcome.themes.append(pass.outcome(i));
     }
-    reportProblems(io, outcome.problems);
-    reportMissingCategories(io, outcome.missingCategories);
+    reportAssociationProblems(io, outcome.problems);
+    reportMissingSubCategories(io, outcome.missingCategories);
     return outcome;
 }
 
