@@ -160,7 +160,13 @@ CategoryReader& LoadedAssociationData::categoryReader()
 
 bool LoadedAssociationData::load()
 {
-    if (!m_catalogue.loadProducts() || !m_catalogue.loadPricing())
+    // The columns the rules, the price and the SKU read: a run over a big catalogue keeps
+    // only these (another column would be read live).
+    static const QStringList ruleColumns{u"id"_s, u"sorszam"_s, u"gyarto"_s, u"nagyraktar"_s, u"netto_darabar"_s,
+                                         u"uj_netto_darabar"_s, u"kedvezmenyek"_s, u"tobbletnyeresegek"_s,
+                                         u"kijelzo"_s, u"billentyuzet"_s, u"operacios_rendszer"_s, u"processzor"_s,
+                                         u"grafikus_kartya"_s, u"tipusmegnevezes"_s, u"tipus"_s};
+    if (!m_catalogue.loadProducts(20000, ruleColumns) || !m_catalogue.loadPricing())
         return false;
     LiveCategoryReader live(m_connection, m_io);
     const std::optional<QList<CategoryRow>> rows = live.allRows(Table::Laptop);

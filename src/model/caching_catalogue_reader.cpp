@@ -146,7 +146,8 @@ bool CachingCatalogueReader::loadTable(const QString& sql, int keyColumns, std::
     return true;
 }
 
-bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional<ProductRows>& into, int pageRows)
+bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional<ProductRows>& into, int pageRows,
+                                             const QStringList& columns)
 {
     // Read in pages: the client library holds a whole result at once, and the whole
     // table would be most of the run's memory on a big catalogue.
@@ -157,7 +158,7 @@ bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional
     int idColumn = 0;
     for (;;) {
         shell::Query query(session());
-        if (!shell::RunQuery(m_io, query, catalogue_sql::selectProductPage(table, last, pageRows)))
+        if (!shell::RunQuery(m_io, query, catalogue_sql::selectProductPage(table, last, pageRows, columns)))
             return false;
         if (!last) {
             const QSqlRecord record = query.sqlQuery().record();
@@ -191,9 +192,9 @@ bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional
     return true;
 }
 
-bool CachingCatalogueReader::loadProducts(int pageRows)
+bool CachingCatalogueReader::loadProducts(int pageRows, const QStringList& columns)
 {
-    return loadProductRows(productTable, m_tables.products, pageRows);
+    return loadProductRows(productTable, m_tables.products, pageRows, columns);
 }
 
 bool CachingCatalogueReader::loadPricing()

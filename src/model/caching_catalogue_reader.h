@@ -28,8 +28,9 @@ public:
     bool dictionaryLoaded() const { return m_tables.dictionaryLoaded; }
 
     // Every laptop_adatbazis row, read in pages of pageRows in id order (a statement
-    // each); false when one failed (reported).
-    bool loadProducts(int pageRows = 20000);
+    // each); false when one failed (reported). With columns (id among them), only those
+    // are kept: a question about another column is read live.
+    bool loadProducts(int pageRows = 20000, const QStringList& columns = {});
     // The fixed prices, currencies, taxes, exchange rates and margins, one statement
     // each; false when one failed (reported; that table is then read live).
     bool loadPricing();
@@ -88,7 +89,8 @@ private:
         QList<QString> values;
         QHash<QString, int> columns;
     };
-    bool loadProductRows(const QString& table, std::optional<ProductRows>& into, int pageRows = 20000);
+    bool loadProductRows(const QString& table, std::optional<ProductRows>& into, int pageRows = 20000,
+                         const QStringList& columns = {});
     // The columns of a loaded row; nullopt when a column is not among the loaded ones.
     static std::optional<FieldsLookup> fieldsOf(const ProductRows& loaded, qint64 id, const QStringList& columns);
     static RowsLookup fromGroups(const RowGroups& groups, const QString& key);

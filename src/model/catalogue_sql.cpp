@@ -19,9 +19,9 @@ QString selectAllProducts(const QString& table)
     return u"SELECT * FROM "_s + table + u";"_s;
 }
 
-QString selectProductPage(const QString& table, std::optional<qint64> afterId, int limit)
+QString selectProductPage(const QString& table, std::optional<qint64> afterId, int limit, const QStringList& columns)
 {
-    QString sql = u"SELECT * FROM "_s + table;
+    QString sql = u"SELECT "_s + (columns.isEmpty() ? u"*"_s : columns.join(u", "_s)) + u" FROM "_s + table;
     if (afterId)
         sql += u" WHERE id > "_s + QString::number(*afterId);
     return sql + u" ORDER BY id LIMIT "_s + QString::number(limit) + u';';

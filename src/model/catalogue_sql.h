@@ -15,7 +15,8 @@ QString selectProductFields(const QString& table, const QStringList& columns, co
 QString selectAllProducts(const QString& table);
 // A page of a product table in id order: the rows after afterId (none: from the first),
 // at most limit of them.
-QString selectProductPage(const QString& table, std::optional<qint64> afterId, int limit);
+QString selectProductPage(const QString& table, std::optional<qint64> afterId, int limit,
+                          const QStringList& columns = {});
 
 // The column is named after the site: nullopt for anything but hu, sk and cz.
 std::optional<QString> selectFixPrice(const QString& id, const QString& language);
