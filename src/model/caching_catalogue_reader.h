@@ -47,6 +47,8 @@ public:
     bool loadSideFileTables();
 
     shell::Interaction& interaction() override { return m_io; }
+    // Each copy keeps its own (one per helper thread), never more than 50,000 texts.
+    QHash<QString, QString>* keptTexts() override;
     TranslationLookup translation(const QString& phrase, const QString& language) override;
     bool addTranslation(const QString& phrase, const QString& language, const QString& text) override;
     FieldsLookup productFields(const QString& id, const QStringList& columns, bool newestFirst = false) override;
@@ -128,6 +130,7 @@ private:
     shell::Connection* m_connection = nullptr;   // likewise
     shell::Interaction& m_io;
     Tables m_tables;
+    QHash<QString, QString> m_keptTexts;
 };
 
 } // namespace model

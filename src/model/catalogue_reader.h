@@ -59,6 +59,11 @@ public:
     // Where failed statements are reported and questions are asked.
     virtual shell::Interaction& interaction() = 0;
 
+    // Texts made from the product's values alone that a run over loaded tables may keep
+    // and give again for the same values (the dictionary does not change under it);
+    // nullptr where nothing may be kept (a live reader sees every change).
+    virtual QHash<QString, QString>* keptTexts() { return nullptr; }
+
     // The newest dictionary row of a phrase for a language code (as stored: upper case).
     virtual TranslationLookup translation(const QString& phrase, const QString& language) = 0;
     // Stores a new dictionary row; false when the statement failed (reported).

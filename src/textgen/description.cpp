@@ -31,9 +31,23 @@ QList<QStringList> entries(const QString& record)
     return result;
 }
 
-QString readable(components::BuildResult (*build)(const QString&), const QString& stored)
+QString keptText(model::CatalogueReader& reader, const QString& key, const std::function<QString()>& make)
 {
-    return build(stored).textOr(stored);
+    QHash<QString, QString>* texts = reader.keptTexts();
+    if (!texts)
+        return make();
+    if (const auto it = texts->constFind(key); it != texts->constEnd())
+        return *it;
+    QString text = make();
+    texts->insert(key, text);
+    return text;
+}
+
+QString readable(model::CatalogueReader& reader, components::BuildResult (*build)(const QString&), const QString& stored)
+{
+    // Many products share a record: its text is made once per run.
+    return keptText(reader, u"readable\x1f"_s + QString::number(reinterpret_cast<quintptr>(build)) + u'\x1f' + stored,
+                    [&] { return build(stored).textOr(stored); });
 }
 
 
@@ -62,11 +76,28 @@ DetailsRow flagRow(const QString& label, bool flag)
     return {label, flag, {}};
 }
 
+QString makeDetailsTable(model::CatalogueReader& reader, const QString& language, int kind, const QString& title,
+                         const QString& header, const QList<QList<DetailsRow>>& tableEntries, bool numbered);
+
 // The unfoldable table: a heading with the "mutat/elrejt" link, then per entry a header
 // row (numbered for drives and cards) and its rows, the last of them underlined.
 // Translations are asked in reading order, so a run asks its questions in page order.
 QString detailsTable(model::CatalogueReader& reader, const QString& language, int kind, const QString& title,
                      const QString& header, const QList<QList<DetailsRow>>& tableEntries, bool numbered)
+{
+    // The same values give the same table: made once per run.
+    QString key = u"details\x1f"_s + language + u'\x1f' + QString::number(kind) + u'\x1f' + title + u'\x1f' + header
+        + (numbered ? u"\x1fn"_s : u"\x1f"_s);
+    for (const QList<DetailsRow>& entry : tableEntries) {
+        key += u'\x1e';
+        for (const DetailsRow& row : entry)
+            key += u'\x1f' + row.label + (row.flag ? u"\x1d1"_s : u"\x1d0"_s) + row.value;
+    }
+    return keptText(reader, key, [&] { return makeDetailsTable(reader, language, kind, title, header, tableEntries, numbered); });
+}
+
+QString makeDetailsTable(model::CatalogueReader& reader, const QString& language, int kind, const QString& title,
+                         const QString& header, const QList<QList<DetailsRow>>& tableEntries, bool numbered)
 {
     const QString id = detailsTableId(kind);
     QString html = u"<p "_s + HTML_AddPStyling1() + u'>';
@@ -199,7 +230,7 @@ QString GenerateLeiras_Processzor(model::CatalogueReader& reader, const QString&
     if (options.modules)
         html += GenerateLeiras_Modules(reader, productId, languageCode, u"processzor_top"_s);
     html += GetVar(u"megnevezes_leiras_2"_s, languageCode);
-    html += readable(components::Build_Processzor, stored)
+    html += readable(reader, components::Build_Processzor, stored)
         + AddLink(articleParagraph(ArticleLink::Processor), languageCode);
     if (wantsDetails(options, stored) && p.size() >= 6) {
         const QList<DetailsRow> rows{
@@ -238,7 +269,7 @@ QString GenerateLeiras_Kijelzo(model::CatalogueReader& reader, const QString& pr
     }
     return descriptionBlock(languageCode, uR"(<a name="display"></a>)"_s, title,
                             displayBadges(p, SearchBadges(reader, languageCode)),
-                            readable(components::Build_Kijelzo, stored), details);
+                            readable(reader, components::Build_Kijelzo, stored), details);
 }
 
 QString GenerateLeiras_Memory(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
@@ -255,7 +286,7 @@ QString GenerateLeiras_Memory(model::CatalogueReader& reader, const QString& pro
         details = detailsTable(reader, languageCode, 2, u"Memória részletei:"_s, u"Memória"_s, {rows}, false);
     }
     return descriptionBlock(languageCode, uR"(<a name="memory"></a>)"_s, title, QString(),
-                            readable(components::Build_Memory, stored), details);
+                            readable(reader, components::Build_Memory, stored), details);
 }
 
 QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString& productId,
@@ -272,7 +303,7 @@ QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString&
             break;
         }
     }
-    const QString body = readable(components::Build_Merevlemez, stored)
+    const QString body = readable(reader, components::Build_Merevlemez, stored)
         + AddLink(articleParagraph(ArticleLink::HardDisks), languageCode);
     QString details;
     if (wantsDetails(options, stored) && allHave(drives, 5)) {
@@ -292,7 +323,7 @@ QString GenerateLeiras_GCard(model::CatalogueReader& reader, const QString& prod
     const QString stored = productColumn(reader, productId, u"grafikus_kartya"_s);
     const QList<QStringList> cards = entries(stored);
     const QString title = GetTranslation(reader, u"Grafikus kártya"_s, languageCode);
-    const QString body = readable(components::build_GCard, stored)
+    const QString body = readable(reader, components::build_GCard, stored)
         + AddLink(articleParagraph(ArticleLink::GraphicsCards), languageCode);
     QString details;
     if (wantsDetails(options, stored) && allHave(cards, 7)) {

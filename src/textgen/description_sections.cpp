@@ -144,7 +144,7 @@ QString GenerateLeiras_OptikaiMeghajto(model::CatalogueReader& reader, const QSt
     const QString badges = containsCI(items(stored).value(1), u"blu")
         ? SearchBadges(reader, languageCode).badge(u"images/leiras/bluray.png"_s, u"blu-ray"_s)
         : QString();
-    QString body = readable(components::Build, stored);
+    QString body = readable(reader, components::Build, stored);
     if (body.isEmpty())
         body = GetTranslation(reader, u"Optikai meghajtó nélkül"_s, languageCode);
     return descriptionBlock(languageCode, {}, title, badges, body, {});
@@ -166,14 +166,14 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
     };
     int column = 0;
     for (const Feature& f : features()) {
-        const QString value = common::trim(readable(f.build, row.value(column++)));
+        const QString value = common::trim(readable(reader, f.build, row.value(column++)));
         if (value.isEmpty())
             continue;
         if (f.keyword && (!f.badgeOnlyWith || value.contains(QStringView(f.badgeOnlyWith))))
             badges.append(search.open(QString::fromUtf16(f.keyword), QString::fromUtf16(f.image)));
         lines.append(featureLine(f.label, featureValue(value, f.ownName)));
     }
-    const QString fingerprint = common::trim(readable(components::Build, row.value(column++)));
+    const QString fingerprint = common::trim(readable(reader, components::Build, row.value(column++)));
     if (!fingerprint.isEmpty()) {
         const QString line = featureLine(u"Ujjlenyomat olvasó"_s, QString());
         lines.append(line + GetTranslation(reader, RemoveVan(fingerprint), languageCode));
@@ -264,7 +264,7 @@ QString GenerateLeiras_Billentyuzet(model::CatalogueReader& reader, const QStrin
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"billentyuzet"_s);
     const QString title = GetTranslation(reader, u"Billentyûzet"_s, languageCode);
-    const QString keyboard = readable(components::Build, stored);
+    const QString keyboard = readable(reader, components::Build, stored);
     const QString body = GetTranslation(reader, keyboard.isEmpty() ? u"Billentyûzet nélkül"_s : keyboard, languageCode);
     return descriptionBlock(languageCode, {}, title, {}, body, {});
 }
