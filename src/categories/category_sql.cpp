@@ -54,7 +54,7 @@ QString selectAssignment(const QString& productId, const QString& categoryId)
 QString insertAssignment(const QString& productId, const QString& categoryId)
 {
     return u"INSERT INTO product_categories VALUES (NULL, '0', "_s + sqlQuote(productId) + u", "_s
-        + sqlQuote(categoryId) + u");"_s;
+        + sqlQuote(categoryId) + u") ON DUPLICATE KEY UPDATE prod_cat_id=prod_cat_id;"_s;
 }
 
 QString deleteAssignment(const QString& categoryId, const QString& productId)
@@ -68,7 +68,8 @@ QString insertAssignments(const QString& productId, const QStringList& categoryI
     QStringList rows;
     for (const QString& category : categoryIds)
         rows.append(u"(NULL, '0', "_s + sqlQuote(productId) + u", "_s + sqlQuote(category) + u')');
-    return u"INSERT INTO product_categories VALUES "_s + rows.join(u", "_s) + u';';
+    return u"INSERT INTO product_categories VALUES "_s + rows.join(u", "_s)
+        + u" ON DUPLICATE KEY UPDATE prod_cat_id=prod_cat_id;"_s;
 }
 
 QString deleteAssignments(const QStringList& categoryIds, const QString& productId)

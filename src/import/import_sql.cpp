@@ -43,7 +43,8 @@ QString insertCurrency(const QString& id, const QString& currency)
 
 QString insertInStock(const QString& id)
 {
-    return u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + sqlQuote(id) + u");"_s;
+    return u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + sqlQuote(id)
+        + u") ON DUPLICATE KEY UPDATE prod_rak_id=prod_rak_id;"_s;
 }
 
 } // namespace import::import_sql

@@ -8,7 +8,8 @@
 namespace model::marker_sql {
 
 QString selectMarkerA(const QString& id);
-// Adds the marker only when the product has none, in the one statement.
+// Adds the marker only when the product has none: the table's unique key decides, so
+// two sessions (or two servers of a cluster) adding it at once leave one row.
 QString insertMarkerAOnce(const QString& id);
 QString truncateMarkers(const QString& table);
 QString selectMarkersA();

@@ -45,8 +45,8 @@ bool AddToABetu(shell::Interaction& io, shell::Query& query, const QString& id, 
         return false;
     if (query.next())
         return true;
-    // The condition is part of the insert, so a marker another session adds after the
-    // look-up is not doubled.
+    // The unique key decides, so a marker another session adds after the look-up is
+    // not doubled.
     const QString insert = marker_sql::insertMarkerAOnce(id);
     if (show && label)
         *label = insert;

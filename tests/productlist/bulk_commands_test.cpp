@@ -80,8 +80,7 @@ TEST_F(BulkCommandsTest, AddToABetu_MarkedTwice_KeepsOneRow)
     shell::Query q(db->connection());
     QString label;
     EXPECT_TRUE(model::AddToABetu(io, q, u"7"_s, true, &label));
-    EXPECT_EQ(label, u"INSERT INTO a_betu SELECT NULL, '7' FROM DUAL WHERE NOT EXISTS "
-                     u"(SELECT a_id FROM a_betu WHERE a_product_id='7');"_s);
+    EXPECT_EQ(label, u"INSERT INTO a_betu VALUES (NULL, '7') ON DUPLICATE KEY UPDATE a_id=a_id;"_s);
     label.clear();
     EXPECT_TRUE(model::AddToABetu(io, q, u"7"_s, true, &label));
     EXPECT_TRUE(label.isEmpty());

@@ -16,25 +16,25 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(db->ok()) << db->error().toStdString();
-        db->exec(u"DELETE FROM a_betu;"_s);
+        db->exec(u"DELETE FROM parameters;"_s);
         working = db->connection().openWorkingConnection();
         ASSERT_TRUE(working && working->isConnected());
     }
 
-    // One product: two markers; product 9's second one is refused (not a number).
+    // One product: two parameter rows; product 9's second one is refused (not a number).
     Step writeProduct(shell::ProductBatches& batches, const QString& product)
     {
         EXPECT_EQ(batches.begin(), Step::Done);
         shell::Query query(*working);
-        const bool first = query.exec(u"INSERT INTO a_betu (a_product_id) VALUES ('"_s + product + u"');"_s);
+        const bool first = query.exec(u"INSERT INTO parameters (param_product_id) VALUES ('"_s + product + u"');"_s);
         const QString again = product == u"9"_s ? u"x"_s : product;
-        const bool second = query.exec(u"INSERT INTO a_betu (a_product_id) VALUES ('"_s + again + u"');"_s);
+        const bool second = query.exec(u"INSERT INTO parameters (param_product_id) VALUES ('"_s + again + u"');"_s);
         if (!first || !second)
             return batches.undo();
         return batches.keep();
     }
 
-    QString kept() { return db->scalar(u"SELECT GROUP_CONCAT(a_product_id ORDER BY a_id) FROM a_betu;"_s); }
+    QString kept() { return db->scalar(u"SELECT GROUP_CONCAT(param_product_id ORDER BY param_id) FROM parameters;"_s); }
 
     std::unique_ptr<shell::Connection> working;
 };
