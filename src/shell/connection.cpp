@@ -269,6 +269,7 @@ bool Connection::beginTransaction()
 
 bool Connection::commitTransaction()
 {
+    m_commitErrorCode.clear();
     const bool lost = m_transactionLost;
     const QString ended = m_transactionEnded;
     const bool wasOpen = m_inTransaction;
@@ -290,8 +291,10 @@ bool Connection::commitTransaction()
     QSqlDatabase db = database();
     if (!db.commit()) {
         m_error = errorMessage(db.lastError());
+        m_commitErrorCode = db.lastError().nativeErrorCode();
         return false;
     }
+    m_commitErrorCode.clear();
     noteUsed();
     return true;
 }
@@ -380,6 +383,13 @@ bool Query::endsTransaction(const QString& nativeErrorCode)
     return nativeErrorCode == u"1213"_s || nativeErrorCode == u"1205"_s;
 }
 
+bool Query::isCommitConflict(const QString& nativeErrorCode)
+{
+    // 1213: a deadlock, or on a cluster a certification failure (another node's
+    // transaction on the same rows was ordered first).
+    return nativeErrorCode == u"1213"_s;
+}
+
 bool Query::timedOut(qint64 elapsedMs) const
 {
     // The driver reports a wait that ran out as a lost session; only the time tells.
@@ -399,6 +409,9 @@ bool Query::execOnce(const QString& sql)
         m_nativeCode.clear();
         m_timedOut = false;
         m_connection.noteStatement(sql);
+        // A plain read changes nothing a second run would need.
+        if (m_connection.journal() && m_connection.inTransaction() && !isSafeToRepeat(sql))
+            m_connection.journal()->append(sql);
     } else {
         m_error = errorMessage(m_query.lastError());
         m_nativeCode = m_query.lastError().nativeErrorCode();

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "shell/server_config.h"
@@ -53,6 +54,8 @@ public:
     const ConnectionSettings& settings() const { return m_settings; }
     bool isRemote() const;
     QString errorText() const { return m_error; }
+    // The server's error number of the last failed COMMIT (empty after a success).
+    QString commitErrorCode() const { return m_commitErrorCode; }
     QSqlDatabase database() const;
     QString connectionName() const { return m_name; }
 
@@ -89,6 +92,11 @@ public:
     void rollbackTransaction();
     // Records what a statement that ran on this session leaves behind.
     void noteStatement(const QString& sql);
+    // While set, every statement but a plain read that succeeds inside a transaction
+    // is appended to journal, so that the transaction's work can be run again
+    // (nullptr stops it).
+    void setJournal(QStringList* journal) { m_journal = journal; }
+    QStringList* journal() const { return m_journal; }
     void noteUsed() { m_idle.restart(); }
     qint64 idleMilliseconds() const { return m_idle.isValid() ? m_idle.elapsed() : 0; }
 
@@ -102,6 +110,8 @@ private:
     ConnectionSettings m_settings;
     ConnectionLimits m_limits;
     QString m_error;
+    QString m_commitErrorCode;
+    QStringList* m_journal = nullptr;
     QElapsedTimer m_idle;
     bool m_wasOpened = false;
     bool m_inTransaction = false;
@@ -151,6 +161,9 @@ public:
     static bool isLostConnection(const QString& nativeErrorCode);
     // The error leaves an open transaction unable to complete (deadlock, lock wait).
     static bool endsTransaction(const QString& nativeErrorCode);
+    // A COMMIT refused because another transaction (on this server or on another node
+    // of a cluster) changed the same rows first: the work may be run again.
+    static bool isCommitConflict(const QString& nativeErrorCode);
 
 private:
     bool execOnce(const QString& sql);

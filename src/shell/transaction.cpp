@@ -76,7 +76,18 @@ ProductBatches::ProductBatches(Connection& connection, std::function<bool()> may
 {
 }
 
-ProductBatches::~ProductBatches() = default;
+ProductBatches::~ProductBatches()
+{
+    closeJournal();
+}
+
+void ProductBatches::closeJournal()
+{
+    if (m_connection.journal() == &m_journal)
+        m_connection.setJournal(nullptr);
+    m_journal.clear();
+    m_mark = 0;
+}
 
 ProductBatches::Step ProductBatches::begin(bool severalStatements)
 {
@@ -88,7 +99,10 @@ ProductBatches::Step ProductBatches::begin(bool severalStatements)
             return Step::Failed;
         }
         m_started.start();
+        m_journal.clear();
+        m_connection.setJournal(&m_journal);
     }
+    m_mark = m_journal.size();
     m_savepoint = severalStatements;
     if (m_savepoint && !m_open->setSavepoint()) {
         m_error = m_open->errorText();
@@ -108,10 +122,13 @@ ProductBatches::Step ProductBatches::keep()
 ProductBatches::Step ProductBatches::undo()
 {
     // Without a savepoint the product's one statement was refused whole: nothing to undo.
-    if (m_open && (!m_savepoint || m_open->rollbackToSavepoint()) && m_open->isWhole())
+    if (m_open && (!m_savepoint || m_open->rollbackToSavepoint()) && m_open->isWhole()) {
+        m_journal.resize(m_mark); // the product's statements are gone from the batch
         return Step::Done;
+    }
     m_error = m_open ? m_open->errorText() : QString();
     m_open.reset(); // rolled back: the batch is lost
+    closeJournal();
     m_pending = 0;
     return Step::Failed;
 }
@@ -124,6 +141,8 @@ ProductBatches::Step ProductBatches::finish()
 ProductBatches::Step ProductBatches::commit()
 {
     std::unique_ptr<Transaction> open = std::move(m_open);
+    const QStringList journal = std::exchange(m_journal, {});
+    closeJournal();
     const int pending = std::exchange(m_pending, 0);
     if (pending == 0)
         return Step::Done; // nothing kept: rolled back as it goes
@@ -131,9 +150,45 @@ ProductBatches::Step ProductBatches::commit()
         return Step::Refused;
     if (!open->commit()) {
         m_error = open->errorText();
-        return Step::Failed;
+        // The server undid the batch; the work is run again once, with what the
+        // other transaction left, then reported as any failed commit.
+        if (!Query::isCommitConflict(m_connection.commitErrorCode()))
+            return Step::Failed;
+        const Step again = replay(journal);
+        if (again != Step::Done)
+            return again;
+        ++m_replayed;
     }
     m_size = std::min(m_perCommit, m_size * 2);
+    return Step::Done;
+}
+
+ProductBatches::Step ProductBatches::replay(const QStringList& journal)
+{
+    // A statement that asks about its session (a key just made, say) would not mean
+    // the same on a second run.
+    for (const QString& sql : journal) {
+        if (Query::dependsOnSession(sql))
+            return Step::Failed;
+    }
+    Transaction again(m_connection);
+    if (!again.isActive()) {
+        m_error = again.errorText();
+        return Step::Failed;
+    }
+    Query query(m_connection);
+    for (const QString& sql : journal) {
+        if (!query.exec(sql)) {
+            m_error = query.errorText();
+            return Step::Failed;
+        }
+    }
+    if (m_mayCommit && !m_mayCommit())
+        return Step::Refused;
+    if (!again.commit()) {
+        m_error = again.errorText();
+        return Step::Failed;
+    }
     return Step::Done;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 namespace shell {
 
@@ -50,6 +51,9 @@ private:
 // batch, not per product; a run killed at any moment loses whole products only. The
 // batches grow from one product (the first lands at once) to perCommit, and one is
 // committed once it has run for a second, however few products it holds.
+// A commit refused for a conflict with another transaction (a deadlock, or a cluster's
+// certification failure) is tried once more: the batch's kept statements, which the
+// connection journals while the batch is open, run again in a new transaction.
 class ProductBatches {
 public:
     // mayCommit is asked before each commit (the catalogue lock is still held, say);
@@ -76,9 +80,14 @@ public:
     // Products of the batch not committed yet.
     int pending() const { return m_pending; }
     QString errorText() const { return m_error; }
+    // Batches whose commit met a conflict and was run again.
+    int replayed() const { return m_replayed; }
 
 private:
     Step commit();
+    // Runs the journal in a new transaction and commits it (Failed with m_error).
+    Step replay(const QStringList& journal);
+    void closeJournal();
 
     Connection& m_connection;
     std::function<bool()> m_mayCommit;
@@ -88,6 +97,9 @@ private:
     bool m_savepoint = false; // the product in hand has its savepoint
     QElapsedTimer m_started;
     std::unique_ptr<Transaction> m_open;
+    QStringList m_journal;  // the open batch's statements
+    qsizetype m_mark = 0;   // where the product in hand began in m_journal
+    int m_replayed = 0;
     QString m_error;
 };
 
