@@ -153,13 +153,13 @@ CatalogueLock::CatalogueLock(const Connection& connection, CatalogueWriter write
         m_refusal = notConnectedText(m_session->errorText());
         return;
     }
+    Query query(*m_session);
+    // On a cluster, the lock's reads and updates wait for what the other nodes
+    // committed before them (a server that is no cluster node has nothing to wait for).
+    query.exec(u"SET SESSION wsrep_sync_wait=3;"_s);
     // The named lock first: on one server it refuses a second writer at once and
     // tells whether the holder of a row left behind is still alive. A server that
     // does not give named locks leaves the row alone to decide.
-    Query query(*m_session);
-    // On a cluster, the lock's reads wait for what the other nodes committed before
-    // them (a server that is no cluster node has nothing to wait for).
-    query.exec(u"SET SESSION wsrep_sync_wait=1;"_s);
     if (query.exec(u"SELECT GET_LOCK("_s + sqlQuote(m_name) + u", 0);"_s) && query.next()) {
         if (query.text(0) != u"1"_s) {
             m_refusal = catalogueBusyText(holderOfRow());
@@ -179,13 +179,19 @@ CatalogueLock::CatalogueLock(const Connection& connection, CatalogueWriter write
 
 CatalogueLock::~CatalogueLock()
 {
+    // A holder that found the lock lost still removes its row, if it is still its own.
+    const bool taken = m_heartbeat != nullptr;
     m_heartbeat.reset();
     if (!m_session->isConnected())
         return;
     Query query(*m_session);
-    if (m_held)
-        query.exec(u"DELETE FROM catalogue_locks WHERE lock_name="_s + sqlQuote(rowName()) + u" AND lock_session="_s
-                   + sqlQuote(m_token) + u";"_s);
+    if (taken) {
+        // Removing its own row is safe to repeat on a new session.
+        const QString release = u"DELETE FROM catalogue_locks WHERE lock_name="_s + sqlQuote(rowName())
+            + u" AND lock_session="_s + sqlQuote(m_token) + u";"_s;
+        if (!query.exec(release) && query.sessionLost())
+            query.exec(release);
+    }
     // Closing the session frees the named lock as well; releasing it first is quicker
     // for a waiting command than the server noticing the closed session.
     if (m_gate)
@@ -208,7 +214,7 @@ bool CatalogueLock::take(CatalogueWriter writer)
             m_refusal = query.errorText();
             return false;
         }
-        if (!query.exec(u"SELECT lock_writer, lock_session, lock_beat, lock_server = "_s + serverIdentity()
+        if (!query.exec(u"SELECT lock_writer, lock_session, lock_server = "_s + serverIdentity()
                         + u", lock_heartbeat < UTC_TIMESTAMP(6) - INTERVAL "_s
                         + QString::number(std::max(1, m_timing.staleSeconds))
                         + u" SECOND FROM catalogue_locks WHERE lock_name="_s + sqlQuote(rowName()) + u";"_s)) {
@@ -219,11 +225,10 @@ bool CatalogueLock::take(CatalogueWriter writer)
             continue; // released meanwhile: insert again
         const QString writerOfRow = query.text(0);
         const QString session = query.text(1);
-        const QString beat = query.text(2);
         // Holding the named lock, no live holder is on this server; elsewhere only
         // the heartbeat tells.
-        const bool deadHere = m_gate && query.text(3) == u"1"_s;
-        const bool stale = query.text(4) == u"1"_s;
+        const bool deadHere = m_gate && query.text(2) == u"1"_s;
+        const bool stale = query.text(3) == u"1"_s;
         if (!deadHere && !stale) {
             m_refusal = catalogueBusyText(writerName(writerOfRow));
             return false;
@@ -234,8 +239,7 @@ bool CatalogueLock::take(CatalogueWriter writer)
                        + sqlQuote(m_token) + u", lock_server="_s + serverIdentity()
                        + u", lock_connection=CONNECTION_ID(), lock_beat=lock_beat+1, lock_taken=UTC_TIMESTAMP(6), "
                          u"lock_heartbeat=UTC_TIMESTAMP(6) WHERE lock_name="_s
-                       + sqlQuote(rowName()) + u" AND lock_session="_s + sqlQuote(session) + u" AND lock_beat="_s
-                       + sqlQuote(beat) + u";"_s)
+                       + sqlQuote(rowName()) + u" AND lock_session="_s + sqlQuote(session) + u";"_s)
             && query.numRowsAffected() == 1)
             return true;
         m_refusal = catalogueBusyText(holderOfRow());
