@@ -281,7 +281,7 @@ TEST_F(BulkCommandsTest, DeleteAll_EmptiesTheLaptopRowsOfEveryTableWithAProductI
     db->truncate(tables);
     addProduct(1);
     for (const QString& t : productTables)
-        db->exec(u"INSERT INTO "_s + t.section(u'.', 0, 0) + u" ("_s + t.section(u'.', 1) + u") VALUES (1);"_s);
+        db->exec(u"INSERT IGNORE INTO "_s + t.section(u'.', 0, 0) + u" ("_s + t.section(u'.', 1) + u") VALUES (1);"_s);
     io.answerConfirm(true);
     EXPECT_TRUE(productlist::deleteAllProducts(io, db->connection(), {true, 1, 0, u"1"_s}));
     for (const QString& t : productTables) {
