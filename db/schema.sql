@@ -299,6 +299,8 @@ CREATE TABLE IF NOT EXISTS related_products (
   rel_related_product_type_id TINYINT NOT NULL DEFAULT 0,  -- 0 laptop_adatbazis, 1 stuff_adatbazis
   rel_product_name            TEXT NOT NULL DEFAULT '',    -- generated HU name of the related product
   PRIMARY KEY (rel_id),
+  UNIQUE KEY uq_rel_prod_pair (rel_product_id, rel_product_type_id, rel_related_product_id,
+                               rel_related_product_type_id),
   KEY idx_rel_prod_product (rel_product_id, rel_product_type_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -408,6 +410,7 @@ CREATE TABLE IF NOT EXISTS category_implications (
   impl_parent_category_name VARCHAR(255) NOT NULL DEFAULT '',
   impl_child_category_id    INT NOT NULL DEFAULT 0,
   PRIMARY KEY (impl_id),
+  UNIQUE KEY uq_impl_pair (impl_parent_category_id, impl_child_category_id),
   KEY idx_impl_parent (impl_parent_category_id),
   KEY idx_impl_child (impl_child_category_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
@@ -769,3 +772,18 @@ ALTER TABLE a_betu ADD UNIQUE KEY IF NOT EXISTS uq_a_betu_product (a_product_id)
 DELETE d FROM b_betu d JOIN b_betu k ON k.a_product_id = d.a_product_id AND k.a_id < d.a_id;
 SELECT CONCAT('b_betu: ', ROW_COUNT(), ' doubled row(s) folded') AS folded FROM DUAL WHERE ROW_COUNT() > 0;
 ALTER TABLE b_betu ADD UNIQUE KEY IF NOT EXISTS uq_b_betu_product (a_product_id);
+
+DELETE d FROM related_products d JOIN related_products k
+  ON k.rel_product_id = d.rel_product_id AND k.rel_product_type_id = d.rel_product_type_id
+  AND k.rel_related_product_id = d.rel_related_product_id
+  AND k.rel_related_product_type_id = d.rel_related_product_type_id AND k.rel_id < d.rel_id;
+SELECT CONCAT('related_products: ', ROW_COUNT(), ' doubled row(s) folded') AS folded FROM DUAL WHERE ROW_COUNT() > 0;
+ALTER TABLE related_products ADD UNIQUE KEY IF NOT EXISTS uq_rel_prod_pair
+  (rel_product_id, rel_product_type_id, rel_related_product_id, rel_related_product_type_id);
+
+DELETE d FROM category_implications d JOIN category_implications k
+  ON k.impl_parent_category_id = d.impl_parent_category_id AND k.impl_child_category_id = d.impl_child_category_id
+  AND k.impl_id < d.impl_id;
+SELECT CONCAT('category_implications: ', ROW_COUNT(), ' doubled row(s) folded') AS folded FROM DUAL WHERE ROW_COUNT() > 0;
+ALTER TABLE category_implications ADD UNIQUE KEY IF NOT EXISTS uq_impl_pair
+  (impl_parent_category_id, impl_child_category_id);

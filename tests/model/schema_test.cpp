@@ -133,6 +133,8 @@ TEST_F(SchemaTest, SetTables_DoubledRowsFoldedThenRefusedByTheKey)
         {"product_raktaron", "uq_prod_rak_product", "'0', '7'", "'1', '7'"},
         {"a_betu", "uq_a_betu_product", "'7'", "'8'"},
         {"b_betu", "uq_b_betu_product", "'7'", "'8'"},
+        {"related_products", "uq_rel_prod_pair", "'7', '0', '9', '1', 'bag'", "'7', '0', '9', '0', 'laptop'"},
+        {"category_implications", "uq_impl_pair", "'3', 'Laptop', '5'", "'3', 'Laptop', '6'"},
     };
     for (const SetTable& t : tables) {
         const QString table = QString::fromUtf8(t.table);
