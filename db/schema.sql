@@ -1,7 +1,8 @@
 -- Varnoka catalogue database: every table the program reads or writes.
 --
 -- Load into an empty (or existing) database:  mariadb <dbname> < db/schema.sql
--- Every statement is CREATE TABLE (or INDEX) IF NOT EXISTS, so loading it twice is harmless.
+-- Every statement is CREATE TABLE (or INDEX) IF NOT EXISTS, or adds a key only where it
+-- is missing (see the end), so loading it twice is harmless.
 --
 -- House rules that shape the tables:
 --  * The first column of every table is an auto-increment integer key.  The
@@ -138,6 +139,8 @@ CREATE TABLE IF NOT EXISTS product_categories (
   prod_cat_product_id  INT NOT NULL DEFAULT 0,
   prod_cat_category_id INT NOT NULL DEFAULT 0,  -- cat_id
   PRIMARY KEY (prod_cat_id),
+  -- a product is in a category once (also across the servers of a cluster)
+  UNIQUE KEY uq_prod_cat_pair (prod_cat_product_id, prod_cat_type_id, prod_cat_category_id),
   KEY idx_prod_cat_product (prod_cat_product_id, prod_cat_type_id),
   KEY idx_prod_cat_category (prod_cat_category_id, prod_cat_type_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
@@ -148,7 +151,7 @@ CREATE TABLE IF NOT EXISTS product_raktaron (
   prod_rak_product_type_id TINYINT NOT NULL DEFAULT 0,
   prod_rak_product_id      INT NOT NULL DEFAULT 0,
   PRIMARY KEY (prod_rak_id),
-  KEY idx_prod_rak_product (prod_rak_product_id, prod_rak_product_type_id),
+  UNIQUE KEY uq_prod_rak_product (prod_rak_product_id, prod_rak_product_type_id),
   KEY idx_prod_rak_type (prod_rak_product_type_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -296,6 +299,8 @@ CREATE TABLE IF NOT EXISTS related_products (
   rel_related_product_type_id TINYINT NOT NULL DEFAULT 0,  -- 0 laptop_adatbazis, 1 stuff_adatbazis
   rel_product_name            TEXT NOT NULL DEFAULT '',    -- generated HU name of the related product
   PRIMARY KEY (rel_id),
+  UNIQUE KEY uq_rel_prod_pair (rel_product_id, rel_product_type_id, rel_related_product_id,
+                               rel_related_product_type_id),
   KEY idx_rel_prod_product (rel_product_id, rel_product_type_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -359,7 +364,7 @@ CREATE TABLE IF NOT EXISTS a_betu (
   a_id         INT NOT NULL AUTO_INCREMENT,
   a_product_id INT NOT NULL DEFAULT 0,
   PRIMARY KEY (a_id),
-  KEY idx_a_betu_product (a_product_id)
+  UNIQUE KEY uq_a_betu_product (a_product_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- "B": the frozen export set copied from A (same columns as a_betu on purpose).
@@ -367,7 +372,7 @@ CREATE TABLE IF NOT EXISTS b_betu (
   a_id         INT NOT NULL AUTO_INCREMENT,
   a_product_id INT NOT NULL DEFAULT 0,
   PRIMARY KEY (a_id),
-  KEY idx_b_betu_product (a_product_id)
+  UNIQUE KEY uq_b_betu_product (a_product_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- ---------------------------------------------------------------------------
@@ -405,6 +410,7 @@ CREATE TABLE IF NOT EXISTS category_implications (
   impl_parent_category_name VARCHAR(255) NOT NULL DEFAULT '',
   impl_child_category_id    INT NOT NULL DEFAULT 0,
   PRIMARY KEY (impl_id),
+  UNIQUE KEY uq_impl_pair (impl_parent_category_id, impl_child_category_id),
   KEY idx_impl_parent (impl_parent_category_id),
   KEY idx_impl_child (impl_child_category_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
@@ -713,3 +719,71 @@ CREATE TABLE IF NOT EXISTS archive_categories (
   cat_category_parent_id INT NOT NULL DEFAULT -1,
   PRIMARY KEY (cat_id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- ---------------------------------------------------------------------------
+-- The catalogue lock
+-- ---------------------------------------------------------------------------
+
+-- The long writers (FIX, archive, import, ...) run one at a time per database: the
+-- one running holds the row named 'catalogue', taken by an insert under the unique
+-- name, so every server of a cluster sees it. The row names its holder and carries
+-- a heartbeat (UTC, the server's clock); a row whose heartbeat has grown old is
+-- taken over by the next writer.
+CREATE TABLE IF NOT EXISTS catalogue_locks (
+  lock_id         INT NOT NULL AUTO_INCREMENT,
+  lock_name       VARCHAR(64)  NOT NULL DEFAULT '',
+  lock_writer     VARCHAR(32)  NOT NULL DEFAULT '',  -- the command: fix, archive, import, ...
+  lock_machine    VARCHAR(255) NOT NULL DEFAULT '',  -- the holder's machine
+  lock_session    VARCHAR(64)  NOT NULL DEFAULT '',  -- the holder's own mark
+  lock_server     VARCHAR(512) NOT NULL DEFAULT '',  -- the server the holder's session is on
+  lock_connection BIGINT       NOT NULL DEFAULT 0,   -- its session there
+  lock_beat       BIGINT       NOT NULL DEFAULT 0,   -- counts the heartbeats
+  lock_taken      DATETIME(6)  NOT NULL DEFAULT '1970-01-01 00:00:00',
+  lock_heartbeat  DATETIME(6)  NOT NULL DEFAULT '1970-01-01 00:00:00',
+  PRIMARY KEY (lock_id),
+  UNIQUE KEY uq_lock_name (lock_name)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- ---------------------------------------------------------------------------
+-- Keys added to a database made before them.  Rows the program treats as a set
+-- were doubled where two writers met (on one server, or on two servers of a
+-- cluster): each set keeps its oldest row, the number folded is shown, and the key
+-- then refuses a doubled row whatever writes it.
+-- ---------------------------------------------------------------------------
+
+DELETE d FROM product_categories d JOIN product_categories k
+  ON k.prod_cat_product_id = d.prod_cat_product_id AND k.prod_cat_type_id = d.prod_cat_type_id
+  AND k.prod_cat_category_id = d.prod_cat_category_id AND k.prod_cat_id < d.prod_cat_id;
+SELECT CONCAT('product_categories: ', ROW_COUNT(), ' doubled row(s) folded') AS folded FROM DUAL WHERE ROW_COUNT() > 0;
+ALTER TABLE product_categories ADD UNIQUE KEY IF NOT EXISTS uq_prod_cat_pair
+  (prod_cat_product_id, prod_cat_type_id, prod_cat_category_id);
+
+DELETE d FROM product_raktaron d JOIN product_raktaron k
+  ON k.prod_rak_product_id = d.prod_rak_product_id AND k.prod_rak_product_type_id = d.prod_rak_product_type_id
+  AND k.prod_rak_id < d.prod_rak_id;
+SELECT CONCAT('product_raktaron: ', ROW_COUNT(), ' doubled row(s) folded') AS folded FROM DUAL WHERE ROW_COUNT() > 0;
+ALTER TABLE product_raktaron ADD UNIQUE KEY IF NOT EXISTS uq_prod_rak_product
+  (prod_rak_product_id, prod_rak_product_type_id);
+
+DELETE d FROM a_betu d JOIN a_betu k ON k.a_product_id = d.a_product_id AND k.a_id < d.a_id;
+SELECT CONCAT('a_betu: ', ROW_COUNT(), ' doubled row(s) folded') AS folded FROM DUAL WHERE ROW_COUNT() > 0;
+ALTER TABLE a_betu ADD UNIQUE KEY IF NOT EXISTS uq_a_betu_product (a_product_id);
+
+DELETE d FROM b_betu d JOIN b_betu k ON k.a_product_id = d.a_product_id AND k.a_id < d.a_id;
+SELECT CONCAT('b_betu: ', ROW_COUNT(), ' doubled row(s) folded') AS folded FROM DUAL WHERE ROW_COUNT() > 0;
+ALTER TABLE b_betu ADD UNIQUE KEY IF NOT EXISTS uq_b_betu_product (a_product_id);
+
+DELETE d FROM related_products d JOIN related_products k
+  ON k.rel_product_id = d.rel_product_id AND k.rel_product_type_id = d.rel_product_type_id
+  AND k.rel_related_product_id = d.rel_related_product_id
+  AND k.rel_related_product_type_id = d.rel_related_product_type_id AND k.rel_id < d.rel_id;
+SELECT CONCAT('related_products: ', ROW_COUNT(), ' doubled row(s) folded') AS folded FROM DUAL WHERE ROW_COUNT() > 0;
+ALTER TABLE related_products ADD UNIQUE KEY IF NOT EXISTS uq_rel_prod_pair
+  (rel_product_id, rel_product_type_id, rel_related_product_id, rel_related_product_type_id);
+
+DELETE d FROM category_implications d JOIN category_implications k
+  ON k.impl_parent_category_id = d.impl_parent_category_id AND k.impl_child_category_id = d.impl_child_category_id
+  AND k.impl_id < d.impl_id;
+SELECT CONCAT('category_implications: ', ROW_COUNT(), ' doubled row(s) folded') AS folded FROM DUAL WHERE ROW_COUNT() > 0;
+ALTER TABLE category_implications ADD UNIQUE KEY IF NOT EXISTS uq_impl_pair
+  (impl_parent_category_id, impl_child_category_id);

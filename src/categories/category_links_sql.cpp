@@ -45,7 +45,7 @@ QString deleteImplications(const QString& parentId)
 QString insertImplication(const QString& parentId, const QString& parentName, const QString& childId)
 {
     return u"INSERT INTO category_implications VALUES (NULL, "_s + sqlQuote(parentId) + u", "_s
-        + sqlQuote(parentName) + u", "_s + sqlQuote(childId) + u");"_s;
+        + sqlQuote(parentName) + u", "_s + sqlQuote(childId) + u") ON DUPLICATE KEY UPDATE impl_id=impl_id;"_s;
 }
 
 QString selectRelatedCategories(const QString& productId)

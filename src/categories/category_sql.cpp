@@ -54,7 +54,7 @@ QString selectAssignment(const QString& productId, const QString& categoryId)
 QString insertAssignment(const QString& productId, const QString& categoryId)
 {
     return u"INSERT INTO product_categories VALUES (NULL, '0', "_s + sqlQuote(productId) + u", "_s
-        + sqlQuote(categoryId) + u");"_s;
+        + sqlQuote(categoryId) + u") ON DUPLICATE KEY UPDATE prod_cat_id=prod_cat_id;"_s;
 }
 
 QString deleteAssignment(const QString& categoryId, const QString& productId)
@@ -67,13 +67,14 @@ QString insertAssignments(const QString& productId, const QStringList& categoryI
 {
     QStringList rows;
     for (const QString& category : categoryIds)
-        rows.append(u"(NULL, '0', "_s + sqlQuote(productId) + u", "_s + sqlQuote(category) + u')');
-    return u"INSERT INTO product_categories VALUES "_s + rows.join(u", "_s) + u';';
+        rows.append(assignmentInsertRow(productId, category));
+    const shell::RowBatches::Kind kind = assignmentInsertKind();
+    return kind.head + rows.join(kind.separator) + kind.tail;
 }
 
 shell::RowBatches::Kind assignmentInsertKind()
 {
-    return {u"INSERT INTO product_categories VALUES "_s, u", "_s, u";"_s};
+    return {u"INSERT INTO product_categories VALUES "_s, u", "_s, u" ON DUPLICATE KEY UPDATE prod_cat_id=prod_cat_id;"_s};
 }
 
 QString assignmentInsertRow(const QString& productId, const QString& categoryId)

@@ -35,7 +35,8 @@ QString deleteLaptopCategories(const QString& id)
 
 QString insertLaptopCategory(const QString& id, const QString& categoryId)
 {
-    return u"INSERT INTO product_categories VALUES (NULL, "_s + sqlQuoteList({u"0"_s, id, categoryId}) + u");"_s;
+    return u"INSERT INTO product_categories VALUES (NULL, "_s + sqlQuoteList({u"0"_s, id, categoryId})
+        + u") ON DUPLICATE KEY UPDATE prod_cat_id=prod_cat_id;"_s;
 }
 
 QString rekeySideRows(const model::SideTable& t, const QString& id, const QString& temporaryId)
@@ -108,7 +109,7 @@ QString selectMarkerA(const QString& id)
 
 QString insertMarkerA(const QString& id)
 {
-    return u"INSERT INTO a_betu VALUES (NULL, "_s + sqlQuote(id) + u");"_s;
+    return u"INSERT INTO a_betu VALUES (NULL, "_s + sqlQuote(id) + u") ON DUPLICATE KEY UPDATE a_id=a_id;"_s;
 }
 
 QString selectInStock(const QString& id)
@@ -119,7 +120,8 @@ QString selectInStock(const QString& id)
 
 QString insertInStock(const QString& id)
 {
-    return u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + sqlQuote(id) + u");"_s;
+    return u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + sqlQuote(id)
+        + u") ON DUPLICATE KEY UPDATE prod_rak_id=prod_rak_id;"_s;
 }
 
 QString deleteInStock(const QString& id)

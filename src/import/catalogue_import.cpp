@@ -174,13 +174,16 @@ private:
         m_row = {};
     }
 
-    // A statement of the batch's rows: held to go with the same table's other rows.
-    bool put(const QString& label, const QString& sql)
+    // Rows of one statement: run now, or, while a batch is written, held to go with the
+    // batch's other rows of the kind. Logged as the row's own statement.
+    bool put(const QString& label, const shell::RowBatches::Kind& kind, const QStringList& rows)
     {
+        const QString sql = kind.head + rows.join(kind.separator) + kind.tail;
         if (!m_merging)
             return write(label, sql);
         m_progress.log(label + sql);
-        m_merged.add(sql);
+        for (const QString& row : rows)
+            m_merged.add(kind, row);
         return true;
     }
 
@@ -243,8 +246,8 @@ private:
                 // An empty cell gives no translation: stored, it would hide a real one.
                 if (text.isEmpty() || m_dictionary.contains(k))
                     continue;
-                if (!put(u"Adding Translation ('"_s + sites.at(site) + u"'): "_s,
-                         model::dictionary_sql::insertTranslation(t.word, sites.at(site), text)))
+                if (!put(u"Adding Translation ('"_s + sites.at(site) + u"'): "_s, model::dictionary_sql::translationKind(),
+                         {model::dictionary_sql::translationRow(t.word, sites.at(site), text)}))
                     return false;
                 m_dictionary.insert(k);
                 m_row.dictionaryKeys.append(k);
@@ -265,13 +268,16 @@ private:
     bool attach(const ImportRow& row, const QString& id, const QStringList& toAssign)
     {
         ++m_row.products;
-        if (!put(u"Adding FixAr: "_s, import_sql::insertFixPrices(id, row.fixPrices))
-            || !put(u"Adding valuta: "_s, import_sql::insertCurrency(id, row.currency))
-            || (row.inStock && !put(u"Adding Raktaron: "_s, import_sql::insertInStock(id))))
+        if (!put(u"Adding FixAr: "_s, import_sql::fixPricesKind(), {import_sql::fixPricesRow(id, row.fixPrices)})
+            || !put(u"Adding valuta: "_s, import_sql::currencyKind(), {import_sql::currencyRow(id, row.currency)})
+            || (row.inStock && !put(u"Adding Raktaron: "_s, import_sql::inStockKind(), {import_sql::inStockRow(id)})))
             return false;
         if (toAssign.isEmpty())
             return true;
-        if (!put(u"Assigning categories: "_s, categories::category_sql::insertAssignments(id, toAssign)))
+        QStringList assignments;
+        for (const QString& category : toAssign)
+            assignments.append(categories::category_sql::assignmentInsertRow(id, category));
+        if (!put(u"Assigning categories: "_s, categories::category_sql::assignmentInsertKind(), assignments))
             return false;
         m_row.assignments += int(toAssign.size());
         return true;

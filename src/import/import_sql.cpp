@@ -44,19 +44,49 @@ QString insertProductsReturningIds(const QStringList& productStatements)
     return sql + u" RETURNING id;"_s;
 }
 
+shell::RowBatches::Kind fixPricesKind()
+{
+    return {u"INSERT INTO fix_arak VALUES "_s, u", "_s, u";"_s};
+}
+
+QString fixPricesRow(const QString& id, const QStringList& prices)
+{
+    return u"(NULL, "_s + sqlQuoteList(QStringList{id, u"0"_s} + prices) + u')';
+}
+
+shell::RowBatches::Kind currencyKind()
+{
+    return {u"INSERT INTO product_valuta VALUES "_s, u", "_s, u";"_s};
+}
+
+QString currencyRow(const QString& id, const QString& currency)
+{
+    return u"(NULL, "_s + sqlQuoteList({u"0"_s, id, currency}) + u')';
+}
+
+shell::RowBatches::Kind inStockKind()
+{
+    return {u"INSERT INTO product_raktaron VALUES "_s, u", "_s, u" ON DUPLICATE KEY UPDATE prod_rak_id=prod_rak_id;"_s};
+}
+
+QString inStockRow(const QString& id)
+{
+    return u"(NULL, '0', "_s + sqlQuote(id) + u')';
+}
+
 QString insertFixPrices(const QString& id, const QStringList& prices)
 {
-    return u"INSERT INTO fix_arak VALUES (NULL, "_s + sqlQuoteList(QStringList{id, u"0"_s} + prices) + u");"_s;
+    return shell::statementOf(fixPricesKind(), fixPricesRow(id, prices));
 }
 
 QString insertCurrency(const QString& id, const QString& currency)
 {
-    return u"INSERT INTO product_valuta VALUES (NULL, "_s + sqlQuoteList({u"0"_s, id, currency}) + u");"_s;
+    return shell::statementOf(currencyKind(), currencyRow(id, currency));
 }
 
 QString insertInStock(const QString& id)
 {
-    return u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + sqlQuote(id) + u");"_s;
+    return shell::statementOf(inStockKind(), inStockRow(id));
 }
 
 } // namespace import::import_sql

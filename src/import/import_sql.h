@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/row_batches.h"
+
 // Every statement of the catalogue import, values quoted.
 namespace import::import_sql {
 
@@ -18,6 +20,13 @@ QString insertProduct(const QStringList& values);
 // Several products in one statement that answers with their new ids, in order.
 QString insertProductsReturningIds(const QStringList& productStatements);
 QString insertFixPrices(const QString& id, const QStringList& prices);
+// The side rows above as rows of their kind, for many in one statement.
+shell::RowBatches::Kind fixPricesKind();
+QString fixPricesRow(const QString& id, const QStringList& prices);
+shell::RowBatches::Kind currencyKind();
+QString currencyRow(const QString& id, const QString& currency);
+shell::RowBatches::Kind inStockKind();
+QString inStockRow(const QString& id);
 QString insertCurrency(const QString& id, const QString& currency);
 QString insertInStock(const QString& id);
 

@@ -183,7 +183,9 @@ QString relatedExists(const QString& productId, const QString& relatedId, const 
 
 QString insertRelated(const QString& productId, const QString& relatedId, const QString& type, const QString& name)
 {
-    return insertInto(u"related_products"_s, {productId, u"0"_s, relatedId, type, name});
+    // A product related once: a row another session added meanwhile stays as it is.
+    return insertInto(u"related_products"_s, {productId, u"0"_s, relatedId, type, name}).chopped(1)
+        + u" ON DUPLICATE KEY UPDATE rel_id=rel_id;"_s;
 }
 
 QString deleteRelated(const QString& key)

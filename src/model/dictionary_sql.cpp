@@ -13,10 +13,19 @@ QString selectTranslation(const QString& phrase, const QString& language)
         + u" AND language="_s + sqlQuote(language) + u" ORDER BY id DESC LIMIT 1;"_s;
 }
 
+shell::RowBatches::Kind translationKind()
+{
+    return {u"INSERT INTO laptop_adatbazis_forditasok VALUES "_s, u", "_s, u";"_s};
+}
+
+QString translationRow(const QString& phrase, const QString& language, const QString& text)
+{
+    return u"(NULL, "_s + sqlQuote(phrase) + u", "_s + sqlQuote(language) + u", "_s + sqlQuote(text) + u')';
+}
+
 QString insertTranslation(const QString& phrase, const QString& language, const QString& text)
 {
-    return u"INSERT INTO laptop_adatbazis_forditasok VALUES (NULL, "_s + sqlQuote(phrase) + u", "_s
-        + sqlQuote(language) + u", "_s + sqlQuote(text) + u");"_s;
+    return shell::statementOf(translationKind(), translationRow(phrase, language, text));
 }
 
 QString selectAllTranslations()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/row_batches.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,9 @@ namespace model::dictionary_sql {
 // The newest translation of a phrase for one language.
 QString selectTranslation(const QString& phrase, const QString& language);
 QString insertTranslation(const QString& phrase, const QString& language, const QString& text);
+// The same as a row, for many in one statement (shell::MergedInserts).
+shell::RowBatches::Kind translationKind();
+QString translationRow(const QString& phrase, const QString& language, const QString& text);
 // The whole dictionary, oldest first, for readers that answer from memory.
 QString selectAllTranslations();
 // All rows of a phrase, every language (the "Fordítás" count).

@@ -14,20 +14,24 @@ QString selectMarkerA(const QString& id)
 
 QString insertMarkerAOnce(const QString& id)
 {
-    // NULL, not '': the server runs in strict mode.
-    return u"INSERT INTO a_betu SELECT NULL, "_s + sqlQuote(id)
-        + u" FROM DUAL WHERE NOT EXISTS (SELECT a_id FROM a_betu WHERE a_product_id="_s + sqlQuote(id) + u");"_s;
+    // NULL, not '': the server runs in strict mode. A marker is there once: one that
+    // another session (or server) added meanwhile stays as it is, with its place.
+    return shell::statementOf(markerAOnceKind(), markerAOnceRow(id));
 }
 
 shell::RowBatches::Kind markerAOnceKind()
 {
-    return {u"INSERT INTO a_betu SELECT NULL, wanted.id FROM ("_s, u" UNION ALL "_s,
-            u") AS wanted WHERE NOT EXISTS (SELECT a_id FROM a_betu WHERE a_product_id=wanted.id);"_s};
+    return {u"INSERT INTO a_betu VALUES "_s, u", "_s, u" ON DUPLICATE KEY UPDATE a_id=a_id;"_s};
 }
 
 QString markerAOnceRow(const QString& id)
 {
-    return u"SELECT "_s + sqlQuote(id) + u" AS id"_s;
+    return u"(NULL, "_s + sqlQuote(id) + u')';
+}
+
+shell::RowBatches::Kind markerBKind()
+{
+    return {u"INSERT INTO b_betu VALUES "_s, u", "_s, u" ON DUPLICATE KEY UPDATE a_id=a_id;"_s};
 }
 
 QString truncateMarkers(const QString& table)
@@ -47,7 +51,7 @@ QString deleteMarkersB()
 
 QString insertMarkerB(const QString& id)
 {
-    return u"INSERT INTO b_betu VALUES (NULL, "_s + sqlQuote(id) + u");"_s;
+    return shell::statementOf(markerBKind(), markerAOnceRow(id));
 }
 
 QString deleteMarkersA(const QStringList& markerIds)
@@ -79,7 +83,8 @@ QString selectInStock(const QString& id)
 
 QString insertInStock(const QString& id)
 {
-    return u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + sqlQuote(id) + u");"_s;
+    return u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + sqlQuote(id)
+        + u") ON DUPLICATE KEY UPDATE prod_rak_id=prod_rak_id;"_s;
 }
 
 QString deleteInStock(const QString& id)

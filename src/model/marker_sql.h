@@ -10,10 +10,13 @@
 namespace model::marker_sql {
 
 QString selectMarkerA(const QString& id);
-// Adds the marker only when the product has none, in the one statement.
+// Adds the marker only when the product has none: the table's unique key decides, so
+// two sessions (or two servers of a cluster) adding it at once leave one row.
 QString insertMarkerAOnce(const QString& id);
 // The same for many products in one statement (shell::RowBatches).
+// A and B markers alike, where the product has none.
 shell::RowBatches::Kind markerAOnceKind();
+shell::RowBatches::Kind markerBKind();
 QString markerAOnceRow(const QString& id);
 QString truncateMarkers(const QString& table);
 QString selectMarkersA();

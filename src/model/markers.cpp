@@ -46,8 +46,8 @@ bool AddToABetu(shell::Interaction& io, shell::Query& query, const QString& id, 
         return false;
     if (query.next())
         return true;
-    // The condition is part of the insert, so a marker another session adds after the
-    // look-up is not doubled.
+    // The unique key decides, so a marker another session adds after the look-up is
+    // not doubled.
     const QString insert = marker_sql::insertMarkerAOnce(id);
     if (show && label)
         *label = insert;
@@ -90,7 +90,7 @@ CopyOutcome Copy_to_B(shell::Interaction& io, shell::Connection& connection)
     // Many markers per statement, in A's order.
     shell::MergedInserts copies;
     for (const QString& id : std::as_const(ids))
-        copies.add(marker_sql::insertMarkerB(id));
+        copies.add(marker_sql::markerBKind(), marker_sql::markerAOnceRow(id));
     for (const QString& sql : copies.take()) {
         if (!shell::RunQuery(io, query, sql))
             return {}; // rolled back: A and B stay as they were

@@ -269,6 +269,7 @@ bool Connection::beginTransaction()
 
 bool Connection::commitTransaction()
 {
+    m_commitErrorCode.clear();
     const bool lost = m_transactionLost;
     const QString ended = m_transactionEnded;
     const bool wasOpen = m_inTransaction;
@@ -290,8 +291,10 @@ bool Connection::commitTransaction()
     QSqlDatabase db = database();
     if (!db.commit()) {
         m_error = errorMessage(db.lastError());
+        m_commitErrorCode = db.lastError().nativeErrorCode();
         return false;
     }
+    m_commitErrorCode.clear();
     noteUsed();
     return true;
 }
@@ -378,6 +381,13 @@ bool Query::endsTransaction(const QString& nativeErrorCode)
     // time-out: only the statement is undone, but the transaction can no longer be
     // completed as its writer meant it.
     return nativeErrorCode == u"1213"_s || nativeErrorCode == u"1205"_s;
+}
+
+bool Query::isCommitConflict(const QString& nativeErrorCode)
+{
+    // 1213: a deadlock, or on a cluster a certification failure (another node's
+    // transaction on the same rows was ordered first).
+    return nativeErrorCode == u"1213"_s;
 }
 
 bool Query::timedOut(qint64 elapsedMs) const

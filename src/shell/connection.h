@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "shell/server_config.h"
@@ -53,6 +54,8 @@ public:
     const ConnectionSettings& settings() const { return m_settings; }
     bool isRemote() const;
     QString errorText() const { return m_error; }
+    // The server's error number of the last failed COMMIT (empty after a success).
+    QString commitErrorCode() const { return m_commitErrorCode; }
     QSqlDatabase database() const;
     QString connectionName() const { return m_name; }
 
@@ -102,6 +105,7 @@ private:
     ConnectionSettings m_settings;
     ConnectionLimits m_limits;
     QString m_error;
+    QString m_commitErrorCode;
     QElapsedTimer m_idle;
     bool m_wasOpened = false;
     bool m_inTransaction = false;
@@ -151,6 +155,11 @@ public:
     static bool isLostConnection(const QString& nativeErrorCode);
     // The error leaves an open transaction unable to complete (deadlock, lock wait).
     static bool endsTransaction(const QString& nativeErrorCode);
+    // A COMMIT refused because another transaction (on this server or on another node
+    // of a cluster) changed the same rows first: the work may be run again.
+    static bool isCommitConflict(const QString& nativeErrorCode);
+    // The server's code of the last failure ("1213"), empty after a success.
+    QString nativeErrorCode() const { return m_nativeCode; }
 
 private:
     bool execOnce(const QString& sql);

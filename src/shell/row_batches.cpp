@@ -98,12 +98,12 @@ bool RowBatches::run(const QString& sql, bool reported)
     if (m_shown)
         m_shown(sql);
     Query query(m_connection);
-    if (reported)
-        return RunQuery(m_io, query, sql);
-    if (query.exec(sql))
-        return true;
-    m_error = query.errorText();
-    return false;
+    const bool ran = reported ? RunQuery(m_io, query, sql) : query.exec(sql);
+    if (!ran) {
+        m_error = query.errorText();
+        m_conflict = Query::isCommitConflict(query.nativeErrorCode());
+    }
+    return ran;
 }
 
 bool RowBatches::writeTogether()
@@ -135,7 +135,8 @@ bool RowBatches::writeOneByOne(Transaction& transaction, QList<qint64>& refused)
         }
         if (!written) {
             if ((savepoint && !transaction.rollbackToSavepoint()) || !transaction.isWhole()) {
-                m_error = transaction.errorText();
+                if (m_error.isEmpty())
+                    m_error = transaction.errorText();
                 return false;
             }
             refused.append(m_products.at(p).tag);
@@ -144,81 +145,84 @@ bool RowBatches::writeOneByOne(Transaction& transaction, QList<qint64>& refused)
     return true;
 }
 
-RowBatches::Step RowBatches::write()
+bool RowBatches::commit(Transaction& transaction)
 {
-    const auto drop = [this] {
-        m_products.clear();
-        m_rows.clear();
-        m_productStart = 0;
-    };
+    if (transaction.commit())
+        return true;
+    m_error = transaction.errorText();
+    m_conflict = m_conflict || Query::isCommitConflict(m_connection.commitErrorCode());
+    return false;
+}
+
+RowBatches::Step RowBatches::writeOnce(QList<qint64>& refused)
+{
+    m_conflict = false;
+    m_error.clear();
     Transaction transaction(m_connection);
     if (!transaction.isActive()) {
         m_error = transaction.errorText();
-        drop();
         return Step::Failed;
     }
-    QList<qint64> refused;
-    if (!writeTogether()) {
-        if (!transaction.isWhole()) {
-            drop();
-            return Step::Failed;
-        }
-        transaction.rollback();
-        Transaction again(m_connection);
-        if (!again.isActive() || !writeOneByOne(again, refused)) {
-            if (m_error.isEmpty())
-                m_error = again.errorText();
-            drop();
-            return Step::Failed;
-        }
-        if (m_mayCommit && !m_mayCommit()) {
-            drop();
+    if (writeTogether()) {
+        if (m_mayCommit && !m_mayCommit())
             return Step::Refused;
-        }
-        if (!again.commit()) {
-            m_error = again.errorText();
-            drop();
-            return Step::Failed;
-        }
-    } else {
-        if (m_mayCommit && !m_mayCommit()) {
-            drop();
-            return Step::Refused;
-        }
-        if (!transaction.commit()) {
-            m_error = transaction.errorText();
-            drop();
-            return Step::Failed;
-        }
+        return commit(transaction) ? Step::Done : Step::Failed;
     }
-    for (const Product& product : std::as_const(m_products)) {
-        if (!refused.contains(product.tag))
-            m_committed.append(product.tag);
+    if (!transaction.isWhole())
+        return Step::Failed; // the server ended it (a conflict, say) or the session was lost
+    transaction.rollback();
+    Transaction again(m_connection);
+    if (!again.isActive()) {
+        m_error = again.errorText();
+        return Step::Failed;
     }
-    m_refused += refused;
-    m_size = std::min(m_perCommit, m_size * 2);
-    drop();
-    return Step::Done;
+    m_conflict = false;
+    if (!writeOneByOne(again, refused))
+        return Step::Failed;
+    if (m_mayCommit && !m_mayCommit())
+        return Step::Refused;
+    return commit(again) ? Step::Done : Step::Failed;
 }
 
-void MergedInserts::add(const QString& sql)
+RowBatches::Step RowBatches::write()
 {
-    static const QString values = QStringLiteral(" VALUES ");
-    const qsizetype at = sql.startsWith(QStringLiteral("INSERT INTO ")) && sql.endsWith(u';')
-        ? sql.indexOf(values)
-        : -1;
-    if (at < 0) {
-        m_heads.append(sql); // alone, in its place: never merged
-        m_rows.append(QStringList());
-        return;
+    QList<qint64> refused;
+    Step step = writeOnce(refused);
+    if (step == Step::Failed && m_conflict) {
+        // The server undid the batch for a conflict with another transaction (a deadlock,
+        // or a cluster's certification failure): its rows, still here, go once more.
+        refused.clear();
+        step = writeOnce(refused);
+        if (step == Step::Done)
+            ++m_replayed;
     }
-    const QString head = sql.left(at + values.size());
-    const QString row = sql.sliced(head.size()).chopped(1);
-    qsizetype index = m_index.value(head, -1);
+    if (step == Step::Done) {
+        for (const Product& product : std::as_const(m_products)) {
+            if (!refused.contains(product.tag))
+                m_committed.append(product.tag);
+        }
+        m_refused += refused;
+        m_size = std::min(m_perCommit, m_size * 2);
+    }
+    m_products.clear();
+    m_rows.clear();
+    m_productStart = 0;
+    return step;
+}
+
+QString statementOf(const RowBatches::Kind& kind, const QString& row)
+{
+    return kind.head + row + kind.tail;
+}
+
+void MergedInserts::add(const RowBatches::Kind& kind, const QString& row)
+{
+    const QString key = kind.head + QChar(0) + kind.separator + QChar(0) + kind.tail;
+    qsizetype index = m_index.value(key, -1);
     if (index < 0) {
-        index = m_heads.size();
-        m_index.insert(head, index);
-        m_heads.append(head);
+        index = m_kinds.size();
+        m_index.insert(key, index);
+        m_kinds.append(kind);
         m_rows.append(QStringList());
     }
     m_rows[index].append(row);
@@ -227,25 +231,20 @@ void MergedInserts::add(const QString& sql)
 QStringList MergedInserts::take()
 {
     QStringList out;
-    for (qsizetype i = 0; i < m_heads.size(); ++i) {
-        const QString& head = m_heads.at(i);
-        const QStringList& rows = m_rows.at(i);
-        if (rows.isEmpty()) {
-            out.append(head);
-            continue;
-        }
+    for (qsizetype i = 0; i < m_kinds.size(); ++i) {
+        const RowBatches::Kind& kind = m_kinds.at(i);
         QString sql;
-        for (const QString& row : rows) {
-            if (!sql.isEmpty() && sql.size() + row.size() > maxStatementLength) {
-                out.append(sql + u';');
+        for (const QString& row : m_rows.at(i)) {
+            if (!sql.isEmpty() && sql.size() + row.size() + kind.tail.size() > maxStatementLength) {
+                out.append(sql + kind.tail);
                 sql.clear();
             }
-            sql += sql.isEmpty() ? head : QStringLiteral(", ");
+            sql += sql.isEmpty() ? kind.head : kind.separator;
             sql += row;
         }
-        out.append(sql + u';');
+        out.append(sql + kind.tail);
     }
-    m_heads.clear();
+    m_kinds.clear();
     m_rows.clear();
     m_index.clear();
     return out;

@@ -12,6 +12,7 @@ namespace shell {
 
 class Connection;
 class Interaction;
+class Transaction;
 
 // A long writer's products written many rows per statement. Each product gives its rows
 // by kind of statement (an insert's VALUES rows, a delete's keys, ...); a batch of
@@ -21,7 +22,9 @@ class Interaction;
 // product (told through the interaction, as any refused statement) is left out alone
 // and the others are kept. Batches grow from one product (the first lands at once) to
 // perCommit; one is written once it has run for a second, however few it holds. A run
-// killed at any moment loses whole products only.
+// killed at any moment loses whole products only. A batch the server undoes for a
+// conflict with another transaction (a deadlock, a cluster's certification failure, at
+// a statement or at COMMIT) is written once more, then reported.
 class RowBatches {
 public:
     // One kind of statement: head + rows joined by separator + tail.
@@ -57,6 +60,8 @@ public:
     // Products in the batch, not written yet.
     int pending() const { return int(m_products.size()); }
     QString errorText() const { return m_error; }
+    // Batches whose transaction lost to a conflicting one and were written once more.
+    int replayed() const { return m_replayed; }
     // Statements of one product, as the one-by-one writing runs them (for tests and logs).
     QStringList productStatements(int index) const;
 
@@ -75,8 +80,10 @@ private:
     };
 
     Step write();
+    Step writeOnce(QList<qint64>& refused);
+    bool commit(Transaction& transaction);
     bool writeTogether();
-    bool writeOneByOne(class Transaction& transaction, QList<qint64>& refused);
+    bool writeOneByOne(Transaction& transaction, QList<qint64>& refused);
     QStringList statements(qsizetype firstProduct, qsizetype productCount) const;
     bool run(const QString& sql, bool reported);
 
@@ -93,23 +100,27 @@ private:
     QList<qint64> m_committed;
     QList<qint64> m_refused;
     QString m_error;
+    bool m_conflict = false; // the last failure was a conflict with another transaction
+    int m_replayed = 0;
     std::function<void(const QString&)> m_shown;
 };
 
-// INSERT ... VALUES statements gathered and sent as one per table: statements with the
-// same head (everything up to VALUES) become one whose rows come in the order given,
-// split where one would grow too long. Heads keep the order they first came in; a
-// statement of another shape stays as it is, in its place.
+// A statement of one kind with one row: head + row + tail.
+QString statementOf(const RowBatches::Kind& kind, const QString& row);
+
+// Rows of many statements gathered and sent as one statement per kind, the rows in the
+// order given, split where one would grow too long; kinds keep the order they first
+// came in.
 class MergedInserts {
 public:
-    void add(const QString& sql);
-    // The merged statements, and the gathered ones forgotten.
+    void add(const RowBatches::Kind& kind, const QString& row);
+    // The merged statements, and the gathered rows forgotten.
     QStringList take();
-    bool isEmpty() const { return m_heads.isEmpty(); }
+    bool isEmpty() const { return m_kinds.isEmpty(); }
 
 private:
-    QStringList m_heads;
-    QList<QStringList> m_rows; // per head
+    QList<RowBatches::Kind> m_kinds;
+    QList<QStringList> m_rows; // per kind
     QHash<QString, qsizetype> m_index;
 };
 

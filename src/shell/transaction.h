@@ -1,9 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
-#include <QElapsedTimer>
 #include <QString>
 
 namespace shell {
@@ -42,52 +38,6 @@ private:
     Connection& m_connection;
     bool m_active = false;
     bool m_broken = false;
-    QString m_error;
-};
-
-// A long writer's products in batches: many products per transaction, each under its
-// own savepoint, so that a refused product undoes only itself while a commit is paid per
-// batch, not per product; a run killed at any moment loses whole products only. The
-// batches grow from one product (the first lands at once) to perCommit, and one is
-// committed once it has run for a second, however few products it holds.
-class ProductBatches {
-public:
-    // mayCommit is asked before each commit (the catalogue lock is still held, say);
-    // false rolls the batch back.
-    explicit ProductBatches(Connection& connection, std::function<bool()> mayCommit = {}, int perCommit = 512);
-    ~ProductBatches(); // an open batch is rolled back
-
-    enum class Step {
-        Done,      // kept (committed or waiting in the batch)
-        Refused,   // mayCommit said no: the batch's products were rolled back
-        Failed,    // the server refused a control statement or the commit: errorText()
-    };
-    // Before a product's statements: a transaction is open and the product's savepoint
-    // set. A product of one statement needs none (a refused statement leaves nothing):
-    // severalStatements false skips it.
-    Step begin(bool severalStatements = true);
-    // The product's statements went through: kept, and the batch committed when full.
-    Step keep();
-    // A statement of the product failed: the product's statements are undone. Failed
-    // when that is not possible: the batch is lost and the run must stop.
-    Step undo();
-    // Commits what the batch holds.
-    Step finish();
-    // Products of the batch not committed yet.
-    int pending() const { return m_pending; }
-    QString errorText() const { return m_error; }
-
-private:
-    Step commit();
-
-    Connection& m_connection;
-    std::function<bool()> m_mayCommit;
-    const int m_perCommit;
-    int m_size = 1; // the batch's size, doubled at each commit up to m_perCommit
-    int m_pending = 0;
-    bool m_savepoint = false; // the product in hand has its savepoint
-    QElapsedTimer m_started;
-    std::unique_ptr<Transaction> m_open;
     QString m_error;
 };
 

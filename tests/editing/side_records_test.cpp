@@ -143,7 +143,8 @@ protected:
 TEST_F(SideRecordCopyTest, CloneGetsTheRowsInOrderWithQuotesIntact)
 {
     // Keys out of step with the values, so the order copied shows. Rows come from the
-    // list statement in its index's order, which the keys follow here.
+    // list statement in its index's order: the keys' here, but the category pair's
+    // for product_categories (a set: its order carries nothing).
     db->exec(u"INSERT INTO product_categories VALUES (5, '0', '7', '30'), (6, '1', '7', '99'), "
              u"(7, '0', '7', '10'), (8, '0', '8', '11');"_s);
     db->exec(u"INSERT INTO extra_jellemzo VALUES (NULL, 'ALL', 'második', '0', '7'), "
@@ -163,7 +164,7 @@ TEST_F(SideRecordCopyTest, CloneGetsTheRowsInOrderWithQuotesIntact)
     EXPECT_EQ(io.transcript(), QStringList{});
 
     EXPECT_EQ(copies(u"product_categories"_s, u"prod_cat_type_id, prod_cat_category_id"_s, u"prod_cat_product_id"_s),
-              u"0|30;0|10"_s);
+              u"0|10;0|30"_s);
     EXPECT_EQ(copies(u"extra_jellemzo"_s, u"ex_site, ex_text, ex_product_type_id"_s, u"ex_product_id"_s),
               u"ALL|második|0;HU|Apple's 15\" C:\\x|0"_s);
     EXPECT_EQ(copies(u"modules_hu"_s, u"mod_position, mod_box_caption, mod_box_caption_visible, mod_text, "

@@ -98,7 +98,7 @@ protected:
 TEST_F(ExportDriverTest, EachCommandTakesItsOwnList)
 {
     // The B set is the normal export's; the A set only decides whether "all" runs.
-    mark(u"b_betu"_s, u"4 3 3 5"_s);
+    mark(u"b_betu"_s, u"4 3 5"_s);
     mark(u"a_betu"_s, u"1"_s);
     exporting::ExportRequest marked;
     marked.withoutSheet = false;
@@ -153,11 +153,11 @@ TEST_F(ExportDriverTest, DataSheetSplitTakesTheOtherSideOnlyWithBothStoredTexts)
 }
 
 // Each question says how many products it concerns, after the question users know:
-// the marked products once each without the AKC serials, as the run takes them, and of
+// the marked products without the AKC serials, as the run takes them, and of
 // those the ones with and without a data sheet (the newest flag of a laptop counts).
 TEST_F(ExportDriverTest, QuestionsSayHowManyProductsTheyConcern)
 {
-    mark(u"b_betu"_s, u"3 1 5 4 3"_s);
+    mark(u"b_betu"_s, u"3 1 5 4"_s);
     struct Case {
         ExportCommand command;
         QStringList listed;
@@ -406,8 +406,10 @@ TEST_F(ExportDriverTest, MarkersSetWhileTheRunWentOnStay)
     options.deleteMarkers = true;
     io.answerConfirm(true);
     exporting::ExportDriver driver(db->connection(), io, options, root);
-    // Product 1 is edited and marked again once the run has read the markers.
+    // Once the run has read the markers, product 1's marker is taken away (another
+    // export) and the product edited and marked again: a new marker row.
     driver.setBeforeCommit([] {
+        db->exec(u"DELETE FROM a_betu WHERE a_product_id=1;"_s);
         db->exec(u"INSERT INTO a_betu (a_product_id) VALUES (1);"_s);
         return true;
     });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSqlError>
+
 #include "model/product_columns.h"
 #include "model/schema_order_cases.h"
 #include "model/sql_script.h"
@@ -113,6 +115,46 @@ TEST_F(SchemaTest, EveryLookupKeyLeadsAnIndex)
 TEST_F(SchemaTest, LoadingTwiceIsHarmless)
 {
     EXPECT_TRUE(db->loadFile(testing_support::sourcePath(u"db/schema.sql"_s)));
+}
+
+// The rows the program treats as a set: a database made before their keys had
+// doubled rows; loading the schema keeps each set's oldest row and adds the key, which
+// then refuses a doubled row whatever writes it.
+TEST_F(SchemaTest, SetTables_DoubledRowsFoldedThenRefusedByTheKey)
+{
+    struct SetTable {
+        const char* table;
+        const char* key;
+        const char* row; // the values after the auto-increment key
+        const char* other; // a row of another set member
+    };
+    const SetTable tables[] = {
+        {"product_categories", "uq_prod_cat_pair", "'0', '7', '3'", "'1', '7', '3'"},
+        {"product_raktaron", "uq_prod_rak_product", "'0', '7'", "'1', '7'"},
+        {"a_betu", "uq_a_betu_product", "'7'", "'8'"},
+        {"b_betu", "uq_b_betu_product", "'7'", "'8'"},
+        {"related_products", "uq_rel_prod_pair", "'7', '0', '9', '1', 'bag'", "'7', '0', '9', '0', 'laptop'"},
+        {"category_implications", "uq_impl_pair", "'3', 'Laptop', '5'", "'3', 'Laptop', '6'"},
+    };
+    for (const SetTable& t : tables) {
+        const QString table = QString::fromUtf8(t.table);
+        const QString row = QString::fromUtf8(t.row);
+        SCOPED_TRACE(t.table);
+        db->exec(u"DELETE FROM "_s + table + u";"_s);
+        db->exec(u"ALTER TABLE "_s + table + u" DROP INDEX "_s + QString::fromUtf8(t.key) + u";"_s);
+        db->exec(u"INSERT INTO "_s + table + u" VALUES (101, "_s + row + u"), (102, "_s + QString::fromUtf8(t.other)
+                 + u"), (103, "_s + row + u"), (104, "_s + row + u");"_s);
+    }
+    ASSERT_TRUE(db->loadFile(testing_support::sourcePath(u"db/schema.sql"_s)));
+    for (const SetTable& t : tables) {
+        const QString table = QString::fromUtf8(t.table);
+        SCOPED_TRACE(t.table);
+        const QString key = db->columns(table).first();
+        EXPECT_EQ(db->rows(u"SELECT "_s + key + u" FROM "_s + table + u" ORDER BY 1;"_s), u"101;102"_s);
+        shell::Query q(db->connection());
+        EXPECT_FALSE(q.exec(u"INSERT INTO "_s + table + u" VALUES (NULL, "_s + QString::fromUtf8(t.row) + u");"_s));
+        EXPECT_EQ(q.sqlQuery().lastError().nativeErrorCode(), u"1062"_s);
+    }
 }
 
 TEST(SqlScriptTest, SplitsOnlyAtStatementEnds)

@@ -80,8 +80,7 @@ TEST_F(BulkCommandsTest, AddToABetu_MarkedTwice_KeepsOneRow)
     shell::Query q(db->connection());
     QString label;
     EXPECT_TRUE(model::AddToABetu(io, q, u"7"_s, true, &label));
-    EXPECT_EQ(label, u"INSERT INTO a_betu SELECT NULL, '7' FROM DUAL WHERE NOT EXISTS "
-                     u"(SELECT a_id FROM a_betu WHERE a_product_id='7');"_s);
+    EXPECT_EQ(label, u"INSERT INTO a_betu VALUES (NULL, '7') ON DUPLICATE KEY UPDATE a_id=a_id;"_s);
     label.clear();
     EXPECT_TRUE(model::AddToABetu(io, q, u"7"_s, true, &label));
     EXPECT_TRUE(label.isEmpty());
@@ -282,7 +281,7 @@ TEST_F(BulkCommandsTest, DeleteAll_EmptiesTheLaptopRowsOfEveryTableWithAProductI
     db->truncate(tables);
     addProduct(1);
     for (const QString& t : productTables)
-        db->exec(u"INSERT INTO "_s + t.section(u'.', 0, 0) + u" ("_s + t.section(u'.', 1) + u") VALUES (1);"_s);
+        db->exec(u"INSERT IGNORE INTO "_s + t.section(u'.', 0, 0) + u" ("_s + t.section(u'.', 1) + u") VALUES (1);"_s);
     io.answerConfirm(true);
     EXPECT_TRUE(productlist::deleteAllProducts(io, db->connection(), {true, 1, 0, u"1"_s}));
     for (const QString& t : productTables) {

@@ -85,9 +85,7 @@ TEST_F(AssociationProgressWindowTest, ThemeFromTheMainMenu_ShowsItsCountersAndCl
                                  u"Product Added to A Betu: 1"_s, u"Association Added: 1"_s,
                                  u"Association Deleted: 0"_s, u"Current Product: 501/HP"_s,
                                  u"Left unchanged (unreadable): 0"_s}));
-    EXPECT_EQ(progress->queryLabel()->text(), u"INSERT INTO a_betu SELECT NULL, wanted.id FROM (SELECT '1' AS id) "
-                                              u"AS wanted WHERE NOT EXISTS (SELECT a_id FROM a_betu WHERE "
-                                              u"a_product_id=wanted.id);"_s);
+    EXPECT_EQ(progress->queryLabel()->text(), u"INSERT INTO a_betu VALUES (NULL, '1') ON DUPLICATE KEY UPDATE a_id=a_id;"_s);
     EXPECT_EQ(db->rows(u"SELECT prod_cat_product_id, prod_cat_category_id FROM product_categories "
                        u"WHERE prod_cat_category_id > 1 ORDER BY prod_cat_id;"_s),
               u"1|2;1|3"_s);
