@@ -5,7 +5,10 @@
 
 #include <signal.h>
 
+#include <QTemporaryDir>
+
 #include "cli/command.h"
+#include "cli/export_phrases.h"
 #include "cli/list_options.h"
 #include "cli/missing_translations.h"
 #include "cli/terminal_bar.h"
@@ -175,18 +178,25 @@ private:
     struct sigaction m_terminate {};
 };
 
-int runExport(const ExportArguments& arguments, CommandContext& context)
-{
+struct PreparedExport {
     exporting::ExportRequest request;
+    exporting::ExportOptions options;
+    std::optional<int> exitCode; // the listing failed (told)
+};
+
+PreparedExport prepareExport(const ExportArguments& arguments, CommandContext& context)
+{
+    PreparedExport prepared;
+    exporting::ExportRequest& request = prepared.request;
     request.command = arguments.command;
     request.withSheet = arguments.withSheet;
     request.withoutSheet = arguments.withoutSheet;
     if (arguments.command == exporting::ExportCommand::Listed) {
         if (const std::optional<int> failed = listedProductIds(arguments.listing, context, request.listedIds))
-            return *failed;
+            prepared.exitCode = *failed;
     }
 
-    exporting::ExportOptions options;
+    exporting::ExportOptions& options = prepared.options;
     options.hu = arguments.sites.contains(u"hu"_s);
     options.sk = arguments.sites.contains(u"sk"_s);
     options.cz = arguments.sites.contains(u"cz"_s);
@@ -201,6 +211,16 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
         if (exporting::fileKind(kind).feed)
             options.feeds.insert(kind);
     }
+    return prepared;
+}
+
+int runExport(const ExportArguments& arguments, CommandContext& context)
+{
+    const PreparedExport prepared = prepareExport(arguments, context);
+    if (prepared.exitCode)
+        return *prepared.exitCode;
+    const exporting::ExportRequest& request = prepared.request;
+    const exporting::ExportOptions& options = prepared.options;
     const QString root =
         arguments.out.isEmpty() ? shell::appState().applicationpath + u"export"_s : arguments.out;
 
@@ -253,6 +273,53 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
         return fail(UsageError, u"nothing was exported"_s);
     return int(Success);
 }
+
+} // namespace
+
+QString checkExportArguments(const QStringList& args)
+{
+    ExportArguments parsed;
+    return parseExport(args, parsed);
+}
+
+std::optional<int> exportPhrases(const QStringList& args, CommandContext& context,
+                                 QList<std::pair<QString, QString>>& missing)
+{
+    ExportArguments arguments;
+    if (QString error = parseExport(args, arguments); !error.isEmpty())
+        return fail(UsageError, error);
+    arguments.deleteMarkers = false;
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return fail(DatabaseError, u"no temporary folder for the trial run: "_s + scratch.errorString());
+    arguments.out = scratch.path();
+    const PreparedExport prepared = prepareExport(arguments, context);
+    if (prepared.exitCode)
+        return prepared.exitCode;
+    ExportTerminal io(*context.io);
+    exporting::ExportDriver driver(*context.connection, io, prepared.options, arguments.out);
+    std::unique_ptr<MissingTranslationCollector> collector;
+    driver.setReaderWrapper([&](model::CatalogueReader& loaded) -> model::CatalogueReader& {
+        collector = std::make_unique<MissingTranslationCollector>(loaded, *context.io, false);
+        return *collector;
+    });
+    driver.setBeforeCommit([] { return false; }); // a trial: nothing goes into place
+    exporting::ExportOutcome outcome;
+    try {
+        outcome = driver.run(prepared.request);
+    } catch (const shell::InteractionUnavailable& e) {
+        return fail(UsageError, QString::fromUtf8(e.what()));
+    }
+    if (!outcome.failure.isEmpty())
+        return int(DatabaseError); // told
+    if (!outcome.started)
+        return context.io->statementFailed() ? int(DatabaseError) : fail(UsageError, u"nothing to export"_s);
+    if (collector)
+        missing = collector->missing();
+    return std::nullopt;
+}
+
+namespace {
 
 const CommandRegistration exportCommand(Command{
     u"export"_s,
