@@ -331,8 +331,13 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
         }
         const int lastWithSerial = sheet->lastRowOfRepeatedSerial.value(row.serial, row.sheetRow);
         QString id;
-        bool written = importer.addProduct(row, id);
-        if (written && lastWithSerial > row.sheetRow) {
+        const std::optional<ExistingRow> existing = options.existing ? options.existing(row) : std::nullopt;
+        bool written = existing ? existing->written : importer.addProduct(row, id);
+        if (existing)
+            id = existing->id;
+        if (existing && !existing->assignCategories) {
+            // Its categories stay as they are.
+        } else if (written && lastWithSerial > row.sheetRow) {
             waitingPaths[row.serial].append(row.categoryPaths);
         } else if (written) {
             QList<QStringList> paths = waitingPaths.take(row.serial);
@@ -342,8 +347,10 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
         }
         if (written) {
             importer.keepRow();
+            if (existing)
+                ++(existing->changed ? outcome.productsUpdated : outcome.productsUnchanged);
         } else {
-            const QString why = importer.rowError();
+            const QString why = existing && !existing->written ? existing->error : importer.rowError();
             if (!transaction || !transaction->isWhole()) {
                 // The server no longer holds the import's work as it was: nothing of it stands.
                 importer.fail(why);
@@ -420,6 +427,9 @@ QString summaryText(const ImportOutcome& outcome, bool dryRun)
           << (dryRun ? u"Translations to add: "_s : u"Translations added: "_s)
                  + QString::number(outcome.translationsAdded)
           << u"Rows refused: "_s + QString::number(outcome.refused.size());
+    if (outcome.productsUpdated + outcome.productsUnchanged > 0)
+        lines << (dryRun ? u"Products to change: "_s : u"Products changed: "_s) + QString::number(outcome.productsUpdated)
+              << u"Products unchanged: "_s + QString::number(outcome.productsUnchanged);
     for (const RefusedRow& r : outcome.refused)
         lines << u"Row %1 (%2): %3"_s.arg(r.sheetRow).arg(r.serial, r.reason);
     if (dryRun && !outcome.firstRow.isEmpty())
