@@ -5,15 +5,24 @@
 
 #include <signal.h>
 
+#include <QDir>
+#include <QHash>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
 #include "cli/command.h"
+#include "cli/export_phrases.h"
 #include "cli/list_options.h"
 #include "cli/missing_translations.h"
 #include "cli/terminal_bar.h"
+#include "export/change_list.h"
 #include "export/export_driver.h"
 #include "export/export_texts.h"
 #include "model/listing.h"
 #include "model/marker_texts.h"
 #include "shell/app_state.h"
+#include "shell/connection.h"
+#include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +39,7 @@ struct ExportArguments {
     bool deleteMarkers = false;
     QList<exporting::FileKind> files{exporting::FileKind::Products};
     QString converter;
+    QString changes; // --changes FILE: the list of what the run changed
     ListOptions listing;
 };
 
@@ -91,6 +101,10 @@ QString parseExport(const QStringList& args, ExportArguments& parsed)
             if (value.isEmpty())
                 return u"--converter needs a program"_s;
             parsed.converter = value;
+        } else if (takeValue(args, i, u"--changes"_s, &value)) {
+            if (value.isEmpty())
+                return u"--changes needs a file"_s;
+            parsed.changes = value;
         } else if (args.at(i) == u"--delete-markers"_s) {
             parsed.deleteMarkers = true;
         } else {
@@ -175,18 +189,79 @@ private:
     struct sigaction m_terminate {};
 };
 
-int runExport(const ExportArguments& arguments, CommandContext& context)
+// Per product file the products added, removed and changed against the file it
+// replaced; with --changes, the list itself. nullopt to go on.
+std::optional<int> reportChanges(const QList<std::pair<QString, std::optional<exporting::FileSnapshot>>>& before,
+                                 const QString& root, const QStringList& written, const QString& changesFile,
+                                 CommandContext& context)
 {
+    QStringList files;
+    QList<exporting::ProductChange> changes;
+    for (const auto& [file, snapshot] : before) {
+        const QString path = QDir::cleanPath(root + u'/' + file);
+        const bool replaced = std::any_of(written.cbegin(), written.cend(),
+                                          [&](const QString& w) { return QDir::cleanPath(w) == path; });
+        if (!replaced)
+            continue;
+        files.append(file);
+        changes += exporting::compareFile(snapshot, path, file);
+    }
+    if (files.isEmpty())
+        return std::nullopt;
+    for (const QString& line : exporting::changeSummary(files, changes))
+        printLine(stderr, line);
+    if (changesFile.isEmpty())
+        return std::nullopt;
+    // The SKU (serial/maker) back to the product's id; a product gone from the catalogue has none.
+    QHash<QString, QString> ids;
+    QStringList serials;
+    for (const exporting::ProductChange& c : std::as_const(changes))
+        serials.append(c.key.section(u'/', 0, 0));
+    serials.removeDuplicates();
+    // The run's session belongs to the run; the look-up takes one of its own.
+    const std::unique_ptr<shell::Connection> session = context.connection->openWorkingConnection();
+    shell::Query query(*session);
+    for (qsizetype start = 0; start < serials.size(); start += 500) {
+        const QString sql = u"SELECT id, sorszam, gyarto FROM laptop_adatbazis WHERE sorszam IN ("_s
+            + shell::sqlQuoteList(serials.mid(start, 500)) + u");"_s;
+        if (!shell::RunQuery(*context.io, query, sql))
+            return int(DatabaseError);
+        while (query.next())
+            ids.insert(query.text(1) + u'/' + query.text(2), query.text(0));
+    }
+    const auto field = [](QString text) -> QString { return u'"' + text.replace(u'"', u"\"\""_s) + u'"'; };
+    QByteArray bytes = "product id,sku,file,change,fields\r\n";
+    for (const exporting::ProductChange& c : std::as_const(changes))
+        bytes += (QStringList{ids.value(c.key), field(c.key), field(c.file), exporting::changeKindText(c.kind),
+                              field(c.fields.join(u';'))}
+                      .join(u',')
+                  + u"\r\n"_s)
+                     .toUtf8();
+    QSaveFile out(changesFile);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0 || !out.commit())
+        return fail(DatabaseError, u"cannot write "_s + changesFile + u": "_s + out.errorString());
+    return std::nullopt;
+}
+
+struct PreparedExport {
     exporting::ExportRequest request;
+    exporting::ExportOptions options;
+    std::optional<int> exitCode; // the listing failed (told)
+};
+
+PreparedExport prepareExport(const ExportArguments& arguments, CommandContext& context)
+{
+    PreparedExport prepared;
+    exporting::ExportRequest& request = prepared.request;
     request.command = arguments.command;
     request.withSheet = arguments.withSheet;
     request.withoutSheet = arguments.withoutSheet;
     if (arguments.command == exporting::ExportCommand::Listed) {
         if (const std::optional<int> failed = listedProductIds(arguments.listing, context, request.listedIds))
-            return *failed;
+            prepared.exitCode = *failed;
     }
 
-    exporting::ExportOptions options;
+    exporting::ExportOptions& options = prepared.options;
     options.hu = arguments.sites.contains(u"hu"_s);
     options.sk = arguments.sites.contains(u"sk"_s);
     options.cz = arguments.sites.contains(u"cz"_s);
@@ -201,8 +276,25 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
         if (exporting::fileKind(kind).feed)
             options.feeds.insert(kind);
     }
+    return prepared;
+}
+
+int runExport(const ExportArguments& arguments, CommandContext& context)
+{
+    const PreparedExport prepared = prepareExport(arguments, context);
+    if (prepared.exitCode)
+        return *prepared.exitCode;
+    const exporting::ExportRequest& request = prepared.request;
+    const exporting::ExportOptions& options = prepared.options;
     const QString root =
         arguments.out.isEmpty() ? shell::appState().applicationpath + u"export"_s : arguments.out;
+
+    // The product files as they are before the run, to tell what it changes.
+    QList<std::pair<QString, std::optional<exporting::FileSnapshot>>> before;
+    for (const QString& site : arguments.sites) {
+        for (const QString& name : {u"products.csv"_s, u"no_adatlap_products.csv"_s})
+            before.append({site + u'/' + name, exporting::FileSnapshot::read(root + u'/' + site + u'/' + name)});
+    }
 
     ExportTerminal io(*context.io);
     exporting::ExportDriver driver(*context.connection, io, options, root);
@@ -237,6 +329,8 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
         printLine(stderr, line);
     for (const QString& problem : outcome.report.problems)
         printLine(stderr, problem);
+    if (const std::optional<int> failed = reportChanges(before, root, outcome.written, arguments.changes, context))
+        return *failed;
     for (const QString& path : outcome.written)
         printLine(stdout, path);
     if (!outcome.failure.isEmpty())
@@ -254,10 +348,57 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     return int(Success);
 }
 
+} // namespace
+
+QString checkExportArguments(const QStringList& args)
+{
+    ExportArguments parsed;
+    return parseExport(args, parsed);
+}
+
+std::optional<int> exportPhrases(const QStringList& args, CommandContext& context,
+                                 QList<std::pair<QString, QString>>& missing)
+{
+    ExportArguments arguments;
+    if (QString error = parseExport(args, arguments); !error.isEmpty())
+        return fail(UsageError, error);
+    arguments.deleteMarkers = false;
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return fail(DatabaseError, u"no temporary folder for the trial run: "_s + scratch.errorString());
+    arguments.out = scratch.path();
+    const PreparedExport prepared = prepareExport(arguments, context);
+    if (prepared.exitCode)
+        return prepared.exitCode;
+    ExportTerminal io(*context.io);
+    exporting::ExportDriver driver(*context.connection, io, prepared.options, arguments.out);
+    std::unique_ptr<MissingTranslationCollector> collector;
+    driver.setReaderWrapper([&](model::CatalogueReader& loaded) -> model::CatalogueReader& {
+        collector = std::make_unique<MissingTranslationCollector>(loaded, *context.io, false);
+        return *collector;
+    });
+    driver.setBeforeCommit([] { return false; }); // a trial: nothing goes into place
+    exporting::ExportOutcome outcome;
+    try {
+        outcome = driver.run(prepared.request);
+    } catch (const shell::InteractionUnavailable& e) {
+        return fail(UsageError, QString::fromUtf8(e.what()));
+    }
+    if (!outcome.failure.isEmpty())
+        return int(DatabaseError); // told
+    if (!outcome.started)
+        return context.io->statementFailed() ? int(DatabaseError) : fail(UsageError, u"nothing to export"_s);
+    if (collector)
+        missing = collector->missing();
+    return std::nullopt;
+}
+
+namespace {
+
 const CommandRegistration exportCommand(Command{
     u"export"_s,
     u"export marked|listed|all [--sites hu,sk,cz] [--files KINDS] [--sheet yes|no|both] [--out DIR]\n"
-    u"       [--delete-markers] [--converter PROGRAM] [list options]\n"
+    u"       [--delete-markers] [--converter PROGRAM] [--changes FILE] [list options]\n"
     u"                       write the shops' products.csv and pictures01..04.csv per site (marked: the\n"
     u"                       B set, split by data sheet; listed: the rows `list` prints with the same\n"
     u"                       options; all: every product); sites hu,sk by default, files under\n"
@@ -270,7 +411,10 @@ const CommandRegistration exportCommand(Command{
     u"                       olcsobbat, grando, vatera, heureka; default products) as the EXPORT menu's\n"
     u"                       ticks do; feeds are read back and checked (a failed check keeps the\n"
     u"                       previous feed and exits 4); --converter names the program that converts\n"
-    u"                       olcsobbat.xlsx (default: VARNOKA_CONVERTER, else beside the program)"_s,
+    u"                       olcsobbat.xlsx (default: VARNOKA_CONVERTER, else beside the program);\n"
+    u"                       the summary ends with the products each product file added, removed and\n"
+    u"                       changed against the file it replaced; --changes writes that list as CSV\n"
+    u"                       (product id, sku, file, change, fields)"_s,
     true,
     parseThenRun<ExportArguments>(parseExport, runExport),
 });

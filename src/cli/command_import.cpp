@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/terminal_bar.h"
 #include "import/catalogue_import.h"
+#include "import/catalogue_update.h"
 #include "workbook/workbook_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,7 @@ namespace {
 struct ImportArguments {
     QString file;
     import::ImportOptions options;
+    bool update = false;
 };
 
 QString parseImport(const QStringList& args, ImportArguments& parsed)
@@ -25,6 +27,8 @@ QString parseImport(const QStringList& args, ImportArguments& parsed)
             parsed.options.emptyDictionary = true;
         else if (arg == u"--dry-run"_s)
             parsed.options.dryRun = true;
+        else if (arg == u"--update"_s)
+            parsed.update = true;
         else if (arg.startsWith(u"--"_s))
             return u"import: unknown option "_s + arg;
         else if (parsed.file.isEmpty())
@@ -36,6 +40,8 @@ QString parseImport(const QStringList& args, ImportArguments& parsed)
         return u"import: the workbook (FILE) expected"_s;
     if (parsed.options.emptyDictionary && !parsed.options.clean)
         return u"import: --empty-dictionary goes with --clean"_s;
+    if (parsed.update && parsed.options.clean)
+        return u"import: --update and --clean do not go together"_s;
     return {};
 }
 
@@ -48,8 +54,22 @@ int runImport(const ImportArguments& arguments, CommandContext& context)
     if (!sheet)
         return fail(SomeLinesFailed, error);
     const std::unique_ptr<shell::Progress> progress = terminalBar();
+    import::ImportOptions options = arguments.options;
+    // Each product the workbook changes, field by field, as it is met.
+    import::CatalogueUpdater updater(
+        *context.io, *context.connection, options.dryRun,
+        [](const import::ImportRow& row, const QString& id, const QList<import::FieldChange>& changes) {
+            for (const import::FieldChange& c : changes)
+                printLine(stdout, u"row %1, serial %2, product %3: %4: %5 -> %6"_s.arg(row.sheetRow)
+                                      .arg(row.serial, id, c.field, c.before, c.after));
+        });
+    if (arguments.update) {
+        if (!updater.prepare())
+            return fail(DatabaseError, u"import: the category tree could not be read; nothing was imported"_s);
+        options.existing = [&updater](const import::ImportRow& row) { return updater(row); };
+    }
     const import::ImportOutcome outcome =
-        import::importSheet(*context.io, *context.connection, *sheet, arguments.options, *progress);
+        import::importSheet(*context.io, *context.connection, *sheet, options, *progress);
     const QString summary = import::summaryText(outcome, arguments.options.dryRun);
     // The server or the lock undid it: 2; a sheet that is not a catalogue workbook, or
     // turned out damaged: 4.
@@ -63,11 +83,13 @@ int runImport(const ImportArguments& arguments, CommandContext& context)
 
 const CommandRegistration import(Command{
     u"import"_s,
-    u"import FILE [--clean [--empty-dictionary]] [--dry-run]\n"
+    u"import FILE [--clean [--empty-dictionary] | --update] [--dry-run]\n"
     u"                       load the catalogue workbook's rows (.xlsx, .xlsm) as laptops with their\n"
     u"                       prices, currency, stock, translations and categories, all or nothing;\n"
     u"                       --clean first empties the laptops and their side rows (the dictionary\n"
-    u"                       only with --empty-dictionary); --dry-run writes nothing"_s,
+    u"                       only with --empty-dictionary); --update changes the products whose\n"
+    u"                       serial a row names (each changed field printed: old -> new) and adds\n"
+    u"                       the rest; --dry-run writes nothing"_s,
     true,
     parseThenRun<ImportArguments>(parseImport, runImport),
 });

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "common/text.h"
 #include "common/text_ci.h"
 #include "import/supplier_archive.h"
+#include "import/price_jump.h"
 #include "import/supplier_refresh.h"
 #include "shell/app_state.h"
 
@@ -53,6 +55,13 @@ QString parseRefresh(const QStringList& args, RefreshOptions& options)
                 else
                     return u"refresh: --apply takes prices, stock or both, not \""_s + part + u"\""_s;
             }
+        } else if (takeValue(args, i, u"--max-change"_s, &value)) {
+            const std::optional<double> limit = import::parseMaxChange(value);
+            if (!limit)
+                return u"refresh: --max-change takes a per cent above 0 (30 or 30%), not \""_s + value + u"\""_s;
+            options.apply.maxChangePercent = *limit;
+        } else if (arg == u"--allow-jumps"_s) {
+            options.apply.allowJumps = true;
         } else {
             return u"refresh: unknown argument "_s + arg;
         }
@@ -129,16 +138,22 @@ int runRefresh(const RefreshOptions& options, CommandContext& context)
     } else if (options.dryRun) {
         printLine(stdout, u"Dry run: nothing was written"_s);
     }
-    return list->rejected.isEmpty() ? Success : SomeLinesFailed;
+    // A product held back is input not used, like a rejected line.
+    const bool held = std::any_of(report->matched.cbegin(), report->matched.cend(),
+                                  [&options](const import::MatchedProduct& m) { return m.heldBack(options.apply); });
+    return list->rejected.isEmpty() && !held ? Success : SomeLinesFailed;
 }
 
 const CommandRegistration refresh(Command{
     u"refresh"_s,
     u"refresh atc [--file CSV|ZIP] [--columns number=N,price=N,stock=N] [--apply prices,stock] [--dry-run]\n"
+    u"            [--max-change P] [--allow-jumps]\n"
     u"                       compare the ATC price list (downloaded from the configured address, or the\n"
     u"                       file) with the catalogue and print the report (the unusable lines first;\n"
     u"                       tab-separated, in columns on a terminal); --apply writes the chosen\n"
-    u"                       changes of the ATC warehouse's products in one transaction and marks them A"_s,
+    u"                       changes of the ATC warehouse's products in one transaction and marks them A;\n"
+    u"                       a price change beyond ±P % (default 30) is marked, and with --apply prices\n"
+    u"                       its product is left as it is and listed (exit 4) unless --allow-jumps"_s,
     true,
     parseThenRun<RefreshOptions>(parseRefresh, runRefresh),
 });

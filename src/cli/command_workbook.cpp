@@ -7,6 +7,7 @@
 #include "cli/terminal_bar.h"
 #include "common/numbers.h"
 #include "model/caching_catalogue_reader.h"
+#include "import/import_layout.h"
 #include "model/listing.h"
 #include "tools/listing_workbook.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 struct WorkbookArguments {
     QString out;
+    bool importLayout = false; // --layout import: the import's 184 columns
     ListOptions listing;
 };
 
@@ -26,10 +28,15 @@ QString parseWorkbook(const QStringList& args, WorkbookArguments& parsed)
     QStringList rest;
     for (int i = 0; i < args.size(); ++i) {
         QString value;
-        if (takeValue(args, i, u"--out"_s, &value))
+        if (takeValue(args, i, u"--out"_s, &value)) {
             parsed.out = value;
-        else
+        } else if (takeValue(args, i, u"--layout"_s, &value)) {
+            if (value != u"listing"_s && value != u"import"_s)
+                return u"--layout takes listing or import, not \""_s + value + u"\""_s;
+            parsed.importLayout = value == u"import"_s;
+        } else {
             rest.append(args.at(i));
+        }
     }
     if (parsed.out.isEmpty())
         return u"workbook needs --out FILE.xlsx"_s;
@@ -38,11 +45,31 @@ QString parseWorkbook(const QStringList& args, WorkbookArguments& parsed)
     return parseListing(rest, parsed.listing);
 }
 
+// The products in the import's layout, to edit and bring back with `import --update`.
+int runImportLayout(const QStringList& ids, const QString& out, CommandContext& context)
+{
+    TerminalBar bar(TerminalBar::onTerminal());
+    const import::LayoutWorkbookOutcome outcome =
+        import::writeImportWorkbook(*context.io, *context.connection, ids, out, bar);
+    if (!outcome.failure.isEmpty())
+        return fail(DatabaseError, u"the workbook was not written: "_s + outcome.failure);
+    for (const QString& cell : outcome.cutCells)
+        printLine(stderr, u"cut at the cell limit of 32,767 characters: "_s + cell);
+    for (const QString& cell : outcome.mendedCells)
+        printLine(stderr, u"written as _xHHHH_ (characters a sheet cannot hold): "_s + cell);
+    printLine(stderr, QString::number(outcome.rows) + u" product(s) written"_s);
+    printLine(stdout, out);
+    return outcome.cutCells.isEmpty() && outcome.mendedCells.isEmpty() ? int(Success) : int(SomeLinesFailed);
+}
+
 int runWorkbook(const WorkbookArguments& arguments, CommandContext& context)
 {
     QStringList ids;
     if (const std::optional<int> failed = listedProductIds(arguments.listing, context, ids))
         return *failed;
+    // No product: the empty layout is the template to fill in.
+    if (arguments.importLayout)
+        return runImportLayout(ids, arguments.out, context);
     if (ids.isEmpty())
         return fail(UsageError, u"There are no records to export"_s);
 
@@ -89,7 +116,7 @@ int runWorkbook(const WorkbookArguments& arguments, CommandContext& context)
 
 const CommandRegistration workbookCommand(Command{
     u"workbook"_s,
-    u"workbook --out FILE.xlsx [list options]\n"
+    u"workbook [--layout listing|import] --out FILE.xlsx [list options]\n"
     u"                       write the listing workbook of \"Export View To Excel (SQL -> XLS)\" for\n"
     u"                       the rows `list` prints with the same options: titles in row 1, a row per\n"
     u"                       product with its position, SKU, main category, HU name, HU gross price\n"
@@ -97,7 +124,9 @@ const CommandRegistration workbookCommand(Command{
     u"                       terminal; without a terminal a missing translation writes nothing,\n"
     u"                       lists every missing phrase and exits 3; a cell cut at 32,767\n"
     u"                       characters, or holding a character a sheet cannot hold (written as\n"
-    u"                       _xHHHH_), is listed and exits 4"_s,
+    u"                       _xHHHH_), is listed and exits 4; --layout import writes the products in\n"
+    u"                       the import's 184 columns with their headings instead (no product: the\n"
+    u"                       empty template), to edit and load back with `import FILE --update`"_s,
     true,
     parseThenRun<WorkbookArguments>(parseWorkbook, runWorkbook),
 });

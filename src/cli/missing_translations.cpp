@@ -15,13 +15,14 @@ void printMissingTranslation(const QString& phrase, const QString& language)
 
 void printMissingTranslationHint()
 {
-    printLine(stderr, u"add them with \"varnoka-cli translate PHRASE --lang CODE\" on a terminal, "
+    printLine(stderr, u"add them with \"varnoka-cli translate PHRASE --lang CODE --set TEXT\" (or without --set "
+                      u"on a terminal), \"translate --missing FILE\" and \"translate --load FILE\", "
                       u"or in the window's Translation Manager"_s);
 }
 
 MissingTranslationCollector::MissingTranslationCollector(model::CatalogueReader& inner,
-                                                         shell::TerminalInteraction& io)
-    : ForwardingCatalogueReader(inner), m_io(io)
+                                                         shell::TerminalInteraction& io, bool ask)
+    : ForwardingCatalogueReader(inner), m_io(io), m_ask(ask)
 {
 }
 
@@ -44,7 +45,7 @@ model::TranslationLookup MissingTranslationCollector::translation(const QString&
     const std::pair<QString, QString> gap{phrase, language};
     if (!m_missing.contains(gap))
         m_missing.append(gap);
-    if (m_io.canAsk())
+    if (m_ask && m_io.canAsk())
         return found;
     return {model::TranslationLookup::Status::Found, {}};
 }

@@ -35,7 +35,8 @@ void printMissingTranslationHint();
 // the generator goes on with an empty text so that every gap of the run is found).
 class MissingTranslationCollector final : public model::ForwardingCatalogueReader {
 public:
-    MissingTranslationCollector(model::CatalogueReader& inner, shell::TerminalInteraction& io);
+    // ask false: never asks, also on a terminal (the phrases are only collected).
+    MissingTranslationCollector(model::CatalogueReader& inner, shell::TerminalInteraction& io, bool ask = true);
 
     // Phrase and language of each gap, first seen first, once each.
     const QList<std::pair<QString, QString>>& missing() const { return m_missing; }
@@ -47,6 +48,7 @@ public:
 
 private:
     shell::TerminalInteraction& m_io;
+    bool m_ask = true;
     QList<std::pair<QString, QString>> m_missing;
 };
 

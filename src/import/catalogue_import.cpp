@@ -48,7 +48,8 @@ public:
     // A row the conversion took. False: the import stops (failed() says why).
     bool add(const ImportRow& row)
     {
-        if (m_options.dryRun)
+        // A dry run, and an update (each row's product may be there already), go row by row.
+        if (m_options.dryRun || m_options.existing)
             return importRow(row);
         if (m_batch.isEmpty()) {
             if (!m_transaction->setSavepoint()) {
@@ -207,19 +208,30 @@ private:
         }
         QStringList toAssign;
         QString id;
-        bool written = prepare(row, toAssign);
-        if (written) {
-            written = write(QString(), import_sql::insertProduct(row.product));
+        const std::optional<ExistingRow> existing = m_options.existing ? m_options.existing(row) : std::nullopt;
+        bool written = false;
+        if (existing) {
+            // The product is there: what the update left of it; the dictionary is not touched.
+            written = existing->written;
+            if (written && existing->assignCategories)
+                written = categoriesOfRow(row, toAssign) && assign(existing->id, toAssign);
+        } else {
+            written = prepare(row, toAssign);
             if (written) {
-                id = insertedId();
-                written = attach(row, id, toAssign);
+                written = write(QString(), import_sql::insertProduct(row.product));
+                if (written) {
+                    id = insertedId();
+                    written = attach(row, id, toAssign);
+                }
             }
         }
         if (written) {
             keepRow();
+            if (existing)
+                ++(existing->changed ? m_outcome.productsUpdated : m_outcome.productsUnchanged);
             return true;
         }
-        const QString why = rowError();
+        const QString why = existing && !existing->written ? existing->error : rowError();
         if (!m_transaction || !m_transaction->isWhole()) {
             // The server no longer holds the import's work as it was: nothing of it stands.
             fail(why);
@@ -254,6 +266,12 @@ private:
                 ++m_row.translations;
             }
         }
+        return categoriesOfRow(row, toAssign);
+    }
+
+    // Categories of a row whose serial comes again wait for the last row with it.
+    bool categoriesOfRow(const ImportRow& row, QStringList& toAssign)
+    {
         const int lastWithSerial = m_sheet.lastRowOfRepeatedSerial.value(row.serial, row.sheetRow);
         if (lastWithSerial > row.sheetRow) {
             m_waitingPaths[row.serial].append(row.categoryPaths);
@@ -272,6 +290,12 @@ private:
             || !put(u"Adding valuta: "_s, import_sql::currencyKind(), {import_sql::currencyRow(id, row.currency)})
             || (row.inStock && !put(u"Adding Raktaron: "_s, import_sql::inStockKind(), {import_sql::inStockRow(id)})))
             return false;
+        return assign(id, toAssign);
+    }
+
+    // The product's assignments to the categories, in the order met.
+    bool assign(const QString& id, const QStringList& toAssign)
+    {
         if (toAssign.isEmpty())
             return true;
         QStringList assignments;
@@ -601,6 +625,9 @@ QString summaryText(const ImportOutcome& outcome, bool dryRun)
           << (dryRun ? u"Translations to add: "_s : u"Translations added: "_s)
                  + QString::number(outcome.translationsAdded)
           << u"Rows refused: "_s + QString::number(outcome.refused.size());
+    if (outcome.productsUpdated + outcome.productsUnchanged > 0)
+        lines << (dryRun ? u"Products to change: "_s : u"Products changed: "_s) + QString::number(outcome.productsUpdated)
+              << u"Products unchanged: "_s + QString::number(outcome.productsUnchanged);
     for (const RefusedRow& r : outcome.refused)
         lines << u"Row %1 (%2): %3"_s.arg(r.sheetRow).arg(r.serial, r.reason);
     if (dryRun && !outcome.firstRow.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -18,10 +19,22 @@ class Progress;
 // its fixed prices, currency, stock flag, translations and category paths.
 namespace import {
 
+// What became of a row whose serial names a product already there (see catalogue_update.h).
+struct ExistingRow {
+    bool written = false;          // false: the row is refused (error says why)
+    QString id;
+    bool changed = false;
+    bool assignCategories = false; // its assignments were removed: assign the row's paths
+    QString error;
+};
+
 struct ImportOptions {
     bool clean = false;           // empty the catalogue first (emptyingQuestion)
     bool emptyDictionary = false; // and the translation dictionary (dictionaryQuestion)
     bool dryRun = false;          // convert and count, write nothing
+    // Asked for each row under its savepoint: nullopt adds the row's product as usual;
+    // otherwise the row's product was there and this is what became of it.
+    std::function<std::optional<ExistingRow>(const ImportRow& row)> existing;
 };
 
 struct RefusedRow {
@@ -36,6 +49,8 @@ struct ImportOutcome {
     int categoriesCreated = 0;
     int translationsAdded = 0;
     int assignmentsAdded = 0;
+    int productsUpdated = 0;   // rows of products already there that changed them
+    int productsUnchanged = 0; // and those that found nothing to change
     QList<RefusedRow> refused; // nothing of theirs was written
     // Why the import was undone (or never started); empty when it was committed.
     QString failure;

@@ -321,6 +321,20 @@ std::optional<SheetSurvey> surveySheet(workbook::SheetReader& reader)
     return result;
 }
 
+QString layoutField(int column)
+{
+    for (const LayoutColumn& c : layout) {
+        if (c.column == column)
+            return QString::fromUtf16(c.field);
+    }
+    return {};
+}
+
+int layoutColumnCount()
+{
+    return lastColumn;
+}
+
 QStringList layoutLines(const workbook::SheetRow& headings, const workbook::SheetRow& row)
 {
     QStringList lines;

@@ -57,6 +57,12 @@ std::optional<SheetSurvey> surveySheet(workbook::SheetReader& reader);
 // returns false; false when the reader failed on the way.
 bool forEachDataRow(workbook::SheetReader& reader, const std::function<bool(const workbook::SheetRow&)>& visit);
 
+// What the layout reads from a column ("nev", "fix_ar_hu", "stock flag"); empty for a
+// column it does not read.
+QString layoutField(int column);
+// The last column the layout reads (its headings must reach it).
+int layoutColumnCount();
+
 // A row as the layout reads it: column, heading, field, value, a line each.
 QStringList layoutLines(const workbook::SheetRow& headings, const workbook::SheetRow& row);
 

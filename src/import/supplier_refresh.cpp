@@ -10,6 +10,7 @@
 
 #include "common/numeric.h"
 #include "common/text.h"
+#include "import/price_jump.h"
 #include "import/refresh_sql.h"
 #include "import/supplier_archive.h"
 #include "shell/catalogue_lock.h"
@@ -58,13 +59,16 @@ QString productName(const QString& maker, const QString& model)
     return parts.join(u' ');
 }
 
-QString changeText(const MatchedProduct& m)
+QString changeText(const MatchedProduct& m, const ApplyChoice& choice)
 {
     if (!m.ofWarehouse)
         return u"left as it is: bought from "_s + (m.warehouse.isEmpty() ? u"no warehouse"_s : m.warehouse);
     QStringList parts;
     if (m.priceChanges())
-        parts.append(u"price "_s + m.netPrice + u" -> "_s + m.entry.price);
+        parts.append(u"price "_s + m.netPrice + u" -> "_s + m.entry.price
+                     + (m.priceJump(choice) ? u" ("_s + priceJumpText(m.netPrice, m.entry.price, choice.maxChangePercent)
+                                                  + (m.heldBack(choice) ? u", held back)"_s : u")"_s)
+                                            : QString()));
     if (m.stockChanges())
         parts.append(*m.entry.inStock ? u"in stock"_s : u"out of stock"_s);
     return parts.isEmpty() ? u"no change"_s : parts.join(u", "_s);
@@ -116,9 +120,20 @@ bool MatchedProduct::stockChanges() const
     return entry.inStock.has_value() && *entry.inStock != inStock;
 }
 
+bool MatchedProduct::priceJump(const ApplyChoice& choice) const
+{
+    return priceChanges() && isPriceJump(netPrice, entry.price, choice.maxChangePercent);
+}
+
+bool MatchedProduct::heldBack(const ApplyChoice& choice) const
+{
+    return ofWarehouse && choice.prices && !choice.allowJumps && priceJump(choice);
+}
+
 bool MatchedProduct::changes(const ApplyChoice& choice) const
 {
-    return ofWarehouse && ((choice.prices && priceChanges()) || (choice.stock && stockChanges()));
+    return ofWarehouse && !heldBack(choice)
+        && ((choice.prices && priceChanges()) || (choice.stock && stockChanges()));
 }
 
 int RefreshReport::changeCount(const ApplyChoice& choice) const
@@ -198,7 +213,7 @@ QStringList reportLines(const RefreshReport& report, const ApplyChoice& choice)
     lines.append(u"id\tproduct number\tname\tpublished\tnet price\tlist price\tlist stock\tchange"_s);
     for (const MatchedProduct& m : report.matched)
         lines.append(QStringList{m.id, m.productNumber, report.names.value(m.id), m.published, m.netPrice,
-                                 m.entry.price, m.entry.stockText, changeText(m)}
+                                 m.entry.price, m.entry.stockText, changeText(m, choice)}
                          .join(u'\t'));
     lines.append(u"Product numbers matching no product: %1"_s.arg(report.unmatched.size()));
     for (const PriceListEntry& e : report.unmatched)
@@ -215,6 +230,7 @@ QStringList reportLines(const RefreshReport& report, const ApplyChoice& choice)
         chosen.append(u"availability"_s);
     lines.append(chosen.isEmpty() ? u"Changes chosen: none"_s
                                   : u"Products to change (%1): %2"_s.arg(chosen.join(u", "_s)).arg(report.changeCount(choice)));
+    lines += heldBackLines(report, choice);
     return lines;
 }
 

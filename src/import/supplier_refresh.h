@@ -36,6 +36,10 @@ RefreshSettings readRefreshSettings(const QString& path);
 struct ApplyChoice {
     bool prices = false;
     bool stock = false;
+    // A price that moves by more than this (in per cent of the stored one) is a jump:
+    // marked in the report, and its product is held back unless allowJumps.
+    double maxChangePercent = 30.0;
+    bool allowJumps = false;
 };
 
 struct MatchedProduct {
@@ -50,6 +54,10 @@ struct MatchedProduct {
 
     bool priceChanges() const;
     bool stockChanges() const;
+    // The price change beyond the choice's limit (whether or not prices are chosen).
+    bool priceJump(const ApplyChoice& choice) const;
+    // Left as it is, price and stock, because its price would jump.
+    bool heldBack(const ApplyChoice& choice) const;
     bool changes(const ApplyChoice& choice) const;
 };
 

@@ -113,8 +113,8 @@ TEST_F(CliTranslateTest, MissingTranslationWithoutTerminalExitsThreeAndStoresNot
 {
     const CliRun r = run({u"translate"_s, u"Kè"_s, u"--lang"_s, u"cz"_s});
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.err, u"missing translation: Kè (CZ)\nrun the command on a terminal to type it in, or add it in "
-                     u"the window's Translation Manager\n"_s);
+    EXPECT_EQ(r.err, u"missing translation: Kè (CZ)\nrun the command on a terminal to type it in, give it with "
+                     u"--set TEXT, or add it in the window's Translation Manager\n"_s);
     EXPECT_EQ(r.out, QString());
     EXPECT_EQ(rows(), 0);
 }

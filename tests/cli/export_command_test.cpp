@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "export/export_files.h"
+#include "shell/sql_text.h"
 #include "support/cli_run.h"
 #include "support/command_suite.h"
 #include "support/test_db.h"
@@ -368,6 +369,41 @@ TEST_F(ExportCommandTest, FilesChoosesTheKindsWritten)
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_TRUE(wrong.err.contains(u"--files takes products,filters,related,custom-fields,arukereso,argep,shopmania,olcsobbat,grando,vatera,heureka, not \"filterz\""_s))
         << wrong.err.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Each product file's changes against the file it replaced: one product renamed shows
+// as changed, with the fields it changed; a run that changes nothing says so.
+TEST_F(ExportCommandTest, ChangesAgainstThePreviousFilesAreSummarisedAndListed)
+{
+    const QStringList hu{u"marked"_s, u"--sites"_s, u"hu"_s};
+    const CliRun first = run(hu);
+    EXPECT_TRUE(first.err.contains(u"\nhu/products.csv: 2 added, 0 removed, 0 changed\n"
+                                   u"hu/no_adatlap_products.csv: 2 added, 0 removed, 0 changed\n"_s))
+        << first.err.toStdString();
+
+    const QString name = db->scalar(u"SELECT nev FROM laptop_adatbazis WHERE id=3;"_s);
+    db->exec(u"UPDATE laptop_adatbazis SET nev='ProBook 455' WHERE id=3;"_s);
+    const QString list = dir.filePath(u"changes.csv"_s);
+    const CliRun changed = run(hu + QStringList{u"--changes"_s, list});
+    const CliRun same = run(hu);
+    db->exec(u"UPDATE laptop_adatbazis SET nev="_s + shell::sqlQuote(name) + u" WHERE id=3;"_s);
+    EXPECT_TRUE(same.err.contains(u"\nNo product changed in the files this run replaced.\n"_s)) << same.err.toStdString();
+    EXPECT_TRUE(changed.err.contains(u"\nhu/products.csv: 0 added, 0 removed, 1 changed\n"
+                                     u"hu/no_adatlap_products.csv: 0 added, 0 removed, 1 changed\n"_s))
+        << changed.err.toStdString();
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << changed.exitCode << changed.err.toStdString();
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.at(0), u"product id,sku,file,change,fields"_s);
+    EXPECT_TRUE(lines.at(1).startsWith(u"3,\"11129/HP\",\"hu/products.csv\",changed,\"name;"_s))
+        << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(2).startsWith(u"3,\"11129/HP\",\"hu/no_adatlap_products.csv\",changed,\"name;"_s));
+
 }
 
 } // namespace

@@ -86,7 +86,8 @@ TEST_F(NameCommandTest, MissingProductAndMissingTranslationPrintNothing)
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.out, QString());
     EXPECT_TRUE(r.err.startsWith(u8("missing translation: táska, egér (CZ)\n"))) << r.err.toStdString();
-    EXPECT_TRUE(r.err.endsWith(u"add them with \"varnoka-cli translate PHRASE --lang CODE\" on a terminal, "
+    EXPECT_TRUE(r.err.endsWith(u"add them with \"varnoka-cli translate PHRASE --lang CODE --set TEXT\" (or without "
+                               u"--set on a terminal), \"translate --missing FILE\" and \"translate --load FILE\", "
                                u"or in the window's Translation Manager\n"_s));
     EXPECT_EQ(db->count(u"laptop_adatbazis_forditasok"_s), 2);
 }

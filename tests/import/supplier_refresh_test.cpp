@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "import/price_jump.h"
 #include "import/supplier_refresh.h"
 #include "support/command_suite.h"
 #include "support/qt_printers.h"
@@ -212,6 +213,63 @@ TEST_F(SupplierRefreshTest, Apply_AFailureLeavesEveryProductAsItWas)
     EXPECT_TRUE(io.transcript().first().contains(u"no stock today"_s)) << io.transcript().first().toStdString();
 }
 
+TEST(PriceJumpTest, ChangeBeyondTheLimitIsAJump)
+{
+    struct Case {
+        const char* stored;
+        const char* listed;
+        double limit;
+        bool jump;
+    } cases[] = {
+        {"299", "1299", 30, true}, {"100", "130", 30, false}, {"100", "130.01", 30, true},
+        {"100", "70", 30, false},  {"100", "69.99", 30, true}, {"100", "112", 10, true},
+        {"0", "1299", 30, false},  {"", "1299", 30, false},    {"kalkul", "5", 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " -> " + c.listed);
+        EXPECT_EQ(import::isPriceJump(QString::fromLatin1(c.stored), QString::fromLatin1(c.listed), c.limit), c.jump);
+    }
+    EXPECT_EQ(import::priceJumpText(u"299"_s, u"1299"_s, 30), u"+334.4 % > ±30 %"_s);
+    EXPECT_EQ(import::parseMaxChange(u"12.5%"_s), std::optional<double>(12.5));
+    EXPECT_EQ(import::parseMaxChange(u"0"_s), std::nullopt);
+}
+
+// A price jump is marked in the report; applying prices leaves that product whole
+// (its stock too) and lists it, unless jumps are allowed or the limit is wider.
+TEST_F(SupplierRefreshTest, Apply_PriceJumpIsHeldBackUnlessAllowed)
+{
+    const QByteArray jumpy = "AAA-1;131;0\nBBB-2;259;5\nEEE-5;50;3\n";
+    const auto build = [&] {
+        return import::buildRefreshReport(io, db->connection(), import::readPriceList(jumpy, {}), u"ATC"_s).value();
+    };
+    import::ApplyChoice choice{true, true};
+    const QStringList lines = import::reportLines(build(), choice);
+    EXPECT_TRUE(lines.contains(
+        u"1\tAAA-1\tHP ProBook 450\t1\t100\t131\t0\tprice 100 -> 131 (+31.0 % > ±30 %, held back), out of stock"_s))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"2\tbbb-2\tLenovo ThinkPad T440s\t0\t200\t259\t5\tprice 200 -> 259, in stock"_s));
+    EXPECT_EQ(lines.mid(lines.indexOf(u"Products to change (prices, availability): 1"_s)),
+              (QStringList{u"Products to change (prices, availability): 1"_s,
+                           u"Held back, price change beyond ±30 % (left as they are; --allow-jumps writes them): 1"_s,
+                           u"id\tproduct number\tname\tprice\tchange"_s,
+                           u"1\tAAA-1\tHP ProBook 450\t100 -> 131\t+31.0 % > ±30 %"_s}));
+    // Only the stock is chosen: the price is not written, so nothing is held back.
+    EXPECT_EQ(build().changeCount({false, true}), 2);
+
+    import::ApplyOutcome outcome = import::applyRefresh(io, db->connection(), build(), choice);
+    EXPECT_EQ(outcome.products, 1);
+    EXPECT_EQ(state(), u"1|100;2|259;3|300;4|400;5|50 / 1;2;5 / 2"_s);
+
+    choice.maxChangePercent = 31.5;
+    EXPECT_EQ(build().changeCount(choice), 1);
+    choice.maxChangePercent = 30;
+    choice.allowJumps = true;
+    EXPECT_TRUE(import::heldBackLines(build(), choice).isEmpty());
+    outcome = import::applyRefresh(io, db->connection(), build(), choice);
+    EXPECT_EQ(outcome.products, 1);
+    EXPECT_EQ(state(), u"1|131;2|259;3|300;4|400;5|50 / 2;5 / 1;2"_s);
+}
+
 TEST_F(SupplierRefreshTest, RefreshAll_DownloadsUnpacksReportsAndAppliesWhenAgreed)
 {
     QTemporaryDir work;
@@ -337,6 +395,24 @@ TEST_F(RefreshCommandTest, Apply_FromAPackedListWithOtherColumns)
     EXPECT_TRUE(QFile::exists(zip)); // the user's own file stays
 }
 
+TEST_F(RefreshCommandTest, Apply_PriceJumpHeldBackExitsFourUntilAllowed)
+{
+    QFile file(listPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("AAA-1;299;1\nBBB-2;210;5\n");
+    file.close();
+    const QStringList apply{u"refresh"_s, u"atc"_s, u"--file"_s, listPath, u"--apply"_s, u"prices"_s};
+    testing_support::CliRun run = this->run(apply);
+    EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(u"\n1\tAAA-1\tHP ProBook 450\t100 -> 299\t+199.0 % > ±30 %\n"_s)) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(u"Changed and marked A: 1 products"_s));
+    EXPECT_EQ(state(), u"1|100;2|210;3|300;4|400;5|50 / 1;5 / 2"_s);
+
+    run = this->run(apply + QStringList{u"--max-change"_s, u"200%"_s});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_EQ(state(), u"1|299;2|210;3|300;4|400;5|50 / 1;5 / 1;2"_s);
+}
+
 TEST_F(RefreshCommandTest, Refusals)
 {
     const struct {
@@ -348,6 +424,8 @@ TEST_F(RefreshCommandTest, Refusals)
         {{u"refresh"_s, u"agem"_s}, 1, "only atc has a price list"},
         {{u"refresh"_s, u"atc"_s, u"--apply"_s, u"everything"_s}, 1, "--apply takes prices, stock or both"},
         {{u"refresh"_s, u"atc"_s, u"--columns"_s, u"number=x"_s}, 1, "number=N"},
+        {{u"refresh"_s, u"atc"_s, u"--max-change"_s, u"-5"_s}, 1, "--max-change takes a per cent above 0"},
+        {{u"refresh"_s, u"atc"_s, u"--max-change"_s, u"1e2"_s}, 1, "--max-change takes a per cent above 0"},
     };
     for (const auto& c : cases) {
         const testing_support::CliRun run = this->run(c.args);

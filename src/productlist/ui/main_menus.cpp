@@ -179,6 +179,7 @@ void MainMenus::buildOptions()
 
     QMenu* maintenance = submenu(o, r, u"MAINTENANCE"_s);
     add(maintenance, p(u"MAINTENANCE"_s), u"Archive Categories That are not used"_s);
+    add(maintenance, p(u"MAINTENANCE"_s), u"Unarchive Products..."_s);
 
     QMenu* initiate = submenu(o, r, u"INITIATE"_s);
     QMenu* adatlap = submenu(initiate, p(u"INITIATE"_s), u"product_adatlap"_s);

@@ -7,6 +7,7 @@
 #include <QWidgetAction>
 
 #include "productlist/archive.h"
+#include "productlist/unarchive.h"
 #include "productlist/bulk_commands.h"
 #include "model/markers.h"
 #include "productlist/product_table_model.h"
@@ -126,6 +127,10 @@ void MainWindow::wireBulkCommands()
          }));
     live(m_menus->option(u"MAINTENANCE/Archive Categories That are not used"_s),
          longRunning([this] { archiveUnusedCategories(m_io, *m_connection); }));
+    live(m_menus->option(u"MAINTENANCE/Unarchive Products..."_s), longRunning([this] {
+             if (unarchiveCommand(m_io, *m_connection))
+                 RefreshGrid();
+         }));
     live(m_menus->option(u"INITIATE/product_adatlap/All"_s),
          longRunning([this] { initiateAdatlap(m_io, *m_connection, false); }));
     live(m_menus->option(u"INITIATE/product_adatlap/Only Missing"_s),

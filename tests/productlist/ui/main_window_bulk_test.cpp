@@ -136,6 +136,7 @@ TEST_F(MainWindowBulkTest, CommandsOnProductsAreLive)
     const QStringList options{u"EXPORT/Copy \"A\" betu TO \"B\" Betu"_s, u"EXPORT/Delete \"A\" Markers"_s,
                               u"FIX/Restore A Betu if Deleted"_s,
                               u"MAINTENANCE/Archive Categories That are not used"_s,
+                              u"MAINTENANCE/Unarchive Products..."_s,
                               u"INITIATE/product_adatlap/All"_s, u"INITIATE/product_adatlap/Only Missing"_s};
     for (const QString& path : options)
         EXPECT_TRUE(window->menus().option(path)->isEnabled()) << path.toStdString();
@@ -144,6 +145,23 @@ TEST_F(MainWindowBulkTest, CommandsOnProductsAreLive)
         EXPECT_TRUE(window->menus().gridAction(path)->isEnabled()) << path.toStdString();
     EXPECT_TRUE(toolButton("deleteAllButton")->isEnabled());
     EXPECT_TRUE(window->findChild<QPushButton*>(u"quasteButton"_s)->isEnabled());
+}
+
+// Archived from the grid, moved back from MAINTENANCE: the grid lists it again.
+TEST_F(MainWindowBulkTest, UnarchiveProducts_AsksForIdsMovesThemBackAndListsThem)
+{
+    db->truncate({u"archive_laptop_adatbazis"_s, u"a_betu"_s});
+    window->grid()->selectRow(3); // product 1
+    window->menus().gridAction(u"ARCHIVE THIS RECORD(S)"_s)->trigger();
+    window->RefreshGrid(); // the archive leaves the listing as it is
+    ASSERT_EQ(ids(), (QStringList{u"4"_s, u"3"_s, u"2"_s})) << io.transcript().join(u'\n').toStdString();
+    io.clear();
+    io.answerText(u"1, 7"_s);
+    window->menus().option(u"MAINTENANCE/Unarchive Products..."_s)->trigger();
+    EXPECT_EQ(io.transcript().filter(u"message: "_s),
+              QStringList{u"message: Unarchived 1 product(s).\rno archived product with id 7"_s});
+    EXPECT_EQ(ids(), (QStringList{u"4"_s, u"3"_s, u"2"_s, u"1"_s}));
+    EXPECT_EQ(db->count(u"archive_laptop_adatbazis"_s), 0);
 }
 
 // The import window opens from the menu, and the grid lists what it added once it closes.

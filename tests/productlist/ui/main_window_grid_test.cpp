@@ -501,6 +501,7 @@ TEST(MainMenusTest, CaptionsNestingAndCheckMarks)
         u"OPTIONS/MultiSelect [ ]"_s,
         u"OPTIONS/Do Parameter Convert On Product Detail Windows [x]"_s,
         u"MAINTENANCE/Archive Categories That are not used"_s,
+        u"MAINTENANCE/Unarchive Products..."_s,
         u"INITIATE/product_adatlap/Only Missing"_s,
     };
     for (const QString& line : expected)
