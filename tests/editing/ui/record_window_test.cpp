@@ -487,7 +487,7 @@ protected:
             return;
         // As the main window does before it opens a record window: the drop-down lists
         // come from the value lists, which load behind the window.
-        ASSERT_TRUE(window->waitForValueLists());
+        ASSERT_TRUE(window->background().waitForValueLists(20000));
         window->editingState().records = editing::NewRecord(u"11141"_s);
         window->editingState().records.id = QString::number(shell::appState().unique_id);
         record = std::make_unique<RecordWindow>(window->connection(), io, window->valueLists(),
