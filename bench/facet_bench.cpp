@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
     t.start();
     window.startUp({}, QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath() + QStringLiteral("/varnoka"));
     std::printf("start-up to the first rows shown:   %6lld ms (%d rows)\n", t.elapsed(), window.model()->rowCount());
-    window.waitForValueLists(3600 * 1000);
+    window.background().waitForValueLists(3600 * 1000);
     std::printf("start-up with the value lists:      %6lld ms, longest event-loop pause %lld ms\n", t.elapsed(),
                 longestPause);
     heart.stop();
@@ -110,20 +110,20 @@ int main(int argc, char* argv[])
 
     // The ticks hand their statements to the jobs' threads: what the interface thread
     // spends is the tick itself plus applying the results as they arrive.
-    for (const auto& [name, tick] : {std::pair{"status tick", &productlist::MainWindow::statusBarTick},
-                                     std::pair{"stock tick", &productlist::MainWindow::stockTick},
-                                     std::pair{"value-list top-up", &productlist::MainWindow::filterUpdateTick}}) {
+    for (const auto& [name, tick] : {std::pair{"status tick", &productlist::BackgroundWork::statusTick},
+                                     std::pair{"stock tick", &productlist::BackgroundWork::stockTick},
+                                     std::pair{"value-list top-up", &productlist::BackgroundWork::topUpTick}}) {
         QElapsedTimer turn;
         turn.start();
         t.restart();
         const double serverBefore = serverCpuMs();
-        (window.*tick)();
+        (window.background().*tick)();
         const qint64 handOver = t.elapsed();
         longestPause = 0;
         beat.restart();
         heart.start();
         const double cpuBefore = threadCpuMs();
-        window.waitForBackgroundTurns(3600 * 1000);
+        window.background().waitForTurns(3600 * 1000);
         const double cpu = threadCpuMs() - cpuBefore;
         heart.stop();
         std::printf("%-18s %4lld ms to hand over; until done (%6lld ms) the interface thread computed %6.1f ms, "

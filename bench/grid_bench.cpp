@@ -74,7 +74,7 @@ int main(int argc, char* argv[])
     std::printf("start-up (100 rows, captions):      %6lld ms\n", t.elapsed());
     window.show();
     // The value lists load meanwhile; the listings below are timed without them.
-    window.waitForValueLists(3600 * 1000);
+    window.background().waitForValueLists(3600 * 1000);
     timespec cpu{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     std::printf("value lists loaded after:           %6lld ms (processor time of the program so far %lld ms)\n",

@@ -79,7 +79,7 @@ RecordWindow::~RecordWindow() = default;
 void RecordWindow::openConnection()
 {
     shell::Query query(*m_connection);
-    m_priceSiteBox->addItems(priceSites(query, m_io));
+    m_ui.priceSiteBox->addItems(priceSites(query, m_io));
     AddItemsToCBOXs();
 }
 
@@ -116,14 +116,14 @@ void RecordWindow::AddItemsToCBOXs()
         const Step& s = steps.at(step);
         progress.showStep(u"Választható lista készítése: "_s + s.label, step * 100 / int(steps.size()));
         if (step >= 33) {
-            QComboBox* box = m_levelBoxes.at(std::size_t(step - 33));
+            QComboBox* box = m_ui.levelBoxes.at(std::size_t(step - 33));
             box->clear();
             box->addItems(step == 33 ? firstLevelChoices() : QStringList{u"Select"_s});
             box->setCurrentIndex(0);
             box->setEnabled(step == 33);
             continue;
         }
-        QComboBox* box = m_boxes.value(s.field);
+        QComboBox* box = m_ui.boxes.value(s.field);
         QStringList list;
         if (s.field == u"nagyraktar"_s) {
             GetNagyraktarList(*m_connection, list);
@@ -146,72 +146,72 @@ void RecordWindow::showRecord()
     const ProductRecord& records = m_state.records;
     const bool edit = m_mode == Mode::Edit;
     setWindowTitle(common::replaceAllCI(windowTitle(), u"item", edit ? u"Edit" : u"Add"));
-    m_idLabel->setText(records.id);
-    m_buttons.value(u"pictureName"_s)->setVisible(edit);
-    m_buttons.value(u"availability"_s)->setVisible(edit);
+    m_ui.idLabel->setText(records.id);
+    m_ui.buttons.value(u"pictureName"_s)->setVisible(edit);
+    m_ui.buttons.value(u"availability"_s)->setVisible(edit);
 
     if (m_mode == Mode::Add) {
-        m_priceSiteBox->hide();
-        m_priceSiteLabel->hide();
+        m_ui.priceSiteBox->hide();
+        m_ui.priceSiteLabel->hide();
         fillControls(records);
-        for (QWidget* w : {static_cast<QWidget*>(m_labels.value(u"descriptionSite"_s)),
-                           static_cast<QWidget*>(m_descriptionSiteBox),
-                           static_cast<QWidget*>(m_labels.value(u"descriptionType"_s)),
-                           static_cast<QWidget*>(m_descriptionTypeBox),
-                           static_cast<QWidget*>(m_buttons.value(u"description"_s))})
+        for (QWidget* w : {static_cast<QWidget*>(m_ui.labels.value(u"descriptionSite"_s)),
+                           static_cast<QWidget*>(m_ui.descriptionSiteBox),
+                           static_cast<QWidget*>(m_ui.labels.value(u"descriptionType"_s)),
+                           static_cast<QWidget*>(m_ui.descriptionTypeBox),
+                           static_cast<QWidget*>(m_ui.buttons.value(u"description"_s))})
             w->hide();
-        m_checks.value(u"adatlap"_s)->setChecked(false);
-        setCounts(true, true);
-        m_buttons.value(u"fix"_s)->setEnabled(false);
-        m_noSaleRadio->setEnabled(true);
-        m_noSaleRadio->setChecked(true);
-        m_saleRadio->setEnabled(false);
+        m_ui.checks.value(u"adatlap"_s)->setChecked(false);
+        m_subRecords.setCounts(true, true);
+        m_ui.buttons.value(u"fix"_s)->setEnabled(false);
+        m_ui.noSaleRadio->setEnabled(true);
+        m_ui.noSaleRadio->setChecked(true);
+        m_ui.saleRadio->setEnabled(false);
     } else {
         fillControls(readableRecord(records, m_conversionOn));
-        setCounts(edit, edit);
+        m_subRecords.setCounts(edit, edit);
         setTranslationCaptions();
     }
-    if (const int hu = m_priceSiteBox->findText(u"HU"_s, Qt::MatchFixedString); hu >= 0) {
-        m_priceSiteBox->setCurrentIndex(hu);
-        siteChanged();
+    if (const int hu = m_ui.priceSiteBox->findText(u"HU"_s, Qt::MatchFixedString); hu >= 0) {
+        m_ui.priceSiteBox->setCurrentIndex(hu);
+        m_exits.siteChanged();
     }
     if (m_mode != Mode::Add)
-        selectCategories(records.id);
+        m_categories.select(records.id);
     m_shownForm = form();
-    m_shownCategories = categoryChoice();
+    m_shownCategories = m_categories.choice();
 }
 
 void RecordWindow::fillControls(const ProductRecord& shown)
 {
-    showInBox(m_boxes.value(u"status"_s), shown.status);
-    m_checks.value(u"publish"_s)->setChecked(common::StrToBool(shown.publish));
-    m_checks.value(u"onspecial"_s)->setChecked(common::StrToBool(shown.onspecial));
-    m_checks.value(u"raktaron"_s)->setChecked(common::StrToBool(shown.raktaron));
-    stockToggled(common::StrToBool(shown.raktaron));
-    m_checks.value(u"adatlap"_s)->setChecked(shown.adatlap);
-    m_edits.value(u"sorszam"_s)->setText(shown.sorszam);
-    m_edits.value(u"beszerzesi_link"_s)->setText(shown.beszerzesi_link);
-    m_edits.value(u"netto_darabar"_s)->setText(shown.netto_darabar);
-    m_edits.value(u"uj_netto_darabar"_s)->setText(shown.uj_netto_darabar);
-    m_edits.value(u"valuta"_s)->setText(shown.valuta);
-    showInBox(m_boxes.value(u"nagyraktar"_s), shown.nagyraktar);
+    showInBox(m_ui.boxes.value(u"status"_s), shown.status);
+    m_ui.checks.value(u"publish"_s)->setChecked(common::StrToBool(shown.publish));
+    m_ui.checks.value(u"onspecial"_s)->setChecked(common::StrToBool(shown.onspecial));
+    m_ui.checks.value(u"raktaron"_s)->setChecked(common::StrToBool(shown.raktaron));
+    m_exits.stockToggled(common::StrToBool(shown.raktaron));
+    m_ui.checks.value(u"adatlap"_s)->setChecked(shown.adatlap);
+    m_ui.edits.value(u"sorszam"_s)->setText(shown.sorszam);
+    m_ui.edits.value(u"beszerzesi_link"_s)->setText(shown.beszerzesi_link);
+    m_ui.edits.value(u"netto_darabar"_s)->setText(shown.netto_darabar);
+    m_ui.edits.value(u"uj_netto_darabar"_s)->setText(shown.uj_netto_darabar);
+    m_ui.edits.value(u"valuta"_s)->setText(shown.valuta);
+    showInBox(m_ui.boxes.value(u"nagyraktar"_s), shown.nagyraktar);
     for (const QString& field : identityFields() + freeTextFields()) {
         for (const RecordColumn& c : recordColumns()) {
             if (c.column == field)
-                showInBox(m_boxes.value(field), shown.*c.field);
+                showInBox(m_ui.boxes.value(field), shown.*c.field);
         }
     }
     for (const QString& field : componentFields())
-        showInBox(m_boxes.value(field), *shown.componentField(field));
+        showInBox(m_ui.boxes.value(field), *shown.componentField(field));
     const QString joined[] = {shown.tobbletnyeresegek, shown.kedvezmenyek, shown.fix_ar};
     for (int g = 0; g < 3; ++g) {
         const QStringList parts = common::StringExtract(joined[g], u'|');
         for (int s = 0; s < 3; ++s)
-            m_siteEdits.at(std::size_t(g * 3 + s))->setText(parts.value(s));
+            m_ui.siteEdits.at(std::size_t(g * 3 + s))->setText(parts.value(s));
     }
     // What leaving an amount box puts back when its new text is refused.
-    for (QLineEdit* edit : m_edits.values() + QList<QLineEdit*>(m_siteEdits.begin(), m_siteEdits.end())) {
-        if (!amountEditCaption(edit).isEmpty())
+    for (QLineEdit* edit : m_ui.edits.values() + QList<QLineEdit*>(m_ui.siteEdits.begin(), m_ui.siteEdits.end())) {
+        if (!m_exits.amountEditCaption(edit).isEmpty())
             edit->setProperty(acceptedAmount, edit->text());
     }
 }
@@ -221,13 +221,13 @@ void RecordWindow::setTranslationCaptions()
     if (!m_connection)
         return;
     for (const QString& field : freeTextFields())
-        textgen::CheckTranslation(*m_connection, m_io, *m_buttons.value(u"translate_"_s + field),
-                                  *m_boxes.value(field));
+        textgen::CheckTranslation(*m_connection, m_io, *m_ui.buttons.value(u"translate_"_s + field),
+                                  *m_ui.boxes.value(field));
 }
 
 QString RecordWindow::productId() const
 {
-    return m_idLabel->text();
+    return m_ui.idLabel->text();
 }
 
 ProductRecord RecordWindow::form() const
@@ -235,23 +235,23 @@ ProductRecord RecordWindow::form() const
     ProductRecord form;
     form.id = productId();
     for (const RecordColumn& c : recordColumns()) {
-        if (QComboBox* box = m_boxes.value(c.column))
+        if (QComboBox* box = m_ui.boxes.value(c.column))
             form.*c.field = box->currentText();
-        else if (QLineEdit* edit = m_edits.value(c.column))
+        else if (QLineEdit* edit = m_ui.edits.value(c.column))
             form.*c.field = edit->text();
     }
     for (const QString& field : componentFields())
-        *form.componentField(field) = m_boxes.value(field)->currentText();
-    form.publish = common::BoolToStr(m_checks.value(u"publish"_s)->isChecked());
-    form.onspecial = common::BoolToStr(m_checks.value(u"onspecial"_s)->isChecked());
-    form.raktaron = common::BoolToStr(m_checks.value(u"raktaron"_s)->isChecked());
-    form.adatlap = m_checks.value(u"adatlap"_s)->isChecked();
-    form.valuta = m_edits.value(u"valuta"_s)->text();
+        *form.componentField(field) = m_ui.boxes.value(field)->currentText();
+    form.publish = common::BoolToStr(m_ui.checks.value(u"publish"_s)->isChecked());
+    form.onspecial = common::BoolToStr(m_ui.checks.value(u"onspecial"_s)->isChecked());
+    form.raktaron = common::BoolToStr(m_ui.checks.value(u"raktaron"_s)->isChecked());
+    form.adatlap = m_ui.checks.value(u"adatlap"_s)->isChecked();
+    form.valuta = m_ui.edits.value(u"valuta"_s)->text();
     QString* joined[] = {&form.tobbletnyeresegek, &form.kedvezmenyek, &form.fix_ar};
     for (int g = 0; g < 3; ++g) {
         QStringList parts;
         for (int s = 0; s < 3; ++s)
-            parts.append(m_siteEdits.at(std::size_t(g * 3 + s))->text());
+            parts.append(m_ui.siteEdits.at(std::size_t(g * 3 + s))->text());
         *joined[g] = parts.join(u'|');
     }
     return form;
@@ -275,7 +275,7 @@ void RecordWindow::fitToScreen()
     const QMargins margins = outer->contentsMargins();
     const QSize content = m_content->sizeHint();
     QSize designed(content.width() + margins.left() + margins.right(),
-                   content.height() + outer->spacing() + m_buttons.value(u"save"_s)->sizeHint().height()
+                   content.height() + outer->spacing() + m_ui.buttons.value(u"save"_s)->sizeHint().height()
                        + margins.top() + margins.bottom());
     const QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
     // The title bar and borders are not known before the window is shown.

@@ -11,6 +11,11 @@
 
 #include "editing/editing_state.h"
 #include "editing/product_record_io.h"
+#include "editing/ui/record_category_levels.h"
+#include "editing/ui/record_controls.h"
+#include "editing/ui/record_field_exits.h"
+#include "editing/ui/record_host.h"
+#include "editing/ui/record_sub_records.h"
 #include "tools/ui/picture_commands.h"
 
 class QCheckBox;
@@ -35,8 +40,10 @@ namespace editing {
 
 // The record window: one product with its prices, flags, components, free texts and
 // categories, opened to add, edit or clone it. Works on a connection of its own; the
-// product travels in and out through the editing state's record buffer.
-class RecordWindow : public QDialog {
+// product travels in and out through the editing state's record buffer. Its parts (the
+// sub-record managers, the category levels, the field exits) are built on it as their
+// RecordHost.
+class RecordWindow : public QDialog, public RecordHost {
     Q_OBJECT
 public:
     enum class Mode { Add, Edit, Clone };
@@ -47,52 +54,47 @@ public:
 
     Mode mode() const { return m_mode; }
     // The window's own session (nullptr when it could not be opened).
-    shell::Connection* connection() const { return m_connection.get(); }
+    shell::Connection* connection() const override { return m_connection.get(); }
+    shell::Interaction& interaction() const override { return m_io; }
+    QWidget* hostWidget() override { return this; }
+    const model::ValueLists& valueLists() const override { return m_lists; }
+    bool conversionOn() const override { return m_conversionOn; }
+    bool cloning() const override { return m_mode == Mode::Clone; }
     // Fills the controls from the record buffer as the mode asks.
     void showRecord();
     // The record as the controls hold it now.
-    ProductRecord form() const;
-    CategoryChoice categoryChoice() const;
-    QString productId() const;
+    ProductRecord form() const override;
+    QString productId() const override;
 
-    // The handlers behind the controls (public so that tests and the main window can
-    // drive them as a user would).
-    void fieldLeft(QWidget* field);
+    // The window's parts.
+    SubRecordManagers& subRecords() { return m_subRecords; }
+    CategoryLevels& categoryLevels() { return m_categories; }
+    FieldExits& exits() { return m_exits; }
+
+    // The handlers behind the controls (public so that tests can drive them as a user
+    // would).
     void saveAndClose();
     void closeWithoutSaving();
-    void fixCategoryAssociations();
-    void levelChanged(int level);
-    void siteChanged();
     void addStatus();
     void modify(const QString& field);
     void translate(const QString& field);
     void showDescription();
-    void editCategories();
-    void editRelatedCategories();
-    // The sub-record managers, each for the product the window holds; the button's
-    // count follows when the manager closes.
-    void openSiteProperties();
-    void openModules();
-    void openCharacteristics();
-    void openRelatedProducts();
-    void openParameters();
-    void openBlogs();
-    void openCustomFields();
 
     // Named controls.
-    QLabel* idLabel() const { return m_idLabel; }
-    QLabel* priceLabel() const { return m_priceLabel; }
-    QComboBox* box(const QString& field) const { return m_boxes.value(field); }
-    QLineEdit* edit(const QString& field) const { return m_edits.value(field); }
-    QLineEdit* siteEdit(const QString& group, int site) const; // tobbletnyeresegek, kedvezmenyek, fix_ar
-    QCheckBox* check(const QString& field) const { return m_checks.value(field); }
-    QComboBox* levelBox(int level) const { return m_levelBoxes.at(std::size_t(level)); }
-    QRadioButton* saleRadio() const { return m_saleRadio; }
-    QRadioButton* noSaleRadio() const { return m_noSaleRadio; }
-    QPushButton* button(const QString& name) const { return m_buttons.value(name); }
+    QLabel* idLabel() const { return m_ui.idLabel; }
+    QLabel* priceLabel() const { return m_ui.priceLabel; }
+    QComboBox* box(const QString& field) const { return m_ui.boxes.value(field); }
+    QLineEdit* edit(const QString& field) const { return m_ui.edits.value(field); }
+    // tobbletnyeresegek, kedvezmenyek, fix_ar
+    QLineEdit* siteEdit(const QString& group, int site) const { return m_ui.siteEdit(group, site); }
+    QCheckBox* check(const QString& field) const { return m_ui.checks.value(field); }
+    QComboBox* levelBox(int level) const { return m_ui.levelBoxes.at(std::size_t(level)); }
+    QRadioButton* saleRadio() const { return m_ui.saleRadio; }
+    QRadioButton* noSaleRadio() const { return m_ui.noSaleRadio; }
+    QPushButton* button(const QString& name) const { return m_ui.buttons.value(name); }
     // Holds everything but Save and Close, which stay in view below it.
     QScrollArea* scrollArea() const { return m_scrollArea; }
-    QComboBox* priceSiteBox() const { return m_priceSiteBox; }
+    QComboBox* priceSiteBox() const { return m_ui.priceSiteBox; }
     QTimer* pingTimer() const { return m_pingTimer; }
     bool modified() const { return m_state.modification_made; }
     // Anything differs from what showRecord() showed, or a listed action set the flag.
@@ -132,25 +134,6 @@ private:
     QLayout* buildDescriptionRow(QWidget* side);
     QLayout* buildPriceRow(QWidget* side);
 
-    // record_window_categories.cpp
-    void selectCategories(const QString& id);
-
-    // record_window_counts.cpp
-    void setCounts(bool coloured, bool all);
-    void setCountCaption(const QString& name, const QString& caption, const QString& count, bool coloured);
-    // After a manager closed: the button's caption (and colour) with the new count.
-    void recount(const QString& name, const QString& caption, QString (*count)(shell::Connection&, const QString&),
-                 bool coloured = true);
-
-    // record_window_exits.cpp: leaving a box.
-    // The caption of a net-price or site amount box; empty for any other edit.
-    QString amountEditCaption(QLineEdit* edit) const;
-    // The field of an edit, with its site (0 HU, 1 SK, 2 CZ) for the split fields, else -1.
-    std::pair<QString, int> editField(QLineEdit* edit) const;
-    void recalculatePrice();
-    void proposeCurrency();
-    void stockToggled(bool on);
-
     // record_window_closing.cpp
     // Closes without saving; ask: offer to save first. A new product's rows must not be left behind.
     void leave(bool ask);
@@ -167,21 +150,10 @@ private:
     std::function<bool(const QUrl&)> m_openUrl;
     tools::PictureCommandHooks m_pictureHooks;
 
-    QLabel* m_idLabel = nullptr;
-    QLabel* m_priceLabel = nullptr;
-    QComboBox* m_priceSiteBox = nullptr;
-    QLabel* m_priceSiteLabel = nullptr;
-    QHash<QString, QComboBox*> m_boxes;
-    QHash<QString, QLineEdit*> m_edits;
-    QHash<QString, QCheckBox*> m_checks;
-    QHash<QString, QPushButton*> m_buttons;
-    QHash<QString, QLabel*> m_labels;
-    std::array<QLineEdit*, 9> m_siteEdits{}; // profit HU SK CZ, discount …, fixed price …
-    std::array<QComboBox*, 3> m_levelBoxes{};
-    QRadioButton* m_noSaleRadio = nullptr;
-    QRadioButton* m_saleRadio = nullptr;
-    QComboBox* m_descriptionSiteBox = nullptr;
-    QComboBox* m_descriptionTypeBox = nullptr;
+    RecordControls m_ui;
+    SubRecordManagers m_subRecords{*this, m_ui};
+    CategoryLevels m_categories{*this, m_ui, m_subRecords};
+    FieldExits m_exits{*this, m_ui};
     QScrollArea* m_scrollArea = nullptr;
     QWidget* m_content = nullptr;
     bool m_fitted = false;

@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,18 +24,35 @@ namespace editing {
 
 using namespace recordwindow;
 
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // An editable box's focus may sit in its line edit: leaving that leaves the box.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (auto* box = widget ? qobject_cast<QComboBox*>(widget->parentWidget()) : nullptr;
+            box && box->lineEdit() == widget)
+            widget = box;
+        if (widget)
+            m_exits.fieldLeft(widget);
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_ui.labels.value(u"plus"_s)) {
+        addStatus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void RecordWindow::addStatus()
 {
     const QString name = GetNewItem(m_io);
     if (name.isEmpty())
         return;
-    AddItem_CBOX(m_boxes.value(u"status"_s), name);
+    AddItem_CBOX(m_ui.boxes.value(u"status"_s), name);
     m_state.modification_made = true;
 }
 
 void RecordWindow::modify(const QString& field)
 {
-    QComboBox* box = m_boxes.value(field);
+    QComboBox* box = m_ui.boxes.value(field);
     const ComponentButton* button = componentButton(field);
     if (!box || !button)
         return;
@@ -47,7 +67,7 @@ void RecordWindow::modify(const QString& field)
 
 void RecordWindow::translate(const QString& field)
 {
-    QComboBox* box = m_boxes.value(field);
+    QComboBox* box = m_ui.boxes.value(field);
     const QString text = box->currentText();
     if (text.isEmpty()) {
         m_io.message(field == u"kulonlegessegek"_s || field == u"kiegeszitok"_s ? u"Enter Text First"_s
@@ -59,7 +79,7 @@ void RecordWindow::translate(const QString& field)
     textgen::TranslationWindow window(*m_connection, m_io, field, text, this);
     window.addLanguagesThenClick();
     window.exec();
-    m_buttons.value(u"translate_"_s + field)
+    m_ui.buttons.value(u"translate_"_s + field)
         ->setText(u"Fordítás ("_s + textgen::GetCount(*m_connection, m_io, text) + u")"_s);
 }
 
@@ -67,8 +87,8 @@ void RecordWindow::showDescription()
 {
     if (!m_connection)
         return;
-    const QString site = m_descriptionSiteBox->currentText();
-    const QString type = m_descriptionTypeBox->currentText();
+    const QString site = m_ui.descriptionSiteBox->currentText();
+    const QString type = m_ui.descriptionTypeBox->currentText();
     shell::Query query(*m_connection);
     const model::Lookup description = storedDescription(query, m_io, productId(), site, type);
     if (description.status == model::Lookup::Status::Failed)

@@ -16,7 +16,7 @@ namespace editing {
 
 void RecordWindow::saveAndClose()
 {
-    QCheckBox* sheet = m_checks.value(u"adatlap"_s);
+    QCheckBox* sheet = m_ui.checks.value(u"adatlap"_s);
     if (!sheet->isChecked() && confirmDataSheet(m_io, false))
         sheet->setChecked(true);
     if (!m_connection || !m_connection->isConnected()) {
@@ -35,19 +35,19 @@ void RecordWindow::saveAndClose()
     SaveRequest request;
     request.mode = isNew() ? RecordMode::Add : RecordMode::Edit;
     request.form = current;
-    request.categories = categoryChoice();
+    request.categories = m_categories.choice();
     request.temporaryId = QString::number(shell::appState().unique_id);
     request.conversionOn = m_conversionOn;
     const SaveOutcome outcome = writeProductRecord(*m_connection, m_io, request, {});
     if (!outcome.saved)
         return; // told; the window stays open with everything typed
-    m_idLabel->setText(outcome.id);
+    m_ui.idLabel->setText(outcome.id);
     QDialog::accept();
 }
 
 bool RecordWindow::hasChanges() const
 {
-    return m_state.modification_made || form() != m_shownForm || categoryChoice() != m_shownCategories;
+    return m_state.modification_made || form() != m_shownForm || m_categories.choice() != m_shownCategories;
 }
 
 void RecordWindow::closeWithoutSaving()

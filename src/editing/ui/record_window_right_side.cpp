@@ -35,7 +35,7 @@ QWidget* RecordWindow::buildRightSide(QWidget* parent)
     layout->addLayout(buildPriceRow(side));
     auto* sheet = new QCheckBox(recordCaption(u"adatlap"_s), side);
     sheet->setObjectName(u"adatlapCheck"_s);
-    m_checks.insert(u"adatlap"_s, sheet);
+    m_ui.checks.insert(u"adatlap"_s, sheet);
     layout->addWidget(sheet);
     layout->addStretch();
     return side;
@@ -52,11 +52,11 @@ QWidget* RecordWindow::buildFreeTexts(QWidget* side)
         box->setObjectName(field + u"Box"_s);
         box->setEditable(true);
         box->installEventFilter(this);
-        m_boxes.insert(field, box);
+        m_ui.boxes.insert(field, box);
         moreGrid->addWidget(box, i, 1);
         auto* translate = new QPushButton(u"Fordítás (0)"_s, more);
         translate->setObjectName(field + u"TranslateButton"_s);
-        m_buttons.insert(u"translate_"_s + field, translate);
+        m_ui.buttons.insert(u"translate_"_s + field, translate);
         connect(translate, &QPushButton::clicked, this, [this, field] { this->translate(field); });
         moreGrid->addWidget(translate, i, 2);
     }
@@ -77,7 +77,7 @@ QWidget* RecordWindow::buildMoney(QWidget* side)
             edit->setObjectName(siteGroups().at(g) + u'_' + sites.at(s) + u"Edit"_s);
             edit->setMaximumWidth(80);
             edit->installEventFilter(this);
-            m_siteEdits.at(std::size_t(g * 3 + s)) = edit;
+            m_ui.siteEdits.at(std::size_t(g * 3 + s)) = edit;
             grid->addWidget(edit, s, 1);
         }
         moneyLayout->addWidget(box);
@@ -94,21 +94,21 @@ QWidget* RecordWindow::buildCategoryLevels(QWidget* side)
                            level, 0);
         auto* box = new QComboBox(cats);
         box->setObjectName(u"level"_s + QString::number(level) + u"Box"_s);
-        m_levelBoxes.at(std::size_t(level)) = box;
+        m_ui.levelBoxes.at(std::size_t(level)) = box;
         catGrid->addWidget(box, level, 1, 1, 2);
-        connect(box, &QComboBox::activated, this, [this, level] { levelChanged(level); });
+        connect(box, &QComboBox::activated, this, [this, level] { m_categories.levelChanged(level); });
     }
-    m_noSaleRadio = new QRadioButton(u"NINCS akció"_s, cats);
-    m_noSaleRadio->setObjectName(u"noSaleRadio"_s);
-    m_noSaleRadio->setChecked(true);
-    m_saleRadio = new QRadioButton(u"VAN akció"_s, cats);
-    m_saleRadio->setObjectName(u"saleRadio"_s);
-    catGrid->addWidget(m_noSaleRadio, 3, 0);
-    catGrid->addWidget(m_saleRadio, 3, 1);
+    m_ui.noSaleRadio = new QRadioButton(u"NINCS akció"_s, cats);
+    m_ui.noSaleRadio->setObjectName(u"noSaleRadio"_s);
+    m_ui.noSaleRadio->setChecked(true);
+    m_ui.saleRadio = new QRadioButton(u"VAN akció"_s, cats);
+    m_ui.saleRadio->setObjectName(u"saleRadio"_s);
+    catGrid->addWidget(m_ui.noSaleRadio, 3, 0);
+    catGrid->addWidget(m_ui.saleRadio, 3, 1);
     auto* fix = new QPushButton(u"FIX Category Associations"_s, cats);
     fix->setObjectName(u"fixButton"_s);
-    m_buttons.insert(u"fix"_s, fix);
-    connect(fix, &QPushButton::clicked, this, &RecordWindow::fixCategoryAssociations);
+    m_ui.buttons.insert(u"fix"_s, fix);
+    connect(fix, &QPushButton::clicked, this, [this] { m_categories.fixAssociations(); });
     catGrid->addWidget(fix, 4, 0, 1, 3);
     return cats;
 }
@@ -122,19 +122,28 @@ QLayout* RecordWindow::buildCountButtons(QWidget* side)
             continue; // beside its site and type boxes below
         auto* button = new QPushButton(c.caption + u" (0)"_s, side);
         button->setObjectName(c.name + u"Button"_s);
-        m_buttons.insert(c.name, button);
+        m_ui.buttons.insert(c.name, button);
         counts->addWidget(button, i / 2, i % 2);
         ++i;
     }
-    connect(m_buttons.value(u"categories"_s), &QPushButton::clicked, this, &RecordWindow::editCategories);
-    connect(m_buttons.value(u"relatedCategories"_s), &QPushButton::clicked, this, &RecordWindow::editRelatedCategories);
-    connect(m_buttons.value(u"siteSpecific"_s), &QPushButton::clicked, this, &RecordWindow::openSiteProperties);
-    connect(m_buttons.value(u"modules"_s), &QPushButton::clicked, this, &RecordWindow::openModules);
-    connect(m_buttons.value(u"extraProperties"_s), &QPushButton::clicked, this, &RecordWindow::openCharacteristics);
-    connect(m_buttons.value(u"relatedProducts"_s), &QPushButton::clicked, this, &RecordWindow::openRelatedProducts);
-    connect(m_buttons.value(u"parameters"_s), &QPushButton::clicked, this, &RecordWindow::openParameters);
-    connect(m_buttons.value(u"blogs"_s), &QPushButton::clicked, this, &RecordWindow::openBlogs);
-    connect(m_buttons.value(u"customFields"_s), &QPushButton::clicked, this, &RecordWindow::openCustomFields);
+    const struct {
+        const char* name;
+        void (SubRecordManagers::*open)();
+    } managers[] = {{"siteSpecific", &SubRecordManagers::openSiteProperties},
+                    {"modules", &SubRecordManagers::openModules},
+                    {"extraProperties", &SubRecordManagers::openCharacteristics},
+                    {"relatedProducts", &SubRecordManagers::openRelatedProducts},
+                    {"parameters", &SubRecordManagers::openParameters},
+                    {"blogs", &SubRecordManagers::openBlogs},
+                    {"customFields", &SubRecordManagers::openCustomFields}};
+    connect(m_ui.buttons.value(u"categories"_s), &QPushButton::clicked, this,
+            [this] { m_categories.editCategories(); });
+    connect(m_ui.buttons.value(u"relatedCategories"_s), &QPushButton::clicked, this,
+            [this] { m_categories.editRelatedCategories(); });
+    for (const auto& m : managers) {
+        connect(m_ui.buttons.value(QString::fromLatin1(m.name)), &QPushButton::clicked, this,
+                [this, open = m.open] { (m_subRecords.*open)(); });
+    }
     return counts;
 }
 
@@ -145,11 +154,11 @@ QLayout* RecordWindow::buildPictureButtons(QWidget* side)
                                         std::pair{u"availability"_s, u"elérhető?"_s}}) {
         auto* button = new QPushButton(caption, side);
         button->setObjectName(name + u"Button"_s);
-        m_buttons.insert(name, button);
+        m_ui.buttons.insert(name, button);
         pictures->addWidget(button);
     }
-    m_buttons.value(u"pictureName"_s)->setEnabled(false); // the picture-name window is not in the program yet
-    connect(m_buttons.value(u"availability"_s), &QPushButton::clicked, this, [this] {
+    m_ui.buttons.value(u"pictureName"_s)->setEnabled(false); // the picture-name window is not in the program yet
+    connect(m_ui.buttons.value(u"availability"_s), &QPushButton::clicked, this, [this] {
         if (!m_connection)
             return; // not connected: the window has said so
         tools::CheckImageAvailability(this, *m_connection, m_io, m_state.records.id, m_pictureHooks);
@@ -161,22 +170,22 @@ QLayout* RecordWindow::buildDescriptionRow(QWidget* side)
 {
     auto* description = new QHBoxLayout;
     auto* siteLabel = new QLabel(u"Oldal:"_s, side);
-    m_labels.insert(u"descriptionSite"_s, siteLabel);
+    m_ui.labels.insert(u"descriptionSite"_s, siteLabel);
     description->addWidget(siteLabel);
-    m_descriptionSiteBox = new QComboBox(side);
-    m_descriptionSiteBox->setObjectName(u"descriptionSiteBox"_s);
-    m_descriptionSiteBox->addItems({u"HU"_s, u"SK"_s, u"CZ"_s});
-    description->addWidget(m_descriptionSiteBox);
+    m_ui.descriptionSiteBox = new QComboBox(side);
+    m_ui.descriptionSiteBox->setObjectName(u"descriptionSiteBox"_s);
+    m_ui.descriptionSiteBox->addItems({u"HU"_s, u"SK"_s, u"CZ"_s});
+    description->addWidget(m_ui.descriptionSiteBox);
     auto* typeLabel = new QLabel(u"Típus:"_s, side);
-    m_labels.insert(u"descriptionType"_s, typeLabel);
+    m_ui.labels.insert(u"descriptionType"_s, typeLabel);
     description->addWidget(typeLabel);
-    m_descriptionTypeBox = new QComboBox(side);
-    m_descriptionTypeBox->setObjectName(u"descriptionTypeBox"_s);
-    m_descriptionTypeBox->addItems({u"SD"_s, u"LD"_s});
-    description->addWidget(m_descriptionTypeBox);
+    m_ui.descriptionTypeBox = new QComboBox(side);
+    m_ui.descriptionTypeBox->setObjectName(u"descriptionTypeBox"_s);
+    m_ui.descriptionTypeBox->addItems({u"SD"_s, u"LD"_s});
+    description->addWidget(m_ui.descriptionTypeBox);
     auto* show = new QPushButton(u"Mutasd a Leírást"_s, side);
     show->setObjectName(u"descriptionButton"_s);
-    m_buttons.insert(u"description"_s, show);
+    m_ui.buttons.insert(u"description"_s, show);
     connect(show, &QPushButton::clicked, this, &RecordWindow::showDescription);
     description->addWidget(show);
     return description;
@@ -185,21 +194,21 @@ QLayout* RecordWindow::buildDescriptionRow(QWidget* side)
 QLayout* RecordWindow::buildPriceRow(QWidget* side)
 {
     auto* price = new QHBoxLayout;
-    m_priceSiteLabel = new QLabel(u"Select site:"_s, side);
-    price->addWidget(m_priceSiteLabel);
-    m_priceSiteBox = new QComboBox(side);
-    m_priceSiteBox->setObjectName(u"priceSiteBox"_s);
-    connect(m_priceSiteBox, &QComboBox::activated, this, &RecordWindow::siteChanged);
-    price->addWidget(m_priceSiteBox);
-    m_priceLabel = new QLabel(side);
-    m_priceLabel->setObjectName(u"priceLabel"_s);
-    m_priceLabel->setToolTip(u"Regular Price / Fix Price"_s);
-    m_priceLabel->setProperty(shell::HoverEmphasis::optOutProperty, true);
-    QFont priceFont = m_priceLabel->font();
+    m_ui.priceSiteLabel = new QLabel(u"Select site:"_s, side);
+    price->addWidget(m_ui.priceSiteLabel);
+    m_ui.priceSiteBox = new QComboBox(side);
+    m_ui.priceSiteBox->setObjectName(u"priceSiteBox"_s);
+    connect(m_ui.priceSiteBox, &QComboBox::activated, this, [this] { m_exits.siteChanged(); });
+    price->addWidget(m_ui.priceSiteBox);
+    m_ui.priceLabel = new QLabel(side);
+    m_ui.priceLabel->setObjectName(u"priceLabel"_s);
+    m_ui.priceLabel->setToolTip(u"Regular Price / Fix Price"_s);
+    m_ui.priceLabel->setProperty(shell::HoverEmphasis::optOutProperty, true);
+    QFont priceFont = m_ui.priceLabel->font();
     priceFont.setBold(true);
     priceFont.setPixelSize(19);
-    m_priceLabel->setFont(priceFont);
-    price->addWidget(m_priceLabel, 1);
+    m_ui.priceLabel->setFont(priceFont);
+    price->addWidget(m_ui.priceLabel, 1);
     return price;
 }
 

@@ -32,28 +32,28 @@ void RecordWindow::build()
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
-    m_idLabel = new QLabel(this);
-    m_idLabel->setObjectName(u"idLabel"_s);
-    QFont idFont = m_idLabel->font();
+    m_ui.idLabel = new QLabel(this);
+    m_ui.idLabel->setObjectName(u"idLabel"_s);
+    QFont idFont = m_ui.idLabel->font();
     idFont.setBold(true);
     idFont.setPointSize(16);
-    m_idLabel->setFont(idFont);
-    top->addWidget(m_idLabel);
+    m_ui.idLabel->setFont(idFont);
+    top->addWidget(m_ui.idLabel);
 
     top->addWidget(new QLabel(recordCaption(u"status"_s), this));
     auto* status = new QComboBox(this);
     status->setObjectName(u"statusBox"_s);
-    m_boxes.insert(u"status"_s, status);
+    m_ui.boxes.insert(u"status"_s, status);
     top->addWidget(status);
     auto* plus = new QLabel(u"+"_s, this);
     plus->setObjectName(u"addStatusLabel"_s);
     plus->installEventFilter(this);
-    m_labels.insert(u"plus"_s, plus);
+    m_ui.labels.insert(u"plus"_s, plus);
     top->addWidget(plus);
     for (const QString& field : {u"publish"_s, u"onspecial"_s, u"raktaron"_s}) {
         auto* check = new QCheckBox(recordCaption(field), this);
         check->setObjectName(field + u"Check"_s);
-        m_checks.insert(field, check);
+        m_ui.checks.insert(field, check);
         top->addWidget(check);
     }
     for (const QString& field : {u"valuta"_s, u"netto_darabar"_s, u"uj_netto_darabar"_s}) {
@@ -62,7 +62,7 @@ void RecordWindow::build()
         edit->setObjectName(field + u"Edit"_s);
         edit->setMaximumWidth(90);
         edit->installEventFilter(this);
-        m_edits.insert(field, edit);
+        m_ui.edits.insert(field, edit);
         top->addWidget(edit);
     }
     top->addStretch();
@@ -83,23 +83,23 @@ void RecordWindow::build()
     auto* buttons = new QHBoxLayout;
     auto* save = new QPushButton(u"Save and Close"_s, this);
     save->setObjectName(u"saveButton"_s);
-    m_buttons.insert(u"save"_s, save);
+    m_ui.buttons.insert(u"save"_s, save);
     connect(save, &QPushButton::clicked, this, &RecordWindow::saveAndClose);
     auto* close = new QPushButton(u"Close without Saving"_s, this);
     close->setObjectName(u"closeButton"_s);
-    m_buttons.insert(u"close"_s, close);
+    m_ui.buttons.insert(u"close"_s, close);
     connect(close, &QPushButton::clicked, this, &RecordWindow::closeWithoutSaving);
     buttons->addStretch(3);
     buttons->addWidget(save, 1);
     buttons->addWidget(close, 1);
     outer->addLayout(buttons);
 
-    connect(m_checks.value(u"publish"_s), &QCheckBox::clicked, this, [this] { m_state.modification_made = true; });
-    connect(m_checks.value(u"onspecial"_s), &QCheckBox::clicked, this, [this] { m_state.modification_made = true; });
-    connect(m_checks.value(u"raktaron"_s), &QCheckBox::toggled, this, &RecordWindow::stockToggled);
+    connect(m_ui.checks.value(u"publish"_s), &QCheckBox::clicked, this, [this] { m_state.modification_made = true; });
+    connect(m_ui.checks.value(u"onspecial"_s), &QCheckBox::clicked, this, [this] { m_state.modification_made = true; });
+    connect(m_ui.checks.value(u"raktaron"_s), &QCheckBox::toggled, this, [this](bool on) { m_exits.stockToggled(on); });
     connect(status, &QComboBox::activated, this, [this] { m_state.modification_made = true; });
     for (const QString& field : {u"sorszam"_s, u"beszerzesi_link"_s})
-        connect(m_edits.value(field), &QLineEdit::textEdited, this, [this] { m_state.modification_made = true; });
+        connect(m_ui.edits.value(field), &QLineEdit::textEdited, this, [this] { m_state.modification_made = true; });
     for (QComboBox* box : findChildren<QComboBox*>()) {
         box->setMaxVisibleItems(16);
         if (box->lineEdit()) {
@@ -120,7 +120,7 @@ QWidget* RecordWindow::buildIdentity(QWidget* parent)
         grid->addWidget(new QLabel(recordCaption(field), group), row, 0);
         auto* edit = new QLineEdit(group);
         edit->setObjectName(field + u"Edit"_s);
-        m_edits.insert(field, edit);
+        m_ui.edits.insert(field, edit);
         grid->addWidget(edit, row++, 1);
         return edit;
     };
@@ -130,7 +130,7 @@ QWidget* RecordWindow::buildIdentity(QWidget* parent)
         box->setObjectName(field + u"Box"_s);
         box->setEditable(true);
         box->installEventFilter(this);
-        m_boxes.insert(field, box);
+        m_ui.boxes.insert(field, box);
         grid->addWidget(box, row++, 1);
         return box;
     };
@@ -139,10 +139,10 @@ QWidget* RecordWindow::buildIdentity(QWidget* parent)
     addEdit(u"beszerzesi_link"_s);
     auto* showLink = new QPushButton(u"Show Link in Browser"_s, group);
     showLink->setObjectName(u"showLinkButton"_s);
-    m_buttons.insert(u"showLink"_s, showLink);
+    m_ui.buttons.insert(u"showLink"_s, showLink);
     grid->addWidget(showLink, row - 1, 2);
     connect(showLink, &QPushButton::clicked, this, [this] {
-        const QString link = m_edits.value(u"beszerzesi_link"_s)->text();
+        const QString link = m_ui.edits.value(u"beszerzesi_link"_s)->text();
         if (link.isEmpty()) {
             m_io.message(u"Legalább írj be valamit mielõtt idekattintasz! :)"_s);
             return;
@@ -172,11 +172,11 @@ QWidget* RecordWindow::buildComponents(QWidget* parent)
         box->setEditable(true);
         box->setMinimumWidth(150);
         box->installEventFilter(this);
-        m_boxes.insert(field, box);
+        m_ui.boxes.insert(field, box);
         grid->addWidget(box, row, column + 1);
         auto* modify = new QPushButton(u"Modify"_s, group);
         modify->setObjectName(field + u"ModifyButton"_s);
-        m_buttons.insert(u"modify_"_s + field, modify);
+        m_ui.buttons.insert(u"modify_"_s + field, modify);
         connect(modify, &QPushButton::clicked, this, [this, field] { this->modify(field); });
         grid->addWidget(modify, row, column + 2);
     }

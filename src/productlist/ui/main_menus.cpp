@@ -13,6 +13,95 @@ MainMenus::MainMenus(QWidget* parent)
     m_grid->setObjectName(u"gridMenu"_s);
     buildOptions();
     buildGrid();
+    resolveActions();
+}
+
+void MainMenus::resolveActions()
+{
+    MainMenuActions& a = m_typed;
+    QList<std::pair<QString, QAction**>> paths{
+        {u"Options/IMPORT/Clean Import"_s, &a.cleanImport},
+        {u"Options/EXPORT/Export All Items"_s, &a.exportAll},
+        {u"Options/EXPORT/Export Only Listed Items"_s, &a.exportListed},
+        {u"Options/EXPORT/Export only products selected With \"A\""_s, &a.exportMarked},
+        {u"Options/EXPORT/Copy \"A\" betu TO \"B\" Betu"_s, &a.copyAToB},
+        {u"Options/EXPORT/Delete \"A\" Markers"_s, &a.deleteAMarkers},
+        {u"Options/EXPORT/Export To Sites/MERIDANT"_s, &a.exportSites[0]},
+        {u"Options/EXPORT/Export To Sites/SOLVARIS"_s, &a.exportSites[1]},
+        {u"Options/EXPORT/Export To Sites/TARVENIK"_s, &a.exportSites[2]},
+        {u"Options/EXPORT/Export Options/After Succesfully Export Delete \"A\" Marker"_s,
+         &a.deleteMarkersAfterExport},
+        {u"Options/EXPORT/Export Options/Append Toggle Script"_s, &a.toggleScript},
+        {u"Options/EXPORT/Export Options/Add Modules"_s, &a.addModules},
+        {u"Options/EXPORT/Export Options/Add Blogs"_s, &a.addBlogs},
+        {u"Options/EXPORT/Export View To Excel (SQL -> XLS)"_s, &a.exportWorkbook},
+        {u"Options/REFRESH/REFRESH - All"_s, &a.refreshAll},
+        {u"Options/REFRESH/AGEM"_s, &a.refreshSuppliers[0]},
+        {u"Options/REFRESH/ATC"_s, &a.refreshSuppliers[1]},
+        {u"Options/REFRESH/eD'System"_s, &a.refreshSuppliers[2]},
+        {u"Options/REFRESH/Asbis"_s, &a.refreshSuppliers[3]},
+        {u"Options/REFRESH/REFRESH - Prices"_s, &a.refreshPrices},
+        {u"Options/REFRESH/REFRESH - Availability"_s, &a.refreshAvailability},
+        {u"Options/RUN/Filter Update - Get Strings for Product Filters"_s, &a.filterUpdate},
+        {u"Options/SET/Exchange Rates"_s, &a.rateTables[0]},
+        {u"Options/SET/Taxes"_s, &a.rateTables[1]},
+        {u"Options/SET/Profit Margins"_s, &a.rateTables[2]},
+        {u"Options/FIX/Category Associations/FIX ALL"_s, &a.fixAll},
+        {u"Options/FIX/Implication Manager"_s, &a.implicationManager},
+        {u"Options/FIX/Restore A Betu if Deleted"_s, &a.restoreA},
+        {u"Options/MODIFY/Translations"_s, &a.translations},
+        {u"Options/MODIFY/Categories"_s, &a.categories},
+        {u"Options/MODIFY/Modules"_s, &a.modules},
+        {u"Options/MODIFY/Custom Fields/CREATE Custom Fields"_s, &a.customFields},
+        {u"Options/MODIFY/Custom Fields For Categories"_s, &a.categoryCustomFields},
+        {u"Options/MODIFY/Blogs/CREATE Blogs"_s, &a.blogs},
+        {u"Options/MODIFY/Exclusions/By Warehouse"_s, &a.excludeByWarehouse},
+        {u"Options/VISIT/Beszerzési link"_s, &a.visitProcurement},
+        {u"Options/PICTURES/Pictures Available on Sites?"_s, &a.picturesAvailable},
+        {u"Options/PICTURES/Check Listed Items For Picture Availability"_s, &a.checkListedPictures},
+        {u"Options/OPTIONS/MultiSelect"_s, &a.multiSelect},
+        {u"Options/OPTIONS/Do Parameter Convert On Product Detail Windows"_s, &a.parameterConvert},
+        {u"Options/MAINTENANCE/Archive Categories That are not used"_s, &a.archiveUnusedCategories},
+        {u"Options/MAINTENANCE/Unarchive Products..."_s, &a.unarchiveProducts},
+        {u"Options/INITIATE/product_adatlap/All"_s, &a.adatlapAll},
+        {u"Options/INITIATE/product_adatlap/Only Missing"_s, &a.adatlapMissing},
+        {u"Grid/Mutasd - Beszerzesi link"_s, &a.gridVisitProcurement},
+        {u"Grid/Mutasd - Saját weboldalon"_s, &a.gridOwnSite},
+        {u"Grid/Mutasd - Képek elérhetőek?"_s, &a.gridPicturesAvailable},
+        {u"Grid/Mutasd - MERIDANT"_s, &a.gridMeridant},
+        {u"Grid/FIX Category Associations/FIX ALL"_s, &a.gridFixAll},
+        {u"Grid/Csináld/Publikál/Igen"_s, &a.published.yes},
+        {u"Grid/Csináld/Publikál/Nem"_s, &a.published.no},
+        {u"Grid/Csináld/Special/Igen"_s, &a.special.yes},
+        {u"Grid/Csináld/Special/Nem"_s, &a.special.no},
+        {u"Grid/Csináld/Raktárkészlet/Igen"_s, &a.inStock.yes},
+        {u"Grid/Csináld/Raktárkészlet/Nem"_s, &a.inStock.no},
+        {u"Grid/Csináld/Add To A Betu/Selected Item"_s, &a.addSelectedToA},
+        {u"Grid/Csináld/Add To A Betu/All Items Listed"_s, &a.addListedToA},
+        {u"Grid/ARCHIVE THIS RECORD(S)"_s, &a.archiveRecords},
+    };
+    const QStringList themes = themeCaptions();
+    if (themes.size() != MainMenuActions::themeCount)
+        qFatal("MainMenus: %d theme captions for %d themes", int(themes.size()), MainMenuActions::themeCount);
+    for (int theme = 0; theme < MainMenuActions::themeCount; ++theme) {
+        paths.append({u"Options/FIX/Category Associations/"_s + themes.value(theme), &a.fixThemes[theme]});
+        paths.append({u"Grid/FIX Category Associations/"_s + themes.value(theme), &a.gridFixThemes[theme]});
+    }
+    const QString sites[] = {u"HU"_s, u"SK"_s, u"CZ"_s};
+    for (int site = 0; site < 3; ++site) {
+        paths.append({u"Options/FIX/Filters/"_s + sites[site], &a.fixFilters[site]});
+        paths.append({u"Options/VISIT/Saját weboldalon/"_s + sites[site], &a.visitOwnSite[site]});
+        paths.append({u"Options/SHOW/Selected Items Detail Page/"_s + sites[site], &a.detailPage[site]});
+    }
+    for (const exporting::FileKindInfo& info : exporting::fileKinds()) {
+        if (!info.menuEntry.isEmpty() && info.menuTicks)
+            paths.append({u"Options/EXPORT/"_s + info.menuEntry, &a.fileKinds[info.kind]});
+    }
+    for (const auto& [path, action] : paths) {
+        *action = m_actions.value(path);
+        if (!*action)
+            qFatal("MainMenus: no menu entry %s", qUtf8Printable(path));
+    }
 }
 
 QStringList MainMenus::themeCaptions()

@@ -8,7 +8,14 @@
 #include "editing/temporary_ids.h"
 #include "pricing/price_calculation.h"
 #include "productlist/product_table_model.h"
+#include "productlist/ui/bulk_group.h"
+#include "productlist/ui/catalogue_windows_group.h"
+#include "productlist/ui/export_group.h"
+#include "productlist/ui/fix_group.h"
 #include "productlist/ui/main_menus.h"
+#include "productlist/ui/picture_group.h"
+#include "productlist/ui/record_group.h"
+#include "productlist/ui/refresh_group.h"
 #include "productlist/ui/status_panel_strip.h"
 #include "shell/app_state.h"
 #include "shell/server_config.h"
@@ -70,6 +77,8 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     state.separator = shell::GetValidDecimalSeparator();
 
     state.applicationpath = shell::applicationPathOf(executablePath);
+    m_settings.applicationPath = state.applicationpath;
+    m_settings.multiSelect = state.multiselect;
 
     m_sortColumnBox->addItems(columnCaptions());
     m_sortColumnBox->setCurrentIndex(model::defaultSortColumn);
@@ -119,7 +128,7 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     m_work->startTimers();
     if (m_connection->wasOpened()) {
         m_filterButton->setEnabled(true);
-        m_menus->option(u"RUN/Filter Update - Get Strings for Product Filters"_s)->setEnabled(true);
+        m_menus->actions().filterUpdate->setEnabled(true);
     }
 
     state.do_parameter_convert = true;

@@ -17,8 +17,8 @@
 #include <QUrl>
 #include <QVector>
 
-#include "export/export_driver.h"
 #include "editing/editing_state.h"
+#include "export/export_driver.h"
 #include "model/catalogue_reader.h"
 #include "model/live_catalogue_reader.h"
 #include "productlist/background_work.h"
@@ -26,6 +26,7 @@
 #include "productlist/field_captions.h"
 #include "productlist/grid_commands.h"
 #include "productlist/selection_order.h"
+#include "productlist/ui/command_host.h"
 #include "model/listing.h"
 #include "model/value_lists.h"
 #include "shell/background_session.h"
@@ -36,13 +37,21 @@
 
 namespace productlist {
 
+class BulkGroup;
+class CatalogueWindowsGroup;
+class ExportGroup;
 class FilterPanel;
+class FixGroup;
 class MainMenus;
+class PictureGroup;
 class ProductTableModel;
+class RecordGroup;
+class RefreshGroup;
 
 // The program's home window: toolbar with search, product grid, bottom panel with
-// price label and selectors, status bar.
-class MainWindow : public QMainWindow {
+// price label and selectors, status bar. Its commands are groups of their own
+// (export_group.h, bulk_group.h, ...) built on the window as their CommandHost.
+class MainWindow : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
     static constexpr int statusPanelCount = 11;
@@ -57,11 +66,14 @@ public:
     // The start-up sequence: switches, paths, connection, listing, captions, caption.
     void startUp(const QStringList& arguments, const QString& executablePath);
 
-    shell::Connection& connection() { return *m_connection; }
+    shell::Connection& connection() override { return *m_connection; }
+    shell::Interaction& interaction() override { return m_io; }
+    QWidget* hostWidget() override { return this; }
+    CommandSettings commandSettings() const override { return m_settings; }
     const shell::ConnectOutcome& connectOutcome() const { return m_outcome; }
     bool startUpCompleted() const { return m_startUpCompleted; }
     QLabel* statusPanel(int index) const { return m_statusPanels.at(index); }
-    ProductTableModel* model() const { return m_model; }
+    ProductTableModel* model() const override { return m_model; }
     QTableView* grid() const { return m_grid; }
     MainMenus& menus() const { return *m_menus; }
     const QList<FieldCaption>& fieldCaptions() const { return m_fieldnames; }
@@ -69,9 +81,9 @@ public:
     model::ListingSelection selection() const;
 
     // Re-lists with the search box and selectors (the search handler).
-    void search();
+    void search() override;
     // Runs the grid's statement again, then applies the captions.
-    void RefreshGrid();
+    void RefreshGrid() override;
     void DesignSetup();
     void GetFieldNames();
     bool CheckForRaktaron(const QString& id) const { return m_work->lists().stock().contains(id); }
@@ -79,41 +91,31 @@ public:
     const model::ValueLists& valueLists() const { return m_work->lists(); }
     // Values of `field` for every selected row, in the order the rows were selected;
     // the last one becomes the current row.
-    QStringList GetMultiSelectIDs(const QString& field);
+    QStringList GetMultiSelectIDs(const QString& field) override;
     // The ids of every listed row, in the grid's order (waiting for the rest of a
     // listing that is still coming).
-    QStringList listedIds();
+    QStringList listedIds() override;
     void updatePriceLabel(PriceTrigger trigger);
     // After a new listing: the cursor on row (when the listing has it, else on the first
     // row) and the price label for it.
-    void followListing(int row = 0);
+    void followListing(int row = 0) override;
+    int currentRow() const override;
+    void selectRow(int row) override;
     void setPriceLabelSource(PriceLabelSource source) { m_priceSource = std::move(source); }
     // Opens addresses with the desktop's default handler; replaceable for tests.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
     // How the picture checks and the preview reach the shops and show the page (tests
     // replace them); the address opener is always the one above.
     tools::PictureCommandHooks& pictureHooks() { return m_pictureHooks; }
+    tools::PictureCommandHooks currentPictureHooks() const override;
 
-    // Background work between user actions (BackgroundWork): status bar counts, the
-    // in-stock ids, the ten-minute top-up of the value lists (also the RUN command).
-    // The window shows what its signals bring.
-    void statusBarTick();
-    void stockTick();
-    // Lets events through until the turns in progress (status, stock, value-list
-    // top-up) have delivered their results (tests, benchmarks); false when they did
-    // not within the time.
-    bool waitForBackgroundTurns(int timeoutMs = 20000);
-    // Lets events through until the value lists read at start-up are all there.
-    bool waitForValueLists(int timeoutMs = 20000);
-    void filterUpdateTick();
-    QTimer* statusTimer() const { return m_work->statusTimer(); }
-    QTimer* stockTimer() const { return m_work->stockTimer(); }
-    QTimer* filterUpdateTimer() const { return m_work->topUpTimer(); }
+    // Background work between user actions: status bar counts, the in-stock ids, the
+    // ten-minute top-up of the value lists (also the RUN command), its timers and how
+    // long its jobs may wait for the server. The window shows what its signals bring.
+    BackgroundWork& background() const { return *m_work; }
     // "Delete" and "Delete All" follow whether the listing has rows. Off until the
     // first export ends; from then on the long commands restart it with the others.
     void deleteButtonsTick();
-    void startDeleteButtonsTimer();
-    QTimer* deleteButtonsTimer() const { return m_work->deleteButtonsTimer(); }
 
     // The filter panel and its toolbar toggle.
     FilterPanel* filterPanel() const { return m_filterPanel; }
@@ -121,33 +123,24 @@ public:
     void toggleFilterPanel();
     void applyFilters();
     void deactivateFilters();
-    // How long the background jobs may wait for the server (tests shorten them).
-    void setBackgroundLimits(const shell::BackgroundSession::Limits& limits) { m_work->setLimits(limits); }
 
     // Brings the window to the front when another start was attempted.
     void bringToFront();
 
-    // The export menu's ticks as a run reads them, and the three export commands.
-    exporting::ExportOptions exportOptions() const;
-    void runExport(exporting::ExportCommand command);
+    // The command groups.
+    ExportGroup& exportGroup() const { return *m_exportGroup; }
+    RecordGroup& recordGroup() const { return *m_recordGroup; }
 
-    // Long commands stop the background timers for their duration.
-    void pauseBackgroundWork();
-    void resumeBackgroundWork();
     // Runs a command that lets events through while it works: the timers rest and
     // every other command (menus, toolbar, clean-up, the grid's double click) is off
     // until it ends, however it ends.
-    void runLongCommand(const std::function<void()>& work);
-    bool longCommandRunning() const { return m_longCommandRunning; }
+    void runLongCommand(const std::function<void()>& work) override;
+    bool longCommandRunning() const override { return m_longCommandRunning; }
     // The grid as the commands on listed and selected products see it.
-    GridState gridState() const;
+    GridState gridState() const override;
 
-    // Add, Edit and Clone: the record window on a new, the current or a copied product.
-    void addRecord();
-    void editRecord();
-    void cloneRecord();
     // The record buffer the record window and the component editors share.
-    editing::EditingState& editingState() { return m_editing; }
+    editing::EditingState& editingState();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -159,29 +152,15 @@ private:
     static QStringList columnCaptions();
     void buildToolBar();
     void buildBottomPanel();
+    // The grid's, the selectors' and the filter panel's signals, the switches, and the
+    // command groups.
     void wireCommands();
-    void wireBulkCommands(); // main_window_bulk.cpp
-    void wireFixCommands(); // main_window_fix.cpp
-    void wireExportCommands(); // main_window_export.cpp
-    void wireRecordCommands(); // main_window_record.cpp
-    void wireRefreshCommands(); // main_window_refresh.cpp
-    void wirePictureCommands(); // main_window_pictures.cpp
-    // The picture and preview commands' hooks with the window's address opener.
-    tools::PictureCommandHooks currentPictureHooks() const;
-    // Opens the record window on the buffer, then re-lists and puts the cursor back on
-    // the remembered row when it still exists and is above minimumRow.
-    void openRecordWindow(int mode, int row, int minimumRow);
-    // A new temporary id for the product about to be entered, held while its window is
-    // open; it becomes unique_id. nullopt when none could be drawn (reported).
-    std::optional<qint32> holdTemporaryId();
     void connectSelectors();
     void shutDown();
     void askColumnWidth(int column);
     void fitIdColumn();
     void storeColumnWidth(int column, int width);
-    void visitProcurementLink();
     void setMultiSelect(bool on);
-    int currentRow() const;
     bool runListing(const QString& sql);
     // Shows what the background work delivers: status texts, stock, the top-up's
     // panel, the caption during an outage.
@@ -211,11 +190,10 @@ private:
     std::function<bool(const QUrl&)> m_openUrl;
     tools::PictureCommandHooks m_pictureHooks;
     QTimer* m_searchDelay = nullptr; // typing pauses briefly before re-listing
-    bool m_waitingForLists = false; // a record window waits for the value lists
     QLabel* m_loadPanel = nullptr;  // the status bar's panel while the value lists load
     QLabel* m_topUpPanel = nullptr; // the status bar's panel while the value lists are topped up
     bool m_longCommandRunning = false;
-    editing::EditingState m_editing;
+    CommandSettings m_settings;
 
     QToolBar* m_toolBar = nullptr;
     QAction* m_filterButton = nullptr;
@@ -232,6 +210,15 @@ private:
     QComboBox* m_orderBox = nullptr;
     QComboBox* m_limitBox = nullptr;
     QVector<QLabel*> m_statusPanels;
+
+    // Built on the menus and the widgets above; gone before them.
+    std::unique_ptr<BulkGroup> m_bulkGroup;
+    std::unique_ptr<CatalogueWindowsGroup> m_windowsGroup;
+    std::unique_ptr<ExportGroup> m_exportGroup;
+    std::unique_ptr<FixGroup> m_fixGroup;
+    std::unique_ptr<PictureGroup> m_pictureGroup;
+    std::unique_ptr<RecordGroup> m_recordGroup;
+    std::unique_ptr<RefreshGroup> m_refreshGroup;
 };
 
 } // namespace productlist

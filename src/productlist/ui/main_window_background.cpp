@@ -15,12 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace productlist {
 
-namespace {
-
-const QString topUpCommand = u"RUN/Filter Update - Get Strings for Product Filters"_s;
-
-} // namespace
-
 void MainWindow::wireBackgroundWork()
 {
     BackgroundWork* work = m_work.get();
@@ -46,7 +40,7 @@ void MainWindow::wireBackgroundWork()
     });
     connect(work, &BackgroundWork::turnHint, this, [this](const QString& hint) { statusBar()->setToolTip(hint); });
     connect(work, &BackgroundWork::topUpStarted, this, [this] {
-        m_menus->option(topUpCommand)->setEnabled(false);
+        m_menus->actions().filterUpdate->setEnabled(false);
         m_topUpPanel = new QLabel;
         m_topUpPanel->setObjectName(u"statusPanel12"_s);
         m_topUpPanel->setProperty(shell::HoverEmphasis::optOutProperty, true);
@@ -61,29 +55,9 @@ void MainWindow::wireBackgroundWork()
     });
     connect(work, &BackgroundWork::topUpEnded, this, [this] {
         m_statusStrip->removePanel(std::exchange(m_topUpPanel, nullptr));
-        m_menus->option(topUpCommand)->setEnabled(true);
+        m_menus->actions().filterUpdate->setEnabled(true);
         m_grid->viewport()->update();
     });
-}
-
-void MainWindow::statusBarTick()
-{
-    m_work->statusTick();
-}
-
-void MainWindow::stockTick()
-{
-    m_work->stockTick();
-}
-
-void MainWindow::filterUpdateTick()
-{
-    m_work->topUpTick();
-}
-
-bool MainWindow::waitForBackgroundTurns(int timeoutMs)
-{
-    return m_work->waitForTurns(timeoutMs);
 }
 
 void MainWindow::deleteButtonsTick()
@@ -99,11 +73,6 @@ void MainWindow::deleteButtonsTick()
             button->setEnabled(rows);
     }
     timer->start();
-}
-
-void MainWindow::startDeleteButtonsTimer()
-{
-    m_work->startDeleteButtonsTimer();
 }
 
 void MainWindow::setStatusPanelText(QLabel* panel, const QString& text)
@@ -123,11 +92,6 @@ void MainWindow::loadValueLists()
     m_statusStrip->addPanel(m_loadPanel);
     m_work->loadValueLists();
     m_filterPanel->refreshLoading();
-}
-
-bool MainWindow::waitForValueLists(int timeoutMs)
-{
-    return m_work->waitForValueLists(timeoutMs);
 }
 
 } // namespace productlist

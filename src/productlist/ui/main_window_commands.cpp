@@ -1,22 +1,25 @@
-// The main window's command wiring: menus, selectors, the filter panel's buttons.
+// The main window as its command groups' host: the groups, the long-command rule, the
+// grid as the commands see it; and the selectors, the switches and the filter panel's buttons.
 #include "productlist/ui/main_window.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QWidgetAction>
 
-#include "categories/ui/category_manager_window.h"
-#include "import/ui/import_window.h"
-#include "managers/ui/blogs_window.h"
-#include "managers/ui/category_custom_fields_window.h"
-#include "managers/ui/custom_fields_window.h"
-#include "managers/ui/modules_window.h"
-#include "pricing/ui/rate_table_window.h"
 #include "productlist/facet_filter.h"
 #include "productlist/product_table_model.h"
+#include "productlist/ui/bulk_group.h"
+#include "productlist/ui/catalogue_windows_group.h"
+#include "productlist/ui/export_group.h"
 #include "productlist/ui/filter_panel.h"
+#include "productlist/ui/fix_group.h"
 #include "productlist/ui/main_menus.h"
+#include "productlist/ui/picture_group.h"
+#include "productlist/ui/record_group.h"
+#include "productlist/ui/refresh_group.h"
 #include "shell/app_state.h"
-#include "textgen/ui/translation_manager_window.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,88 +46,93 @@ void MainWindow::wireCommands()
                 m_selectionOrder.update(rows(selected), rows(deselected));
             });
 
-    QAction* visit = m_menus->option(u"VISIT/Beszerzési link"_s);
-    QAction* gridVisit = m_menus->gridAction(u"Mutasd - Beszerzesi link"_s);
-    for (QAction* a : {visit, gridVisit}) {
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, &MainWindow::visitProcurementLink);
-    }
-    const struct {
-        QString caption;
-        pricing::RateTable table;
-    } rateTables[] = {{u"Exchange Rates"_s, pricing::RateTable::ExchangeRates},
-                      {u"Taxes"_s, pricing::RateTable::Taxes},
-                      {u"Profit Margins"_s, pricing::RateTable::ProfitMargins}};
-    for (const auto& t : rateTables) {
-        QAction* action = m_menus->option(u"SET/"_s + t.caption);
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, [this, table = t.table] {
-            pricing::RateTableWindow window(table, *m_connection, m_io, this);
-            if (window.isConnected())
-                window.exec();
-        });
-    }
-
-    QAction* translations = m_menus->option(u"MODIFY/Translations"_s);
-    translations->setEnabled(true);
-    connect(translations, &QAction::triggered, this, [this] {
-        textgen::TranslationManagerWindow window(*m_connection, m_io, this);
-        if (window.isConnected())
-            window.exec();
-    });
-
-    // The import rewrites the catalogue: the background work waits, and the grid is
-    // listed again once the window closes.
-    QAction* cleanImport = m_menus->option(u"IMPORT/Clean Import"_s);
-    cleanImport->setEnabled(true);
-    connect(cleanImport, &QAction::triggered, this, [this] {
-        runLongCommand([this] {
-            import::ImportWindow window(*m_connection, m_io, this);
-            window.exec();
-        });
-        search();
-    });
-
-    QAction* categoryManager = m_menus->option(u"MODIFY/Categories"_s);
-    categoryManager->setEnabled(true);
-    connect(categoryManager, &QAction::triggered, this, [this] {
-        categories::CategoryManagerWindow window(*m_connection, m_io, this);
-        if (window.isConnected())
-            window.exec();
-    });
-
-    // The content managers of the whole catalogue.
-    const auto wireManager = [this](const QString& path, std::function<void()> open) {
-        QAction* action = m_menus->option(path);
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, std::move(open));
-    };
-    wireManager(u"MODIFY/Modules"_s, [this] { managers::ModulesWindow(*m_connection, m_io, {}, this).exec(); });
-    wireManager(u"MODIFY/Custom Fields/CREATE Custom Fields"_s,
-                [this] { managers::CustomFieldsWindow(*m_connection, m_io, this).exec(); });
-    wireManager(u"MODIFY/Custom Fields For Categories"_s,
-                [this] { managers::CategoryCustomFieldsWindow(*m_connection, m_io, this).exec(); });
-    wireManager(u"MODIFY/Blogs/CREATE Blogs"_s, [this] { managers::BlogsWindow(*m_connection, m_io, this).exec(); });
-
     connect(m_filterButton, &QAction::triggered, this, &MainWindow::toggleFilterPanel);
     connect(m_filterPanel, &FilterPanel::applyRequested, this, &MainWindow::applyFilters);
     connect(m_filterPanel, &FilterPanel::deactivateRequested, this, &MainWindow::deactivateFilters);
     connect(m_filterPanel, &FilterPanel::cancelRequested, this, &MainWindow::toggleFilterPanel);
-    QAction* filterUpdate = m_menus->option(u"RUN/Filter Update - Get Strings for Product Filters"_s);
-    connect(filterUpdate, &QAction::triggered, this, &MainWindow::filterUpdateTick);
+    const MainMenuActions& actions = m_menus->actions();
+    connect(actions.filterUpdate, &QAction::triggered, m_work.get(), &BackgroundWork::topUpTick);
 
-    QAction* multi = m_menus->option(u"OPTIONS/MultiSelect"_s);
-    multi->setEnabled(true);
-    connect(multi, &QAction::toggled, this, &MainWindow::setMultiSelect);
-    QAction* convert = m_menus->option(u"OPTIONS/Do Parameter Convert On Product Detail Windows"_s);
-    convert->setEnabled(true);
-    connect(convert, &QAction::toggled, this, [](bool on) { shell::appState().do_parameter_convert = on; });
-    wireBulkCommands();
-    wireFixCommands();
-    wireExportCommands();
-    wireRecordCommands();
-    wireRefreshCommands();
-    wirePictureCommands();
+    actions.multiSelect->setEnabled(true);
+    connect(actions.multiSelect, &QAction::toggled, this, &MainWindow::setMultiSelect);
+    actions.parameterConvert->setEnabled(true);
+    connect(actions.parameterConvert, &QAction::toggled, this,
+            [](bool on) { shell::appState().do_parameter_convert = on; });
+
+    const auto toolButton = [this](const char* name) {
+        return m_toolBar->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    m_bulkGroup = std::make_unique<BulkGroup>(
+        *this, actions,
+        BulkGroup::Buttons{toolButton("deleteButton"), toolButton("deleteAllButton"),
+                           m_bottomPanel->findChild<QPushButton*>(u"quasteButton"_s)});
+    m_fixGroup = std::make_unique<FixGroup>(*this, actions);
+    m_exportGroup = std::make_unique<ExportGroup>(*this, actions, *m_work);
+    m_recordGroup = std::make_unique<RecordGroup>(
+        *this, actions, *m_work,
+        RecordGroup::Triggers{toolButton("addButton"), toolButton("editButton"), toolButton("cloneButton"), m_grid});
+    m_refreshGroup = std::make_unique<RefreshGroup>(*this, actions);
+    m_pictureGroup = std::make_unique<PictureGroup>(*this, actions);
+    m_windowsGroup = std::make_unique<CatalogueWindowsGroup>(*this, actions);
+}
+
+GridState MainWindow::gridState() const
+{
+    GridState state;
+    state.connected = m_connection->isConnected();
+    m_model->waitForRows(); // commands on the listing see all of it
+    state.rowCount = m_model->rowCount();
+    state.currentRow = currentRow();
+    if (state.currentRow >= 0)
+        state.currentId = m_model->text(state.currentRow, u"id"_s);
+    return state;
+}
+
+void MainWindow::runLongCommand(const std::function<void()>& work)
+{
+    if (m_longCommandRunning)
+        return;
+    m_longCommandRunning = true;
+    m_work->pause();
+    m_work->deleteButtonsTimer()->stop();
+    QList<QPointer<QObject>> switchedOff;
+    const auto switchOff = [&](QObject* control, bool enabled, auto disable) {
+        if (enabled) {
+            disable();
+            switchedOff.append(control);
+        }
+    };
+    for (QAction* action : m_menus->commands())
+        switchOff(action, action->isEnabled(), [action] { action->setEnabled(false); });
+    for (QAction* action : m_toolBar->actions()) {
+        if (action != m_filterButton && !action->isSeparator() && !qobject_cast<QWidgetAction*>(action))
+            switchOff(action, action->isEnabled(), [action] { action->setEnabled(false); });
+    }
+    for (QPushButton* button : m_bottomPanel->findChildren<QPushButton*>())
+        switchOff(button, button->isEnabled(), [button] { button->setEnabled(false); });
+    const auto restore = qScopeGuard([this, &switchedOff] {
+        for (const QPointer<QObject>& control : switchedOff) {
+            if (auto* action = qobject_cast<QAction*>(control))
+                action->setEnabled(true);
+            else if (auto* button = qobject_cast<QPushButton*>(control))
+                button->setEnabled(true);
+        }
+        m_longCommandRunning = false;
+        m_work->resume();
+    });
+    work();
+}
+
+tools::PictureCommandHooks MainWindow::currentPictureHooks() const
+{
+    tools::PictureCommandHooks hooks = m_pictureHooks;
+    hooks.openUrl = m_openUrl;
+    return hooks;
+}
+
+editing::EditingState& MainWindow::editingState()
+{
+    return m_recordGroup->editingState();
 }
 
 void MainWindow::connectSelectors()
@@ -136,18 +144,10 @@ void MainWindow::connectSelectors()
             [this] { updatePriceLabel(PriceTrigger::SiteChange); });
 }
 
-void MainWindow::visitProcurementLink()
-{
-    const LinkTarget target = procurementLink(*m_model, currentRow());
-    if (!target.url)
-        m_io.message(target.message);
-    else if (!m_openUrl(*target.url))
-        m_io.message(cannotOpenLinkMessage(target.link));
-}
-
 void MainWindow::setMultiSelect(bool on)
 {
     shell::appState().multiselect = on;
+    m_settings.multiSelect = on;
     m_grid->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     if (!on && currentRow() >= 0)
         m_grid->selectRow(currentRow());

@@ -119,6 +119,11 @@ int MainWindow::currentRow() const
     return current.isValid() ? current.row() : -1;
 }
 
+void MainWindow::selectRow(int row)
+{
+    m_grid->selectRow(row);
+}
+
 QStringList MainWindow::GetMultiSelectIDs(const QString& field)
 {
     QStringList values;

@@ -90,7 +90,7 @@ TEST_F(AssociationProgressWindowTest, ThemeFromTheMainMenu_ShowsItsCountersAndCl
                        u"WHERE prod_cat_category_id > 1 ORDER BY prod_cat_id;"_s),
               u"1|2;1|3"_s);
     // The background work runs again afterwards.
-    EXPECT_TRUE(window->statusTimer()->isActive());
+    EXPECT_TRUE(window->background().statusTimer()->isActive());
 }
 
 TEST_F(AssociationProgressWindowTest, GridFixAll_RunsEveryThemeForTheCurrentProductOnlyInOneWindow)

@@ -94,18 +94,18 @@ protected:
     {
         QComboBox* box = w.box(field);
         box->setEditText(text);
-        w.fieldLeft(box);
+        w.exits().fieldLeft(box);
     }
     static void typeEdit(RecordWindow& w, QLineEdit* edit, const QString& text)
     {
         edit->setText(text);
-        w.fieldLeft(edit);
+        w.exits().fieldLeft(edit);
     }
     static void chooseLevel(RecordWindow& w, int level, const QString& name)
     {
         QComboBox* box = w.levelBox(level);
         box->setCurrentIndex(box->findText(name));
-        w.levelChanged(level);
+        w.categoryLevels().levelChanged(level);
     }
 
     QTemporaryDir dir;
@@ -402,7 +402,7 @@ TEST_F(RecordWindowTest, ComponentBoxesShowTheStartOfALongText)
             EXPECT_EQ(w.box(u"kijelzo"_s)->lineEdit()->cursorPosition(), 0);
             QComboBox* memory = w.box(u"memoria"_s);
             memory->setCurrentIndex(memory->count() - 1);
-            w.fieldLeft(memory);
+            w.exits().fieldLeft(memory);
             EXPECT_EQ(memory->lineEdit()->cursorPosition(), 0);
             w.button(u"close"_s)->click();
         });
@@ -487,7 +487,7 @@ protected:
             return;
         // As the main window does before it opens a record window: the drop-down lists
         // come from the value lists, which load behind the window.
-        ASSERT_TRUE(window->waitForValueLists());
+        ASSERT_TRUE(window->background().waitForValueLists(20000));
         window->editingState().records = editing::NewRecord(u"11141"_s);
         window->editingState().records.id = QString::number(shell::appState().unique_id);
         record = std::make_unique<RecordWindow>(window->connection(), io, window->valueLists(),
@@ -596,14 +596,14 @@ TEST_F(RecordWindowFieldsTest, TheCategoryLevelsOpenOneAfterTheOther)
     chooseLevel(*record, 1, u"Lenovo Laptop"_s);
     chooseLevel(*record, 2, u"Lenovo ThinkPad"_s);
     EXPECT_FALSE(record->button(u"fix"_s)->isEnabled()); // a temporary id has nothing to fix yet
-    const editing::CategoryChoice choice = record->categoryChoice();
+    const editing::CategoryChoice choice = record->categoryLevels().choice();
     EXPECT_EQ(choice.first + u'/' + choice.second + u'/' + choice.third, u"Laptop/Lenovo Laptop/Lenovo ThinkPad"_s);
 
     db->exec(u"DELETE FROM categories WHERE cat_category_parent_id=3;"_s);
     chooseLevel(*record, 0, u"Tablet"_s);
     EXPECT_EQ(io.transcript(), QStringList{u"message: No Child categories for First LEVEL category: Tablet"_s});
     EXPECT_FALSE(record->levelBox(1)->isEnabled());
-    EXPECT_FALSE(record->categoryChoice().complete());
+    EXPECT_FALSE(record->categoryLevels().choice().complete());
     chooseLevel(*record, 0, u"Select"_s);
     EXPECT_FALSE(record->saleRadio()->isEnabled());
     EXPECT_TRUE(record->noSaleRadio()->isChecked());

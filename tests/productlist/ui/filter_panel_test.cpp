@@ -49,7 +49,7 @@ protected:
         testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
         w = std::make_unique<MainWindow>(io);
         w->startUp({}, dir.filePath(u"varnoka"_s));
-        ASSERT_TRUE(w->waitForValueLists());
+        ASSERT_TRUE(w->background().waitForValueLists(20000));
         w->resize(1167, 800);
         w->show();
         panel = w->filterPanel();
@@ -100,7 +100,7 @@ TEST_F(FilterPanelTest, TheGridIsUsableAtOnceAndAFacetSaysLoadingUntilItsListCom
         EXPECT_EQ(p->loadingLabel(facet)->text(), u"loading"_s);
         EXPECT_TRUE(p->checkList(facet)->values().isEmpty()) << facet;
     }
-    ASSERT_TRUE(early.waitForValueLists());
+    ASSERT_TRUE(early.background().waitForValueLists(20000));
     EXPECT_FALSE(p->loadingLabel(4)->isVisibleTo(p));
     EXPECT_EQ(p->checkList(4)->values(), (QStringList{u"Asus"_s, u"HP"_s, u"Lenovo"_s, u"Motorola"_s}));
     EXPECT_TRUE(p->checkListView(4)->isEnabled());
@@ -219,30 +219,30 @@ TEST_F(FilterPanelTest, FilterUpdateTopsUpTheListsAndEndsOnAPageItCannotRead)
 {
     QAction* run = w->menus().option(u"RUN/Filter Update - Get Strings for Product Filters"_s);
     ASSERT_TRUE(run->isEnabled());
-    EXPECT_TRUE(w->filterUpdateTimer()->isActive());
-    EXPECT_EQ(w->filterUpdateTimer()->interval(), 600000);
+    EXPECT_TRUE(w->background().topUpTimer()->isActive());
+    EXPECT_EQ(w->background().topUpTimer()->interval(), 600000);
     db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto) VALUES (6, 'Dell');"_s);
     db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '6');"_s);
     EXPECT_FALSE(w->valueLists().list(4).contains(u"Dell"_s));
     run->trigger();
     EXPECT_FALSE(run->isEnabled()); // while the pages are read
     EXPECT_NE(w->findChild<QLabel*>(u"statusPanel12"_s), nullptr);
-    ASSERT_TRUE(w->waitForBackgroundTurns());
+    ASSERT_TRUE(w->background().waitForTurns(20000));
     EXPECT_TRUE(w->valueLists().list(4).contains(u"Dell"_s));
     EXPECT_TRUE(w->CheckForRaktaron(u"6"_s));
     EXPECT_EQ(w->findChild<QLabel*>(u"statusPanel12"_s), nullptr); // the temporary panel is gone
     EXPECT_TRUE(run->isEnabled());
-    EXPECT_TRUE(w->filterUpdateTimer()->isActive());
+    EXPECT_TRUE(w->background().topUpTimer()->isActive());
 
     // An unreadable page ends the update (a loop would never return here).
     db->exec(u"RENAME TABLE laptop_adatbazis TO laptop_adatbazis_away;"_s);
-    w->filterUpdateTick();
-    ASSERT_TRUE(w->waitForBackgroundTurns());
+    w->background().topUpTick();
+    ASSERT_TRUE(w->background().waitForTurns(20000));
     db->exec(u"RENAME TABLE laptop_adatbazis_away TO laptop_adatbazis;"_s);
     db->exec(u"DELETE FROM laptop_adatbazis WHERE id=6;"_s);
     db->exec(u"DELETE FROM product_raktaron;"_s);
     EXPECT_TRUE(run->isEnabled());
-    EXPECT_TRUE(w->filterUpdateTimer()->isActive());
+    EXPECT_TRUE(w->background().topUpTimer()->isActive());
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 

@@ -95,24 +95,24 @@ TEST_F(MainWindowBulkTest, ArchiveWithoutMultiSelect_ArchivesExactlyTheCurrentPr
     EXPECT_EQ(db->scalar(u"SELECT GROUP_CONCAT(id) FROM archive_laptop_adatbazis;"_s), u"2"_s);
     EXPECT_EQ(db->count(u"laptop_adatbazis"_s), 3);
     // The background timers run again after the long command.
-    EXPECT_TRUE(window->statusTimer()->isActive());
-    EXPECT_TRUE(window->stockTimer()->isActive());
-    EXPECT_TRUE(window->filterUpdateTimer()->isActive());
+    EXPECT_TRUE(window->background().statusTimer()->isActive());
+    EXPECT_TRUE(window->background().stockTimer()->isActive());
+    EXPECT_TRUE(window->background().topUpTimer()->isActive());
 }
 
 TEST_F(MainWindowBulkTest, DeleteButtonsFollowTheListingOnlyOnceAnExportStartedTheirTimer)
 {
-    QTimer* timer = window->deleteButtonsTimer();
+    QTimer* timer = window->background().deleteButtonsTimer();
     EXPECT_EQ(timer->interval(), 100);
     EXPECT_FALSE(timer->isActive());
     // Long commands restart the background work, but not this timer before an export.
-    window->pauseBackgroundWork();
-    window->resumeBackgroundWork();
+    window->background().pause();
+    window->background().resume();
     EXPECT_FALSE(timer->isActive());
-    window->startDeleteButtonsTimer();
+    window->background().startDeleteButtonsTimer();
     EXPECT_TRUE(timer->isActive());
     timer->stop();
-    window->resumeBackgroundWork();
+    window->background().resume();
     EXPECT_TRUE(timer->isActive());
 
     db->truncate({u"laptop_adatbazis"_s});

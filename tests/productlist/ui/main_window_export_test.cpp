@@ -14,6 +14,7 @@
 #include "export/export_texts.h"
 #include "export/ui/export_progress_window.h"
 #include "productlist/product_table_model.h"
+#include "productlist/ui/export_group.h"
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
@@ -34,8 +35,9 @@ public:
     {
         ++pumps;
         if (window) {
-            timersRanDuringExport = timersRanDuringExport || window->statusTimer()->isActive()
-                || window->stockTimer()->isActive() || window->deleteButtonsTimer()->isActive();
+            const productlist::BackgroundWork& work = window->background();
+            timersRanDuringExport = timersRanDuringExport || work.statusTimer()->isActive()
+                || work.stockTimer()->isActive() || work.deleteButtonsTimer()->isActive();
             // Messages get through during a run: no other command that writes may start.
             QList<QAction*> writers{window->menus().option(u"EXPORT/Export All Items"_s),
                                     window->menus().option(u"FIX/Category Associations/FIX ALL"_s),
@@ -118,7 +120,7 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
                                 u"Export Search Sites/Vatera"_s})
         EXPECT_TRUE(option(path)->isEnabled()) << path.toStdString();
 
-    exporting::ExportOptions options = window->exportOptions();
+    exporting::ExportOptions options = window->exportGroup().options();
     EXPECT_EQ(options.sites(), (QStringList{u"hu"_s, u"sk"_s}));
     EXPECT_FALSE(options.deleteMarkers);
     EXPECT_TRUE(options.description.toggleScript && options.description.modules);
@@ -132,7 +134,7 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
     option(u"Export Search Sites/Árgép"_s)->trigger();
     option(u"Export Options/Add Custom Fields"_s)->trigger();
     option(u"Export Options/Export Related Products & Categories"_s)->trigger();
-    options = window->exportOptions();
+    options = window->exportGroup().options();
     EXPECT_EQ(options.feeds, QSet<exporting::FileKind>{exporting::FileKind::Argep});
     EXPECT_TRUE(!options.relatedProducts && options.customFields);
     EXPECT_EQ(options.sites(), (QStringList{u"hu"_s, u"cz"_s}));
@@ -143,8 +145,8 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
 TEST_F(MainWindowExportTest, ListedExportShowsItsProgressAndRestartsTheTimers)
 {
     option(u"Export To Sites/SOLVARIS"_s)->trigger(); // HU only
-    ASSERT_TRUE(window->statusTimer()->isActive());
-    EXPECT_FALSE(window->deleteButtonsTimer()->isActive()); // not before the first export
+    ASSERT_TRUE(window->background().statusTimer()->isActive());
+    EXPECT_FALSE(window->background().deleteButtonsTimer()->isActive()); // not before the first export
     QStringList grid;
     for (int row = 0; row < window->model()->rowCount(); ++row)
         grid.append(window->model()->text(row, u"sorszam"_s));
@@ -170,9 +172,9 @@ TEST_F(MainWindowExportTest, ListedExportShowsItsProgressAndRestartsTheTimers)
     EXPECT_TRUE(option(u"Export All Items"_s)->isEnabled());
     EXPECT_TRUE(window->findChild<QAction*>(u"addButton"_s)->isEnabled());
     EXPECT_TRUE(window->menus().option(u"FIX/Category Associations/FIX ALL"_s)->isEnabled());
-    EXPECT_TRUE(window->statusTimer()->isActive());
-    EXPECT_TRUE(window->stockTimer()->isActive());
-    EXPECT_TRUE(window->deleteButtonsTimer()->isActive());
+    EXPECT_TRUE(window->background().statusTimer()->isActive());
+    EXPECT_TRUE(window->background().stockTimer()->isActive());
+    EXPECT_TRUE(window->background().deleteButtonsTimer()->isActive());
 
     // The window as it looked at the fourth log line: the newest line first.
     EXPECT_TRUE(io.caption.startsWith(u":: EXPORT :: Progress windows (Site HU | Adatlap: 1) :: 2 of 4 | Time elapsed: "_s))
@@ -221,7 +223,7 @@ TEST_F(MainWindowExportTest, OnARemoteServerTheOfflineCopyIsOfferedAndAFailedCop
         u"confirm: "_s + exporting::texts::askAll + u" (%1 products)"_s.arg(db->count(u"laptop_adatbazis"_s));
     EXPECT_EQ(remoteIo.transcript().mid(0, 2), (QStringList{askAll, u"confirm: "_s + exporting::texts::askOffline}));
     EXPECT_FALSE(QDir(exportDir).exists());
-    EXPECT_TRUE(remoteWindow.statusTimer()->isActive());
+    EXPECT_TRUE(remoteWindow.background().statusTimer()->isActive());
     EXPECT_TRUE(all->isEnabled());
 
     // No to the copy: the run reads the remote server itself.
@@ -291,7 +293,7 @@ TEST_F(MainWindowExportTest, CancelInTheProgressWindowReplacesNoFile)
     EXPECT_EQ(QDir(hu).entryList(QDir::Files | QDir::Hidden), QStringList{u"products.csv"_s});
     EXPECT_EQ(QDir(dir.filePath(u"export"_s)).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(option(u"Export All Items"_s)->isEnabled());
-    EXPECT_TRUE(window->statusTimer()->isActive());
+    EXPECT_TRUE(window->background().statusTimer()->isActive());
 }
 
 } // namespace

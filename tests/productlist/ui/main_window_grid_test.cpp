@@ -65,7 +65,7 @@ protected:
     {
         auto window = std::make_unique<MainWindow>(io);
         window->startUp(arguments, dir.filePath(u"varnoka"_s));
-        window->waitForValueLists(); // the in-stock colours come with them
+        window->background().waitForValueLists(20000); // the in-stock colours come with them
         return window;
     }
 
@@ -341,8 +341,8 @@ TEST_F(MainWindowGridTest, EveryStatusPanelIsWhollyInViewWhenTheyDoNotFitInOneRo
     QFont large = w->statusBar()->font();
     large.setPointSize(large.pointSize() * 2);
     w->statusBar()->setFont(large);
-    w->statusBarTick();
-    ASSERT_TRUE(w->waitForBackgroundTurns());
+    w->background().statusTick();
+    ASSERT_TRUE(w->background().waitForTurns(20000));
     QTest::qWait(50); // the status bar's and the window's layouts follow one another
     ASSERT_FALSE(w->statusPanel(0)->text().isEmpty());
     const QRect bar(w->statusBar()->mapTo(w.get(), QPoint(0, 0)), w->statusBar()->size());
@@ -384,25 +384,25 @@ TEST_F(MainWindowGridTest, RemoteServerPricesOnlyWhenAskedTo)
 TEST_F(MainWindowGridTest, TimersRefreshStatusBarAndStock)
 {
     auto w = start();
-    EXPECT_TRUE(w->statusTimer()->isActive());
-    EXPECT_EQ(w->statusTimer()->interval(), 2000);
-    EXPECT_EQ(w->stockTimer()->interval(), 15000);
-    w->statusBarTick();
-    EXPECT_FALSE(w->statusTimer()->isActive()); // stopped while the turn counts
-    ASSERT_TRUE(w->waitForBackgroundTurns());
+    EXPECT_TRUE(w->background().statusTimer()->isActive());
+    EXPECT_EQ(w->background().statusTimer()->interval(), 2000);
+    EXPECT_EQ(w->background().stockTimer()->interval(), 15000);
+    w->background().statusTick();
+    EXPECT_FALSE(w->background().statusTimer()->isActive()); // stopped while the turn counts
+    ASSERT_TRUE(w->background().waitForTurns(20000));
     QLabel* products = w->statusPanel(0);
     EXPECT_EQ(products->text(), u"Termékek: 4db"_s);
     EXPECT_EQ(products->width(), products->fontMetrics().horizontalAdvance(products->text()) + 30);
     EXPECT_EQ(w->statusPanel(8)->text(), u"Raktáron: 2db"_s);
-    EXPECT_TRUE(w->statusTimer()->isActive());
+    EXPECT_TRUE(w->background().statusTimer()->isActive());
 
     // A product put in stock is coloured after the next stock tick.
     EXPECT_FALSE(w->CheckForRaktaron(u"3"_s));
     db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '3');"_s);
-    w->stockTick();
-    ASSERT_TRUE(w->waitForBackgroundTurns());
+    w->background().stockTick();
+    ASSERT_TRUE(w->background().waitForTurns(20000));
     EXPECT_TRUE(w->CheckForRaktaron(u"3"_s));
-    EXPECT_TRUE(w->stockTimer()->isActive());
+    EXPECT_TRUE(w->background().stockTimer()->isActive());
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 

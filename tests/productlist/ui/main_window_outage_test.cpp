@@ -45,38 +45,38 @@ protected:
 TEST_F(MainWindowOutageTest, TicksSkipQuietlyTellOnceAndResumeWhenTheServerIsBack)
 {
     MainWindow w(io);
-    w.setBackgroundLimits({{2, 5, 5}, 0});
+    w.background().setLimits({{2, 5, 5}, 0});
     w.startUp({}, dir.filePath(u"varnoka"_s));
     ASSERT_TRUE(w.connection().isConnected());
     const QString connectedCaption = w.windowTitle();
-    w.statusBarTick();
-    w.stockTick();
-    ASSERT_TRUE(w.waitForBackgroundTurns());
+    w.background().statusTick();
+    w.background().stockTick();
+    ASSERT_TRUE(w.background().waitForTurns(20000));
     ASSERT_EQ(w.statusPanel(0)->text(), u"Termékek: 0db"_s);
     ASSERT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 
     serverAway();
     for (int turn = 0; turn < 3; ++turn) {
-        w.statusBarTick();
-        w.stockTick();
-        w.filterUpdateTick();
-        ASSERT_TRUE(w.waitForBackgroundTurns());
+        w.background().statusTick();
+        w.background().stockTick();
+        w.background().topUpTick();
+        ASSERT_TRUE(w.background().waitForTurns(20000));
     }
     ASSERT_EQ(io.transcript().size(), 1) << io.transcript().join(u'\n').toStdString();
     EXPECT_TRUE(io.transcript().first().startsWith(u"message: "_s + shell::serverAwayMessage(QString())));
     EXPECT_FALSE(w.windowTitle().contains(u"Connected"_s)) << w.windowTitle().toStdString();
     EXPECT_EQ(w.statusPanel(0)->text(), u"Termékek: 0db"_s);
-    EXPECT_TRUE(w.statusTimer()->isActive());
-    EXPECT_TRUE(w.stockTimer()->isActive());
-    EXPECT_TRUE(w.filterUpdateTimer()->isActive());
+    EXPECT_TRUE(w.background().statusTimer()->isActive());
+    EXPECT_TRUE(w.background().stockTimer()->isActive());
+    EXPECT_TRUE(w.background().topUpTimer()->isActive());
 
     db->exec(u"INSERT INTO laptop_adatbazis (id, nev) VALUES (NULL, 'New');"_s);
     serverBack();
-    w.statusBarTick();
-    ASSERT_TRUE(w.waitForBackgroundTurns());
+    w.background().statusTick();
+    ASSERT_TRUE(w.background().waitForTurns(20000));
     EXPECT_EQ(w.statusPanel(0)->text(), u"Termékek: 1db"_s);
-    w.filterUpdateTick();
-    ASSERT_TRUE(w.waitForBackgroundTurns());
+    w.background().topUpTick();
+    ASSERT_TRUE(w.background().waitForTurns(20000));
     EXPECT_TRUE(w.valueLists().list(7).contains(u"New"_s));
     EXPECT_EQ(w.windowTitle(), connectedCaption);
     EXPECT_EQ(io.transcript().size(), 1);
