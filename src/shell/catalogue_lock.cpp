@@ -210,6 +210,12 @@ bool CatalogueLock::take(CatalogueWriter writer)
             return true;
         // 1062: the row is there; 1213: another server's insert of it went first.
         const QString code = query.sqlQuery().lastError().nativeErrorCode();
+        if (code == u"1146"_s) {
+            // A database made before the lock became a table.
+            m_refusal = u"The database has no table catalogue_locks, which the catalogue lock needs: load "
+                        u"db/schema.sql into it to bring it up to date (scripts/run does so)."_s;
+            return false;
+        }
         if (code != u"1062"_s && code != u"1213"_s) {
             m_refusal = query.errorText();
             return false;

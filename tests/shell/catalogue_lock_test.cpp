@@ -94,6 +94,20 @@ TEST_F(CatalogueLockTest, HeartbeatKeepsTheRowFresh_ARowTakenOverIsLost)
 
 // The lock lives in its session: a lost session is a lost lock, even though the
 // connection opens a new session for the next statement.
+// A database made before the lock became a table is told how to bring it up to date.
+TEST_F(CatalogueLockTest, DatabaseWithoutTheLockTable_SaysToLoadTheSchema)
+{
+    db->exec(u"RENAME TABLE catalogue_locks TO catalogue_locks_hidden;"_s);
+    QString refusal;
+    {
+        shell::CatalogueLock fix(db->connection(), shell::CatalogueWriter::Fix);
+        EXPECT_FALSE(fix.isHeld());
+        refusal = fix.refusal();
+    }
+    db->exec(u"RENAME TABLE catalogue_locks_hidden TO catalogue_locks;"_s);
+    EXPECT_TRUE(refusal.contains(u"load db/schema.sql"_s)) << refusal.toStdString();
+}
+
 TEST_F(CatalogueLockTest, LostSession_LosesTheLock)
 {
     shell::CatalogueLock archive(db->connection(), shell::CatalogueWriter::Archive);
