@@ -2,6 +2,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <future>
+#include <vector>
 
 #include <signal.h>
 
@@ -196,7 +198,7 @@ std::optional<int> reportChanges(const QList<std::pair<QString, std::optional<ex
                                  CommandContext& context)
 {
     QStringList files;
-    QList<exporting::ProductChange> changes;
+    std::vector<std::future<QList<exporting::ProductChange>>> compared; // the files side by side
     for (const auto& [file, snapshot] : before) {
         const QString path = QDir::cleanPath(root + u'/' + file);
         const bool replaced = std::any_of(written.cbegin(), written.cend(),
@@ -204,8 +206,13 @@ std::optional<int> reportChanges(const QList<std::pair<QString, std::optional<ex
         if (!replaced)
             continue;
         files.append(file);
-        changes += exporting::compareFile(snapshot, path, file);
+        compared.push_back(std::async(std::launch::async, [&snapshot, path, file] {
+            return exporting::compareFile(snapshot, path, file);
+        }));
     }
+    QList<exporting::ProductChange> changes;
+    for (auto& c : compared)
+        changes += c.get();
     if (files.isEmpty())
         return std::nullopt;
     for (const QString& line : exporting::changeSummary(files, changes))
@@ -291,9 +298,17 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
 
     // The product files as they are before the run, to tell what it changes.
     QList<std::pair<QString, std::optional<exporting::FileSnapshot>>> before;
-    for (const QString& site : arguments.sites) {
-        for (const QString& name : {u"products.csv"_s, u"no_adatlap_products.csv"_s})
-            before.append({site + u'/' + name, exporting::FileSnapshot::read(root + u'/' + site + u'/' + name)});
+    {
+        std::vector<std::future<std::optional<exporting::FileSnapshot>>> reads; // side by side
+        for (const QString& site : arguments.sites) {
+            for (const QString& name : {u"products.csv"_s, u"no_adatlap_products.csv"_s}) {
+                const QString path = root + u'/' + site + u'/' + name;
+                reads.push_back(std::async(std::launch::async, [path] { return exporting::FileSnapshot::read(path); }));
+                before.append({site + u'/' + name, std::nullopt});
+            }
+        }
+        for (size_t i = 0; i < reads.size(); ++i)
+            before[qsizetype(i)].second = reads[i].get();
     }
 
     ExportTerminal io(*context.io);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QSet>
 
@@ -11,42 +12,90 @@ namespace exporting {
 
 namespace {
 
-// Reads a file line by line (CR LF or LF), without holding it.
+// Reads a file line by line (CR LF or LF) in large pieces, without holding it; each
+// line is given as bytes, valid until the next.
 template <typename Visit>
 bool forEachLine(const QString& path, Visit visit)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
+    constexpr qint64 piece = 4 * 1024 * 1024;
+    QByteArray pending;
+    QByteArray buffer(piece, Qt::Uninitialized);
+    const auto give = [&visit](QByteArrayView line) {
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        visit(QString::fromUtf8(line));
+        visit(line);
+    };
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), piece);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        QByteArrayView data(buffer.constData(), got);
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype end = data.indexOf('\n', start);
+            if (end < 0)
+                break;
+            if (pending.isEmpty()) {
+                give(data.sliced(start, end - start));
+            } else {
+                pending.append(data.sliced(start, end - start));
+                give(pending);
+                pending.clear();
+            }
+            start = end + 1;
+        }
+        pending.append(data.sliced(start));
     }
+    if (!pending.isEmpty())
+        give(pending);
     return true;
 }
 
-std::vector<size_t> fieldHashes(const QStringList& fields)
+// The fields of a storefront line, as bytes: "~a~,~b~" gives a and b (the shop's
+// importer knows no escape, so "~,~" always separates two fields).
+QList<QByteArrayView> fieldsOf(QByteArrayView line)
+{
+    if (line.startsWith('~'))
+        line = line.sliced(1);
+    if (line.endsWith('~'))
+        line.chop(1);
+    QList<QByteArrayView> fields;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = line.indexOf("~,~", start);
+        if (end < 0) {
+            fields.append(line.sliced(start));
+            return fields;
+        }
+        fields.append(line.sliced(start, end - start));
+        start = end + 3;
+    }
+}
+
+std::vector<size_t> fieldHashes(const QList<QByteArrayView>& fields)
 {
     std::vector<size_t> hashes;
     hashes.reserve(size_t(fields.size()));
-    for (const QString& f : fields)
+    for (const QByteArrayView f : fields)
         hashes.push_back(qHash(f, size_t(0x9e3779b97f4a7c15ULL)));
     return hashes;
 }
 
-} // namespace
-
-QStringList storefrontFields(const QString& line)
+QStringList texts(const QList<QByteArrayView>& fields)
 {
-    QString inner = line;
-    if (inner.startsWith(u'~'))
-        inner.remove(0, 1);
-    if (inner.endsWith(u'~'))
-        inner.chop(1);
-    return inner.split(u"~,~"_s);
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QByteArrayView f : fields)
+        out.append(QString::fromUtf8(f));
+    return out;
 }
+
+} // namespace
 
 struct ChangeComparison {
     static const QHash<QString, std::vector<size_t>>& lines(const FileSnapshot& s) { return s.m_lines; }
@@ -58,13 +107,13 @@ std::optional<FileSnapshot> FileSnapshot::read(const QString& path)
 {
     FileSnapshot snapshot;
     bool first = true;
-    const bool read = forEachLine(path, [&](const QString& line) {
-        const QStringList fields = storefrontFields(line);
+    const bool read = forEachLine(path, [&](QByteArrayView line) {
+        const QList<QByteArrayView> fields = fieldsOf(line);
         if (first) {
-            snapshot.m_header = fields;
+            snapshot.m_header = texts(fields);
             first = false;
         } else if (!line.isEmpty()) {
-            snapshot.m_lines.insert(fields.first(), fieldHashes(fields));
+            snapshot.m_lines.insert(QString::fromUtf8(fields.first()), fieldHashes(fields));
         }
     });
     if (!read)
@@ -92,16 +141,16 @@ QList<ProductChange> compareFile(const std::optional<FileSnapshot>& before, cons
     QSet<QString> seen;
     QStringList header;
     bool first = true;
-    forEachLine(path, [&](const QString& line) {
-        const QStringList fields = storefrontFields(line);
+    forEachLine(path, [&](QByteArrayView line) {
+        const QList<QByteArrayView> fields = fieldsOf(line);
         if (first) {
-            header = fields;
+            header = texts(fields);
             first = false;
             return;
         }
         if (line.isEmpty())
             return;
-        const QString& key = fields.first();
+        const QString key = QString::fromUtf8(fields.first());
         seen.insert(key);
         const auto old = before ? ChangeComparison::lines(*before).constFind(key)
                                 : QHash<QString, std::vector<size_t>>::const_iterator();

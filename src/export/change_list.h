@@ -13,10 +13,6 @@
 // with the file that replaced it, line by line, by the line's first field (the SKU).
 namespace exporting {
 
-// A storefront line's fields: "~a~,~b~" gives a and b (the shop's importer knows no
-// escape, so "~,~" always separates two fields).
-QStringList storefrontFields(const QString& line);
-
 class FileSnapshot {
 public:
     // nullopt when the file is not there (every line of the new one is then added).
