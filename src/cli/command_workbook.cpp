@@ -45,6 +45,16 @@ QString parseWorkbook(const QStringList& args, WorkbookArguments& parsed)
     return parseListing(rest, parsed.listing);
 }
 
+// The cells the sheet holds otherwise than the catalogue does, then the count.
+void tellCells(const QStringList& cut, const QStringList& mended, qsizetype rows)
+{
+    for (const QString& cell : cut)
+        printLine(stderr, u"cut at the cell limit of 32,767 characters: "_s + cell);
+    for (const QString& cell : mended)
+        printLine(stderr, u"written as _xHHHH_ (characters a sheet cannot hold): "_s + cell);
+    printLine(stderr, QString::number(rows) + u" product(s) written"_s);
+}
+
 // The products in the import's layout, to edit and bring back with `import --update`.
 int runImportLayout(const QStringList& ids, const QString& out, CommandContext& context)
 {
@@ -53,11 +63,7 @@ int runImportLayout(const QStringList& ids, const QString& out, CommandContext& 
         import::writeImportWorkbook(*context.io, *context.connection, ids, out, bar);
     if (!outcome.failure.isEmpty())
         return fail(DatabaseError, u"the workbook was not written: "_s + outcome.failure);
-    for (const QString& cell : outcome.cutCells)
-        printLine(stderr, u"cut at the cell limit of 32,767 characters: "_s + cell);
-    for (const QString& cell : outcome.mendedCells)
-        printLine(stderr, u"written as _xHHHH_ (characters a sheet cannot hold): "_s + cell);
-    printLine(stderr, QString::number(outcome.rows) + u" product(s) written"_s);
+    tellCells(outcome.cutCells, outcome.mendedCells, outcome.rows);
     printLine(stdout, out);
     return outcome.cutCells.isEmpty() && outcome.mendedCells.isEmpty() ? int(Success) : int(SomeLinesFailed);
 }
@@ -102,11 +108,7 @@ int runWorkbook(const WorkbookArguments& arguments, CommandContext& context)
         return fail(DatabaseError, u"the workbook was not written: "_s + outcome.error);
     for (const QString& product : outcome.unreadable)
         printLine(stderr, u"written as stored (the record cannot be read): "_s + product);
-    for (const QString& cell : outcome.cutCells)
-        printLine(stderr, u"cut at the cell limit of 32,767 characters: "_s + cell);
-    for (const QString& cell : outcome.mendedCells)
-        printLine(stderr, u"written as _xHHHH_ (characters a sheet cannot hold): "_s + cell);
-    printLine(stderr, QString::number(outcome.rows) + u" product(s) written"_s);
+    tellCells(outcome.cutCells, outcome.mendedCells, outcome.rows);
     printLine(stdout, arguments.out);
     if (context.io->statementFailed())
         return int(DatabaseError);

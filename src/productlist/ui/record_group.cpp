@@ -96,18 +96,28 @@ void RecordGroup::addRecord()
     editing::releaseTemporaryId(db(), io(), *temporaryId);
 }
 
-void RecordGroup::editRecord()
+std::optional<GridState> RecordGroup::productInHand(std::unique_ptr<shell::Connection>& working)
 {
     if (m_host.longCommandRunning())
-        return; // a double click in the grid while a long command lets events through
+        return std::nullopt; // a double click in the grid while a long command lets events through
     const GridState grid = m_host.gridState();
     if (const QString refusal = gridRefusal(grid); !refusal.isEmpty()) {
         io().message(refusal);
-        return;
+        return std::nullopt;
     }
-    const std::unique_ptr<shell::Connection> working = db().openWorkingConnection();
+    working = db().openWorkingConnection();
     if (!working->isConnected())
+        return std::nullopt;
+    return grid;
+}
+
+void RecordGroup::editRecord()
+{
+    std::unique_ptr<shell::Connection> working;
+    const std::optional<GridState> inHand = productInHand(working);
+    if (!inHand)
         return;
+    const GridState& grid = *inHand;
     shell::Query query(*working);
     const editing::RecordRead read = editing::EditRecord(query, io(), grid.currentId, m_editing.records);
     if (read != editing::RecordRead::Loaded) {
@@ -120,16 +130,11 @@ void RecordGroup::editRecord()
 
 void RecordGroup::cloneRecord()
 {
-    if (m_host.longCommandRunning())
-        return; // a double click in the grid while a long command lets events through
-    const GridState grid = m_host.gridState();
-    if (const QString refusal = gridRefusal(grid); !refusal.isEmpty()) {
-        io().message(refusal);
+    std::unique_ptr<shell::Connection> working;
+    const std::optional<GridState> inHand = productInHand(working);
+    if (!inHand)
         return;
-    }
-    const std::unique_ptr<shell::Connection> working = db().openWorkingConnection();
-    if (!working->isConnected())
-        return;
+    const GridState& grid = *inHand;
     const std::optional<QString> serial = editing::GetNextSorszam(db(), io());
     if (!serial)
         return;

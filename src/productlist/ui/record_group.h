@@ -36,6 +36,9 @@ private:
     // A new temporary id for the product about to be entered, held while its window is
     // open; it becomes unique_id. nullopt when none could be drawn (reported).
     std::optional<qint32> holdTemporaryId();
+    // Edit's and Clone's start: the grid's product and a session of their own; nullopt
+    // when there is none (told why).
+    std::optional<GridState> productInHand(std::unique_ptr<shell::Connection>& working);
 
     BackgroundWork& m_work;
     editing::EditingState m_editing;
