@@ -8,6 +8,7 @@
 #include "categories/category_sql.h"
 #include "import/import_sql.h"
 #include "model/dictionary_sql.h"
+#include "model/marker_sql.h"
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
@@ -288,7 +289,7 @@ private:
         ++m_row.products;
         if (!put(u"Adding FixAr: "_s, import_sql::fixPricesKind(), {import_sql::fixPricesRow(id, row.fixPrices)})
             || !put(u"Adding valuta: "_s, import_sql::currencyKind(), {import_sql::currencyRow(id, row.currency)})
-            || (row.inStock && !put(u"Adding Raktaron: "_s, import_sql::inStockKind(), {import_sql::inStockRow(id)})))
+            || (row.inStock && !put(u"Adding Raktaron: "_s, model::marker_sql::inStockKind(), {model::marker_sql::inStockRow(id)})))
             return false;
         return assign(id, toAssign);
     }
@@ -344,9 +345,8 @@ private:
     {
         QStringList products;
         for (const Pending& p : std::as_const(m_batch)) {
-            const QString sql = import_sql::insertProduct(p.row.product);
-            m_progress.log(sql);
-            products.append(sql);
+            products.append(import_sql::productRow(p.row.product));
+            m_progress.log(shell::statementOf(import_sql::productKind(), products.constLast()));
         }
         m_sheetRow = 0;
         QStringList ids;

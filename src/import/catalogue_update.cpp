@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "import/import_sql.h"
+#include "model/marker_sql.h"
 #include "model/markers.h"
 #include "model/product_columns.h"
 #include "shell/connection.h"
@@ -136,7 +137,7 @@ std::optional<ExistingRow> CatalogueUpdater::operator()(const ImportRow& row)
                      + u" WHERE fix_product_id="_s + id + u" AND fix_product_type_id='0';"_s);
     }
     if (ok && stored.inStock != row.inStock) {
-        ok = row.inStock ? !fails(import_sql::insertInStock(result.id))
+        ok = row.inStock ? !fails(model::marker_sql::insertInStock(result.id))
                          : !fails(u"DELETE FROM product_raktaron WHERE prod_rak_product_id="_s + id
                                   + u" AND prod_rak_product_type_id='0';"_s);
     }

@@ -26,22 +26,24 @@ QString emptyDictionary()
     return u"DELETE FROM laptop_adatbazis_forditasok;"_s;
 }
 
-QString insertProduct(const QStringList& values)
+shell::RowBatches::Kind productKind()
 {
-    return u"INSERT INTO laptop_adatbazis VALUES (NULL, "_s + sqlQuoteList(values) + u");"_s;
+    return {u"INSERT INTO laptop_adatbazis VALUES "_s, u", "_s, u";"_s};
 }
 
-QString insertProductsReturningIds(const QStringList& productStatements)
+QString productRow(const QStringList& values)
 {
-    // Each is insertProduct()'s statement: its VALUES row goes into the one statement.
-    const QString head = u"INSERT INTO laptop_adatbazis VALUES "_s;
-    QString sql = head;
-    for (qsizetype i = 0; i < productStatements.size(); ++i) {
-        if (i > 0)
-            sql += u", "_s;
-        sql += QStringView(productStatements.at(i)).sliced(head.size()).chopped(1);
-    }
-    return sql + u" RETURNING id;"_s;
+    return u"(NULL, "_s + sqlQuoteList(values) + u')';
+}
+
+QString insertProduct(const QStringList& values)
+{
+    return shell::statementOf(productKind(), productRow(values));
+}
+
+QString insertProductsReturningIds(const QStringList& rows)
+{
+    return productKind().head + rows.join(productKind().separator) + u" RETURNING id;"_s;
 }
 
 shell::RowBatches::Kind fixPricesKind()
@@ -64,16 +66,6 @@ QString currencyRow(const QString& id, const QString& currency)
     return u"(NULL, "_s + sqlQuoteList({u"0"_s, id, currency}) + u')';
 }
 
-shell::RowBatches::Kind inStockKind()
-{
-    return {u"INSERT INTO product_raktaron VALUES "_s, u", "_s, u" ON DUPLICATE KEY UPDATE prod_rak_id=prod_rak_id;"_s};
-}
-
-QString inStockRow(const QString& id)
-{
-    return u"(NULL, '0', "_s + sqlQuote(id) + u')';
-}
-
 QString insertFixPrices(const QString& id, const QStringList& prices)
 {
     return shell::statementOf(fixPricesKind(), fixPricesRow(id, prices));
@@ -82,11 +74,6 @@ QString insertFixPrices(const QString& id, const QStringList& prices)
 QString insertCurrency(const QString& id, const QString& currency)
 {
     return shell::statementOf(currencyKind(), currencyRow(id, currency));
-}
-
-QString insertInStock(const QString& id)
-{
-    return shell::statementOf(inStockKind(), inStockRow(id));
 }
 
 } // namespace import::import_sql

@@ -17,17 +17,17 @@ QString emptyDictionary();
 
 // values: the 41 fields after id, in table order.
 QString insertProduct(const QStringList& values);
-// Several products in one statement that answers with their new ids, in order.
-QString insertProductsReturningIds(const QStringList& productStatements);
+// A product as a row of its kind; several in one statement that answers with their
+// new ids, in order.
+shell::RowBatches::Kind productKind();
+QString productRow(const QStringList& values);
+QString insertProductsReturningIds(const QStringList& rows);
 QString insertFixPrices(const QString& id, const QStringList& prices);
 // The side rows above as rows of their kind, for many in one statement.
 shell::RowBatches::Kind fixPricesKind();
 QString fixPricesRow(const QString& id, const QStringList& prices);
 shell::RowBatches::Kind currencyKind();
 QString currencyRow(const QString& id, const QString& currency);
-shell::RowBatches::Kind inStockKind();
-QString inStockRow(const QString& id);
 QString insertCurrency(const QString& id, const QString& currency);
-QString insertInStock(const QString& id);
 
 } // namespace import::import_sql

@@ -14,13 +14,9 @@ namespace import::refresh_sql {
 QString selectProducts();
 // The products in stock, once each.
 QString selectInStock();
-QString updateNetPrice(const QString& id, const QString& price);
-// The same for many products: (id, price) pairs.
+// New net prices of many products: (id, price) pairs.
 QString updateNetPrices(const QList<std::pair<QString, QString>>& prices);
-// Stock flags of many products: removed, or added where missing.
+// Stock flags of many products taken away.
 QString deleteInStock(const QStringList& ids);
-QString insertInStockOnce(const QStringList& ids);
-// A markers for many products, each only where it has none.
-QString insertMarkersAOnce(const QStringList& ids);
 
 } // namespace import::refresh_sql

@@ -13,9 +13,11 @@
 #include "import/price_jump.h"
 #include "import/refresh_sql.h"
 #include "import/supplier_archive.h"
+#include "model/marker_sql.h"
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/row_batches.h"
 #include "shell/transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -270,10 +272,13 @@ ApplyOutcome applyRefresh(shell::Interaction& io, shell::Connection& connection,
         statements.append(refresh_sql::updateNetPrices(prices.mid(first, perStatement)));
     for (qsizetype first = 0; first < outOfStock.size(); first += perStatement)
         statements.append(refresh_sql::deleteInStock(outOfStock.mid(first, perStatement)));
-    for (qsizetype first = 0; first < inStock.size(); first += perStatement)
-        statements.append(refresh_sql::insertInStockOnce(inStock.mid(first, perStatement)));
-    for (qsizetype first = 0; first < marked.size(); first += perStatement)
-        statements.append(refresh_sql::insertMarkersAOnce(marked.mid(first, perStatement)));
+    // Given stock and A markers keep a row that is there already.
+    shell::MergedInserts rows;
+    for (const QString& id : std::as_const(inStock))
+        rows.add(model::marker_sql::inStockKind(), model::marker_sql::inStockRow(id));
+    for (const QString& id : std::as_const(marked))
+        rows.add(model::marker_sql::markerAOnceKind(), model::marker_sql::markerAOnceRow(id));
+    statements += rows.take();
     shell::Query query(connection);
     for (const QString& sql : std::as_const(statements)) {
         if (!shell::RunQuery(io, query, sql))

@@ -81,10 +81,19 @@ QString selectInStock(const QString& id)
         + sqlQuote(id) + u";"_s;
 }
 
+shell::RowBatches::Kind inStockKind()
+{
+    return {u"INSERT INTO product_raktaron VALUES "_s, u", "_s, u" ON DUPLICATE KEY UPDATE prod_rak_id=prod_rak_id;"_s};
+}
+
+QString inStockRow(const QString& id)
+{
+    return u"(NULL, '0', "_s + sqlQuote(id) + u')';
+}
+
 QString insertInStock(const QString& id)
 {
-    return u"INSERT INTO product_raktaron VALUES (NULL, '0', "_s + sqlQuote(id)
-        + u") ON DUPLICATE KEY UPDATE prod_rak_id=prod_rak_id;"_s;
+    return shell::statementOf(inStockKind(), inStockRow(id));
 }
 
 QString deleteInStock(const QString& id)

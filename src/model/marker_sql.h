@@ -31,6 +31,9 @@ QString selectMarkedIds(const QString& table);
 QString updateFlag(const QString& column, const QString& id, const QString& value);
 QString selectInStock(const QString& id);
 QString insertInStock(const QString& id);
+// The same for many products in one statement (shell::MergedInserts).
+shell::RowBatches::Kind inStockKind();
+QString inStockRow(const QString& id);
 QString deleteInStock(const QString& id);
 QString selectIdBySerial(const QString& serial);
 

@@ -44,37 +44,35 @@ QString deleteMarker(const QString& markerTable, const QString& productId)
     return u"DELETE FROM "_s + markerTable + u" WHERE a_product_id="_s + sqlQuote(productId) + u";"_s;
 }
 
-QString insertArchived(const QString& table, const QStringList& columns, const QStringList& values)
+namespace {
+
+// The names come from the server: a column such as `3g` needs its backticks.
+QString columnList(const QStringList& columns)
 {
-    // The names come from the server: a column such as `3g` needs its backticks.
     QStringList names;
     for (QString column : columns)
         names.append(u'`' + column.replace(u'`', u"``"_s) + u'`');
-    return u"INSERT INTO archive_"_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s
+    return names.join(u", "_s);
+}
+
+} // namespace
+
+QString insertArchived(const QString& table, const QStringList& columns, const QStringList& values)
+{
+    return u"INSERT INTO archive_"_s + table + u" ("_s + columnList(columns) + u") VALUES ("_s
         + shell::sqlQuoteList(values) + u");"_s;
 }
 
 namespace {
-
-QString columnList(const QStringList& columns, const QString& prefix = {})
-{
-    QStringList names;
-    for (QString column : columns)
-        names.append(prefix + u'`' + column.replace(u'`', u"``"_s) + u'`');
-    return names.join(u", "_s);
-}
 
 QString inList(const QStringList& ids)
 {
     return u" IN ("_s + shell::sqlQuoteList(ids) + u')';
 }
 
-QString sideCondition(const model::SideTable& t, const QStringList& ids, const QString& prefix = {})
+QString sideCondition(const model::SideTable& t, const QStringList& ids)
 {
-    QString condition = prefix + t.productColumn + inList(ids);
-    if (!t.typeColumn.isEmpty() && t.archive == model::SideRows::Laptop)
-        condition += u" AND "_s + prefix + t.typeColumn + u"='0'"_s;
-    return condition;
+    return t.productColumn + inList(ids) + model::laptopCondition(t, t.archive);
 }
 
 } // namespace
@@ -91,8 +89,8 @@ QString selectAlreadyArchived(const QStringList& ids)
 
 QString selectAlreadyArchivedSide(const model::SideTable& t, const QStringList& ids)
 {
-    return u"SELECT DISTINCT s."_s + t.productColumn + u" FROM "_s + t.name + u" s JOIN archive_"_s + t.name
-        + u" a ON a."_s + t.key + u" = s."_s + t.key + u" WHERE "_s + sideCondition(t, ids, u"s."_s) + u';';
+    return u"SELECT DISTINCT "_s + t.productColumn + u" FROM "_s + t.name + u" WHERE "_s + sideCondition(t, ids)
+        + u" AND "_s + t.key + u" IN (SELECT "_s + t.key + u" FROM archive_"_s + t.name + u");"_s;
 }
 
 QString selectCategoriesOf(const model::SideTable& t, const QStringList& ids)

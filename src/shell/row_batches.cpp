@@ -59,11 +59,6 @@ QList<qint64> RowBatches::takeRefused()
     return std::exchange(m_refused, {});
 }
 
-QStringList RowBatches::productStatements(int index) const
-{
-    return statements(index, 1);
-}
-
 // The statements of products [firstProduct, firstProduct + productCount): one per kind
 // that has rows, in kind order, split where one would grow too long.
 QStringList RowBatches::statements(qsizetype firstProduct, qsizetype productCount) const

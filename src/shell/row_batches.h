@@ -62,8 +62,6 @@ public:
     QString errorText() const { return m_error; }
     // Batches whose transaction lost to a conflicting one and were written once more.
     int replayed() const { return m_replayed; }
-    // Statements of one product, as the one-by-one writing runs them (for tests and logs).
-    QStringList productStatements(int index) const;
 
     // Every statement is shown here before it runs (the progress window's label).
     void setStatementShown(std::function<void(const QString&)> shown) { m_shown = std::move(shown); }
@@ -116,7 +114,6 @@ public:
     void add(const RowBatches::Kind& kind, const QString& row);
     // The merged statements, and the gathered rows forgotten.
     QStringList take();
-    bool isEmpty() const { return m_kinds.isEmpty(); }
 
 private:
     QList<RowBatches::Kind> m_kinds;
