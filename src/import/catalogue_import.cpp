@@ -1,11 +1,16 @@
 #include "import/catalogue_import.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <thread>
 
 #include <QHash>
 #include <QSet>
 
 #include "categories/category_sql.h"
+#include "common/bounded_queue.h"
 #include "import/import_sql.h"
 #include "model/dictionary_sql.h"
 #include "model/marker_sql.h"
@@ -543,22 +548,54 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
         return outcome;
     }
 
+    // The sheet is read and its rows converted on a thread of their own, a few hundred
+    // rows ahead at most, while this one writes.
+    common::BoundedQueue<ImportRow> rows(256);
+    bool read = true;
+    QStringList firstRow;
+    std::exception_ptr readingFailure;
+    std::thread reading([&] {
+        try {
+            read = forEachDataRow(reader, [&](const workbook::SheetRow& sheetRow) {
+                if (options.dryRun && firstRow.isEmpty())
+                    firstRow = layoutLines(sheet->headings, sheetRow);
+                return rows.put(convertRow(sheetRow));
+            });
+        } catch (...) {
+            readingFailure = std::current_exception();
+        }
+        rows.close();
+    });
+    // However this thread leaves (an exception too), the reading ends first.
+    const auto stopReading = [&] {
+        rows.close();
+        if (reading.joinable())
+            reading.join();
+    };
+    struct AtExit {
+        std::function<void()> run;
+        ~AtExit() { run(); }
+    } joinReading{stopReading};
     int done = 0;
-    const bool read = forEachDataRow(reader, [&](const workbook::SheetRow& sheetRow) {
+    while (std::optional<ImportRow> row = rows.take()) {
         ++done;
         progress.setCaption(u"Currently importing product: %1 of %2"_s.arg(done).arg(count));
         setGauge(progress, done, count);
-        const ImportRow row = convertRow(sheetRow);
-        if (options.dryRun && done == 1)
-            outcome.firstRow = layoutLines(sheet->headings, sheetRow);
         bool goOn = true;
-        if (row.refusal.isEmpty())
-            goOn = importer.add(row);
+        if (row->refusal.isEmpty())
+            goOn = importer.add(*row);
         else
-            outcome.refused.append({row.sheetRow, row.serial, row.refusal});
+            outcome.refused.append({row->sheetRow, row->serial, row->refusal});
         io.pump();
-        return goOn;
-    });
+        if (!goOn) {
+            rows.close();
+            break;
+        }
+    }
+    stopReading();
+    if (readingFailure)
+        std::rethrow_exception(readingFailure);
+    outcome.firstRow = firstRow;
     if (read && !importer.failed())
         importer.finish();
     // Rows the server refused are found when their batch is written: told in sheet order.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QXmlStreamReader>
 
 #include "common/numbers.h"
+#include "workbook/cell_texts.h"
+#include "workbook/workbook_package.h"
+#include "workbook/xml_push_reader.h"
 #include "workbook/zip_archive.h"
 
 using namespace Qt::StringLiterals;
@@ -64,277 +68,6 @@ QString Sheet::displayed(int row, int column) const
 
 namespace {
 
-const QString mainNamespace = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main"_s;
-
-// Reads the parts of one package: small parts whole, against one budget, so that many
-// members that each stay under the limit cannot add up to a bomb either; large parts
-// as streams that inflate as they are read.
-class Package {
-public:
-    Package(std::unique_ptr<ZipArchive> zip, const QString& path, const WorkbookLimits& limits)
-        : m_zip(std::move(zip)), m_path(path), m_limits(limits)
-    {
-    }
-
-    bool has(const QString& name) const { return find(name) != nullptr; }
-
-    std::optional<QByteArray> read(const QString& name, QString* error)
-    {
-        const ZipMember* member = findOrSay(name, error);
-        if (!member)
-            return std::nullopt;
-        const qint64 left = m_limits.maxTotalBytes - m_used;
-        const qint64 limit = std::min(m_limits.maxPartBytes, left);
-        std::optional<QByteArray> data = m_zip->read(*member, limit, error);
-        if (!data)
-            return std::nullopt;
-        m_used += data->size();
-        return data;
-    }
-
-    std::unique_ptr<QIODevice> stream(const QString& name, qint64 limit, QString* error)
-    {
-        const ZipMember* member = findOrSay(name, error);
-        if (!member)
-            return nullptr;
-        return m_zip->openStream(*member, limit, error);
-    }
-
-    QString shown() const { return QDir::toNativeSeparators(m_path); }
-    const WorkbookLimits& limits() const { return m_limits; }
-
-private:
-    const ZipMember* findOrSay(const QString& name, QString* error) const
-    {
-        const ZipMember* member = find(name);
-        if (!member)
-            *error = u"%1 is not a workbook: it has no part %2"_s.arg(shown(), name);
-        return member;
-    }
-
-    // Part names are case-insensitive in a package.
-    const ZipMember* find(const QString& name) const
-    {
-        if (const ZipMember* exact = m_zip->member(name))
-            return exact;
-        for (const ZipMember& m : m_zip->members())
-            if (m.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &m;
-        return nullptr;
-    }
-
-    std::unique_ptr<ZipArchive> m_zip;
-    QString m_path;
-    WorkbookLimits m_limits;
-    qint64 m_used = 0;
-};
-
-// Why the XML of a part could not be read: the stream's own failure (a limit, damaged
-// data) when it has one, else the parser's.
-QString xmlError(const Package& package, const QString& part, const QXmlStreamReader& xml)
-{
-    if (const QIODevice* device = xml.device())
-        if (const QString failure = ZipArchive::streamFailure(*device); !failure.isEmpty())
-            return failure;
-    return u"%1 is damaged: %2 is not well-formed XML (%3, line %4)"_s.arg(
-        package.shown(), part, xml.errorString(), QString::number(xml.lineNumber()));
-}
-
-// The value of the attribute with this local name in any namespace (r:id and the like).
-QString namespacedAttribute(const QXmlStreamAttributes& attributes, QStringView localName)
-{
-    for (const QXmlStreamAttribute& a : attributes)
-        if (a.name() == localName && !a.namespaceUri().isEmpty())
-            return a.value().toString();
-    return {};
-}
-
-struct Relationship {
-    QString type;
-    QString target; // resolved to a part name
-};
-
-// A part's relationships, keyed by Id; targets resolved against the part's folder.
-std::optional<QHash<QString, Relationship>> readRelationships(Package& package, const QString& part,
-                                                              bool required, QString* error)
-{
-    const qsizetype slash = part.lastIndexOf(u'/');
-    const QString folder = slash >= 0 ? part.left(slash + 1) : QString();
-    const QString relsName = folder + u"_rels/"_s + part.mid(slash + 1) + u".rels"_s;
-    QHash<QString, Relationship> result;
-    if (!package.has(relsName)) {
-        if (required) {
-            *error = u"%1 is not a workbook: it has no part %2"_s.arg(package.shown(), relsName);
-            return std::nullopt;
-        }
-        return result;
-    }
-    const std::optional<QByteArray> data = package.read(relsName, error);
-    if (!data)
-        return std::nullopt;
-    QXmlStreamReader xml(*data);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement() || xml.name() != u"Relationship")
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        QString target = a.value("Target"_L1).toString();
-        if (a.value("TargetMode"_L1) != u"External")
-            target = target.startsWith(u'/') ? target.mid(1) : QDir::cleanPath(folder + target);
-        result.insert(a.value("Id"_L1).toString(), Relationship{a.value("Type"_L1).toString(), target});
-    }
-    if (xml.hasError()) {
-        *error = xmlError(package, relsName, xml);
-        return std::nullopt;
-    }
-    return result;
-}
-
-std::optional<QString> relationshipOfType(const QHash<QString, Relationship>& rels, QStringView typeEnd)
-{
-    for (const Relationship& r : rels)
-        if (r.type.endsWith(typeEnd))
-            return r.target;
-    return std::nullopt;
-}
-
-// Every text of the element the reader stands on (a shared string or an inline
-// string): the plain <t> and the rich-text runs' <t>, joined; phonetic hints left out.
-QString readStringItem(QXmlStreamReader& xml)
-{
-    QString text;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == u"t") {
-                text += xml.readElementText();
-            } else if (xml.name() == u"rPh" || xml.name() == u"phoneticPr") {
-                xml.skipCurrentElement();
-            } else {
-                ++depth;
-            }
-        } else if (xml.isEndElement()) {
-            --depth;
-        }
-    }
-    return decodeEscapes(text);
-}
-
-// The shared-string table, kept as one text and where each item ends: a few bytes an
-// item, not an object each.
-class SharedStrings {
-public:
-    qsizetype size() const { return qsizetype(m_ends.size()); }
-    QString at(qsizetype index) const
-    {
-        const quint32 from = index == 0 ? 0 : m_ends[size_t(index - 1)];
-        return m_text.mid(from, m_ends[size_t(index)] - from);
-    }
-    void append(const QString& item)
-    {
-        m_text += item;
-        m_ends.push_back(quint32(m_text.size()));
-    }
-    qsizetype characters() const { return m_text.size(); }
-
-private:
-    QString m_text;
-    std::vector<quint32> m_ends;
-};
-
-bool readSharedStrings(Package& package, const QString& part, SharedStrings& strings, QString* error)
-{
-    std::unique_ptr<QIODevice> stream = package.stream(part, package.limits().maxPartBytes, error);
-    if (!stream)
-        return false;
-    const WorkbookLimits& limits = package.limits();
-    QXmlStreamReader xml(stream.get());
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"sst") {
-            // Nothing is set aside for the count a file claims; a count beyond the limit
-            // is refused at once rather than after reading that many.
-            const qint64 claimed = xml.attributes().value("uniqueCount"_L1).toLongLong();
-            if (claimed > limits.maxSharedStrings) {
-                *error = u"%1 is damaged or too large: %2 claims %3 shared strings; at most %4 are read"_s.arg(
-                    package.shown(), part, QString::number(claimed), QString::number(limits.maxSharedStrings));
-                return false;
-            }
-            continue;
-        }
-        if (xml.name() != u"si")
-            continue;
-        if (strings.size() >= limits.maxSharedStrings) {
-            *error = u"%1 holds more than %2 shared strings in %3; it was not read"_s.arg(
-                package.shown(), QString::number(limits.maxSharedStrings), part);
-            return false;
-        }
-        const QString item = readStringItem(xml);
-        if (strings.characters() + item.size() > limits.maxSharedCharacters) {
-            *error = u"%1 holds more than %2 characters of shared strings in %3; it was not read"_s.arg(
-                package.shown(), QString::number(limits.maxSharedCharacters), part);
-            return false;
-        }
-        strings.append(item);
-    }
-    if (xml.hasError()) {
-        *error = xmlError(package, part, xml);
-        return false;
-    }
-    return true;
-}
-
-struct CellStyle {
-    QString format;
-    bool date = false;
-};
-
-// The number format of every cell style (cellXfs), by style index.
-std::optional<QList<CellStyle>> readStyles(Package& package, const QString& part, QString* error)
-{
-    static const QHash<int, QString> builtIn{
-        {0, u"General"_s},      {1, u"0"_s},           {2, u"0.00"_s},         {3, u"#,##0"_s},
-        {4, u"#,##0.00"_s},     {9, u"0%"_s},          {10, u"0.00%"_s},       {11, u"0.00E+00"_s},
-        {14, u"yyyy-mm-dd"_s},  {15, u"d-mmm-yy"_s},   {16, u"d-mmm"_s},       {17, u"mmm-yy"_s},
-        {18, u"h:mm AM/PM"_s},  {19, u"h:mm:ss AM/PM"_s}, {20, u"h:mm"_s},     {21, u"h:mm:ss"_s},
-        {22, u"yyyy-mm-dd h:mm"_s}, {45, u"mm:ss"_s},  {46, u"[h]:mm:ss"_s},   {47, u"mm:ss.0"_s},
-        {49, u"@"_s}};
-    const std::optional<QByteArray> data = package.read(part, error);
-    if (!data)
-        return std::nullopt;
-    QHash<int, QString> custom;
-    QList<CellStyle> styles;
-    bool inCellXfs = false;
-    QXmlStreamReader xml(*data);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement() && xml.name() == u"cellXfs")
-            inCellXfs = false;
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"numFmt") {
-            custom.insert(xml.attributes().value("numFmtId"_L1).toInt(),
-                          xml.attributes().value("formatCode"_L1).toString());
-        } else if (xml.name() == u"cellXfs") {
-            inCellXfs = true;
-        } else if (xml.name() == u"xf" && inCellXfs) {
-            const int id = xml.attributes().value("numFmtId"_L1).toInt();
-            CellStyle style;
-            style.format = custom.contains(id) ? custom.value(id) : builtIn.value(id, u"General"_s);
-            style.date = isDateFormat(style.format);
-            styles.append(style);
-        }
-    }
-    if (xml.hasError()) {
-        *error = xmlError(package, part, xml);
-        return std::nullopt;
-    }
-    return styles;
-}
-
 struct RawCell {
     QString type;
     int style = 0;
@@ -348,7 +81,9 @@ struct RawCell {
 
 } // namespace
 
-struct SheetReader::Private {
+// The sheet is parsed in pieces as rows are asked for (libxml2's push parser, a few
+// times quicker than a pull reader); the rows a piece completes wait in a short queue.
+struct SheetReader::Private final : XmlEvents {
     std::unique_ptr<Package> package;
     std::vector<bool> wanted; // by column; empty: every column
     QString sheetName;
@@ -358,10 +93,26 @@ struct SheetReader::Private {
     bool date1904 = false;
 
     std::unique_ptr<QIODevice> stream;
-    std::unique_ptr<QXmlStreamReader> xml;
-    int lastRow = 0;   // the last row number met
-    bool done = false;
+    std::unique_ptr<XmlPushReader> xml;
+    int lastRow = 0;      // the last row number met
+    int deliveredRow = 0; // the last row handed out
+    int skipThrough = 0;  // rows up to here are not handed out again (after a repositioning)
+    bool done = false;    // no more parsing: the end, or an error
     QString error;
+    std::deque<SheetRow> ready;
+    bool readyComplete = true; // the queued rows hold every column
+
+    // Where the parser stands.
+    enum class At { Outside, Row, Cell, Value, Formula, Inline, InlineText };
+    At at = At::Outside;
+    int skipDepth = 0;   // > 0 inside an element passed over
+    int inlineDepth = 0; // inside <is>: the open elements
+    int column = 0;      // of the cell being read
+    bool sorted = true;
+    SheetRow building;
+    RawCell raw;
+    QByteArray collected; // the text being read, UTF-8
+    QString inlineText;
 
     bool start()
     {
@@ -369,10 +120,16 @@ struct SheetReader::Private {
         stream = package->stream(sheetPart, package->limits().maxSheetBytes, &error);
         if (!stream)
             return false;
-        xml = std::make_unique<QXmlStreamReader>(stream.get());
+        xml = std::make_unique<XmlPushReader>(*stream, *this);
         lastRow = 0;
+        deliveredRow = 0;
+        skipThrough = 0;
         done = false;
         error.clear();
+        ready.clear();
+        readyComplete = true;
+        at = At::Outside;
+        skipDepth = 0;
         return true;
     }
 
@@ -380,6 +137,8 @@ struct SheetReader::Private {
     {
         error = u"%1: cell %2 of %3 %4"_s.arg(package->shown(), reference, sheetPart, why);
         done = true;
+        if (xml)
+            xml->stop();
         return false;
     }
 
@@ -441,116 +200,267 @@ struct SheetReader::Private {
         return cell;
     }
 
-    // Reads the cells of the row element the reader stands on.
-    bool readRow(int rowNumber, SheetRow& row)
+    void startElement(std::string_view name, const XmlAttributes& attributes) override
     {
-        row.number = rowNumber;
-        row.cells.clear();
-        int column = 0;
-        bool sorted = true;
-        while (xml->readNextStartElement()) {
-            if (xml->name() != u"c") {
-                xml->skipCurrentElement();
-                continue;
-            }
-            RawCell raw;
-            const QXmlStreamAttributes a = xml->attributes();
-            const QStringView r = a.value("r"_L1);
-            if (r.isEmpty()) {
-                ++column; // a cell without its reference follows the one before
-            } else {
-                const std::optional<std::pair<int, int>> at = cellReference(r);
-                if (!at)
-                    return fail(r.toString(), u"has an invalid reference"_s);
-                if (at->first != rowNumber)
-                    return fail(r.toString(), u"lies outside its row %1"_s.arg(rowNumber));
-                column = at->second;
-            }
-            const auto reference = [&] { return u"R%1C%2"_s.arg(rowNumber).arg(column); };
-            if (column > package->limits().maxColumn)
-                return fail(reference(), u"lies beyond the last column a sheet may have"_s);
-            if (!wanted.empty() && (column >= int(wanted.size()) || !wanted[column])) {
-                xml->skipCurrentElement();
-                continue;
-            }
-            raw.type = a.value("t"_L1).toString();
-            raw.style = a.value("s"_L1).toInt();
-            while (xml->readNextStartElement()) {
-                if (xml->name() == u"v") {
-                    raw.value = xml->readElementText();
-                    raw.hasValue = true;
-                } else if (xml->name() == u"f") {
-                    raw.hasFormula = true;
-                    raw.sharedDependent = xml->attributes().value("t"_L1) == u"shared";
-                    raw.formula = xml->readElementText();
-                    if (!raw.formula.isEmpty())
-                        raw.sharedDependent = false; // the master holds its formula
-                } else if (xml->name() == u"is") {
-                    raw.inlineText = readStringItem(*xml);
-                } else {
-                    xml->skipCurrentElement();
-                }
-            }
-            if (xml->hasError())
-                return false;
-            QString why;
-            std::optional<SheetCell> cell = toCell(raw, &why);
-            if (!cell)
-                return fail(reference(), why);
-            if (cell->content.isEmpty() && cell->displayed.isEmpty() && !cell->formula)
-                continue;
-            cell->column = column;
-            if (!row.cells.isEmpty() && row.cells.last().column >= column)
-                sorted = false;
-            row.cells.append(std::move(*cell));
+        if (done)
+            return;
+        if (skipDepth > 0) {
+            ++skipDepth;
+            return;
         }
+        switch (at) {
+        case At::Outside:
+            if (name == "row")
+                startRow(attributes);
+            return;
+        case At::Row:
+            if (name == "c")
+                startCell(attributes);
+            else
+                skipDepth = 1;
+            return;
+        case At::Cell:
+            if (name == "v") {
+                raw.hasValue = true;
+                collected.truncate(0);
+                at = At::Value;
+            } else if (name == "f") {
+                raw.hasFormula = true;
+                raw.sharedDependent = attributes.value("t") == "shared";
+                collected.truncate(0);
+                at = At::Formula;
+            } else if (name == "is") {
+                inlineText.truncate(0);
+                inlineDepth = 1;
+                at = At::Inline;
+            } else {
+                skipDepth = 1;
+            }
+            return;
+        case At::Inline:
+            // The plain <t> and the rich-text runs' <t>; phonetic hints left out.
+            if (name == "t") {
+                collected.truncate(0);
+                at = At::InlineText;
+            } else if (name == "rPh" || name == "phoneticPr") {
+                skipDepth = 1;
+            } else {
+                ++inlineDepth;
+            }
+            return;
+        case At::Value:
+        case At::Formula:
+        case At::InlineText:
+            skipDepth = 1; // a text element holds text only
+            return;
+        }
+    }
+
+    void endElement(std::string_view) override
+    {
+        if (done)
+            return;
+        if (skipDepth > 0) {
+            --skipDepth;
+            return;
+        }
+        switch (at) {
+        case At::Outside:
+            return;
+        case At::Row:
+            endRow();
+            return;
+        case At::Cell:
+            at = At::Row;
+            endCell();
+            return;
+        case At::Value:
+            raw.value = QString::fromUtf8(collected);
+            at = At::Cell;
+            return;
+        case At::Formula:
+            raw.formula = QString::fromUtf8(collected);
+            if (!raw.formula.isEmpty())
+                raw.sharedDependent = false; // the master holds its formula
+            at = At::Cell;
+            return;
+        case At::InlineText:
+            inlineText += QString::fromUtf8(collected);
+            at = At::Inline;
+            return;
+        case At::Inline:
+            if (--inlineDepth == 0) {
+                raw.inlineText = decodeEscapes(inlineText);
+                at = At::Cell;
+            }
+            return;
+        }
+    }
+
+    void text(std::string_view utf8) override
+    {
+        if (skipDepth == 0 && (at == At::Value || at == At::Formula || at == At::InlineText))
+            collected.append(utf8.data(), qsizetype(utf8.size()));
+    }
+
+    void startRow(const XmlAttributes& attributes)
+    {
+        const std::string_view r = attributes.value("r");
+        int number = lastRow + 1; // a row without its number follows the one before
+        if (!r.empty()) {
+            bool ok = false;
+            number = QLatin1StringView(r.data(), qsizetype(r.size())).toInt(&ok);
+            if (!ok || number < 1) {
+                fail(u"row "_s + QString::fromUtf8(r.data(), qsizetype(r.size())), u"has no valid row number"_s);
+                return;
+            }
+        }
+        if (number > package->limits().maxRow) {
+            fail(u"row "_s + QString::number(number), u"lies beyond the last row a sheet may have"_s);
+            return;
+        }
+        if (number <= lastRow) {
+            fail(u"row "_s + QString::number(number),
+                 u"comes after row %1: the sheet's rows are out of order"_s.arg(lastRow));
+            return;
+        }
+        lastRow = number;
+        building.number = number;
+        building.cells.clear();
+        column = 0;
+        sorted = true;
+        at = At::Row;
+    }
+
+    void startCell(const XmlAttributes& attributes)
+    {
+        const std::string_view r = attributes.value("r");
+        if (r.empty()) {
+            ++column; // a cell without its reference follows the one before
+        } else {
+            // References are short: read without making a string of each.
+            char16_t letters[24];
+            std::optional<std::pair<int, int>> at;
+            if (r.size() <= std::size(letters)) {
+                std::copy(r.begin(), r.end(), letters);
+                at = cellReference(QStringView(letters, qsizetype(r.size())));
+            }
+            const auto shown = [&] { return QString::fromUtf8(r.data(), qsizetype(r.size())); };
+            if (!at) {
+                fail(shown(), u"has an invalid reference"_s);
+                return;
+            }
+            if (at->first != building.number) {
+                fail(shown(), u"lies outside its row %1"_s.arg(building.number));
+                return;
+            }
+            column = at->second;
+        }
+        if (column > package->limits().maxColumn) {
+            fail(cellName(), u"lies beyond the last column a sheet may have"_s);
+            return;
+        }
+        if (!wanted.empty() && (column >= int(wanted.size()) || !wanted[size_t(column)])) {
+            skipDepth = 1;
+            return;
+        }
+        const std::string_view type = attributes.value("t");
+        raw.type = QLatin1StringView(type.data(), qsizetype(type.size()));
+        const std::string_view style = attributes.value("s");
+        raw.style = style.empty() ? 0 : QLatin1StringView(style.data(), qsizetype(style.size())).toInt();
+        raw.value.truncate(0);
+        raw.hasValue = false;
+        raw.formula.truncate(0);
+        raw.hasFormula = false;
+        raw.sharedDependent = false;
+        raw.inlineText.truncate(0);
+        at = At::Cell;
+    }
+
+    QString cellName() const { return u"R%1C%2"_s.arg(building.number).arg(column); }
+
+    void endCell()
+    {
+        QString why;
+        std::optional<SheetCell> cell = toCell(raw, &why);
+        if (!cell) {
+            fail(cellName(), why);
+            return;
+        }
+        if (cell->content.isEmpty() && cell->displayed.isEmpty() && !cell->formula)
+            return;
+        cell->column = column;
+        if (!building.cells.isEmpty() && building.cells.last().column >= column)
+            sorted = false;
+        building.cells.append(std::move(*cell));
+    }
+
+    void endRow()
+    {
+        at = At::Outside;
         if (!sorted) {
             // Cells in another order than their columns: sorted, the last of a column kept.
-            std::stable_sort(row.cells.begin(), row.cells.end(),
+            std::stable_sort(building.cells.begin(), building.cells.end(),
                              [](const SheetCell& x, const SheetCell& y) { return x.column < y.column; });
             QList<SheetCell> unique;
-            for (SheetCell& c : row.cells) {
+            for (SheetCell& c : building.cells) {
                 if (!unique.isEmpty() && unique.last().column == c.column)
                     unique.last() = std::move(c);
                 else
                     unique.append(std::move(c));
             }
-            row.cells = std::move(unique);
+            building.cells = std::move(unique);
         }
-        return true;
+        if (!building.cells.isEmpty() && building.number > skipThrough) {
+            if (ready.empty())
+                readyComplete = wanted.empty();
+            ready.push_back(std::move(building));
+        }
+        building = SheetRow();
     }
 
     bool next(SheetRow& row)
     {
-        if (done || !xml)
-            return false;
-        while (!xml->atEnd()) {
-            xml->readNext();
-            if (!xml->isStartElement() || xml->name() != u"row")
-                continue;
-            const QStringView r = xml->attributes().value("r"_L1);
-            int number = lastRow + 1; // a row without its number follows the one before
-            if (!r.isEmpty()) {
-                bool ok = false;
-                number = r.toInt(&ok);
-                if (!ok || number < 1)
-                    return fail(u"row "_s + r.toString(), u"has no valid row number"_s);
+        while (ready.empty()) {
+            if (done || !xml)
+                return false;
+            if (!xml->feed()) {
+                if (error.isEmpty()) {
+                    const QString failure = stream ? ZipArchive::streamFailure(*stream) : QString();
+                    if (!failure.isEmpty())
+                        error = failure;
+                    else if (!xml->errorString().isEmpty())
+                        error = damagedXml(*package, sheetPart, xml->errorString(), xml->lineNumber());
+                }
+                done = true;
             }
-            if (number > package->limits().maxRow)
-                return fail(u"row "_s + QString::number(number), u"lies beyond the last row a sheet may have"_s);
-            if (number <= lastRow)
-                return fail(u"row "_s + QString::number(number),
-                            u"comes after row %1: the sheet's rows are out of order"_s.arg(lastRow));
-            lastRow = number;
-            if (!readRow(number, row) || xml->hasError())
-                break;
-            if (!row.cells.isEmpty())
-                return true;
         }
-        if (xml->hasError() && error.isEmpty())
-            error = xmlError(*package, sheetPart, *xml);
-        done = true;
-        return false;
+        row = std::move(ready.front());
+        ready.pop_front();
+        if (!wanted.empty()) {
+            // Read ahead with every column: the columns asked for since.
+            row.cells.removeIf([this](const SheetCell& c) {
+                return c.column >= int(wanted.size()) || !wanted[size_t(c.column)];
+            });
+        }
+        deliveredRow = row.number;
+        return true;
+    }
+
+    void readOnly(const QList<int>& columns)
+    {
+        wanted.clear();
+        for (int c : columns) {
+            if (c >= int(wanted.size()))
+                wanted.resize(size_t(c) + 1, false);
+            wanted[size_t(c)] = true;
+        }
+        if (!ready.empty() && !readyComplete) {
+            // Rows read ahead without some of the columns now asked for: read them again.
+            const int from = deliveredRow;
+            if (start())
+                skipThrough = from;
+        }
     }
 };
 
@@ -580,12 +490,7 @@ bool SheetReader::rewind()
 
 void SheetReader::readOnlyColumns(const QList<int>& columns)
 {
-    d->wanted.clear();
-    for (int column : columns) {
-        if (column >= int(d->wanted.size()))
-            d->wanted.resize(column + 1, false);
-        d->wanted[column] = true;
-    }
+    d->readOnly(columns);
 }
 
 std::unique_ptr<SheetReader> SheetReader::open(const QString& path, QString* error, const WorkbookLimits& limits)

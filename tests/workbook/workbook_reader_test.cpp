@@ -332,6 +332,50 @@ TEST(WorkbookReaderTest, SheetReader_StreamsRowsAndRewindsReadingTheColumnsAsked
     }
 }
 
+// A sheet larger than the pieces it is parsed in: texts and entities cut across pieces
+// read whole; the columns asked for change between rows, narrower and wider again.
+TEST(WorkbookReaderTest, SheetReader_RowsAcrossPiecesAndColumnsAskedMidWay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"long.xlsx"_s);
+    constexpr int rows = 6000;
+    QByteArray data;
+    for (int r = 1; r <= rows; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        data += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>item " + n
+            + " &amp; &#x151;</t></is></c><c r=\"B" + n + "\"><v>" + n + "</v></c><c r=\"C" + n
+            + "\"><f>B" + n + "*2</f><v>" + QByteArray::number(2 * r) + "</v></c></row>";
+    }
+    ASSERT_GT(data.size(), 3 * 256 * 1024);
+    writeZip(path, handMade(data));
+    QString error;
+    const std::unique_ptr<workbook::SheetReader> reader = workbook::SheetReader::open(path, &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    // Rows 1 to 10 and 21 to 30 are asked for column 2 only; the others whole.
+    reader->readOnlyColumns({2});
+    workbook::SheetRow row;
+    int read = 0;
+    while (reader->next(row)) {
+        ++read;
+        ASSERT_EQ(row.number, read);
+        const QString n = QString::number(read);
+        const bool narrow = read <= 10 || (read > 20 && read <= 30);
+        ASSERT_EQ(row.cells.size(), narrow ? 1 : 3) << read;
+        EXPECT_EQ(row.content(2), n);
+        if (!narrow) {
+            EXPECT_EQ(row.content(1), u"item "_s + n + u" & \u0151"_s);
+            EXPECT_EQ(row.content(3), u"=B"_s + n + u"*2"_s);
+            EXPECT_EQ(row.cell(3)->value, QString::number(2 * read));
+        }
+        if (read == 10 || read == 30)
+            reader->readOnlyColumns({});
+        if (read == 20)
+            reader->readOnlyColumns({2});
+    }
+    EXPECT_EQ(reader->error(), QString());
+    EXPECT_EQ(read, rows);
+}
+
 TEST(WorkbookReaderTest, NumberFormats_AsTheSheetShowsThem)
 {
     const struct {
