@@ -11,20 +11,64 @@ QString AddTextDelimiter(const QString& text)
     return u'~' + text + u'~';
 }
 
+namespace {
+
+// The line's length once every value is quoted (quotes inside are not counted: they
+// are few), so that it is made in one piece.
+qsizetype quotedLength(const QStringList& values)
+{
+    qsizetype length = values.size();
+    for (const QString& value : values)
+        length += value.size() + 2;
+    return length;
+}
+
+// Appends text between double quotes, each double quote in it doubled.
+void appendQuoted(QString& line, const QString& text)
+{
+    line += u'"';
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'"'); at >= 0; at = text.indexOf(u'"', from)) {
+        line += QStringView(text).sliced(from, at + 1 - from);
+        line += u'"';
+        from = at + 1;
+    }
+    line += QStringView(text).sliced(from);
+    line += u'"';
+}
+
+} // namespace
+
 QString AddTextDelimiter2(const QString& text)
 {
-    QString doubled = text;
-    doubled.replace(u"\""_s, u"\"\""_s);
-    return u'"' + doubled + u'"';
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    appendQuoted(quoted, text);
+    return quoted;
+}
+
+QString feedCsvLine(const QStringList& values)
+{
+    QString line;
+    line.reserve(quotedLength(values));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += u',';
+        appendQuoted(line, values.at(i));
+    }
+    return line;
 }
 
 QString storefrontLine(const QStringList& values)
 {
     QString line;
+    line.reserve(quotedLength(values));
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
             line += u',';
-        line += AddTextDelimiter(values.at(i));
+        line += u'~';
+        line += values.at(i);
+        line += u'~';
     }
     return line;
 }

@@ -16,6 +16,8 @@ QString AddTextDelimiter(const QString& text);
 // The feeds' quoting: a double quote, the text with every double quote doubled, a
 // double quote.
 QString AddTextDelimiter2(const QString& text);
+// Every value through AddTextDelimiter2, joined with ",".
+QString feedCsvLine(const QStringList& values);
 // Every value through AddTextDelimiter, joined with ",".
 QString storefrontLine(const QStringList& values);
 // The lines joined with single carriage returns, no trailing one.

@@ -184,20 +184,9 @@ std::unique_ptr<KindPass> feedPass(ExportJob& job, FeedRun feed, RowMaker makeRo
     return std::make_unique<FeedPass>(job, std::move(feed), std::move(makeRow), std::move(sink), std::move(finish));
 }
 
-QString csvText(const QStringList& values)
-{
-    QString line;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            line += u',';
-        line += AddTextDelimiter2(values.at(i));
-    }
-    return line;
-}
-
 QByteArray csvLine(const QStringList& values)
 {
-    return ExportFiles::encode(csvText(values));
+    return ExportFiles::encode(feedCsvLine(values));
 }
 
 // Each row as a CSV line of the site's file.
@@ -304,7 +293,7 @@ std::unique_ptr<KindPass> ArukeresoExporter::startPass(ExportJob& job)
     if (job.ids.isEmpty())
         return nullptr;
     job.files.start(job.language, name,
-                    csvText({u"manufacturer"_s, u"name"_s, u"category"_s, u"product_url"_s, u"price"_s,
+                    feedCsvLine({u"manufacturer"_s, u"name"_s, u"category"_s, u"product_url"_s, u"price"_s,
                              u"image_url"_s, u"description"_s, u"delivery_time"_s, u"delivery_cost"_s,
                              u"product_number"_s}));
     checkCsv(job, job.language, name, {10, u',', u'"', {3, 5}, {4}});
@@ -333,7 +322,7 @@ std::unique_ptr<KindPass> ShopManiaExporter::startPass(ExportJob& job)
     if (job.ids.isEmpty())
         return nullptr;
     job.files.start(job.language, name,
-                    csvText({u"id"_s, u"name"_s, u"desc"_s, u"price"_s, u"status"_s, u"category"_s,
+                    feedCsvLine({u"id"_s, u"name"_s, u"desc"_s, u"price"_s, u"status"_s, u"category"_s,
                              u"urlpicture"_s, u"urlsite"_s}));
     checkCsv(job, job.language, name, {8, u',', u'"', {6, 7}, {3}});
     const QString site = job.language;
