@@ -11,6 +11,7 @@
 #include "common/text_ci.h"
 #include "export/feed_schema.h"
 #include "workbook/workbook_reader.h"
+#include "workbook/xml_push_reader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -424,6 +425,94 @@ QString xmlRootElement(const QString& path, QString* error)
     return {};
 }
 
+namespace {
+
+// The read-back of an XML feed: its items counted, its link and price elements' texts
+// checked, as libxml2's push parser tells them.
+class XmlReadBack final : public workbook::XmlEvents {
+public:
+    XmlReadBack(const XmlFeedShape& shape, Problems& problems) : m_shape(shape), m_problems(problems)
+    {
+        for (const QString& e : shape.urlElements)
+            m_urls.append(e.toUtf8());
+        for (const QString& e : shape.priceElements)
+            m_prices.append(e.toUtf8());
+        m_item = shape.item.toUtf8();
+    }
+    void setReader(const workbook::XmlPushReader* reader) { m_reader = reader; }
+
+    void startElement(std::string_view name, const workbook::XmlAttributes&) override
+    {
+        const QByteArrayView n(name.data(), qsizetype(name.size()));
+        if (m_collecting) {
+            // An element inside a checked one: its text is not a value of its own.
+            m_nested = true;
+            return;
+        }
+        if (n == m_item) {
+            ++m_items;
+            return;
+        }
+        m_isUrl = m_urls.contains(n);
+        m_isPrice = m_prices.contains(n);
+        if (m_isUrl || m_isPrice) {
+            m_collecting = true;
+            m_nested = false;
+            m_element = QString::fromUtf8(n);
+            m_line = m_reader->lineNumber();
+            m_text.truncate(0);
+        }
+    }
+
+    void endElement(std::string_view) override
+    {
+        m_lastLine = m_reader->lineNumber();
+        if (!m_collecting)
+            return;
+        if (m_nested) {
+            m_nested = false; // the nested element ends; the checked one is still open
+            return;
+        }
+        m_collecting = false;
+        const QString value = QString::fromUtf8(m_text);
+        if (m_isUrl && !isAbsoluteHttpUrl(value))
+            m_problems.add(m_line, m_element + u" is not an absolute http(s) URL: "_s + value);
+        if (m_isPrice) {
+            const QString price = m_shape.decimalComma ? QString(value).replace(u',', u'.') : value;
+            if (const QString why = priceProblem(price); !why.isEmpty())
+                m_problems.add(m_line, m_element + u": "_s + why);
+        }
+    }
+
+    void text(std::string_view utf8) override
+    {
+        if (m_collecting && !m_nested)
+            m_text.append(utf8.data(), qsizetype(utf8.size()));
+    }
+
+    qsizetype items() const { return m_items; }
+    qint64 lastLine() const { return m_lastLine; }
+
+private:
+    const XmlFeedShape& m_shape;
+    Problems& m_problems;
+    const workbook::XmlPushReader* m_reader = nullptr;
+    QByteArray m_item;
+    QList<QByteArray> m_urls;
+    QList<QByteArray> m_prices;
+    qsizetype m_items = 0;
+    qint64 m_lastLine = 1; // where the last element ended
+    bool m_collecting = false;
+    bool m_nested = false;
+    bool m_isUrl = false;
+    bool m_isPrice = false;
+    QString m_element;
+    qint64 m_line = 0;
+    QByteArray m_text;
+};
+
+} // namespace
+
 QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeedShape& shape, qsizetype* itemsRead)
 {
     if (itemsRead)
@@ -434,41 +523,25 @@ QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeed
         problems.addFile(u"cannot be read back: "_s + file.errorString());
         return problems.lines();
     }
-    QXmlStreamReader xml(&file);
-    qsizetype items = 0;
-    qint64 lastLine = 1; // where the last element ended
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement)
-            lastLine = xml.lineNumber();
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        const QString element = xml.name().toString();
-        if (element == shape.item) {
-            ++items;
-        } else if (shape.urlElements.contains(element) || shape.priceElements.contains(element)) {
-            const qint64 line = xml.lineNumber();
-            const QString value = xml.readElementText();
-            if (xml.hasError())
-                break;
-            if (shape.urlElements.contains(element) && !isAbsoluteHttpUrl(value))
-                problems.add(line, element + u" is not an absolute http(s) URL: "_s + value);
-            if (shape.priceElements.contains(element)) {
-                const QString price = shape.decimalComma ? QString(value).replace(u',', u'.') : value;
-                if (const QString why = priceProblem(price); !why.isEmpty())
-                    problems.add(line, element + u": "_s + why);
-            }
-        }
+    XmlReadBack readBack(shape, problems);
+    workbook::XmlPushReader xml(file, readBack);
+    readBack.setReader(&xml);
+    while (xml.feed()) {
     }
+    const qsizetype items = readBack.items();
     if (itemsRead)
         *itemsRead = items;
-    if (xml.hasError()) {
+    if (!xml.errorString().isEmpty()) {
         problems.add(xml.lineNumber(), xml.errorString());
         return problems.lines();
     }
+    if (file.error() != QFileDevice::NoError) {
+        problems.addFile(u"cannot be read back: "_s + file.errorString());
+        return problems.lines();
+    }
     if (shape.items >= 0 && items != shape.items)
-        problems.add(lastLine, QString::number(items) + u" "_s + shape.item + u" items, "_s
-                                           + QString::number(shape.items) + u" expected (one per product)"_s);
+        problems.add(readBack.lastLine(), QString::number(items) + u" "_s + shape.item + u" items, "_s
+                                                  + QString::number(shape.items) + u" expected (one per product)"_s);
     // A fault the reading found is not told a second time by the schema.
     if (shape.schema && problems.empty()) {
         const QString failure = validateFeedSchema(path, *shape.schema, shape.item, [&](const SchemaFault& fault) {

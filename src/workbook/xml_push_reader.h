@@ -51,6 +51,8 @@ public:
     void stop();
     // The parser's message when the document is not well-formed XML; empty otherwise.
     QString errorString() const;
+    // Where the parser stands (inside an event: just after what it tells), or where the
+    // error was met.
     int lineNumber() const;
 
 private:
