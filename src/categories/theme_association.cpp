@@ -256,8 +256,8 @@ private:
         const QString laptop = u"laptop"_s;
         switch (themeNumber()) {
         case 0: {
-            const pricing::PriceResult price = pricing::Generate_price_with_tax(m_data.catalogue(), id, shell::Site::hu.languageCode(),
-                                                                               true, false);
+            const pricing::PriceResult price =
+                pricing::Generate_price_with_tax(m_data.catalogue(), id, shell::Site::hu.languageCode(), true, false);
             if (!price.ok())
                 return {Verdict::Unreadable, u"its price cannot be calculated"_s};
             if (auto stop = require(u"price"_s, price.text, Check_ProductPrice))

@@ -11,7 +11,6 @@
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/site.h"
-#include "shell/site.h"
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
@@ -95,7 +94,6 @@ bool flagOf(const QVariant& value)
     return text == u"1"_s || common::sameTextCI(text, u"true"_s);
 }
 
-// Runs one of the guarded side reads; false when it failed (reported).
 // The row's fixed prices as the record keeps them: "HU|SK|CZ".
 QString fixPricesOf(const shell::Query& query)
 {
@@ -105,6 +103,7 @@ QString fixPricesOf(const shell::Query& query)
     return prices.join(u'|');
 }
 
+// Runs one of the guarded side reads; false when it failed (reported).
 bool sideRead(shell::Query& query, shell::Interaction& io, const QString& sql)
 {
     if (query.exec(sql))

@@ -52,7 +52,8 @@ const QList<FileKindInfo>& fileKinds()
         {.kind = Vatera, .exporter = make<VateraExporter>, .cliName = u"vatera"_s, .file = u"vatera.csv"_s,
          .menuEntry = searchSites + u"Vatera"_s, .feed = true, .site = hu},
         {.kind = Heureka, .exporter = make<HeurekaExporter>, .cliName = u"heureka"_s, .file = u"heureka.xml"_s,
-         .menuEntry = searchSites + u"Heureka"_s, .feed = true, .site = shell::Site::sk.code(), .listed = ListedFeedList::Listing},
+         .menuEntry = searchSites + u"Heureka"_s, .feed = true, .site = shell::Site::sk.code(),
+         .listed = ListedFeedList::Listing},
     };
     return kinds;
 }

@@ -12,8 +12,8 @@
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
-#include "shell/site.h"
 #include "shell/row_batches.h"
+#include "shell/site.h"
 #include "shell/transaction.h"
 #include "workbook/workbook_reader.h"
 
@@ -266,7 +266,8 @@ private:
                 // An empty cell gives no translation: stored, it would hide a real one.
                 if (text.isEmpty() || m_dictionary.contains(k))
                     continue;
-                if (!put(u"Adding Translation ('"_s + languages.at(site) + u"'): "_s, model::dictionary_sql::translationKind(),
+                if (!put(u"Adding Translation ('"_s + languages.at(site) + u"'): "_s,
+                         model::dictionary_sql::translationKind(),
                          {model::dictionary_sql::translationRow(t.word, languages.at(site), text)}))
                     return false;
                 m_dictionary.insert(k);

@@ -24,7 +24,6 @@ constexpr int stockColumn = 10;
 constexpr int categoryColumn = 118;
 constexpr int fixPriceColumn = 142;          // HU, SK, CZ side by side
 constexpr int translationGroups[] = {59, 65, 79, 21}; // HU text, then its SK and CZ translations
-
 constexpr int lastColumn = 184; // the layout reads up to here
 
 // Every column the layout reads, with what it becomes; "shown" columns are read as the

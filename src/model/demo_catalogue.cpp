@@ -230,8 +230,9 @@ private:
         QStringList rows;
         for (const auto& phrase : std::as_const(phrases)) {
             for (const shell::Site site : shell::Site::all())
-                rows.append(u"SELECT "_s + sqlQuote(phrase[0]) + u" AS szocikk, "_s + sqlQuote(site.dictionaryLanguage())
-                            + u" AS lang, "_s + sqlQuote(phrase[size_t(site.index())]) + u" AS forditas"_s);
+                rows.append(u"SELECT "_s + sqlQuote(phrase[0]) + u" AS szocikk, "_s
+                            + sqlQuote(site.dictionaryLanguage()) + u" AS lang, "_s
+                            + sqlQuote(phrase[size_t(site.index())]) + u" AS forditas"_s);
         }
         return exec(u"INSERT INTO laptop_adatbazis_forditasok (szocikk, `language`, forditas) "
                     u"SELECT p.szocikk, p.lang, p.forditas FROM ("_s + rows.join(u" UNION ALL "_s)

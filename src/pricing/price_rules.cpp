@@ -18,9 +18,9 @@ namespace pricing {
 
 QString GetValutaFromCountry(const QString& country)
 {
-    // German suppliers price in euros like the SK shop.
+    // Germany is a supplier's country, not a shop's.
     if (country == u"DE"_s)
-        return shell::Site::sk.currency();
+        return u"EUR"_s;
     for (const shell::Site site : shell::Site::all()) {
         if (country == site.upperName())
             return site.currency();
