@@ -15,6 +15,7 @@
 #include "shell/catalogue_lock.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "shell/row_batches.h"
 
 using namespace Qt::StringLiterals;
@@ -99,7 +100,8 @@ public:
         m_progress.setGauge(0);
         for (qsizetype position = 0; position < productIds.size() && !m_run.stopped; ++position) {
             m_io.pump();
-            shown.currentProduct = textgen::Generate_product_sku(m_data.catalogue(), productIds.at(position), u"hu"_s);
+            shown.currentProduct = textgen::Generate_product_sku(m_data.catalogue(), productIds.at(position),
+                                                                  shell::Site::hu.languageCode());
             m_progressSku = shown.currentProduct;
             m_progress.setValue(CurrentProductRow, shown.currentProduct);
             m_shownRows.insert(CurrentProductRow, shown.currentProduct);
@@ -254,7 +256,8 @@ private:
         const QString laptop = u"laptop"_s;
         switch (themeNumber()) {
         case 0: {
-            const pricing::PriceResult price = pricing::Generate_price_with_tax(m_data.catalogue(), id, u"hu"_s, true, false);
+            const pricing::PriceResult price =
+                pricing::Generate_price_with_tax(m_data.catalogue(), id, shell::Site::hu.languageCode(), true, false);
             if (!price.ok())
                 return {Verdict::Unreadable, u"its price cannot be calculated"_s};
             if (auto stop = require(u"price"_s, price.text, Check_ProductPrice))

@@ -7,6 +7,7 @@
 #include "cli/command.h"
 #include "common/numbers.h"
 #include "shell/app_state.h"
+#include "shell/site.h"
 #include "shell/startup.h"
 #include "shell/terminal_interaction.h"
 
@@ -178,7 +179,7 @@ QString parseSites(const QString& value, QStringList& sites)
 {
     sites.clear();
     for (const QString& site : value.toLower().split(u',', Qt::SkipEmptyParts)) {
-        if (site != u"hu"_s && site != u"sk"_s && site != u"cz"_s)
+        if (!shell::Site::fromCode(site))
             return u"--sites takes hu, sk and cz, not \""_s + site + u"\""_s;
         if (!sites.contains(site))
             sites.append(site);

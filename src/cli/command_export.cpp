@@ -24,6 +24,7 @@
 #include "model/marker_texts.h"
 #include "shell/app_state.h"
 #include "shell/connection.h"
+#include "shell/site.h"
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
@@ -34,7 +35,7 @@ namespace {
 
 struct ExportArguments {
     exporting::ExportCommand command = exporting::ExportCommand::Marked;
-    QStringList sites{u"hu"_s, u"sk"_s}; // the menu's initial ticks
+    QStringList sites{shell::Site::hu.code(), shell::Site::sk.code()}; // the menu's initial ticks
     bool withSheet = true;
     bool withoutSheet = true;
     QString out;
@@ -269,9 +270,9 @@ PreparedExport prepareExport(const ExportArguments& arguments, CommandContext& c
     }
 
     exporting::ExportOptions& options = prepared.options;
-    options.hu = arguments.sites.contains(u"hu"_s);
-    options.sk = arguments.sites.contains(u"sk"_s);
-    options.cz = arguments.sites.contains(u"cz"_s);
+    options.hu = arguments.sites.contains(shell::Site::hu.code());
+    options.sk = arguments.sites.contains(shell::Site::sk.code());
+    options.cz = arguments.sites.contains(shell::Site::cz.code());
     options.deleteMarkers = arguments.deleteMarkers;
     options.converter = arguments.converter;
     options.products = arguments.files.contains(exporting::FileKind::Products);

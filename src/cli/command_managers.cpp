@@ -10,6 +10,7 @@
 #include "managers/modules_manager.h"
 #include "managers/parameters.h"
 #include "model/live_catalogue_reader.h"
+#include "shell/site.h"
 #include "textgen/dictionary.h"
 
 using namespace Qt::StringLiterals;
@@ -203,8 +204,8 @@ int runParameters(const ParameterOptions& o, CommandContext& context)
             for (const QString& phrase : {row.key, row.value}) {
                 if (phrase.isEmpty())
                     continue;
-                for (const QString& language : {u"hu"_s, u"sk"_s})
-                    textgen::GetTranslation(reader, phrase, language);
+                for (const shell::Site site : {shell::Site::hu, shell::Site::sk})
+                    textgen::GetTranslation(reader, phrase, site.languageCode());
             }
         }
     } catch (const shell::InteractionUnavailable&) {

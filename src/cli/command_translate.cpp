@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "model/catalogue_reader.h"
 #include "model/live_catalogue_reader.h"
+#include "shell/site.h"
 #include "shell/terminal_interaction.h"
 #include "textgen/dictionary.h"
 #include "textgen/dictionary_file.h"
@@ -80,7 +81,7 @@ QString parseTranslate(const QStringList& args, TranslateArguments& parsed)
     if (parsed.language.isEmpty())
         return u"translate needs --lang hu|sk|cz"_s;
     const QString code = parsed.language.toLower();
-    if (code != u"hu"_s && code != u"sk"_s && code != u"cz"_s)
+    if (!shell::Site::fromCode(code))
         return u"--lang takes hu, sk or cz, not \""_s + parsed.language + u"\""_s;
     parsed.language = code;
     return {};

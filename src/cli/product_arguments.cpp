@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "common/numbers.h"
 #include "model/catalogue_reader.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,7 +30,7 @@ QString parseProductArguments(const QString& command, bool needsSite, const QStr
         QString value;
         if (needsSite && takeValue(args, i, u"--site"_s, &value)) {
             parsed.site = value.toLower();
-            if (parsed.site != u"hu"_s && parsed.site != u"sk"_s && parsed.site != u"cz"_s)
+            if (!shell::Site::fromCode(parsed.site))
                 return u"--site needs hu, sk or cz, not \""_s + value + u"\""_s;
         } else if (switches.contains(arg)) {
             parsed.switches.append(arg);

@@ -10,6 +10,7 @@
 #include "model/dictionary_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
@@ -93,6 +94,15 @@ bool flagOf(const QVariant& value)
     return text == u"1"_s || common::sameTextCI(text, u"true"_s);
 }
 
+// The row's fixed prices as the record keeps them: "HU|SK|CZ".
+QString fixPricesOf(const shell::Query& query)
+{
+    QStringList prices;
+    for (const shell::Site site : shell::Site::all())
+        prices.append(query.text(site.suffixed(u"fix_ar_")));
+    return prices.join(u'|');
+}
+
 // Runs one of the guarded side reads; false when it failed (reported).
 bool sideRead(shell::Query& query, shell::Interaction& io, const QString& sql)
 {
@@ -129,8 +139,7 @@ RecordRead EditRecord(shell::Query& query, shell::Interaction& io, const QString
     const QString fixSql = u"SELECT * FROM fix_arak WHERE fix_product_id="_s + quoted + u" AND fix_product_type_id='0';"_s;
     if (sideRead(query, io, fixSql)) {
         while (query.next()) // the newest row wins
-            loaded.fix_ar = query.text(u"fix_ar_hu"_s) + u'|' + query.text(u"fix_ar_sk"_s) + u'|'
-                + query.text(u"fix_ar_cz"_s);
+            loaded.fix_ar = fixPricesOf(query);
     }
 
     loaded.valuta = u"EUR"_s;
@@ -390,9 +399,8 @@ QStringList recordShowLines(const ProductRecord& shown, const CategoryChoice& ca
                 : c.key == u"kedvezmenyek"_s             ? shown.kedvezmenyek
                                                          : shown.tobbletnyeresegek;
             const QStringList parts = common::StringExtract(joined, u'|');
-            const QStringList sites{u"HU"_s, u"SK"_s, u"CZ"_s};
-            for (int i = 0; i < sites.size(); ++i)
-                lines.append(caption + u' ' + sites.at(i) + u'\t' + parts.value(i));
+            for (const shell::Site site : shell::Site::all())
+                lines.append(caption + u' ' + site.upperName() + u'\t' + parts.value(site.index()));
             continue;
         }
         lines.append(caption + u'\t' + value(c.key));

@@ -17,6 +17,7 @@
 #include "pricing/price_rules.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "shell/transaction.h"
 #include "textgen/dictionary.h"
 
@@ -130,8 +131,8 @@ void checkFreeTextTranslations(model::CatalogueReader& reader, const ProductReco
         const QString phrase = common::MagicQuotes(*text);
         if (phrase.isEmpty())
             continue;
-        textgen::GetTranslation(reader, phrase, u"hu"_s);
-        textgen::GetTranslation(reader, phrase, u"sk"_s);
+        textgen::GetTranslation(reader, phrase, shell::Site::hu.languageCode());
+        textgen::GetTranslation(reader, phrase, shell::Site::sk.languageCode());
     }
 }
 
@@ -140,8 +141,8 @@ QString amountCaption(const QString& field, int site)
     const QString caption = common::trim(recordCaption(field));
     if (site < 0)
         return caption;
-    static const QString sites[] = {u"HU"_s, u"SK"_s, u"CZ"_s};
-    return caption + u' ' + sites[std::min(site, 2)];
+    const auto& sites = shell::Site::all();
+    return caption + u' ' + sites[size_t(std::min(site, int(sites.size()) - 1))].upperName();
 }
 
 QString amountRefusal(const QString& caption, const QString& typed)

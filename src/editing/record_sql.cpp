@@ -1,6 +1,7 @@
 #include "editing/record_sql.h"
 
 #include "model/side_tables.h"
+#include "shell/site.h"
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
@@ -58,9 +59,11 @@ QString selectFixPrice(const QString& id)
 
 QString updateFixPrices(const QString& id, const QStringList& prices)
 {
-    return u"UPDATE fix_arak SET fix_ar_hu="_s + sqlQuote(prices.value(0)) + u", fix_ar_sk="_s
-        + sqlQuote(prices.value(1)) + u", fix_ar_cz="_s + sqlQuote(prices.value(2)) + u" WHERE fix_product_id="_s
-        + sqlQuote(id) + u" AND fix_product_type_id='0';"_s;
+    QStringList sets;
+    for (const shell::Site site : shell::Site::all())
+        sets.append(site.suffixed(u"fix_ar_") + u'=' + sqlQuote(prices.value(site.index())));
+    return u"UPDATE fix_arak SET "_s + sets.join(u", "_s) + u" WHERE fix_product_id="_s + sqlQuote(id)
+        + u" AND fix_product_type_id='0';"_s;
 }
 
 QString insertFixPrices(const QString& id, const QStringList& prices)

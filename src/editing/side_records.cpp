@@ -7,6 +7,7 @@
 #include "editing/side_records_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,8 +58,8 @@ std::optional<int> categories(shell::Query& query, const QString& id)
 std::optional<int> modules(shell::Query& query, const QString& id, bool* complete)
 {
     int sum = 0;
-    for (const QString& table : {u"modules_hu"_s, u"modules_sk"_s, u"modules_cz"_s}) {
-        const std::optional<int> rows = counted(table)(query, id);
+    for (const shell::Site site : shell::Site::all()) {
+        const std::optional<int> rows = counted(site.suffixed(u"modules_"))(query, id);
         if (rows)
             sum += *rows;
         else
@@ -226,8 +227,8 @@ bool CreateDummyModules(shell::Query& query, shell::Interaction& io, const QStri
                         const QString& temporaryId)
 {
     bool copied = true;
-    for (const QString& table : {u"modules_hu"_s, u"modules_sk"_s, u"modules_cz"_s})
-        copied = copyRows(query, io, moduleRule(table), sourceId, temporaryId) && copied;
+    for (const shell::Site site : shell::Site::all())
+        copied = copyRows(query, io, moduleRule(site.suffixed(u"modules_")), sourceId, temporaryId) && copied;
     return copied;
 }
 

@@ -22,6 +22,7 @@
 #include "shell/app_state.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -163,17 +164,17 @@ QStringList ExportOptions::sites() const
 {
     QStringList result;
     if (hu)
-        result.append(u"hu"_s);
+        result.append(shell::Site::hu.code());
     if (sk)
-        result.append(u"sk"_s);
+        result.append(shell::Site::sk.code());
     if (cz)
-        result.append(u"cz"_s);
+        result.append(shell::Site::cz.code());
     return result;
 }
 
 bool ExportOptions::anyHuFeed() const
 {
-    const QList<FileKind> huFeeds = feedsOf(u"hu"_s);
+    const QList<FileKind> huFeeds = feedsOf(shell::Site::hu.code());
     return std::any_of(huFeeds.cbegin(), huFeeds.cend(), [this](FileKind kind) { return feeds.contains(kind); });
 }
 
@@ -516,7 +517,7 @@ void ExportDriver::Run::exportSites(const ExportRequest& request)
                 runExporter(FileKind::Products, noSheet, false);
             }
             runExporter(FileKind::RelatedProducts, sheet);
-            if (site == u"hu"_s)
+            if (site == shell::Site::hu.code())
                 runExporter(FileKind::CustomFields, sheet);
             runExporter(FileKind::Filters, sheet);
             for (const FileKind feed : feedsOf(site))
@@ -541,13 +542,13 @@ void ExportDriver::Run::exportSites(const ExportRequest& request)
             break;
         }
         case ExportCommand::All: {
-            if (site == u"cz"_s) {
+            if (site == shell::Site::cz.code()) {
                 runExporter(FileKind::Products, m_full, true);
                 runExporter(FileKind::Filters, m_marked);
                 break;
             }
             runExporter(FileKind::Products, m_full, true);
-            if (site == u"hu"_s)
+            if (site == shell::Site::hu.code())
                 runExporter(FileKind::CustomFields, m_full);
             runExporter(FileKind::Filters, m_full);
             for (const FileKind feed : feedsOf(site))

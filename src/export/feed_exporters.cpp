@@ -20,6 +20,7 @@
 #include "model/catalogue_reader.h"
 #include "shell/app_state.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "textgen/product_sku.h"
 
 using namespace Qt::StringLiterals;
@@ -350,7 +351,7 @@ std::unique_ptr<KindPass> ShopManiaExporter::startPass(ExportJob& job)
 std::unique_ptr<KindPass> ArgepExporter::startPass(ExportJob& job)
 {
     // The service is fed from the HU shop whatever site the list came with.
-    const QString folder = u"hu"_s;
+    const QString& folder = shell::Site::hu.code();
     const QString name = u"argep.xml"_s;
     if (job.ids.isEmpty())
         return nullptr;
@@ -375,7 +376,7 @@ std::unique_ptr<KindPass> ArgepExporter::startPass(ExportJob& job)
 
 std::unique_ptr<KindPass> OlcsobbatExporter::startPass(ExportJob& job)
 {
-    const QString folder = u"hu"_s;
+    const QString& folder = shell::Site::hu.code();
     const QString name = u"olcsobbat.xlsx"_s;
     if (job.ids.isEmpty())
         return nullptr;
@@ -452,7 +453,7 @@ std::unique_ptr<KindPass> OlcsobbatExporter::startPass(ExportJob& job)
 std::unique_ptr<KindPass> GrandoExporter::startPass(ExportJob& job)
 {
     // The service is fed from the HU shop whatever site the list came with.
-    const QString folder = u"hu"_s;
+    const QString& folder = shell::Site::hu.code();
     const QString name = u"grando.xml"_s;
     if (job.ids.isEmpty())
         return nullptr;
@@ -471,7 +472,7 @@ std::unique_ptr<KindPass> GrandoExporter::startPass(ExportJob& job)
 
 std::unique_ptr<KindPass> HeurekaExporter::startPass(ExportJob& job)
 {
-    const QString folder = u"sk"_s;
+    const QString& folder = shell::Site::sk.code();
     const QString name = u"heureka.xml"_s;
     if (job.ids.isEmpty())
         return nullptr;

@@ -10,6 +10,7 @@
 #include "common/text_ci.h"
 #include "export/product_lines.h"
 #include "model/catalogue_reader.h"
+#include "shell/site.h"
 #include "shell/site_addresses.h"
 #include "textgen/description.h"
 #include "textgen/html_helpers.h"
@@ -30,7 +31,7 @@ QString withSlash(const QString& base)
 // The article link as the service shows it: inside its own page, in a new window.
 QString serviceArticleLink(const QString& lead, const QString& path, const QString& linkText, const QString& closing)
 {
-    return u"<br /><br />"_s + lead + u' ' + u"<a href=\""_s + shell::GetSiteURL(u"hu"_s) + u'/' + path
+    return u"<br /><br />"_s + lead + u' ' + u"<a href=\""_s + shell::GetSiteURL(shell::Site::hu.code()) + u'/' + path
         + u"?tmpl=component\" target=\"_blank\">"_s + linkText + u"</a>"_s + closing;
 }
 

@@ -6,6 +6,7 @@
 #include "export/filter_exporter.h"
 #include "export/product_exporter.h"
 #include "export/related_products_exporter.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +28,7 @@ std::unique_ptr<Exporter> make()
 const QList<FileKindInfo>& fileKinds()
 {
     using enum FileKind;
-    const auto hu = u"hu"_s;
+    const QString& hu = shell::Site::hu.code();
     static const QList<FileKindInfo> kinds{
         {.kind = Products, .exporter = make<ProductFilesExporter>, .cliName = u"products"_s,
          .file = u"products.csv"_s},
@@ -51,7 +52,8 @@ const QList<FileKindInfo>& fileKinds()
         {.kind = Vatera, .exporter = make<VateraExporter>, .cliName = u"vatera"_s, .file = u"vatera.csv"_s,
          .menuEntry = searchSites + u"Vatera"_s, .feed = true, .site = hu},
         {.kind = Heureka, .exporter = make<HeurekaExporter>, .cliName = u"heureka"_s, .file = u"heureka.xml"_s,
-         .menuEntry = searchSites + u"Heureka"_s, .feed = true, .site = u"sk"_s, .listed = ListedFeedList::Listing},
+         .menuEntry = searchSites + u"Heureka"_s, .feed = true, .site = shell::Site::sk.code(),
+         .listed = ListedFeedList::Listing},
     };
     return kinds;
 }

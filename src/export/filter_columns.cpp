@@ -5,6 +5,7 @@
 #include "common/text_ci.h"
 #include "components/gcard_type.h"
 #include "model/catalogue_reader.h"
+#include "shell/site.h"
 #include "textgen/dictionary.h"
 #include "textgen/naming.h"
 
@@ -408,7 +409,8 @@ FilterRow Generate_Filter_line(model::CatalogueReader& reader, categories::Categ
     add(u"tipus"_s, Generate_Filter_szin(stored(u"tipus"_s)));
     add(u"garancia"_s, Generate_Filter_jotallas(stored(u"garancia"_s)));
 
-    if (language == u"sk"_s || language == u"cz"_s) {
+    // The HU shop's filters are written in Hungarian; the others are translated.
+    if (const std::optional<shell::Site> site = shell::Site::fromCode(language); site && *site != shell::Site::hu) {
         const auto translate = [&](const QString& value) {
             return value.isEmpty() ? value : textgen::GetTranslation(reader, value, language);
         };

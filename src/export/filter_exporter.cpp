@@ -19,6 +19,7 @@
 #include "shell/connection.h"
 #include "shell/failure_counting.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -89,7 +90,7 @@ const QStringList& filterHeader(const QString& language)
         u"gcard_nvidia"_s, u"gcard_amd"_s,         u"gcard_intel"_s, u"hdd_type"_s,   u"hdd_kapacita"_s,
         u"hdd_rychl"_s,    u"pamet"_s,             u"odd"_s,       u"os"_s,           u"3g"_s,
         u"odtl_prst"_s,    u"podsv_klav"_s,        u"farba"_s,     u"zaruka"_s};
-    return language == u"hu"_s ? huHeader : skHeader;
+    return language == shell::Site::hu.code() ? huHeader : skHeader;
 }
 
 QString GetPreHeader(const QString& category, const QString& language)
@@ -100,10 +101,8 @@ QString GetPreHeader(const QString& category, const QString& language)
     static const Rule skcz[] = {
         {u"stolne", u"stolne_"_s}, {u"notebook", u"ntb_"_s}, {u"tablet", u"tabl_"_s}, {u"all-in-one", u"aio_"_s}};
     std::span<const Rule> rules;
-    if (language == u"hu"_s)
-        rules = hu;
-    else if (language == u"sk"_s || language == u"cz"_s)
-        rules = skcz;
+    if (const std::optional<shell::Site> site = shell::Site::fromCode(language))
+        rules = *site == shell::Site::hu ? std::span<const Rule>(hu) : std::span<const Rule>(skcz);
     QString prefix;
     for (const auto& [word, value] : rules) {
         if (common::containsCI(category, word))
@@ -142,7 +141,7 @@ QString ChangeNameForSite(const QString& language, const QString& column)
         {u"uzemido"_s, u"Üzemidõ"_s},
         {u"jotallas"_s, u"Jótállás"_s},
     };
-    if (language != u"hu"_s)
+    if (language != shell::Site::hu.code())
         return column;
     return labels.value(column, column);
 }

@@ -18,6 +18,7 @@
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/row_batches.h"
+#include "shell/site.h"
 #include "shell/transaction.h"
 #include "workbook/workbook_reader.h"
 
@@ -27,7 +28,13 @@ namespace import {
 
 namespace {
 
-const QStringList sites{u"HU"_s, u"SK"_s, u"CZ"_s};
+// The dictionary languages of a row's three translations, in the shops' order.
+const QStringList languages = [] {
+    QStringList codes;
+    for (const shell::Site site : shell::Site::all())
+        codes.append(site.dictionaryLanguage());
+    return codes;
+}();
 
 } // namespace
 
@@ -260,12 +267,13 @@ private:
         for (const ImportRow::Translation& t : row.translations) {
             for (int site = 0; site < 3; ++site) {
                 const QString& text = t.texts.at(site);
-                const QString k = key(t.word, sites.at(site), text);
+                const QString k = key(t.word, languages.at(site), text);
                 // An empty cell gives no translation: stored, it would hide a real one.
                 if (text.isEmpty() || m_dictionary.contains(k))
                     continue;
-                if (!put(u"Adding Translation ('"_s + sites.at(site) + u"'): "_s, model::dictionary_sql::translationKind(),
-                         {model::dictionary_sql::translationRow(t.word, sites.at(site), text)}))
+                if (!put(u"Adding Translation ('"_s + languages.at(site) + u"'): "_s,
+                         model::dictionary_sql::translationKind(),
+                         {model::dictionary_sql::translationRow(t.word, languages.at(site), text)}))
                     return false;
                 m_dictionary.insert(k);
                 m_row.dictionaryKeys.append(k);

@@ -8,6 +8,7 @@
 #include "model/product_columns.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
@@ -17,7 +18,22 @@ namespace import {
 
 namespace {
 
-const QStringList fixFields{u"fix_ar_hu"_s, u"fix_ar_sk"_s, u"fix_ar_cz"_s};
+// The fixed-price columns, in the shops' order.
+const QStringList fixFields = [] {
+    QStringList fields;
+    for (const shell::Site site : shell::Site::all())
+        fields.append(site.suffixed(u"fix_ar_"));
+    return fields;
+}();
+
+// "fix_ar_hu='1', fix_ar_sk='2', fix_ar_cz='3'"
+QString fixPriceSets(const QStringList& prices)
+{
+    QStringList sets;
+    for (int site = 0; site < fixFields.size(); ++site)
+        sets.append(fixFields.at(site) + u'=' + sqlQuote(prices.value(site)));
+    return sets.join(u", "_s);
+}
 
 QString stockText(bool inStock)
 {
@@ -132,9 +148,8 @@ std::optional<ExistingRow> CatalogueUpdater::operator()(const ImportRow& row)
     if (ok && fixChanged) {
         ok = stored.fixPrices.isEmpty()
             ? !fails(import_sql::insertFixPrices(result.id, row.fixPrices))
-            : !fails(u"UPDATE fix_arak SET fix_ar_hu="_s + sqlQuote(row.fixPrices.value(0)) + u", fix_ar_sk="_s
-                     + sqlQuote(row.fixPrices.value(1)) + u", fix_ar_cz="_s + sqlQuote(row.fixPrices.value(2))
-                     + u" WHERE fix_product_id="_s + id + u" AND fix_product_type_id='0';"_s);
+            : !fails(u"UPDATE fix_arak SET "_s + fixPriceSets(row.fixPrices) + u" WHERE fix_product_id="_s + id
+                     + u" AND fix_product_type_id='0';"_s);
     }
     if (ok && stored.inStock != row.inStock) {
         ok = row.inStock ? !fails(model::marker_sql::insertInStock(result.id))

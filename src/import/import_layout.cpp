@@ -9,6 +9,7 @@
 #include "model/product_columns.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "shell/sql_text.h"
 #include "workbook/workbook_writer.h"
 
@@ -77,7 +78,10 @@ QString selectStored(const QString& where, const QString& orderBy)
     QStringList columns;
     for (const model::ProductColumn& c : model::productColumns)
         columns.append(backticked(c.name));
-    columns.append(u"(SELECT CONCAT_WS('|', f.fix_ar_hu, f.fix_ar_sk, f.fix_ar_cz) FROM fix_arak f"
+    QStringList fixPrices;
+    for (const shell::Site site : shell::Site::all())
+        fixPrices.append(u"f."_s + site.suffixed(u"fix_ar_"));
+    columns.append(u"(SELECT CONCAT_WS('|', "_s + fixPrices.join(u", "_s) + u") FROM fix_arak f"
                    u" WHERE f.fix_product_id=l.id AND f.fix_product_type_id='0' ORDER BY f.fix_id DESC LIMIT 1)"_s);
     columns.append(u"EXISTS (SELECT 1 FROM product_raktaron r"
                    u" WHERE r.prod_rak_product_id=l.id AND r.prod_rak_product_type_id='0')"_s);
@@ -86,9 +90,9 @@ QString selectStored(const QString& where, const QString& orderBy)
     columns.append(u"(SELECT GROUP_CONCAT(c.prod_cat_category_id ORDER BY c.prod_cat_id SEPARATOR ',')"
                    u" FROM product_categories c WHERE c.prod_cat_product_id=l.id AND c.prod_cat_type_id='0')"_s);
     for (const auto& t : translatedTexts) {
-        for (const char* language : {"SK", "CZ"})
+        for (const shell::Site site : {shell::Site::sk, shell::Site::cz})
             columns.append(u"(SELECT d.forditas FROM laptop_adatbazis_forditasok d WHERE d.szocikk=TRIM("_s
-                           + backticked(t.field) + u") AND d.language='"_s + QString::fromLatin1(language)
+                           + backticked(t.field) + u") AND d.language='"_s + site.dictionaryLanguage()
                            + u"' ORDER BY d.id DESC LIMIT 1)"_s);
     }
     return u"SELECT "_s + columns.join(u", "_s) + u" FROM laptop_adatbazis l WHERE "_s + where + u" ORDER BY "_s

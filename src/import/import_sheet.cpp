@@ -10,6 +10,7 @@
 #include "common/text_ci.h"
 #include "components/component_records.h"
 #include "pricing/price_rules.h"
+#include "shell/site.h"
 #include "workbook/workbook_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -23,7 +24,6 @@ constexpr int stockColumn = 10;
 constexpr int categoryColumn = 118;
 constexpr int fixPriceColumn = 142;          // HU, SK, CZ side by side
 constexpr int translationGroups[] = {59, 65, 79, 21}; // HU text, then its SK and CZ translations
-const QStringList sites{u"HU"_s, u"SK"_s, u"CZ"_s};
 constexpr int lastColumn = 184; // the layout reads up to here
 
 // Every column the layout reads, with what it becomes; "shown" columns are read as the
@@ -191,8 +191,8 @@ ImportRow convertRow(const workbook::SheetRow& sheetRow)
     const QString serial = numbers.serial();
     const auto perSite = [&](int first, const QString& field, bool shownFirst) {
         QStringList values;
-        for (int site = 0; site < 3; ++site)
-            values.append(numbers.amount(first + site, field + u" ("_s + sites.at(site) + u')', shownFirst));
+        for (const shell::Site site : shell::Site::all())
+            values.append(numbers.amount(first + site.index(), field + u" ("_s + site.upperName() + u')', shownFirst));
         return values.join(GetItemDelimiter());
     };
 
@@ -242,8 +242,8 @@ ImportRow convertRow(const workbook::SheetRow& sheetRow)
         common::MagicQuotes(cell(21)),
     };
     row.serial = serial;
-    for (int site = 0; site < 3; ++site)
-        row.fixPrices.append(numbers.amount(fixPriceColumn + site, u"fix_ar_"_s + sites.at(site).toLower()));
+    for (const shell::Site site : shell::Site::all())
+        row.fixPrices.append(numbers.amount(fixPriceColumn + site.index(), site.suffixed(u"fix_ar_")));
     row.refusal = numbers.refusal();
     if (const QString unknown = unknownWarehouseText(cell(4)); row.refusal.isEmpty() && !unknown.isEmpty())
         row.refusal = u"column 4 (nagyraktar): "_s + unknown;

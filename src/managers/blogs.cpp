@@ -4,6 +4,7 @@
 #include "managers/managers_sql.h"
 #include "managers/site_properties.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +43,7 @@ bool BlogsManager::refreshGrid()
 Blog BlogsManager::newBlog() const
 {
     Blog blog;
-    blog.site = siteCode().isEmpty() ? u"HU"_s : common::asciiUpper(siteCode());
+    blog.site = siteCode().isEmpty() ? shell::Site::hu.upperName() : common::asciiUpper(siteCode());
     return blog;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "managers/record_list.h"
+#include "shell/site.h"
 
 namespace categories {
 class CategoryTree;
@@ -32,7 +33,7 @@ public:
     std::optional<int> apply(const QString& categoryLabel, const QString& fieldLabel, bool remove);
 
 private:
-    QString m_site = QStringLiteral("hu");
+    QString m_site = shell::Site::hu.code();
     QString m_search;
 };
 

@@ -6,6 +6,7 @@
 #include "managers/site_properties.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -82,7 +83,11 @@ bool CharacteristicsManager::deleteAll()
 
 QStringList characteristicSites()
 {
-    return {u"all"_s, u"hu"_s, u"sk"_s, u"cz"_s, u"none"_s};
+    QStringList sites{u"all"_s};
+    for (const shell::Site site : shell::Site::all())
+        sites.append(site.code());
+    sites.append(u"none"_s);
+    return sites;
 }
 
 CharacteristicChoices loadCharacteristicChoices(shell::Connection& connection, shell::Interaction& io)

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "managers/record_list.h"
+#include "shell/site.h"
 
 // The custom-field definitions of a site (custom_fields_<site>): the rules behind the
 // "Custom Fields" window and its editor with the paired item and value lists.
@@ -39,7 +40,7 @@ public:
     bool deleteAll() override;
 
 private:
-    QString m_site = QStringLiteral("hu");
+    QString m_site = shell::Site::hu.code();
     QString m_search;
 };
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "managers/record_list.h"
+#include "shell/site.h"
 
 // The content modules of the sites (modules_hu, modules_sk, modules_cz): the rules behind
 // the "Modules Manager" window and its editor.
@@ -58,7 +59,7 @@ public:
     bool deleteAll() override;
 
 private:
-    QString m_site = QStringLiteral("hu");
+    QString m_site = shell::Site::hu.code();
     QString m_product = all;
     QString m_position = all;
     QString m_search;

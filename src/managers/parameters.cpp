@@ -5,6 +5,7 @@
 #include "model/live_catalogue_reader.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "shell/transaction.h"
 #include "textgen/dictionary.h"
 
@@ -125,11 +126,11 @@ bool saveParameters(shell::Connection& main, shell::Interaction& io, const QStri
     }
     model::LiveCatalogueReader reader(*own, io);
     for (const ParameterRow& row : rows) {
-        for (const QString& language : {u"hu"_s, u"sk"_s})
-            textgen::GetTranslation(reader, row.key, language);
+        for (const shell::Site site : {shell::Site::hu, shell::Site::sk})
+            textgen::GetTranslation(reader, row.key, site.languageCode());
         if (!row.value.isEmpty()) {
-            for (const QString& language : {u"hu"_s, u"sk"_s})
-                textgen::GetTranslation(reader, row.value, language);
+            for (const shell::Site site : {shell::Site::hu, shell::Site::sk})
+                textgen::GetTranslation(reader, row.value, site.languageCode());
         }
     }
     return true;

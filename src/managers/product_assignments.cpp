@@ -3,6 +3,7 @@
 #include "managers/managers_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,9 +44,12 @@ QString ProductAssignments::caption() const
 
 QStringList ProductAssignments::sites() const
 {
+    QStringList sites;
     if (m_kind == Kind::Blogs)
-        return {BlogsManager::allSites, u"HU"_s, u"SK"_s, u"CZ"_s};
-    return {u"HU"_s, u"SK"_s, u"CZ"_s};
+        sites.append(BlogsManager::allSites);
+    for (const shell::Site site : shell::Site::all())
+        sites.append(site.upperName());
+    return sites;
 }
 
 void ProductAssignments::setSite(const QString& site)

@@ -8,6 +8,7 @@
 #include "common/text_ci.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -187,13 +188,13 @@ QStringList sortedDistinct(const QStringList& values)
 
 bool isSiteCode(const QString& site)
 {
-    return site == u"hu"_s || site == u"sk"_s || site == u"cz"_s;
+    return shell::Site::fromCode(site).has_value();
 }
 
 QString siteOrHu(const QString& choice)
 {
     const QString site = common::asciiLower(choice);
-    return isSiteCode(site) ? site : u"hu"_s;
+    return isSiteCode(site) ? site : shell::Site::hu.code();
 }
 
 } // namespace managers

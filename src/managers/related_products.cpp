@@ -10,6 +10,7 @@
 #include "model/product_columns.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "textgen/naming.h"
 
 using namespace Qt::StringLiterals;
@@ -213,12 +214,14 @@ std::optional<int> RelatedProductPicker::select(const QList<int>& selectedRows, 
         ids.append(current(u"id"_s));
     }
     model::LiveCatalogueReader reader(*connection(), io());
+    // The stored name is the HU shop's.
+    const QString& hungarian = shell::Site::hu.languageCode();
     int added = 0;
     for (const QString& id : ids) {
         if (id.isEmpty() || Exists(id))
             continue;
-        const QString name = m_kind == Kind::Products ? textgen::Generate_name(reader, id, u"hu"_s)
-                                                      : textgen::Generate_name_stuff(reader, id, u"hu"_s);
+        const QString name = m_kind == Kind::Products ? textgen::Generate_name(reader, id, hungarian)
+                                                      : textgen::Generate_name_stuff(reader, id, hungarian);
         if (run(sql::insertRelated(m_productId, id, type(), name)))
             ++added;
     }

@@ -4,6 +4,7 @@
 #include "managers/managers_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,8 +48,9 @@ QStringList SitePropertiesManager::editorSites()
         }
     }
     QStringList sites = sortedDistinct(stored);
-    for (const QString& site : {u"CZ"_s, u"SK"_s, u"HU"_s})
-        insertAtTopWhenMissing(sites, site);
+    const auto& all = shell::Site::all();
+    for (auto site = all.rbegin(); site != all.rend(); ++site)
+        insertAtTopWhenMissing(sites, site->upperName());
     return sites;
 }
 

@@ -7,6 +7,7 @@
 #include "model/dictionary_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,11 +16,6 @@ namespace model {
 namespace {
 
 const QString productTable = u"laptop_adatbazis"_s;
-
-bool isSiteLanguage(const QString& language)
-{
-    return language == u"hu"_s || language == u"sk"_s || language == u"cz"_s;
-}
 
 // The id the server would compare with, for the plain whole numbers the program
 // passes; anything unusual is left to the server.
@@ -264,13 +260,13 @@ FieldsLookup CachingCatalogueReader::stuffFields(const QString& id, const QStrin
 Lookup CachingCatalogueReader::fixPrice(const QString& id, const QString& language)
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (!m_tables.fixPrices || !key || !isSiteLanguage(language))
+    const std::optional<shell::Site> site = shell::Site::fromCode(language);
+    if (!m_tables.fixPrices || !key || !site)
         return live().fixPrice(id, language);
     const auto row = m_tables.fixPrices->constFind(*key);
     if (row == m_tables.fixPrices->cend())
         return {Lookup::Status::Missing, {}};
-    const int site = language == u"hu"_s ? 0 : language == u"sk"_s ? 1 : 2;
-    return {Lookup::Status::Found, row->at(site)};
+    return {Lookup::Status::Found, row->at(site->index())};
 }
 
 Lookup CachingCatalogueReader::currency(const QString& id)
@@ -323,9 +319,11 @@ bool CachingCatalogueReader::loadDescriptionTables()
 {
     bool ok = loadGroups(catalogue_sql::selectAllParameters(), {false}, 2, m_tables.parameters);
     ok = loadGroups(catalogue_sql::selectAllExtraTexts(), {false, true}, 1, m_tables.extraTexts) && ok;
-    const QString sites[] = {u"hu"_s, u"sk"_s, u"cz"_s};
-    for (int i = 0; i < 3; ++i)
-        ok = loadGroups(*catalogue_sql::selectAllModules(sites[i]), {false, true}, 3, m_tables.modules[i]) && ok;
+    for (const shell::Site site : shell::Site::all()) {
+        ok = loadGroups(*catalogue_sql::selectAllModules(site.code()), {false, true}, 3,
+                        m_tables.modules[site.index()])
+            && ok;
+    }
     ok = loadGroups(catalogue_sql::selectAllProductBlogIds(), {false}, 1, m_tables.productBlogs) && ok;
     ok = loadGroups(catalogue_sql::selectAllBlogs(), {false, true}, 3, m_tables.blogs) && ok;
     return ok;
@@ -355,10 +353,10 @@ RowsLookup CachingCatalogueReader::extraTexts(const QString& id, const QString& 
 RowsLookup CachingCatalogueReader::modules(const QString& id, const QString& site, const QString& position)
 {
     const std::optional<qint64> key = canonicalId(id);
-    const int index = site == u"hu"_s ? 0 : site == u"sk"_s ? 1 : site == u"cz"_s ? 2 : -1;
-    if (index < 0 || !m_tables.modules[index] || !key)
+    const std::optional<shell::Site> known = shell::Site::fromCode(site);
+    if (!known || !m_tables.modules[known->index()] || !key)
         return live().modules(id, site, position);
-    return fromGroups(*m_tables.modules[index], QString::number(*key) + u'\n' + folded(position));
+    return fromGroups(*m_tables.modules[known->index()], QString::number(*key) + u'\n' + folded(position));
 }
 
 RowsLookup CachingCatalogueReader::productBlogIds(const QString& id)
@@ -403,9 +401,11 @@ Lookup CachingCatalogueReader::storedDescription(const QString& id, const QStrin
 bool CachingCatalogueReader::loadSideFileTables()
 {
     bool ok = loadGroups(catalogue_sql::selectAllCustomFieldLinks(), {false, true}, 1, m_tables.customFieldLinks);
-    const QString sites[] = {u"hu"_s, u"sk"_s, u"cz"_s};
-    for (int i = 0; i < 3; ++i)
-        ok = loadGroups(*catalogue_sql::selectAllCustomFields(sites[i]), {false}, 3, m_tables.customFields[i]) && ok;
+    for (const shell::Site site : shell::Site::all()) {
+        ok = loadGroups(*catalogue_sql::selectAllCustomFields(site.code()), {false}, 3,
+                        m_tables.customFields[site.index()])
+            && ok;
+    }
     ok = loadGroups(catalogue_sql::selectAllRelatedProducts(), {false}, 2, m_tables.relatedProducts) && ok;
     ok = loadGroups(catalogue_sql::selectAllRelatedCategoryIds(), {false, false}, 1, m_tables.relatedCategoryIds) && ok;
     ok = loadProductRows(u"stuff_adatbazis"_s, m_tables.stuff) && ok;
@@ -424,10 +424,10 @@ RowsLookup CachingCatalogueReader::customFieldLinks(const QString& id, const QSt
 RowsLookup CachingCatalogueReader::customField(const QString& fieldId, const QString& site)
 {
     const std::optional<qint64> key = canonicalId(fieldId);
-    const int index = site == u"hu"_s ? 0 : site == u"sk"_s ? 1 : site == u"cz"_s ? 2 : -1;
-    if (index < 0 || !m_tables.customFields[index] || !key)
+    const std::optional<shell::Site> known = shell::Site::fromCode(site);
+    if (!known || !m_tables.customFields[known->index()] || !key)
         return live().customField(fieldId, site);
-    return fromGroups(*m_tables.customFields[index], QString::number(*key));
+    return fromGroups(*m_tables.customFields[known->index()], QString::number(*key));
 }
 
 RowsLookup CachingCatalogueReader::relatedProducts(const QString& id)

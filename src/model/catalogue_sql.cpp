@@ -1,5 +1,6 @@
 #include "model/catalogue_sql.h"
 
+#include "shell/site.h"
 #include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
@@ -30,9 +31,10 @@ QString selectProductPage(const QString& table, std::optional<qint64> afterId, i
 std::optional<QString> selectFixPrice(const QString& id, const QString& language)
 {
     // The language becomes part of a column name, so only the three sites' codes pass.
-    if (language != u"hu"_s && language != u"sk"_s && language != u"cz"_s)
+    const std::optional<shell::Site> site = shell::Site::fromCode(language);
+    if (!site)
         return std::nullopt;
-    return u"SELECT fix_ar_"_s + language + u" FROM fix_arak WHERE fix_product_id="_s + sqlQuote(id)
+    return u"SELECT "_s + site->suffixed(u"fix_ar_") + u" FROM fix_arak WHERE fix_product_id="_s + sqlQuote(id)
         + u" AND fix_product_type_id='0' ORDER BY fix_id DESC LIMIT 1;"_s;
 }
 
@@ -62,8 +64,10 @@ QString selectProfitMargin(const QString& from, const QString& to)
 
 QString selectAllFixPrices()
 {
-    return u"SELECT fix_product_id, fix_ar_hu, fix_ar_sk, fix_ar_cz FROM fix_arak "
-           u"WHERE fix_product_type_id='0' ORDER BY fix_id ASC;"_s;
+    QString columns = u"fix_product_id"_s;
+    for (const shell::Site site : shell::Site::all())
+        columns += u", "_s + site.suffixed(u"fix_ar_");
+    return u"SELECT "_s + columns + u" FROM fix_arak WHERE fix_product_type_id='0' ORDER BY fix_id ASC;"_s;
 }
 
 QString selectAllTaxes()
@@ -90,13 +94,10 @@ QString selectAllProfitMargins()
 std::optional<QString> modulesTable(const QString& site)
 {
     // Table names are case-sensitive on the server and may not come from a value.
-    if (site == u"hu"_s)
-        return u"modules_hu"_s;
-    if (site == u"sk"_s)
-        return u"modules_sk"_s;
-    if (site == u"cz"_s)
-        return u"modules_cz"_s;
-    return std::nullopt;
+    const std::optional<shell::Site> known = shell::Site::fromCode(site);
+    if (!known)
+        return std::nullopt;
+    return known->suffixed(u"modules_");
 }
 
 QString selectParameters(const QString& id)
@@ -195,9 +196,10 @@ namespace {
 
 std::optional<QString> customFieldsTable(const QString& site)
 {
-    if (site != u"hu"_s && site != u"sk"_s && site != u"cz"_s)
+    const std::optional<shell::Site> known = shell::Site::fromCode(site);
+    if (!known)
         return std::nullopt;
-    return u"custom_fields_"_s + site;
+    return known->suffixed(u"custom_fields_");
 }
 
 } // namespace

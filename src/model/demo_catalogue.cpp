@@ -9,6 +9,7 @@
 
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "shell/sql_text.h"
 #include "shell/transaction.h"
 
@@ -226,12 +227,12 @@ private:
         }
         for (const Phrase& p : generatedPhrases)
             phrases.append({QString::fromUtf8(p.hu), QString::fromUtf8(p.sk), QString::fromUtf8(p.cz)});
-        const QString languages[] = {u"HU"_s, u"SK"_s, u"CZ"_s};
         QStringList rows;
         for (const auto& phrase : std::as_const(phrases)) {
-            for (int k = 0; k < 3; ++k)
-                rows.append(u"SELECT "_s + sqlQuote(phrase[0]) + u" AS szocikk, "_s + sqlQuote(languages[k])
-                            + u" AS lang, "_s + sqlQuote(phrase[size_t(k)]) + u" AS forditas"_s);
+            for (const shell::Site site : shell::Site::all())
+                rows.append(u"SELECT "_s + sqlQuote(phrase[0]) + u" AS szocikk, "_s
+                            + sqlQuote(site.dictionaryLanguage()) + u" AS lang, "_s
+                            + sqlQuote(phrase[size_t(site.index())]) + u" AS forditas"_s);
         }
         return exec(u"INSERT INTO laptop_adatbazis_forditasok (szocikk, `language`, forditas) "
                     u"SELECT p.szocikk, p.lang, p.forditas FROM ("_s + rows.join(u" UNION ALL "_s)

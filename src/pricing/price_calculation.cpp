@@ -7,6 +7,7 @@
 #include "shell/app_state.h"
 #include "shell/interaction.h"
 #include "shell/server_config.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,13 +47,8 @@ double marginFactor(model::CatalogueReader& reader, const QString& from, const Q
 
 int siteIndex(const QString& language)
 {
-    if (language == u"hu"_s)
-        return 0;
-    if (language == u"sk"_s)
-        return 1;
-    if (language == u"cz"_s)
-        return 2;
-    return -1;
+    const std::optional<shell::Site> site = shell::Site::fromCode(language);
+    return site ? site->index() : -1;
 }
 
 // The site's item of a "HU|SK|CZ" text; a missing item counts as 0 and is reported.
@@ -159,12 +155,13 @@ QString CalculatePrice(model::CatalogueReader& reader, const QString& currency, 
                        const QString& kedv, const QString& tnyereseg, const QString& n_raktar)
 {
     reader.interaction().pump();
-    const double rate = rateValue(reader, reader.exchangeRate(currency, u"HUF"_s), 1.0,
+    const shell::Site hu = shell::Site::hu;
+    const double rate = rateValue(reader, reader.exchangeRate(currency, hu.currency()), 1.0,
                                   u"The exchange rate from "_s + currency);
-    const double margin = marginFactor(reader, GetCountryFromWarehouse(reader, u"-1"_s, n_raktar), u"HU"_s);
+    const double margin = marginFactor(reader, GetCountryFromWarehouse(reader, u"-1"_s, n_raktar), hu.upperName());
     const auto amount = [](const QString& text) { return toNumber(normalised(text)).value_or(0.0); };
     const double price = amount(tnyereseg) + (amount(uj_netto) * 1.27 * rate * margin - amount(kedv));
-    return priceText(roundForSite(price, u"hu"_s));
+    return priceText(roundForSite(price, hu.code()));
 }
 
 QString RowClicked(model::CatalogueReader& reader, const QString& id, const QString& language)
@@ -190,7 +187,7 @@ std::optional<QString> CalculateNewItemsPrice(model::CatalogueReader& reader, co
     const QString price = CalculatePrice(reader, currency.isEmpty() ? u"EUR"_s : currency, net, huDiscount,
                                          huExtraProfit, supplier);
     const double fixed = toNumber(normalised(huFixedPrice)).value_or(0.0);
-    return priceLabelText(price.toDouble(), fixed, u"hu"_s);
+    return priceLabelText(price.toDouble(), fixed, shell::Site::hu.code());
 }
 
 } // namespace pricing

@@ -10,6 +10,7 @@
 #include "common/numeric.h"
 #include "common/text.h"
 #include "shell/deployment.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,12 +18,13 @@ namespace pricing {
 
 QString GetValutaFromCountry(const QString& country)
 {
-    if (country == u"HU"_s)
-        return u"HUF"_s;
-    if (country == u"SK"_s || country == u"DE"_s)
+    // Germany is a supplier's country, not a shop's.
+    if (country == u"DE"_s)
         return u"EUR"_s;
-    if (country == u"CZ"_s)
-        return u"CZK"_s;
+    for (const shell::Site site : shell::Site::all()) {
+        if (country == site.upperName())
+            return site.currency();
+    }
     return {};
 }
 
@@ -63,7 +65,7 @@ QString GetCountryFromWarehouse2(const QString& supplier)
 QString countryOfSupplierOrSk(const QString& supplier)
 {
     const QString country = GetCountryFromWarehouse2(supplier);
-    return country.isEmpty() ? u"SK"_s : country;
+    return country.isEmpty() ? shell::Site::sk.upperName() : country;
 }
 
 std::optional<double> amountValue(const QString& text)
@@ -83,7 +85,11 @@ bool isCalculableAmount(const QString& typed)
 
 double roundForSite(double price, const QString& language)
 {
-    if (language == u"hu"_s) {
+    const std::optional<shell::Site> site = shell::Site::fromCode(language);
+    if (!site)
+        return price;
+    switch (site->id()) {
+    case shell::Site::Id::Hu: {
         const qint64 whole = common::roundHalfEven(price);
         QString text = QString::number(whole);
         if (text.size() >= 2 && text.at(text.size() - 2).isDigit()) {
@@ -92,10 +98,11 @@ double roundForSite(double price, const QString& language)
         }
         return text.toDouble();
     }
-    if (language == u"sk"_s)
+    case shell::Site::Id::Sk:
         return static_cast<double>(common::roundHalfEven(price)) + 0.9;
-    if (language == u"cz"_s)
+    case shell::Site::Id::Cz:
         return static_cast<double>(common::roundHalfEven(price));
+    }
     return price;
 }
 
@@ -106,28 +113,21 @@ QString priceText(double price)
 
 double Gettaxvalue(const QString& language)
 {
-    return language == u"hu"_s ? 1.27 : 1.2;
+    return language == shell::Site::hu.code() ? 1.27 : 1.2;
 }
 
 QString Getvaluta(const QString& language)
 {
-    if (language == u"hu"_s)
-        return u"Ft"_s;
-    if (language == u"sk"_s)
-        return u"€"_s;
-    return u"CZK"_s;
+    // Any code that is no site's shows the CZ symbol.
+    return shell::Site::fromCode(language).value_or(shell::Site::cz).currencySymbol();
 }
 
 QString priceLabelText(double regular, double effective, const QString& language)
 {
-    int decimals = 0;
-    QString symbol = u"Ft"_s;
-    if (language == u"sk"_s) {
-        decimals = 2;
-        symbol = u"€"_s;
-    } else if (language == u"cz"_s) {
-        symbol = u"Kè"_s;
-    }
+    // Any code that is no site's is labelled as HU.
+    const shell::Site site = shell::Site::fromCode(language).value_or(shell::Site::hu);
+    const int decimals = site.labelDecimals();
+    const QString& symbol = site.labelSymbol();
     return common::formatN(regular, decimals, u' ') + u' ' + symbol + u" / "_s
         + common::formatN(effective, decimals, u' ') + u' ' + symbol;
 }

@@ -1,31 +1,16 @@
 #include "shell/site_addresses.h"
 
 #include "common/text.h"
-#include "shell/deployment.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 
 namespace shell {
 
-namespace {
-
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
-
 QString GetSiteName(const QString& siteCode)
 {
-    const QString code = common::asciiLower(siteCode);
-    if (code == u"hu"_s)
-        return fromView(deployment::siteDomainHu);
-    if (code == u"sk"_s)
-        return fromView(deployment::siteDomainSk);
-    if (code == u"cz"_s)
-        return fromView(deployment::siteDomainCz);
-    return {};
+    const std::optional<Site> site = Site::fromCode(common::asciiLower(siteCode));
+    return site ? site->domain() : QString();
 }
 
 QString GetSiteURL(const QString& siteCode)

@@ -1,11 +1,14 @@
 #include "textgen/dictionary_file.h"
 
+#include <algorithm>
+
 #include <QHash>
 
 #include "common/text.h"
 #include "model/dictionary_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "shell/transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -117,7 +120,9 @@ QList<DictionaryFileRow> readDictionaryCsv(const QByteArray& bytes, QStringList&
             continue;
         }
         const QString language = common::asciiUpper(common::trim(fields.at(1)));
-        if (language != u"HU"_s && language != u"SK"_s && language != u"CZ"_s) {
+        const auto& sites = shell::Site::all();
+        if (std::none_of(sites.begin(), sites.end(),
+                         [&](shell::Site site) { return site.dictionaryLanguage() == language; })) {
             errors.append(where + u"the language is HU, SK or CZ, not \""_s + fields.at(1) + u"\""_s);
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "common/text_ci.h"
+#include "shell/site.h"
 #include "shell/site_addresses.h"
 #include "textgen/dictionary.h"
 
@@ -40,10 +41,11 @@ QString border(int left, int bottom)
 
 QString GetVar(const QString& fragment, const QString& languageCode)
 {
-    const QString language = common::asciiLower(languageCode);
-    const bool hu = language == u"hu"_s;
-    if (!hu && language != u"sk"_s && language != u"cz"_s)
+    const std::optional<shell::Site> site = shell::Site::fromCode(common::asciiLower(languageCode));
+    if (!site)
         return {};
+    // The HU pages have element ids of their own; SK and CZ share theirs.
+    const bool hu = *site == shell::Site::hu;
     if (fragment == u"megnevezes_szoveg"_s)
         return hu ? uR"(<div id="sor"><div id="megnevezes"><p id="megnevezes_szoveg"><strong>)"_s
                   : uR"(<div id="linia"><div id="oznacenie"><p id="oznacenie_text"><strong>)"_s;
@@ -165,7 +167,7 @@ QString SearchBadges::open(const QString& keyword, const QString& image) const
 
 QString AddLink(const QString& paragraph, const QString& languageCode)
 {
-    return common::sameTextCI(languageCode, u"hu"_s) ? paragraph : QString();
+    return common::sameTextCI(languageCode, shell::Site::hu.languageCode()) ? paragraph : QString();
 }
 
 QString articleParagraph(ArticleLink link)
@@ -175,7 +177,7 @@ QString articleParagraph(ArticleLink link)
         QString path;
         QString text;
     };
-    const QString site = shell::GetSiteName(u"hu"_s);
+    const QString& site = shell::Site::hu.domain();
     Article a;
     switch (link) {
     case ArticleLink::Processor:
@@ -203,7 +205,7 @@ QString articleParagraph(ArticleLink link)
              u"/android-operacios-rendszer"_s, u"Android operációs rendszer"_s};
         break;
     }
-    return u"<br /><br />"_s + a.sentence + u"<a href=\""_s + shell::GetSiteURL(u"hu"_s) + a.path
+    return u"<br /><br />"_s + a.sentence + u"<a href=\""_s + shell::GetSiteURL(shell::Site::hu.code()) + a.path
         + u"\" target=\"_self\">"_s + a.text + u"</a>"_s;
 }
 

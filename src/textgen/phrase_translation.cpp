@@ -3,6 +3,7 @@
 #include "model/dictionary_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 
 using namespace Qt::StringLiterals;
 namespace sql = model::dictionary_sql;
@@ -28,9 +29,9 @@ QStringList phraseWindowLanguages(shell::Connection& connection, shell::Interact
                 languages.append(code);
         }
     }
-    for (const QString& code : {u"HU"_s, u"SK"_s, u"CZ"_s}) {
-        if (!languages.contains(code, Qt::CaseInsensitive))
-            languages.append(code);
+    for (const shell::Site site : shell::Site::all()) {
+        if (!languages.contains(site.dictionaryLanguage(), Qt::CaseInsensitive))
+            languages.append(site.dictionaryLanguage());
     }
     return languages;
 }

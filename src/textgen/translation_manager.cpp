@@ -6,6 +6,7 @@
 #include "model/dictionary_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "shell/transaction.h"
 
 using namespace Qt::StringLiterals;
@@ -121,9 +122,9 @@ QStringList TranslationManager::recordLanguages() const
 {
     QStringList languages = m_languages;
     QStringList missing;
-    for (const QString& code : {u"HU"_s, u"SK"_s, u"CZ"_s}) {
-        if (!languages.contains(code, Qt::CaseInsensitive))
-            missing.append(code);
+    for (const shell::Site site : shell::Site::all()) {
+        if (!languages.contains(site.dictionaryLanguage(), Qt::CaseInsensitive))
+            missing.append(site.dictionaryLanguage());
     }
     return missing + languages;
 }
@@ -176,7 +177,7 @@ bool TranslationManager::checkCurrentRow()
 void TranslationManager::newRecord(const RecordEditor& editor)
 {
     const std::optional<TranslationRow> entered =
-        editor(TranslationRow{u"NEW"_s, {}, u"HU"_s, {}}, recordLanguages(), false);
+        editor(TranslationRow{u"NEW"_s, {}, shell::Site::hu.dictionaryLanguage(), {}}, recordLanguages(), false);
     if (!entered)
         return;
     shell::Query query(m_connection);

@@ -2,6 +2,7 @@
 
 #include "shell/connection.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "shell/transaction.h"
 #include "tools/exclusion_sql.h"
 
@@ -13,6 +14,14 @@ namespace tools {
 namespace {
 
 const QString notConnectedToServer = u"You are not connected to the server"_s;
+
+QStringList siteNames()
+{
+    QStringList names;
+    for (const shell::Site site : shell::Site::all())
+        names.append(site.upperName());
+    return names;
+}
 
 } // namespace
 
@@ -75,7 +84,7 @@ ExclusionManager::ExclusionManager(shell::Connection& connection, shell::Interac
 
 QStringList ExclusionManager::siteEntries()
 {
-    return {all, u"HU"_s, u"SK"_s, u"CZ"_s};
+    return QStringList{all} + siteNames();
 }
 
 QString ExclusionManager::warehouseIdOf(const QString& entry)
@@ -136,7 +145,7 @@ std::optional<ExclusionChoices> ExclusionManager::choices()
         return std::nullopt;
     while (query.next())
         choices.warehouses.append(query.text(1) + u'|' + query.text(0));
-    choices.sites = {u"HU"_s, u"SK"_s, u"CZ"_s};
+    choices.sites = siteNames();
     loadManufacturers();
     choices.manufacturers = m_manufacturers;
     return choices;

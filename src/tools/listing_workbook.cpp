@@ -14,6 +14,7 @@
 #include "shell/connection.h"
 #include "shell/failure_counting.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "textgen/naming.h"
 #include "textgen/product_sku.h"
 #include "workbook/workbook_writer.h"
@@ -90,9 +91,11 @@ QStringList listingWorkbookRow(model::CatalogueReader& reader, categories::Categ
 
     QStringList row;
     row.reserve(30);
-    row << QString::number(position) << textgen::Generate_product_sku(reader, id, u"hu"_s)
-        << categories::GetMainCategory(categories, id) << textgen::Generate_name(reader, id, u"hu"_s)
-        << pricing::Generate_price_with_tax(reader, id, u"hu"_s, true, false).text;
+    // The list shows the HU shop's SKU, name and price.
+    const QString& hu = shell::Site::hu.languageCode();
+    row << QString::number(position) << textgen::Generate_product_sku(reader, id, hu)
+        << categories::GetMainCategory(categories, id) << textgen::Generate_name(reader, id, hu)
+        << pricing::Generate_price_with_tax(reader, id, hu, true, false).text;
     for (const BuiltColumn& column : builtColumns)
         row << built(column.column, column.build);
     row << stored(u"kulonlegessegek"_s) << stored(u"kiegeszitok"_s);

@@ -12,6 +12,7 @@
 #include "export/product_lines.h"
 #include "model/catalogue_reader.h"
 #include "shell/interaction.h"
+#include "shell/site.h"
 #include "shell/site_addresses.h"
 #include "textgen/product_sku.h"
 
@@ -46,7 +47,12 @@ QString siteMark(const QString& site)
 
 const QStringList& pictureSites()
 {
-    static const QStringList sites{u"hu"_s, u"sk"_s, u"cz"_s};
+    static const QStringList sites = [] {
+        QStringList codes;
+        for (const shell::Site site : shell::Site::all())
+            codes.append(site.code());
+        return codes;
+    }();
     return sites;
 }
 
