@@ -194,9 +194,11 @@ bool resolveProductIds(shell::Interaction& io, shell::Connection& connection, QL
     }
     for (ProductChange& c : changes) {
         const QString key = machineForm(c.key);
-        // The whole key, or the SKU and a blank before what a feed adds (Grando's type).
-        for (const auto& [sku, id] : products.value(serialOf(c.key))) {
-            if (key == sku || key.startsWith(sku + u' ')) {
+        // The whole key, the SKU and a blank before what a feed adds (Grando's type), or
+        // the serial alone (Grando's AKC products).
+        const QString serial = serialOf(c.key);
+        for (const auto& [sku, id] : products.value(serial)) {
+            if (key == sku || key.startsWith(sku + u' ') || c.key == serial) {
                 c.productId = id;
                 break;
             }

@@ -70,7 +70,7 @@ ChangeList compareRunFiles(std::vector<ExportFiles::Replaced> replaced, const QS
                            const QStringList& sites, shell::Interaction& io);
 
 // Sets each change's product id: the catalogue's product whose serial and maker start
-// its key (the newest one of them). False when a statement failed (told).
+// its key, or whose serial is the whole key (the newest one of them). False when a statement failed (told).
 bool resolveProductIds(shell::Interaction& io, shell::Connection& connection, QList<ProductChange>& changes);
 
 // The list as CSV (UTF-8, CR LF): "product id,key,file,change,fields", the fields joined by ";".

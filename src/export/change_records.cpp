@@ -43,19 +43,17 @@ private:
         return !m_ended;
     }
 
-    // A line (its CR LF or LF cut off); a quoted CSV record goes on past a line break
-    // inside quotes (an odd count of quotes so far).
+    // A line (its CR LF or LF cut off). A record goes on past a line break inside a
+    // field: in quoted CSV while the quotes so far are odd; in a storefront file until it
+    // has as many fields as the header line (a generated text may hold a CR LF).
     bool nextLine(QByteArrayView& record)
     {
         const bool quoted = m_format == RecordFormat::QuotedCsv;
+        const bool storefront = m_format == RecordFormat::Storefront;
         for (;;) {
             const qsizetype end = m_buffer.indexOf('\n', m_scan);
-            const qsizetype upTo = end < 0 ? m_buffer.size() : end;
-            if (quoted)
-                m_quotes += std::count(m_buffer.cbegin() + m_scan, m_buffer.cbegin() + upTo, '"');
-            m_scan = end < 0 ? upTo : end + 1;
-            if (end < 0 || (quoted && m_quotes % 2 != 0)) {
-                if (end >= 0 || fill(m_pos))
+            if (end < 0) {
+                if (fill(m_pos))
                     continue;
                 if (m_pos >= m_buffer.size())
                     return false;
@@ -63,11 +61,31 @@ private:
                 m_pos = m_scan = m_buffer.size();
                 return true;
             }
+            const QByteArrayView line = QByteArrayView(m_buffer).sliced(m_scan, end - m_scan);
+            m_scan = end + 1;
+            if (quoted)
+                m_quotes += std::count(line.cbegin(), line.cend(), '"');
+            if (storefront)
+                m_separators += separators(line);
+            if ((quoted && m_quotes % 2 != 0) || (storefront && m_header >= 0 && m_separators < m_header))
+                continue;
             record = cut(QByteArrayView(m_buffer).sliced(m_pos, end - m_pos));
+            if (m_header < 0)
+                m_header = m_separators;
             m_pos = m_scan;
             m_quotes = 0;
+            m_separators = 0;
             return true;
         }
+    }
+
+    // The "~,~" between two fields of a storefront line.
+    static qsizetype separators(QByteArrayView line)
+    {
+        qsizetype count = 0;
+        for (qsizetype at = line.indexOf("~,~"); at >= 0; at = line.indexOf("~,~", at + 3))
+            ++count;
+        return count;
     }
 
     static QByteArrayView cut(QByteArrayView line)
@@ -85,6 +103,8 @@ private:
     qsizetype m_pos = 0;  // the record under way starts here
     qsizetype m_scan = 0; // read up to here
     qsizetype m_quotes = 0;
+    qsizetype m_separators = 0; // storefront: in the record so far
+    qsizetype m_header = -1;    // storefront: in the header line (-1: not read yet)
     int m_depth = 0;       // XML: elements open at m_scan
     qsizetype m_item = -1; // XML: where the open child of the root starts
     bool m_ended = false;

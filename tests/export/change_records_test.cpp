@@ -57,6 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
              "~product_sku~,~name~,~price_with_tax~\r\n~1/HP~,~A ~ b~,~10~\r\n~2/HP~,~B~,~20~\r\n~3/HP~,~C~,~30~\r\n",
              "~product_sku~,~name~,~price_with_tax~\r\n~4/HP~,~D~,~40~\r\n~2/HP~,~B~,~21~\r\n~1/HP~,~A ~ b~,~10~\r\n",
              {u"4/HP added "_s, u"2/HP changed price_with_tax"_s, u"3/HP removed "_s}},
+        // A generated text with a CR LF: the record goes on until it has every field.
+        Case{"storefront_line_break", "products.csv",
+             "~product_sku~,~name~,~price_with_tax~\r\n~1/HP~,~Core i5\r\nULV~,~10~\r\n~2/HP~,~B~,~20~\r\n",
+             "~product_sku~,~name~,~price_with_tax~\r\n~1/HP~,~Core i5\r\nULV~,~11~\r\n~2/HP~,~B~,~20~\r\n",
+             {u"1/HP changed price_with_tax"_s}},
         // Quoted CSV: a line break and doubled quotes inside a field; keyed by the page
         // address's tracking value, so a new slug (a new name) is the same product.
         Case{"arukereso", "arukereso.csv",
@@ -91,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"argep", "argep.xml",
              "<termeklista>\r\n\t<termek>\r\n\t\t<nev>A</nev>\r\n\t\t<termeklink><![CDATA[http://s.hu/a-1-elado/"
              "?utm_source=argep&utm_medium=1-hp&utm_campaign=k]]></termeklink>\r\n\t</termek>\r\n</termeklista>\r\n",
-             "<termeklista>\r\n\t<termek>\r\n\t\t<nev>A</nev>\r\n\t\t<termeklink><![CDATA[http://s.hu/a-1-elado/"
+             "<termeklista>\r\n\t<termek>\r\n\t\t<nev>B</nev>\r\n\t\t<termeklink><![CDATA[http://s.hu/b-1-elado/"
              "?utm_source=argep&utm_medium=1-hp&utm_campaign=k]]></termeklink>\r\n\t</termek>\r\n</termeklista>\r\n",
-             {}},
+             {u"1-hp changed nev;termeklink"_s}},
         Case{"grando", "grando.xml",
              "<products><product><product_id>1/HP LAPTOP</product_id><price>5</price></product></products>",
              "<products><product><product_id>1/HP LAPTOP</product_id><price>6</price></product>"
