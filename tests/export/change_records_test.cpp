@@ -39,6 +39,11 @@ struct Case {
     QStringList expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ChangeRecords : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ChangeRecords, KeyAndFieldsOfEachFileKind)
