@@ -1,14 +1,9 @@
-#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <future>
-#include <vector>
 
 #include <signal.h>
 
-#include <QDir>
-#include <QHash>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -25,7 +20,6 @@
 #include "shell/app_state.h"
 #include "shell/connection.h"
 #include "shell/site.h"
-#include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -192,60 +186,20 @@ private:
     struct sigaction m_terminate {};
 };
 
-// Per product file the products added, removed and changed against the file it
-// replaced; with --changes, the list itself. nullopt to go on.
-std::optional<int> reportChanges(const QList<std::pair<QString, std::optional<exporting::FileSnapshot>>>& before,
-                                 const QString& root, const QStringList& written, const QString& changesFile,
-                                 CommandContext& context)
+// Per file that lists products the products added, removed and changed against the
+// file it replaced; with --changes, the list itself. nullopt to go on.
+std::optional<int> reportChanges(exporting::ChangeList changes, const QString& changesFile, CommandContext& context)
 {
-    QStringList files;
-    std::vector<std::future<QList<exporting::ProductChange>>> compared; // the files side by side
-    for (const auto& [file, snapshot] : before) {
-        const QString path = QDir::cleanPath(root + u'/' + file);
-        const bool replaced = std::any_of(written.cbegin(), written.cend(),
-                                          [&](const QString& w) { return QDir::cleanPath(w) == path; });
-        if (!replaced)
-            continue;
-        files.append(file);
-        compared.push_back(std::async(std::launch::async, [&snapshot, path, file] {
-            return exporting::compareFile(snapshot, path, file);
-        }));
-    }
-    QList<exporting::ProductChange> changes;
-    for (auto& c : compared)
-        changes += c.get();
-    if (files.isEmpty())
-        return std::nullopt;
-    for (const QString& line : exporting::changeSummary(files, changes))
+    for (const QString& line : exporting::changeSummary(changes))
         printLine(stderr, line);
-    if (changesFile.isEmpty())
+    if (changesFile.isEmpty() || changes.files.isEmpty())
         return std::nullopt;
-    // The SKU (serial/maker) back to the product's id; a product gone from the catalogue has none.
-    QHash<QString, QString> ids;
-    QStringList serials;
-    for (const exporting::ProductChange& c : std::as_const(changes))
-        serials.append(c.key.section(u'/', 0, 0));
-    serials.removeDuplicates();
     // The run's session belongs to the run; the look-up takes one of its own.
     const std::unique_ptr<shell::Connection> session = context.connection->openWorkingConnection();
-    shell::Query query(*session);
-    for (qsizetype start = 0; start < serials.size(); start += 500) {
-        const QString sql = u"SELECT id, sorszam, gyarto FROM laptop_adatbazis WHERE sorszam IN ("_s
-            + shell::sqlQuoteList(serials.mid(start, 500)) + u");"_s;
-        if (!shell::RunQuery(*context.io, query, sql))
-            return int(DatabaseError);
-        while (query.next())
-            ids.insert(query.text(1) + u'/' + query.text(2), query.text(0));
-    }
-    const auto field = [](QString text) -> QString { return u'"' + text.replace(u'"', u"\"\""_s) + u'"'; };
-    QByteArray bytes = "product id,sku,file,change,fields\r\n";
-    for (const exporting::ProductChange& c : std::as_const(changes))
-        bytes += (QStringList{ids.value(c.key), field(c.key), field(c.file), exporting::changeKindText(c.kind),
-                              field(c.fields.join(u';'))}
-                      .join(u',')
-                  + u"\r\n"_s)
-                     .toUtf8();
+    if (!exporting::resolveProductIds(*context.io, *session, changes.changes))
+        return int(DatabaseError);
     QSaveFile out(changesFile);
+    const QByteArray bytes = exporting::changeListCsv(changes.changes);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0 || !out.commit())
         return fail(DatabaseError, u"cannot write "_s + changesFile + u": "_s + out.errorString());
     return std::nullopt;
@@ -297,21 +251,6 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
     const QString root =
         arguments.out.isEmpty() ? shell::appState().applicationpath + u"export"_s : arguments.out;
 
-    // The product files as they are before the run, to tell what it changes.
-    QList<std::pair<QString, std::optional<exporting::FileSnapshot>>> before;
-    {
-        std::vector<std::future<std::optional<exporting::FileSnapshot>>> reads; // side by side
-        for (const QString& site : arguments.sites) {
-            for (const QString& name : {u"products.csv"_s, u"no_adatlap_products.csv"_s}) {
-                const QString path = root + u'/' + site + u'/' + name;
-                reads.push_back(std::async(std::launch::async, [path] { return exporting::FileSnapshot::read(path); }));
-                before.append({site + u'/' + name, std::nullopt});
-            }
-        }
-        for (size_t i = 0; i < reads.size(); ++i)
-            before[qsizetype(i)].second = reads[i].get();
-    }
-
     ExportTerminal io(*context.io);
     exporting::ExportDriver driver(*context.connection, io, options, root);
     driver.setSiteStarted([](const QString& site) { printLine(stderr, u"Site "_s + site.toUpper() + u':'); });
@@ -345,7 +284,7 @@ int runExport(const ExportArguments& arguments, CommandContext& context)
         printLine(stderr, line);
     for (const QString& problem : outcome.report.problems)
         printLine(stderr, problem);
-    if (const std::optional<int> failed = reportChanges(before, root, outcome.written, arguments.changes, context))
+    if (const std::optional<int> failed = reportChanges(std::move(outcome.changes), arguments.changes, context))
         return *failed;
     for (const QString& path : outcome.written)
         printLine(stdout, path);
@@ -428,9 +367,9 @@ const CommandRegistration exportCommand(Command{
     u"                       ticks do; feeds are read back and checked (a failed check keeps the\n"
     u"                       previous feed and exits 4); --converter names the program that converts\n"
     u"                       olcsobbat.xlsx (default: VARNOKA_CONVERTER, else beside the program);\n"
-    u"                       the summary ends with the products each product file added, removed and\n"
-    u"                       changed against the file it replaced; --changes writes that list as CSV\n"
-    u"                       (product id, sku, file, change, fields)"_s,
+    u"                       the summary ends with the products each product file and feed added,\n"
+    u"                       removed and changed against the file it replaced; --changes writes that\n"
+    u"                       list as CSV (product id, key, file, change, fields)"_s,
     true,
     parseThenRun<ExportArguments>(parseExport, runExport),
 });

@@ -1,10 +1,22 @@
 #include "export/change_list.h"
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
-#include <QByteArrayView>
-#include <QFile>
-#include <QSet>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QIODevice>
+#include <QThread>
+
+#include "common/text.h"
+#include "export/change_records.h"
+#include "export/export_texts.h"
+#include "shell/connection.h"
+#include "shell/interaction.h"
+#include "shell/sql_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,114 +24,23 @@ namespace exporting {
 
 namespace {
 
-// Reads a file line by line (CR LF or LF) in large pieces, without holding it; each
-// line is given as bytes, valid until the next.
-template <typename Visit>
-bool forEachLine(const QString& path, Visit visit)
+// The serial a key starts with: up to its first "/" or "-".
+QString serialOf(const QString& key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    constexpr qint64 piece = 4 * 1024 * 1024;
-    QByteArray pending;
-    QByteArray buffer(piece, Qt::Uninitialized);
-    const auto give = [&visit](QByteArrayView line) {
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        visit(line);
-    };
-    for (;;) {
-        const qint64 got = file.read(buffer.data(), piece);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        QByteArrayView data(buffer.constData(), got);
-        qsizetype start = 0;
-        for (;;) {
-            const qsizetype end = data.indexOf('\n', start);
-            if (end < 0)
-                break;
-            if (pending.isEmpty()) {
-                give(data.sliced(start, end - start));
-            } else {
-                pending.append(data.sliced(start, end - start));
-                give(pending);
-                pending.clear();
-            }
-            start = end + 1;
-        }
-        pending.append(data.sliced(start));
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (key.at(i) == u'/' || key.at(i) == u'-')
+            return key.first(i);
     }
-    if (!pending.isEmpty())
-        give(pending);
-    return true;
+    return key;
 }
 
-// The fields of a storefront line, as bytes: "~a~,~b~" gives a and b (the shop's
-// importer knows no escape, so "~,~" always separates two fields).
-QList<QByteArrayView> fieldsOf(QByteArrayView line)
+// A key as the tracking value writes a SKU: lower case A-Z, "/" as "-".
+QString machineForm(const QString& text)
 {
-    if (line.startsWith('~'))
-        line = line.sliced(1);
-    if (line.endsWith('~'))
-        line.chop(1);
-    QList<QByteArrayView> fields;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = line.indexOf("~,~", start);
-        if (end < 0) {
-            fields.append(line.sliced(start));
-            return fields;
-        }
-        fields.append(line.sliced(start, end - start));
-        start = end + 3;
-    }
-}
-
-std::vector<size_t> fieldHashes(const QList<QByteArrayView>& fields)
-{
-    std::vector<size_t> hashes;
-    hashes.reserve(size_t(fields.size()));
-    for (const QByteArrayView f : fields)
-        hashes.push_back(qHash(f, size_t(0x9e3779b97f4a7c15ULL)));
-    return hashes;
-}
-
-QStringList texts(const QList<QByteArrayView>& fields)
-{
-    QStringList out;
-    out.reserve(fields.size());
-    for (const QByteArrayView f : fields)
-        out.append(QString::fromUtf8(f));
-    return out;
+    return common::asciiLower(text).replace(u'/', u'-');
 }
 
 } // namespace
-
-struct ChangeComparison {
-    static const QHash<QString, std::vector<size_t>>& lines(const FileSnapshot& s) { return s.m_lines; }
-    static QHash<QString, std::vector<size_t>>& lines(FileSnapshot& s) { return s.m_lines; }
-    static QStringList& header(FileSnapshot& s) { return s.m_header; }
-};
-
-std::optional<FileSnapshot> FileSnapshot::read(const QString& path)
-{
-    FileSnapshot snapshot;
-    bool first = true;
-    const bool read = forEachLine(path, [&](QByteArrayView line) {
-        const QList<QByteArrayView> fields = fieldsOf(line);
-        if (first) {
-            snapshot.m_header = texts(fields);
-            first = false;
-        } else if (!line.isEmpty()) {
-            snapshot.m_lines.insert(QString::fromUtf8(fields.first()), fieldHashes(fields));
-        }
-    });
-    if (!read)
-        return std::nullopt;
-    return snapshot;
-}
 
 QString changeKindText(ProductChange::Kind kind)
 {
@@ -134,68 +55,169 @@ QString changeKindText(ProductChange::Kind kind)
     return u"changed"_s;
 }
 
-QList<ProductChange> compareFile(const std::optional<FileSnapshot>& before, const QString& path,
-                                 const QString& file)
+QStringList changeSummary(const ChangeList& list)
 {
-    QList<ProductChange> changes;
-    QSet<QString> seen;
-    QStringList header;
-    bool first = true;
-    forEachLine(path, [&](QByteArrayView line) {
-        const QList<QByteArrayView> fields = fieldsOf(line);
-        if (first) {
-            header = texts(fields);
-            first = false;
-            return;
+    QStringList lines;
+    if (list.changes.isEmpty() && !list.files.isEmpty()) {
+        lines.append(u"No product changed in the files this run replaced."_s);
+    } else {
+        for (const QString& file : list.files) {
+            int counts[3] = {0, 0, 0};
+            for (const ProductChange& c : list.changes) {
+                if (c.file == file)
+                    ++counts[int(c.kind)];
+            }
+            lines.append(file + u": "_s + QString::number(counts[0]) + u" added, "_s + QString::number(counts[1])
+                         + u" removed, "_s + QString::number(counts[2]) + u" changed"_s);
         }
-        if (line.isEmpty())
-            return;
-        const QString key = QString::fromUtf8(fields.first());
-        seen.insert(key);
-        const auto old = before ? ChangeComparison::lines(*before).constFind(key)
-                                : QHash<QString, std::vector<size_t>>::const_iterator();
-        if (!before || old == ChangeComparison::lines(*before).cend()) {
-            changes.append({key, file, ProductChange::Kind::Added, {}});
-            return;
-        }
-        const std::vector<size_t> now = fieldHashes(fields);
-        if (now == *old)
-            return;
-        QStringList differing;
-        for (size_t i = 0; i < std::max(now.size(), old->size()); ++i) {
-            if (i >= now.size() || i >= old->size() || now[i] != (*old)[i])
-                differing.append(header.value(qsizetype(i), u"field "_s + QString::number(i + 1)));
-        }
-        changes.append({key, file, ProductChange::Kind::Changed, differing});
-    });
-    if (before) {
-        QStringList removed;
-        for (auto it = ChangeComparison::lines(*before).cbegin(); it != ChangeComparison::lines(*before).cend(); ++it) {
-            if (!seen.contains(it.key()))
-                removed.append(it.key());
-        }
-        removed.sort();
-        for (const QString& key : std::as_const(removed))
-            changes.append({key, file, ProductChange::Kind::Removed, {}});
     }
-    return changes;
+    lines.append(list.failures);
+    return lines;
 }
 
-QStringList changeSummary(const QStringList& files, const QList<ProductChange>& changes)
+ChangeList compareReplaced(std::vector<ReplacedFile>& files, const std::function<void()>& waiting,
+                           const std::function<void(const QString& file)>& done)
 {
-    if (changes.isEmpty())
-        return {u"No product changed in the files this run replaced."_s};
-    QStringList lines;
-    for (const QString& file : files) {
-        int counts[3] = {0, 0, 0};
-        for (const ProductChange& c : changes) {
-            if (c.file == file)
-                ++counts[int(c.kind)];
+    std::vector<QList<ProductChange>> found(files.size());
+    std::vector<QString> failed(files.size());
+    std::vector<std::atomic<bool>> finished(files.size());
+    std::atomic<size_t> next = 0;
+    std::atomic<size_t> count = 0;
+    const auto compareSome = [&] {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            ReplacedFile& f = files[i];
+            try {
+                found[i] = compareRecords(*f.layout, f.previous.get(), *f.placed, f.file);
+            } catch (const std::exception& error) {
+                failed[i] = f.file + u": not compared: "_s + QString::fromLocal8Bit(error.what());
+            }
+            f.previous.reset(); // the files are let go as soon as they are read
+            f.placed.reset();
+            finished[i].store(true);
+            ++count;
         }
-        lines.append(file + u": "_s + QString::number(counts[0]) + u" added, "_s + QString::number(counts[1])
-                     + u" removed, "_s + QString::number(counts[2]) + u" changed"_s);
+    };
+    size_t told = 0;
+    const auto tell = [&] {
+        // done() in the files' order, for each one finished so far.
+        while (told < files.size() && finished[told].load()) {
+            if (done)
+                done(files[told].file);
+            ++told;
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const size_t threads = std::min<size_t>(files.size(), size_t(std::max(1, QThread::idealThreadCount())));
+        try {
+            for (size_t t = 0; t < threads; ++t)
+                helpers.emplace_back(compareSome);
+        } catch (const std::system_error&) {
+            // Fewer threads, or none: this thread compares what is left.
+        }
+        if (helpers.empty())
+            compareSome();
+        while (count.load() < files.size()) {
+            tell();
+            if (waiting)
+                waiting();
+            QThread::msleep(10);
+        }
     }
-    return lines;
+    tell();
+    ChangeList list;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!failed[i].isEmpty()) {
+            list.failures.append(failed[i]);
+            continue;
+        }
+        list.files.append(files[i].file);
+        list.changes.append(found[i]);
+    }
+    return list;
+}
+
+bool comparesChanges(const QString& path)
+{
+    return changeLayoutOf(QFileInfo(path).fileName()) != nullptr;
+}
+
+ChangeList compareRunFiles(std::vector<ExportFiles::Replaced> replaced, const QString& root,
+                           const QStringList& sites, shell::Interaction& io)
+{
+    if (replaced.empty())
+        return {};
+    const QDir folder(root);
+    const auto rank = [&](const ExportFiles::Replaced& r) {
+        const QString file = folder.relativeFilePath(r.target);
+        const ChangeLayout* layout = changeLayoutOf(QFileInfo(file).fileName());
+        return std::pair{sites.indexOf(file.section(u'/', 0, 0)), layout - changeLayouts().constData()};
+    };
+    std::stable_sort(replaced.begin(), replaced.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+    std::vector<ReplacedFile> files;
+    for (ExportFiles::Replaced& r : replaced) {
+        const QString file = folder.relativeFilePath(r.target);
+        files.push_back({file, changeLayoutOf(QFileInfo(file).fileName()), std::move(r.previous), std::move(r.placed)});
+    }
+    const std::unique_ptr<shell::Progress> progress = io.progress(texts::changesCaption);
+    progress->setRange(0, int(files.size()));
+    progress->log(texts::comparingFiles(files.size()));
+    int done = 0;
+    ChangeList list = compareReplaced(
+        files, [&io] { io.pump(); },
+        [&](const QString& file) {
+            progress->setValue(++done);
+            progress->log(file + u": compared"_s);
+        });
+    for (const QString& line : changeSummary(list))
+        progress->log(line);
+    io.pump(); // the window shows the summary before it closes
+    return list;
+}
+
+bool resolveProductIds(shell::Interaction& io, shell::Connection& connection, QList<ProductChange>& changes)
+{
+    QStringList serials;
+    for (const ProductChange& c : std::as_const(changes))
+        serials.append(serialOf(c.key));
+    serials.removeDuplicates();
+    // Per serial its products, newest first, each as its SKU's machine form.
+    QHash<QString, QList<std::pair<QString, QString>>> products;
+    shell::Query query(connection);
+    for (qsizetype start = 0; start < serials.size(); start += 1000) {
+        const QString sql = u"SELECT id, sorszam, gyarto FROM laptop_adatbazis WHERE sorszam IN ("_s
+            + shell::sqlQuoteList(serials.mid(start, 1000)) + u") ORDER BY id DESC;"_s;
+        if (!shell::RunQuery(io, query, sql))
+            return false;
+        while (query.next())
+            products[query.text(1)].append({machineForm(query.text(1) + u'/' + query.text(2)), query.text(0)});
+    }
+    for (ProductChange& c : changes) {
+        const QString key = machineForm(c.key);
+        // The whole key, the SKU and a blank before what a feed adds (Grando's type), or
+        // the serial alone (Grando's AKC products).
+        const QString serial = serialOf(c.key);
+        for (const auto& [sku, id] : products.value(serial)) {
+            if (key == sku || key.startsWith(sku + u' ') || c.key == serial) {
+                c.productId = id;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+QByteArray changeListCsv(const QList<ProductChange>& changes)
+{
+    const auto field = [](QString text) -> QString { return u'"' + text.replace(u'"', u"\"\""_s) + u'"'; };
+    QByteArray bytes = "product id,key,file,change,fields\r\n";
+    for (const ProductChange& c : changes)
+        bytes += (QStringList{c.productId, field(c.key), field(c.file), changeKindText(c.kind),
+                              field(c.fields.join(u';'))}
+                      .join(u',')
+                  + u"\r\n"_s)
+                     .toUtf8();
+    return bytes;
 }
 
 } // namespace exporting

@@ -1,46 +1,79 @@
 #pragma once
 
-#include <optional>
+#include <functional>
+#include <memory>
 #include <vector>
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// What an export changes in the shops' product files: each file is read before the run
-// (a key and a hash per field for each line, not the lines themselves) and compared
-// with the file that replaced it, line by line, by the line's first field (the SKU).
+#include "export/export_files.h"
+
+class QIODevice;
+
+namespace shell {
+class Connection;
+class Interaction;
+} // namespace shell
+
+// What an export changed in the files that list products (the shops' product files and
+// the feeds): each file the run replaced is compared with the file it replaced, product
+// by product, by the key the file carries for a product (change_records.h).
 namespace exporting {
 
-class FileSnapshot {
-public:
-    // nullopt when the file is not there (every line of the new one is then added).
-    static std::optional<FileSnapshot> read(const QString& path);
-    const QStringList& header() const { return m_header; }
-
-private:
-    friend struct ChangeComparison;
-    QStringList m_header;
-    QHash<QString, std::vector<size_t>> m_lines; // key -> hash of each field
-};
+struct ChangeLayout;
 
 struct ProductChange {
     enum class Kind { Added, Removed, Changed };
-    QString key;       // the line's first field: the product's SKU
-    QString file;      // as the summary names it: "hu/products.csv"
+    QString key;        // the file's key of the product: its SKU, feed id or page's tracking value
+    QString file;       // as the summary names it: "hu/products.csv"
     Kind kind = Kind::Changed;
-    QStringList fields; // changed: the header's names of the fields that differ
+    QStringList fields; // changed: the names of the fields (columns, child elements) that differ
+    QString productId;  // set by resolveProductIds(); empty: not known (no longer in the catalogue)
 };
 
 QString changeKindText(ProductChange::Kind kind);
 
-// The new file at path against the snapshot of the one it replaced (none: all added).
-QList<ProductChange> compareFile(const std::optional<FileSnapshot>& before, const QString& path,
-                                 const QString& file);
+struct ChangeList {
+    QStringList files;            // the files compared, in the summary's order
+    QList<ProductChange> changes; // file by file, in that order
+    QStringList failures;         // files that could not be compared, and why
+};
 
 // Per file "FILE: N added, N removed, N changed" (files listed in order), or one line
-// saying the run changed nothing.
-QStringList changeSummary(const QStringList& files, const QList<ProductChange>& changes);
+// saying the run changed nothing; then the files that could not be compared. Nothing
+// when no file was compared.
+QStringList changeSummary(const ChangeList& list);
+
+// A file the run put into place, opened with the one it replaced before that one went.
+struct ReplacedFile {
+    QString file; // "hu/products.csv"
+    const ChangeLayout* layout = nullptr;
+    std::unique_ptr<QIODevice> previous; // null: the file is new
+    std::unique_ptr<QIODevice> placed;
+};
+
+// Compares the files side by side on helper threads; waiting is called on the calling
+// thread every 10 ms or so until they are done (a window keeps going), and done(file)
+// there as each file is compared.
+ChangeList compareReplaced(std::vector<ReplacedFile>& files, const std::function<void()>& waiting = {},
+                           const std::function<void(const QString& file)>& done = {});
+
+// Whether the file at path lists products that are compared (told by its name).
+bool comparesChanges(const QString& path);
+
+// The files a run put into place (ExportFiles::takeReplaced) against those they
+// replaced, in the order of the sites, then of changeLayouts(); root: the export folder.
+// A progress window tells the files as they are compared, then the summary.
+ChangeList compareRunFiles(std::vector<ExportFiles::Replaced> replaced, const QString& root,
+                           const QStringList& sites, shell::Interaction& io);
+
+// Sets each change's product id: the catalogue's product whose serial and maker start
+// its key, or whose serial is the whole key (the newest one of them). False when a statement failed (told).
+bool resolveProductIds(shell::Interaction& io, shell::Connection& connection, QList<ProductChange>& changes);
+
+// The list as CSV (UTF-8, CR LF): "product id,key,file,change,fields", the fields joined by ";".
+QByteArray changeListCsv(const QList<ProductChange>& changes);
 
 } // namespace exporting

@@ -582,6 +582,7 @@ bool ExportDriver::Run::commit()
         told = true;
         m_io.pump();
     });
+    m_files.setKeepReplaced(comparesChanges);
     m_outcome.filesOk = m_files.commit();
     m_io.stopCancelling(); // files may be in place: the converter and the markers follow
     m_outcome.written = m_files.written();
@@ -599,6 +600,7 @@ bool ExportDriver::Run::commit()
         m_files.runPlacedSteps();
         if (feedFailures.size() > before)
             m_io.message(GenerateOutputMessageFromList(feedFailures.mid(before)));
+        m_outcome.changes = compareRunFiles(m_files.takeReplaced(), m_driver.m_root, options().sites(), m_io);
     }
     return m_outcome.filesOk;
 }

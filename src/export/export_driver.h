@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "export/change_list.h"
 #include "export/exporter.h"
 #include "textgen/description.h"
 
@@ -120,6 +121,9 @@ struct ExportOutcome {
     qsizetype grandoOnly = 0;  // marked or listed products left out: their serial keeps them for Grando
     QList<SiteSummary> sites;  // in the order hu, sk, cz
     QStringList notes;         // feeds ticked but not written, and why
+    // The products each replaced file that lists them added, removed and changed
+    // against the file it replaced (no file compared: the set was not written).
+    ChangeList changes;
 };
 
 // The run told in a few lines: per site the folder, the products each file got and

@@ -517,6 +517,19 @@ bool ExportFiles::replaceAll(const QStringList& targets)
         QFile::remove(journalPath(m_root));
         return false;
     }
+    if (m_keepReplaced) {
+        for (const QString& target : targets) {
+            if (!m_keepReplaced(target))
+                continue;
+            Replaced kept{target, nullptr, std::make_unique<QFile>(target)};
+            if (stepped.contains(target))
+                kept.previous = std::make_unique<QFile>(backupPath(target));
+            // A file that cannot be opened is not compared; the set is in place all the same.
+            if (kept.placed->open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+                && (!kept.previous || kept.previous->open(QIODevice::ReadOnly | QIODevice::Unbuffered)))
+                m_replaced.push_back(std::move(kept));
+        }
+    }
     for (const QString& target : stepped)
         QFile::remove(backupPath(target));
     QFile::remove(journalPath(m_root));

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,18 @@ public:
     // Work on a file once it is in place (a converter); run by runPlacedSteps().
     void whenPlaced(const QString& language, const QString& name, std::function<void(const QString& path)> step);
     void runPlacedSteps();
+
+    // The files a commit replaces that are to be read once it is done (the change list):
+    // keep(target) says which. Each new file and the one it replaced are opened before
+    // the previous one goes, so they are read after the commit, outside the folder's
+    // lock, as the very files of the set (an open file stays readable once it is gone).
+    struct Replaced {
+        QString target;
+        std::unique_ptr<QFile> previous; // null: there was none
+        std::unique_ptr<QFile> placed;
+    };
+    void setKeepReplaced(std::function<bool(const QString& target)> keep) { m_keepReplaced = std::move(keep); }
+    std::vector<Replaced> takeReplaced() { return std::exchange(m_replaced, {}); }
 
     // Puts every file into place, all or none. False when any file failed to be
     // written or renamed (the failures are in errors()); every previous file is then
@@ -141,6 +154,8 @@ private:
     QStringList m_written;
     QStringList m_checkFailures;
     std::vector<std::pair<QString, std::function<void(const QString&)>>> m_placedSteps;
+    std::function<bool(const QString&)> m_keepReplaced;
+    std::vector<Replaced> m_replaced;
 };
 
 } // namespace exporting

@@ -30,6 +30,12 @@ inline const QString cancelled = u"The export was cancelled: no file was replace
 // The run's files are made and wait for another run's to go into the same folder first.
 inline const QString waitingCaption = u"Waiting for another export..."_s;
 inline const QString waitingForOtherRun = u"Waiting: another export is putting its files into "_s;
+// The run's files compared with those they replaced (the change list).
+inline const QString changesCaption = u"Export changes"_s;
+inline QString comparingFiles(size_t files)
+{
+    return u"Comparing "_s + QString::number(files) + u" file(s) with the files they replaced..."_s;
+}
 
 // Marked ids whose product no longer exists.
 inline QString markedWithoutProduct(const QStringList& ids)

@@ -26,12 +26,9 @@ QString vateraField(const QString& value)
     return field;
 }
 
-VateraLine Generate_Vatera_line(LineSources& sources, const QString& id, const QString& site,
-                                const QString& currentPrice)
+const QStringList& vateraColumns()
 {
-    model::CatalogueReader& reader = sources.reader;
-    const QString price = Generate_Grando_AddPercent(2, Generate_Grando_AddPercent(4, currentPrice));
-    const QString names[vateraFieldCount - 1] = {
+    static const QStringList columns{
         u"vatera_azonosito"_s,
         u"termek_megnevezese"_s,
         u"alcim"_s,
@@ -62,7 +59,17 @@ VateraLine Generate_Vatera_line(LineSources& sources, const QString& id, const Q
         u"kepek6"_s,
         u"kepek7"_s,
         u"kepek8"_s,
+        u"leiras"_s,
     };
+    return columns;
+}
+
+VateraLine Generate_Vatera_line(LineSources& sources, const QString& id, const QString& site,
+                                const QString& currentPrice)
+{
+    model::CatalogueReader& reader = sources.reader;
+    const QString price = Generate_Grando_AddPercent(2, Generate_Grando_AddPercent(4, currentPrice));
+    const QStringList& names = vateraColumns();
     const QStringList values{
         u"7937228"_s,
         Generate_Grando_name(sources, id, site),
@@ -99,7 +106,7 @@ VateraLine Generate_Vatera_line(LineSources& sources, const QString& id, const Q
     for (int i = 0; i < vateraFieldCount - 1; ++i) {
         const QString field = vateraField(values.at(i));
         if (field != values.at(i))
-            line.notes.append(u"field "_s + QString::number(i + 1) + u" ("_s + names[i]
+            line.notes.append(u"field "_s + QString::number(i + 1) + u" ("_s + names.at(i)
                               + u") held \";\" or a line break; written as \""_s + field + u'"');
         line.fields.append(field);
     }

@@ -11,6 +11,9 @@ struct LineSources;
 
 constexpr int vateraFieldCount = 31;
 
+// The names of the 31 fields, in their order (the file itself has no header line).
+const QStringList& vateraColumns();
+
 struct VateraLine {
     QStringList fields;
     // Fields whose ";" or line breaks had to go, so that the fields cannot shift (and a

@@ -399,7 +399,7 @@ TEST_F(ExportCommandTest, ChangesAgainstThePreviousFilesAreSummarisedAndListed)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << changed.exitCode << changed.err.toStdString();
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines.at(0), u"product id,sku,file,change,fields"_s);
+    EXPECT_EQ(lines.at(0), u"product id,key,file,change,fields"_s);
     EXPECT_TRUE(lines.at(1).startsWith(u"3,\"11129/HP\",\"hu/products.csv\",changed,\"name;"_s))
         << lines.at(1).toStdString();
     EXPECT_TRUE(lines.at(2).startsWith(u"3,\"11129/HP\",\"hu/no_adatlap_products.csv\",changed,\"name;"_s));

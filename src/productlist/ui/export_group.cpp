@@ -102,6 +102,11 @@ void ExportGroup::run(exporting::ExportCommand command)
         if (!report.isEmpty() && !outcome.report.problems.isEmpty())
             report.append(QString());
         report.append(outcome.report.problems);
+        // Then what the run changed in the files that list products.
+        const QStringList changes = exporting::changeSummary(outcome.changes);
+        if (!report.isEmpty() && !changes.isEmpty())
+            report.append(QString());
+        report.append(changes);
         if (!report.isEmpty())
             io().message(exporting::GenerateOutputMessageFromList(report));
     });

@@ -56,6 +56,10 @@ public:
                 QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
                 cancelPressed = true;
             }
+            // The window that compares the run's files with those they replaced, as last seen.
+            if (progress && progress->isVisible()
+                && !progress->lines().filter(QRegularExpression(u"^Comparing \\d+ file"_s)).isEmpty())
+                changeLines = progress->lines();
             if (!progress || !progress->isVisible() || progress->lines().size() < 4 || !shot.isNull())
                 continue;
             caption = progress->windowTitle();
@@ -74,6 +78,7 @@ public:
     bool commandsOpenDuringExport = false;
     QString caption;
     QStringList lines;
+    QStringList changeLines;
     int gauge = -1;
     bool maximized = false;
     QImage shot;
@@ -294,6 +299,36 @@ TEST_F(MainWindowExportTest, CancelInTheProgressWindowReplacesNoFile)
     EXPECT_EQ(QDir(dir.filePath(u"export"_s)).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(option(u"Export All Items"_s)->isEnabled());
     EXPECT_TRUE(window->background().statusTimer()->isActive());
+}
+
+// The run ends with what it changed in the files it replaced, per file: in its progress
+// window and at the end of its report; a run that changed nothing says so.
+TEST_F(MainWindowExportTest, ExportEndsWithWhatItChangedInTheFilesItReplaced)
+{
+    option(u"Export To Sites/SOLVARIS"_s)->trigger(); // HU only
+    const auto exportListed = [&] {
+        io.clear();
+        io.changeLines.clear();
+        io.answerConfirm(true);
+        option(u"Export Only Listed Items"_s)->trigger();
+        const QStringList messages = io.transcript().filter(QRegularExpression(u"^message: "_s));
+        return messages.isEmpty() ? QString() : messages.last();
+    };
+    qsizetype products = 0;
+    for (int row = 0; row < window->model()->rowCount(); ++row)
+        products += window->model()->text(row, u"sorszam"_s).contains(u"AKC"_s) ? 0 : 1;
+    const QString added = u"hu/products.csv: "_s + QString::number(products) + u" added, 0 removed, 0 changed"_s;
+
+    const QString first = exportListed();
+    EXPECT_TRUE(first.endsWith(u"\r\r"_s + added)) << first.toStdString();
+    ASSERT_FALSE(io.changeLines.isEmpty());
+    EXPECT_EQ(io.changeLines.first(), added); // the newest line on top
+
+    const QString second = exportListed();
+    const QString nothing = u"No product changed in the files this run replaced."_s;
+    EXPECT_TRUE(second.endsWith(u"\r\r"_s + nothing)) << second.toStdString();
+    ASSERT_FALSE(io.changeLines.isEmpty());
+    EXPECT_EQ(io.changeLines.first(), nothing);
 }
 
 } // namespace
