@@ -22,6 +22,7 @@
 
 #include "productlist/product_table_model.h"
 #include "productlist/ui/filter_panel.h"
+#include "productlist/ui/filter_commands.h"
 #include "productlist/ui/main_window.h"
 #include "shell/ui/qt_interaction.h"
 
@@ -88,15 +89,15 @@ int main(int argc, char* argv[])
     heart.stop();
     window.show();
 
-    productlist::FilterPanel* panel = window.filterPanel();
-    window.toggleFilterPanel();
+    productlist::FilterPanel* panel = window.filters().panel();
+    window.filters().toggle();
     for (int facet : {4, 38, 11}) // maker, published, memory: every value checked
         panel->toggleFacet(facet);
     panel->checkList(4)->setAllChecked(false);
     for (int row = 0; row < std::min(3, panel->checkList(4)->rowCount()); ++row)
         panel->checkList(4)->setChecked(row, true);
     t.restart();
-    window.applyFilters();
+    window.filters().apply();
     (void)window.grid()->viewport()->grab();
     std::printf("apply a three-facet filter:         %6lld ms to the first screen (%d rows)\n", t.elapsed(),
                 window.model()->rowCount());

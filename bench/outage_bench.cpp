@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "productlist/ui/main_window.h"
+#include "productlist/ui/status_bar_side.h"
 #include "shell/terminal_interaction.h"
 
 int main(int argc, char* argv[])
@@ -56,7 +57,7 @@ int main(int argc, char* argv[])
         ++second;
         std::printf("%2d s  longest pause %5lld ms  %-13s  %s\n", second, longest,
                     window.windowTitle().contains(QStringLiteral("Connected")) ? "connected" : "not connected",
-                    qPrintable(window.statusPanel(0)->text()));
+                    qPrintable(window.statusBarSide().panel(0)->text()));
         std::fflush(stdout);
         longest = 0;
         if (second == 30)

@@ -8,6 +8,7 @@
 
 #include "editing/temporary_ids.h"
 #include "productlist/ui/main_window.h"
+#include "productlist/ui/status_bar_side.h"
 #include "shell/app_state.h"
 #include "shell/sql_text.h"
 #include "shell/version.h"
@@ -159,8 +160,8 @@ TEST(MainWindowLayoutTest, HasItsAreasAndElevenStatusPanels)
     EXPECT_NE(window.findChild<QToolBar*>(u"toolBar"_s), nullptr);
     EXPECT_NE(window.findChild<QTableView*>(u"productGrid"_s), nullptr);
     EXPECT_NE(window.findChild<QWidget*>(u"bottomPanel"_s), nullptr);
-    for (int i = 0; i < productlist::MainWindow::statusPanelCount; ++i)
-        EXPECT_EQ(window.statusPanel(i)->minimumWidth(), i == 0 ? 100 : 50);
+    for (int i = 0; i < productlist::StatusBarSide::panelCount; ++i)
+        EXPECT_EQ(window.statusBarSide().panel(i)->minimumWidth(), i == 0 ? 100 : 50);
     EXPECT_EQ(window.statusBar()->findChildren<QLabel*>().size(), 11);
 }
 

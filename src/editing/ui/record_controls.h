@@ -11,10 +11,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
+class QWidget;
 
 namespace editing {
 
-// The record window's named controls, built by the window and read by its parts.
+// The record window's named controls, built by RecordWindowBuilder and read by the
+// window and its parts (and by tests, through RecordWindow::controls()).
 struct RecordControls {
     QLabel* idLabel = nullptr;
     QLabel* priceLabel = nullptr;
@@ -31,7 +34,15 @@ struct RecordControls {
     QRadioButton* saleRadio = nullptr;
     QComboBox* descriptionSiteBox = nullptr;
     QComboBox* descriptionTypeBox = nullptr;
+    // Holds everything but Save and Close, which stay in view below it.
+    QScrollArea* scrollArea = nullptr;
+    QWidget* content = nullptr; // the scrolled part
 
+    QComboBox* box(const QString& field) const { return boxes.value(field); }
+    QLineEdit* edit(const QString& field) const { return edits.value(field); }
+    QCheckBox* check(const QString& field) const { return checks.value(field); }
+    QPushButton* button(const QString& name) const { return buttons.value(name); }
+    QComboBox* levelBox(int level) const { return levelBoxes.at(std::size_t(level)); }
     // A site's edit of tobbletnyeresegek, kedvezmenyek or fix_ar (site 0 HU, 1 SK, 2 CZ).
     QLineEdit* siteEdit(const QString& group, int site) const;
 };

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QUrl>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -19,14 +20,13 @@
 #include "common/text.h"
 #include "common/text_ci.h"
 #include "editing/combo_helpers.h"
-#include "editing/component_editors.h"
 #include "editing/ui/combo_box_glue.h"
+#include "editing/ui/record_window_builder.h"
 #include "editing/ui/record_window_tables.h"
 #include "shell/app_state.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/ui/hover_emphasis.h"
-#include "shell/ui/initialize_progress_window.h"
 #include "textgen/ui/translation_window.h"
 
 using namespace Qt::StringLiterals;
@@ -49,21 +49,23 @@ RecordWindow::RecordWindow(shell::Connection& mainConnection, shell::Interaction
     , m_state(state)
     , m_mode(mode)
     , m_conversionOn(shell::appState().do_parameter_convert)
-    , m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
+    m_pictureHooks.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     setObjectName(u"TForm1"_s);
     setWindowTitle(u"Record Details [item]"_s);
     setFont(QFont(u"Tahoma"_s, 8));
-    build();
+    RecordWindowBuilder builder(*this, m_ui);
+    builder.build();
     shell::HoverEmphasis::instance().install(this);
     m_connection = mainConnection.openWorkingConnection();
     if (m_connection && m_connection->isConnected())
-        openConnection();
+        builder.fillLists(*m_connection);
     else
         m_connection.reset(); // the lists stay empty; saving says so
 
     // Keeps the window's session from timing out while the user types.
     m_pingTimer = new QTimer(this);
+    m_pingTimer->setObjectName(u"pingTimer"_s);
     m_pingTimer->setInterval(pingIntervalMs);
     connect(m_pingTimer, &QTimer::timeout, this, [this] {
         m_pingTimer->stop();
@@ -75,71 +77,6 @@ RecordWindow::RecordWindow(shell::Connection& mainConnection, shell::Interaction
 }
 
 RecordWindow::~RecordWindow() = default;
-
-void RecordWindow::openConnection()
-{
-    shell::Query query(*m_connection);
-    m_ui.priceSiteBox->addItems(priceSites(query, m_io));
-    AddItemsToCBOXs();
-}
-
-void RecordWindow::AddItemsToCBOXs()
-{
-    // The captions of the progress steps, and the box each one fills.
-    struct Step {
-        QString label;
-        QString field;
-    };
-    static const QList<Step> steps{
-        {u"Státusz"_s, u"status"_s}, {u"Nagyraktár"_s, u"nagyraktar"_s}, {u"Gyártó"_s, u"gyarto"_s},
-        {u"Product Number"_s, u"product_number"_s}, {u"Típusmegnevezés"_s, u"tipusmegnevezes"_s},
-        {u"Név"_s, u"nev"_s}, {u"Típus"_s, u"tipus"_s}, {u"Processzor"_s, u"processzor"_s},
-        {u"Kijelzõ"_s, u"kijelzo"_s}, {u"Memória"_s, u"memoria"_s}, {u"Merevlemez"_s, u"merevlemez"_s},
-        {u"Grafikus kártya"_s, u"grafikus_kartya"_s}, {u"Optikai meghajtó"_s, u"optikai_meghajto"_s},
-        {u"WiFi"_s, u"wifi"_s}, {u"USB"_s, u"usb"_s}, {u"Kártyaolvasó"_s, u"kartyaolvaso"_s},
-        {u"HDMI"_s, u"hdmi"_s}, {u"VGA"_s, u"vga"_s}, {u"Webkamera"_s, u"webkamera"_s},
-        {u"e-SATA"_s, u"esata"_s}, {u"ExpressCard"_s, u"expresscard"_s}, {u"BlueTooth"_s, u"bluetooth"_s},
-        {u"LAN"_s, u"lan"_s}, {u"TV"_s, u"tv"_s}, {u"3G"_s, u"haromg"_s},
-        {u"Ujjlenyomat olvasó"_s, u"ujjlenyomatolvaso"_s}, {u"Akkumulátor"_s, u"akkumulator"_s},
-        {u"Operációs rendszer"_s, u"operacios_rendszer"_s}, {u"Különlegességek"_s, u"kulonlegessegek"_s},
-        {u"Kiegészítõk"_s, u"kiegeszitok"_s}, {u"Garancia"_s, u"garancia"_s},
-        {u"Billentyûzet"_s, u"billentyuzet"_s}, {u"Extra mezõ"_s, u"extra_mezo"_s},
-        {u"Category First LEVEL"_s, u"first"_s}, {u"Category Second LEVEL"_s, u"second"_s},
-        {u"Category Third LEVEL"_s, u"third"_s},
-    };
-    shell::InitializeProgressWindow progress(this, QSize(600, 80),
-                                             shell::InitializeProgressWindow::Placement::CentredOnOwner);
-    progress.show();
-
-    for (int step = 0; step < steps.size(); ++step) {
-        m_io.pump();
-        const Step& s = steps.at(step);
-        progress.showStep(u"Választható lista készítése: "_s + s.label, step * 100 / int(steps.size()));
-        if (step >= 33) {
-            QComboBox* box = m_ui.levelBoxes.at(std::size_t(step - 33));
-            box->clear();
-            box->addItems(step == 33 ? firstLevelChoices() : QStringList{u"Select"_s});
-            box->setCurrentIndex(0);
-            box->setEnabled(step == 33);
-            continue;
-        }
-        QComboBox* box = m_ui.boxes.value(s.field);
-        QStringList list;
-        if (s.field == u"nagyraktar"_s) {
-            GetNagyraktarList(*m_connection, list);
-        } else {
-            const QString column = columnOf(s.field);
-            list = columnList(m_lists, column);
-            const bool component = componentButton(s.field) != nullptr;
-            const bool alwaysReadable = freeTextFields().contains(s.field);
-            if (alwaysReadable || (component && m_conversionOn))
-                list = MakeListReadable(list, column, m_io);
-        }
-        list.removeAll(QString());
-        AddListItemsTo_CBOX(list, box);
-        ComboBox_AutoWidth(box);
-    }
-}
 
 void RecordWindow::showRecord()
 {
@@ -257,6 +194,23 @@ ProductRecord RecordWindow::form() const
     return form;
 }
 
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // An editable box's focus may sit in its line edit: leaving that leaves the box.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (auto* box = widget ? qobject_cast<QComboBox*>(widget->parentWidget()) : nullptr;
+            box && box->lineEdit() == widget)
+            widget = box;
+        if (widget)
+            m_exits.fieldLeft(widget);
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_ui.labels.value(u"plus"_s)) {
+        m_actions.addStatus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void RecordWindow::showEvent(QShowEvent* event)
 {
     // Sized once its rows hold their texts and styles, before the dialog centres itself.
@@ -273,7 +227,7 @@ void RecordWindow::fitToScreen()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QLayout* outer = layout();
     const QMargins margins = outer->contentsMargins();
-    const QSize content = m_content->sizeHint();
+    const QSize content = m_ui.content->sizeHint();
     QSize designed(content.width() + margins.left() + margins.right(),
                    content.height() + outer->spacing() + m_ui.buttons.value(u"save"_s)->sizeHint().height()
                        + margins.top() + margins.bottom());

@@ -33,7 +33,7 @@ void RecordWindow::saveAndClose()
         checkFreeTextTranslations(reader, current);
     }
     SaveRequest request;
-    request.mode = isNew() ? RecordMode::Add : RecordMode::Edit;
+    request.mode = m_mode == Mode::Edit ? RecordMode::Edit : RecordMode::Add;
     request.form = current;
     request.categories = m_categories.choice();
     request.temporaryId = QString::number(shell::appState().unique_id);
@@ -62,7 +62,7 @@ void RecordWindow::leave(bool ask)
         return;
     }
     // Only a new product has rows under the temporary id.
-    if (m_connection && isNew())
+    if (m_connection && m_mode != Mode::Edit)
         DeleteWithId(*m_connection, m_io, QString::number(shell::appState().unique_id));
     QDialog::reject();
 }

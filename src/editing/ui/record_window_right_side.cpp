@@ -1,4 +1,4 @@
-#include "editing/ui/record_window.h"
+#include "editing/ui/record_window_builder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "editing/ui/record_window.h"
 #include "editing/ui/record_window_tables.h"
 #include "shell/ui/hover_emphasis.h"
 
@@ -21,7 +22,7 @@ namespace editing {
 using namespace recordwindow;
 
 // The right-hand column, top to bottom.
-QWidget* RecordWindow::buildRightSide(QWidget* parent)
+QWidget* RecordWindowBuilder::buildRightSide(QWidget* parent)
 {
     auto* side = new QWidget(parent);
     auto* layout = new QVBoxLayout(side);
@@ -41,7 +42,7 @@ QWidget* RecordWindow::buildRightSide(QWidget* parent)
     return side;
 }
 
-QWidget* RecordWindow::buildFreeTexts(QWidget* side)
+QWidget* RecordWindowBuilder::buildFreeTexts(QWidget* side)
 {
     auto* more = new QGroupBox(u"További beállítások"_s, side);
     auto* moreGrid = new QGridLayout(more);
@@ -51,19 +52,20 @@ QWidget* RecordWindow::buildFreeTexts(QWidget* side)
         auto* box = new QComboBox(more);
         box->setObjectName(field + u"Box"_s);
         box->setEditable(true);
-        box->installEventFilter(this);
+        box->installEventFilter(&m_window);
         m_ui.boxes.insert(field, box);
         moreGrid->addWidget(box, i, 1);
         auto* translate = new QPushButton(u"Fordítás (0)"_s, more);
         translate->setObjectName(field + u"TranslateButton"_s);
         m_ui.buttons.insert(u"translate_"_s + field, translate);
-        connect(translate, &QPushButton::clicked, this, [this, field] { this->translate(field); });
+        QObject::connect(translate, &QPushButton::clicked, &m_window,
+                         [actions = &m_window.actions(), field] { actions->translate(field); });
         moreGrid->addWidget(translate, i, 2);
     }
     return more;
 }
 
-QWidget* RecordWindow::buildMoney(QWidget* side)
+QWidget* RecordWindowBuilder::buildMoney(QWidget* side)
 {
     auto* money = new QGroupBox(u"Pénzbeállítások"_s, side);
     auto* moneyLayout = new QHBoxLayout(money);
@@ -76,7 +78,7 @@ QWidget* RecordWindow::buildMoney(QWidget* side)
             auto* edit = new QLineEdit(box);
             edit->setObjectName(siteGroups().at(g) + u'_' + sites.at(s) + u"Edit"_s);
             edit->setMaximumWidth(80);
-            edit->installEventFilter(this);
+            edit->installEventFilter(&m_window);
             m_ui.siteEdits.at(std::size_t(g * 3 + s)) = edit;
             grid->addWidget(edit, s, 1);
         }
@@ -85,7 +87,7 @@ QWidget* RecordWindow::buildMoney(QWidget* side)
     return money;
 }
 
-QWidget* RecordWindow::buildCategoryLevels(QWidget* side)
+QWidget* RecordWindowBuilder::buildCategoryLevels(QWidget* side)
 {
     auto* cats = new QGroupBox(u" Categories "_s, side);
     auto* catGrid = new QGridLayout(cats);
@@ -96,7 +98,8 @@ QWidget* RecordWindow::buildCategoryLevels(QWidget* side)
         box->setObjectName(u"level"_s + QString::number(level) + u"Box"_s);
         m_ui.levelBoxes.at(std::size_t(level)) = box;
         catGrid->addWidget(box, level, 1, 1, 2);
-        connect(box, &QComboBox::activated, this, [this, level] { m_categories.levelChanged(level); });
+        QObject::connect(box, &QComboBox::activated, &m_window,
+                         [categories = &m_window.categoryLevels(), level] { categories->levelChanged(level); });
     }
     m_ui.noSaleRadio = new QRadioButton(u"NINCS akció"_s, cats);
     m_ui.noSaleRadio->setObjectName(u"noSaleRadio"_s);
@@ -108,12 +111,13 @@ QWidget* RecordWindow::buildCategoryLevels(QWidget* side)
     auto* fix = new QPushButton(u"FIX Category Associations"_s, cats);
     fix->setObjectName(u"fixButton"_s);
     m_ui.buttons.insert(u"fix"_s, fix);
-    connect(fix, &QPushButton::clicked, this, [this] { m_categories.fixAssociations(); });
+    QObject::connect(fix, &QPushButton::clicked, &m_window,
+                     [categories = &m_window.categoryLevels()] { categories->fixAssociations(); });
     catGrid->addWidget(fix, 4, 0, 1, 3);
     return cats;
 }
 
-QLayout* RecordWindow::buildCountButtons(QWidget* side)
+QLayout* RecordWindowBuilder::buildCountButtons(QWidget* side)
 {
     auto* counts = new QGridLayout;
     int i = 0;
@@ -136,18 +140,20 @@ QLayout* RecordWindow::buildCountButtons(QWidget* side)
                     {"parameters", &SubRecordManagers::openParameters},
                     {"blogs", &SubRecordManagers::openBlogs},
                     {"customFields", &SubRecordManagers::openCustomFields}};
-    connect(m_ui.buttons.value(u"categories"_s), &QPushButton::clicked, this,
-            [this] { m_categories.editCategories(); });
-    connect(m_ui.buttons.value(u"relatedCategories"_s), &QPushButton::clicked, this,
-            [this] { m_categories.editRelatedCategories(); });
+    CategoryLevels* categories = &m_window.categoryLevels();
+    QObject::connect(m_ui.buttons.value(u"categories"_s), &QPushButton::clicked, &m_window,
+                     [categories] { categories->editCategories(); });
+    QObject::connect(m_ui.buttons.value(u"relatedCategories"_s), &QPushButton::clicked, &m_window,
+                     [categories] { categories->editRelatedCategories(); });
+    SubRecordManagers* subRecords = &m_window.subRecords();
     for (const auto& m : managers) {
-        connect(m_ui.buttons.value(QString::fromLatin1(m.name)), &QPushButton::clicked, this,
-                [this, open = m.open] { (m_subRecords.*open)(); });
+        QObject::connect(m_ui.buttons.value(QString::fromLatin1(m.name)), &QPushButton::clicked, &m_window,
+                         [subRecords, open = m.open] { (subRecords->*open)(); });
     }
     return counts;
 }
 
-QLayout* RecordWindow::buildPictureButtons(QWidget* side)
+QLayout* RecordWindowBuilder::buildPictureButtons(QWidget* side)
 {
     auto* pictures = new QHBoxLayout;
     for (const auto& [name, caption] : {std::pair{u"pictureName"_s, u"kép neve?"_s},
@@ -158,15 +164,12 @@ QLayout* RecordWindow::buildPictureButtons(QWidget* side)
         pictures->addWidget(button);
     }
     m_ui.buttons.value(u"pictureName"_s)->setEnabled(false); // the picture-name window is not in the program yet
-    connect(m_ui.buttons.value(u"availability"_s), &QPushButton::clicked, this, [this] {
-        if (!m_connection)
-            return; // not connected: the window has said so
-        tools::CheckImageAvailability(this, *m_connection, m_io, m_state.records.id, m_pictureHooks);
-    });
+    QObject::connect(m_ui.buttons.value(u"availability"_s), &QPushButton::clicked, &m_window,
+                     [actions = &m_window.actions()] { actions->checkPictures(); });
     return pictures;
 }
 
-QLayout* RecordWindow::buildDescriptionRow(QWidget* side)
+QLayout* RecordWindowBuilder::buildDescriptionRow(QWidget* side)
 {
     auto* description = new QHBoxLayout;
     auto* siteLabel = new QLabel(u"Oldal:"_s, side);
@@ -186,19 +189,21 @@ QLayout* RecordWindow::buildDescriptionRow(QWidget* side)
     auto* show = new QPushButton(u"Mutasd a Leírást"_s, side);
     show->setObjectName(u"descriptionButton"_s);
     m_ui.buttons.insert(u"description"_s, show);
-    connect(show, &QPushButton::clicked, this, &RecordWindow::showDescription);
+    QObject::connect(show, &QPushButton::clicked, &m_window,
+                     [actions = &m_window.actions()] { actions->showDescription(); });
     description->addWidget(show);
     return description;
 }
 
-QLayout* RecordWindow::buildPriceRow(QWidget* side)
+QLayout* RecordWindowBuilder::buildPriceRow(QWidget* side)
 {
     auto* price = new QHBoxLayout;
     m_ui.priceSiteLabel = new QLabel(u"Select site:"_s, side);
     price->addWidget(m_ui.priceSiteLabel);
     m_ui.priceSiteBox = new QComboBox(side);
     m_ui.priceSiteBox->setObjectName(u"priceSiteBox"_s);
-    connect(m_ui.priceSiteBox, &QComboBox::activated, this, [this] { m_exits.siteChanged(); });
+    QObject::connect(m_ui.priceSiteBox, &QComboBox::activated, &m_window,
+                     [exits = &m_window.exits()] { exits->siteChanged(); });
     price->addWidget(m_ui.priceSiteBox);
     m_ui.priceLabel = new QLabel(side);
     m_ui.priceLabel->setObjectName(u"priceLabel"_s);

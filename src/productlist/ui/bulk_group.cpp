@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTimer>
 
 #include "model/markers.h"
 #include "productlist/archive.h"
+#include "productlist/background_work.h"
 #include "productlist/bulk_commands.h"
 #include "productlist/unarchive.h"
 #include "productlist/product_table_model.h"
@@ -14,8 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace productlist {
 
-BulkGroup::BulkGroup(CommandHost& host, const MainMenuActions& actions, const Buttons& buttons)
-    : CommandGroup(host, actions)
+BulkGroup::BulkGroup(CommandHost& host, const MainMenuActions& actions, BackgroundWork& work, const Buttons& buttons)
+    : CommandGroup(host, actions), m_work(work), m_buttons(buttons)
 {
     // "Csináld": the current product only; nothing happens without one.
     const struct {
@@ -80,6 +82,21 @@ BulkGroup::BulkGroup(CommandHost& host, const MainMenuActions& actions, const Bu
     buttons.cleanUpButton->setEnabled(true);
     connect(buttons.cleanUpButton, &QPushButton::clicked, this,
             [this] { m_host.runLongCommand([&] { cleanUpUnpublishedStock(io(), db()); }); });
+    connect(m_work.deleteButtonsTimer(), &QTimer::timeout, this, &BulkGroup::deleteButtonsTick);
+}
+
+void BulkGroup::deleteButtonsTick()
+{
+    QTimer* timer = m_work.deleteButtonsTimer();
+    timer->stop();
+    if (m_host.longCommandRunning())
+        return; // the long command turns the buttons back on and restarts this
+    const bool rows = m_host.model()->rowCount() > 0;
+    for (QAction* button : {m_buttons.deleteButton, m_buttons.deleteAllButton}) {
+        if (button->isEnabled() != rows)
+            button->setEnabled(rows);
+    }
+    timer->start();
 }
 
 } // namespace productlist

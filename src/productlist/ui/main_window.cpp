@@ -1,24 +1,27 @@
-// The main window's start-up, caption and shut-down; the other concerns are in main_window_*.cpp.
+// The main window's start-up, caption and shut-down; the other concerns are in main_window_*.cpp
+// and in the window's parts.
 #include "productlist/ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLocale>
+#include <QTimer>
 
 #include "editing/temporary_ids.h"
-#include "pricing/price_calculation.h"
+#include "model/listing.h"
 #include "productlist/product_table_model.h"
-#include "productlist/ui/bulk_group.h"
-#include "productlist/ui/catalogue_windows_group.h"
-#include "productlist/ui/export_group.h"
-#include "productlist/ui/fix_group.h"
+#include "productlist/ui/bottom_panel.h"
+#include "productlist/ui/command_groups.h"
+#include "productlist/ui/filter_commands.h"
+#include "productlist/ui/filter_panel.h"
+#include "productlist/ui/grid_columns.h"
 #include "productlist/ui/main_menus.h"
-#include "productlist/ui/picture_group.h"
-#include "productlist/ui/record_group.h"
-#include "productlist/ui/refresh_group.h"
-#include "productlist/ui/status_panel_strip.h"
+#include "productlist/ui/main_tool_bar.h"
+#include "productlist/ui/status_bar_side.h"
 #include "shell/app_state.h"
 #include "shell/server_config.h"
+#include "shell/startup.h"
 #include "shell/ui/hover_emphasis.h"
 #include "shell/version.h"
 
@@ -34,17 +37,13 @@ const QString designCaption = u"Varnoka"_s;
 
 MainWindow::MainWindow(shell::Interaction& io, QWidget* parent)
     : QMainWindow(parent), m_io(io), m_connection(std::make_unique<shell::Connection>()),
-      m_priceReader(*m_connection, io), m_model(new ProductTableModel(this)),
-      m_menus(std::make_unique<MainMenus>(this)), m_work(std::make_unique<BackgroundWork>(*m_connection, io)),
-      m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+      m_model(new ProductTableModel(this)), m_menus(std::make_unique<MainMenus>(this)),
+      m_work(std::make_unique<BackgroundWork>(*m_connection, io))
 {
-    m_priceSource = [this](const QString& id, const QString& site) {
-        return pricing::RowClicked(m_priceReader, id, site);
-    };
+    m_pictureHooks.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     setObjectName(u"TForm2"_s);
     setWindowTitle(designCaption);
     resize(1167, 620);
-    m_model->setCaptions(&m_fieldnames);
     m_model->setStockList(&m_work->lists().stock());
     connect(m_model, &model::QueryTableModel::listingCut, this,
             [this](const QString& error) { shell::Exception_Found(m_io, m_model->statement(), error); });
@@ -80,29 +79,19 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
     m_settings.applicationPath = state.applicationpath;
     m_settings.multiSelect = state.multiselect;
 
-    m_sortColumnBox->addItems(columnCaptions());
-    m_sortColumnBox->setCurrentIndex(model::defaultSortColumn);
+    m_bottomPanel->listSortColumns(productColumnCaptions());
 
-    m_outcome = shell::ConnectToDatabase(state, *m_connection);
+    const shell::ConnectOutcome outcome = shell::ConnectToDatabase(state, *m_connection);
     // Said once, in a panel of its own: it stays in view without holding up the start.
     if (const QString warning = shell::serverConfExposureWarning(state.applicationpath + u"server.conf"_s);
-        !warning.isEmpty()) {
-        auto* panel = new QLabel;
-        panel->setObjectName(u"statusPanelServerConf"_s);
-        panel->setProperty(shell::HoverEmphasis::optOutProperty, true);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setStyleSheet(u"color: red;"_s);
-        panel->setToolTip(warning);
-        m_statusStrip->addPanel(panel);
-        setStatusPanelText(panel, warning);
-    }
+        !warning.isEmpty())
+        m_statusBarSide->showWarning(warning);
     // A file that is there but unusable is worth a word; a missing one starts quietly.
-    if (m_outcome.kind == shell::ConnectOutcome::Kind::NoConfig && !m_outcome.error.isEmpty())
-        m_io.message(m_outcome.error);
-    if (m_outcome.kind == shell::ConnectOutcome::Kind::Failed) {
+    if (outcome.kind == shell::ConnectOutcome::Kind::NoConfig && !outcome.error.isEmpty())
+        m_io.message(outcome.error);
+    if (outcome.kind == shell::ConnectOutcome::Kind::Failed) {
         // The window still opens, without a connection and with its design caption.
-        m_io.message(m_outcome.error);
+        m_io.message(outcome.error);
         return;
     }
 
@@ -112,13 +101,13 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
         editing::removeAbandonedTemporaryRows(*m_connection, m_io);
         m_gridConnection = m_connection->openWorkingConnection();
         runListing(model::startupListingSql());
-        GetFieldNames();
+        m_columns->load();
         if (!state.disable_filterupdate)
             loadValueLists();
-        DesignSetup();
+        m_columns->apply();
         if (m_model->rowCount() > 0)
             m_grid->selectRow(0);
-        updatePriceLabel(PriceTrigger::StartUp);
+        m_bottomPanel->updatePrice(PriceTrigger::StartUp);
     }
 
     for (QComboBox* box : findChildren<QComboBox*>())
@@ -126,16 +115,22 @@ void MainWindow::startUp(const QStringList& arguments, const QString& executable
 
     // Started whether or not the connection came up.
     m_work->startTimers();
-    if (m_connection->wasOpened()) {
-        m_filterButton->setEnabled(true);
-        m_menus->actions().filterUpdate->setEnabled(true);
-    }
+    if (m_connection->wasOpened())
+        m_filters->enable();
 
     state.do_parameter_convert = true;
     connectSelectors();
 
     updateCaption();
     m_startUpCompleted = true;
+}
+
+void MainWindow::loadValueLists()
+{
+    // The grid is usable meanwhile; the filter panel says which lists are still to come.
+    m_statusBarSide->showLoading();
+    m_work->loadValueLists();
+    m_filters->panel()->refreshLoading();
 }
 
 void MainWindow::updateCaption()
@@ -176,7 +171,7 @@ void MainWindow::shutDown()
     // closing window waiting.
     if (!m_connection->wasOpened() || m_work->isAway())
         return;
-    SetFieldNames(*m_connection, m_io, m_fieldnames);
+    m_columns->save();
     m_gridConnection.reset();
     m_connection->close();
 }

@@ -1,24 +1,21 @@
-// The main window's grid: listing, captions and column widths, the current row and the selection.
+// The main window's grid: listing, the current row and the selection (the captions and widths
+// are its GridColumns'); the grid as the command groups see it.
 #include "productlist/ui/main_window.h"
 
-#include <QHeaderView>
+#include <QComboBox>
 #include <QItemSelectionModel>
-#include <QStyle>
-#include <QTextLayout>
-#include <QtMath>
+#include <QLineEdit>
+#include <QTimer>
 
-#include "productlist/column_widths.h"
+#include "model/listing.h"
 #include "productlist/product_table_model.h"
+#include "productlist/ui/bottom_panel.h"
+#include "productlist/ui/grid_columns.h"
+#include "productlist/ui/main_tool_bar.h"
 
 using namespace Qt::StringLiterals;
 
 namespace productlist {
-
-model::ListingSelection MainWindow::selection() const
-{
-    return {m_searchBox->text(), m_searchFieldBox->currentIndex(), m_sortColumnBox->currentIndex(),
-            m_orderBox->currentIndex(), m_limitBox->currentIndex()};
-}
 
 bool MainWindow::runListing(const QString& sql)
 {
@@ -33,11 +30,12 @@ bool MainWindow::runListing(const QString& sql)
 void MainWindow::search()
 {
     m_searchDelay->stop();
-    const std::optional<QString> sql = model::listingSql(selection());
+    const std::optional<QString> sql = model::listingSql(
+        m_bottomPanel->selection(m_toolBar->searchBox()->text(), m_toolBar->searchFieldBox()->currentIndex()));
     if (!sql || !m_gridConnection)
         return;
     runListing(*sql);
-    DesignSetup();
+    m_columns->apply();
     followListing();
 }
 
@@ -47,70 +45,19 @@ void MainWindow::RefreshGrid()
         return;
     if (!m_model->refresh(*m_gridConnection))
         shell::Exception_Found(m_io, m_model->statement(), m_model->errorText());
-    DesignSetup();
+    m_columns->apply();
 }
 
-void MainWindow::GetFieldNames()
+GridState MainWindow::gridState() const
 {
-    m_fieldnames = loadFieldCaptions(*m_connection, m_io, m_model->fieldNames());
-    m_fieldnamesStuff = loadFieldCaptions(*m_connection, m_io, stuffFieldNames(*m_connection, m_io));
-    m_model->setCaptions(&m_fieldnames);
-}
-
-void MainWindow::DesignSetup()
-{
-    if (m_model->columnCount() != m_fieldnames.size() && m_connection->isConnected())
-        GetFieldNames();
-    m_applyingDesign = true;
-    QHeaderView* header = m_grid->horizontalHeader();
-    const QList<std::optional<ColumnDesign>> design = columnDesign(m_fieldnames, m_model->fieldNames());
-    for (int column = 0; column < design.size(); ++column) {
-        if (!design.at(column))
-            continue;
-        m_grid->setColumnHidden(column, design.at(column)->hidden);
-        header->resizeSection(column, design.at(column)->width);
-    }
-    fitIdColumn();
-    m_applyingDesign = false;
-}
-
-void MainWindow::fitIdColumn()
-{
-    // Ids grow past what a stored width shows; the column widens to the longest one
-    // listed (in bold, as selected and in-stock rows are drawn).
-    const int column = m_model->fieldIndex(u"id"_s);
-    if (column < 0)
-        return;
-    const QString widest = widestId(*m_model, column);
-    QFont bold = m_grid->font();
-    bold.setBold(true);
-    const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
-    // Measured as the style lays the text out (its natural width, which fractional
-    // glyph advances make wider than the summed advances), plus the grid line.
-    QTextLayout layout(widest, bold);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e6);
-    layout.endLayout();
-    const int text = std::max(qCeil(line.naturalTextWidth()), QFontMetrics(bold).horizontalAdvance(widest));
-    const int width = std::max(text + 2 * margin + 1, m_grid->horizontalHeader()->sectionSizeHint(column));
-    if (m_grid->columnWidth(column) < width)
-        m_grid->horizontalHeader()->resizeSection(column, width);
-}
-
-void MainWindow::storeColumnWidth(int column, int width)
-{
-    if (!m_applyingDesign)
-        productlist::storeColumnWidth(m_fieldnames, m_model->fieldNames(), column, width);
-}
-
-void MainWindow::askColumnWidth(int column)
-{
-    const std::optional<int> width = productlist::askColumnWidth(m_io, m_grid->columnWidth(column));
-    if (!width)
-        return;
-    m_grid->horizontalHeader()->resizeSection(column, *width);
-    productlist::storeColumnWidth(m_fieldnames, m_model->fieldNames(), column, *width);
+    GridState state;
+    state.connected = m_connection->isConnected();
+    m_model->waitForRows(); // commands on the listing see all of it
+    state.rowCount = m_model->rowCount();
+    state.currentRow = currentRow();
+    if (state.currentRow >= 0)
+        state.currentId = m_model->text(state.currentRow, u"id"_s);
+    return state;
 }
 
 int MainWindow::currentRow() const
@@ -157,7 +104,7 @@ void MainWindow::followListing(int row)
     const int rows = m_model->rowCount();
     if (rows > 0)
         m_grid->selectRow(row >= 0 && row < rows ? row : 0);
-    updatePriceLabel(PriceTrigger::Relisted);
+    m_bottomPanel->updatePrice(PriceTrigger::Relisted);
 }
 
 } // namespace productlist

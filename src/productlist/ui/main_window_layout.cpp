@@ -1,47 +1,38 @@
-// The main window's widgets and their layout: toolbar, grid, bottom panel, status bar.
+// The main window's widgets and their layout (toolbar, filter panel, grid, bottom panel,
+// status bar), and how the parts, the grid and the switches are wired.
 #include "productlist/ui/main_window.h"
 
-#include <QHBoxLayout>
+#include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QStatusBar>
-#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include "model/product_columns.h"
 #include "productlist/column_widths.h"
 #include "productlist/product_table_model.h"
+#include "productlist/ui/bottom_panel.h"
+#include "productlist/ui/command_groups.h"
+#include "productlist/ui/filter_commands.h"
 #include "productlist/ui/filter_panel.h"
+#include "productlist/ui/grid_columns.h"
 #include "productlist/ui/grid_delegate.h"
 #include "productlist/ui/grid_header.h"
 #include "productlist/ui/main_menus.h"
-#include "productlist/ui/status_panel_strip.h"
-#include "shell/ui/hover_emphasis.h"
+#include "productlist/ui/main_tool_bar.h"
+#include "productlist/ui/status_bar_side.h"
+#include "shell/app_state.h"
 
 using namespace Qt::StringLiterals;
 
 namespace productlist {
 
-namespace {
-
-QLabel* labelFor(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    return label;
-}
-
-} // namespace
-
-QStringList MainWindow::columnCaptions()
-{
-    QStringList captions;
-    for (int i = 0; i < model::productColumnCount; ++i)
-        captions.append(model::productColumnCaption(i));
-    return captions;
-}
-
 void MainWindow::buildLayout()
 {
-    buildToolBar();
+    m_toolBar = new MainToolBar(this);
+    addToolBar(m_toolBar);
 
     auto* central = new QWidget(this);
     central->setObjectName(u"gridPanel"_s);
@@ -49,10 +40,10 @@ void MainWindow::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_filterPanel = new FilterPanel(m_work->lists(), *m_connection, m_io, central);
-    m_filterPanel->setMinimumHeight(380);
-    m_filterPanel->hide();
-    layout->addWidget(m_filterPanel);
+    auto* filterPanel = new FilterPanel(m_work->lists(), *m_connection, m_io, central);
+    filterPanel->setMinimumHeight(380);
+    filterPanel->hide();
+    layout->addWidget(filterPanel);
 
     m_grid = new QTableView(central);
     m_grid->setObjectName(u"productGrid"_s);
@@ -81,126 +72,92 @@ void MainWindow::buildLayout()
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
 
-    m_bottomPanel = new QWidget(central);
-    m_bottomPanel->setObjectName(u"bottomPanel"_s);
+    m_bottomPanel = new BottomPanel(
+        m_menus->options(), *m_connection, m_io,
+        [this]() -> std::optional<QString> {
+            const int row = currentRow();
+            return row < 0 ? std::nullopt : std::optional(m_model->text(row, u"id"_s));
+        },
+        central);
     layout->addWidget(m_bottomPanel);
-    buildBottomPanel();
     setCentralWidget(central);
 
-    // Eleven panels: the first 100 pixels wide, the others 50.
-    auto* strip = m_statusStrip = new StatusPanelStrip(statusBar());
-    for (int i = 0; i < statusPanelCount; ++i) {
-        auto* panel = new QLabel(strip);
-        panel->setObjectName(u"statusPanel%1"_s.arg(i + 1));
-        panel->setProperty(shell::HoverEmphasis::optOutProperty, true);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setMinimumWidth(i == 0 ? 100 : 50);
-        strip->addPanel(panel);
-        m_statusPanels.append(panel);
-    }
-    statusBar()->addWidget(strip, 1);
+    m_statusBarSide = new StatusBarSide(statusBar(), *m_work);
+
+    m_filters = std::make_unique<FilterCommands>(filterPanel, m_toolBar->filterButton(),
+                                                 m_menus->actions().filterUpdate, *m_work, *m_bottomPanel);
 }
 
-void MainWindow::buildToolBar()
+void MainWindow::wireCommands()
 {
-    m_toolBar = addToolBar(u"Toolbar"_s);
-    m_toolBar->setObjectName(u"toolBar"_s);
-    m_toolBar->setMovable(false);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        const char* name;
-        QString caption;
-    } buttons[] = {{"addButton", u"Add"_s},       {"editButton", u"Edit"_s},
-                   {"cloneButton", u"Clone"_s},   {"deleteButton", u"Delete"_s},
-                   {"deleteAllButton", u"Delete All"_s}, {"viewButton", u"View"_s}};
-    for (const auto& b : buttons) {
-        QAction* action = m_toolBar->addAction(b.caption);
-        action->setObjectName(QString::fromLatin1(b.name));
-        action->setEnabled(false); // the record window and the bulk commands plug in here
-    }
-    m_toolBar->findChild<QAction*>(u"viewButton"_s)->setVisible(false);
-    m_toolBar->addSeparator();
-    m_filterButton = m_toolBar->addAction(u"FILTER - DEACTIVATED"_s);
-    m_filterButton->setObjectName(u"filterButton"_s);
-    m_filterButton->setEnabled(false); // until the lists and the listing are there
-    m_toolBar->addSeparator();
+    m_columns = new GridColumns(m_grid, m_model, *m_connection, m_io);
+    connect(m_grid, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_menus->grid()->popup(m_grid->viewport()->mapToGlobal(pos)); });
+    connect(m_grid, &QTableView::clicked, this, [this] { m_bottomPanel->updatePrice(PriceTrigger::GridClick); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_selectionOrder.clear(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                const auto rows = [](const QItemSelection& s) {
+                    QList<int> list;
+                    for (const QModelIndex& index : s.indexes())
+                        list.append(index.row());
+                    return list;
+                };
+                m_selectionOrder.update(rows(selected), rows(deselected));
+            });
 
-    m_searchBox = new QLineEdit(m_toolBar);
-    m_searchBox->setObjectName(u"searchBox"_s);
-    m_searchBox->setMinimumWidth(220);
-    m_searchBox->setClearButtonEnabled(false);
-    m_toolBar->addWidget(m_searchBox);
-    m_searchFieldBox = new QComboBox(m_toolBar);
-    m_searchFieldBox->setObjectName(u"searchFieldBox"_s);
-    m_searchFieldBox->addItems(columnCaptions());
-    m_searchFieldBox->setCurrentIndex(model::defaultSearchField);
-    m_toolBar->addWidget(m_searchFieldBox);
+    // Apply's listing, followed as after a search.
+    connect(m_filters.get(), &FilterCommands::listingRequested, this, [this](const QString& sql) {
+        runListing(sql);
+        m_columns->apply();
+        followListing();
+    });
+    connect(m_toolBar, &MainToolBar::searchCleared, this, &MainWindow::search);
 
-    auto* spacer = new QWidget(m_toolBar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolBar->addWidget(spacer);
-    m_clearSearchImage = new QLabel(m_toolBar);
-    m_clearSearchImage->setObjectName(u"clearSearchImage"_s);
-    m_clearSearchImage->setProperty(shell::HoverEmphasis::optOutProperty, true);
-    m_clearSearchImage->setPixmap(style()->standardIcon(QStyle::SP_LineEditClearButton).pixmap(16, 16));
-    m_clearSearchImage->setToolTip(u"Double click: clear the search"_s);
-    m_clearSearchImage->installEventFilter(this);
-    m_toolBar->addWidget(m_clearSearchImage);
+    const MainMenuActions& actions = m_menus->actions();
+    actions.multiSelect->setEnabled(true);
+    connect(actions.multiSelect, &QAction::toggled, this, &MainWindow::setMultiSelect);
+    actions.parameterConvert->setEnabled(true);
+    connect(actions.parameterConvert, &QAction::toggled, this,
+            [](bool on) { shell::appState().do_parameter_convert = on; });
+
+    m_commands = std::make_unique<CommandGroups>(
+        *this, actions, *m_work, CommandGroups::Controls{m_toolBar, m_bottomPanel->cleanUpButton(), m_grid});
 }
 
-void MainWindow::buildBottomPanel()
+void MainWindow::wireBackgroundWork()
 {
-    auto* row = new QHBoxLayout(m_bottomPanel);
-    row->setContentsMargins(6, 4, 6, 4);
+    BackgroundWork* work = m_work.get();
+    connect(work, &BackgroundWork::stockChanged, this, [this] { m_grid->viewport()->update(); });
+    connect(work, &BackgroundWork::outageChanged, this, &MainWindow::updateCaption);
+    // The stock colours.
+    connect(work, &BackgroundWork::valueListsLoaded, this, [this] { m_grid->viewport()->update(); });
+    connect(work, &BackgroundWork::topUpEnded, this, [this] { m_grid->viewport()->update(); });
+}
 
-    m_priceLabel = new QLabel(m_bottomPanel);
-    m_priceLabel->setObjectName(u"priceLabel"_s);
-    m_priceLabel->setProperty(shell::HoverEmphasis::optOutProperty, true);
-    m_priceLabel->setToolTip(u"Regular Price / Fix Price"_s);
-    m_priceLabel->setMinimumWidth(220);
-    QFont priceFont = m_priceLabel->font();
-    priceFont.setBold(true);
-    priceFont.setPointSizeF(priceFont.pointSizeF() * 1.3);
-    m_priceLabel->setFont(priceFont);
-    m_priceLabel->installEventFilter(this);
-    row->addWidget(m_priceLabel);
+void MainWindow::connectSelectors()
+{
+    connect(m_toolBar->searchBox(), &QLineEdit::textChanged, this, [this] { m_searchDelay->start(); });
+    connect(m_toolBar->searchFieldBox(), &QComboBox::currentIndexChanged, this, &MainWindow::search);
+    connect(m_bottomPanel, &BottomPanel::selectorChanged, this, &MainWindow::search);
+    connect(m_bottomPanel, &BottomPanel::siteChanged, this,
+            [this] { m_bottomPanel->updatePrice(PriceTrigger::SiteChange); });
+}
 
-    row->addWidget(labelFor(u"Select site:"_s, m_bottomPanel));
-    m_siteBox = new QComboBox(m_bottomPanel);
-    m_siteBox->setObjectName(u"siteBox"_s);
-    m_siteBox->addItems({u"HU"_s, u"SK"_s, u"CZ"_s});
-    row->addWidget(m_siteBox);
+void MainWindow::setMultiSelect(bool on)
+{
+    shell::appState().multiselect = on;
+    m_settings.multiSelect = on;
+    m_grid->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    if (!on && currentRow() >= 0)
+        m_grid->selectRow(currentRow());
+}
 
-    auto* quasteButton = new QPushButton(u"Button - ONLY FOR QUASTE"_s, m_bottomPanel);
-    quasteButton->setObjectName(u"quasteButton"_s);
-    quasteButton->setEnabled(false);
-    row->addWidget(quasteButton);
-
-    auto* optionsButton = new QToolButton(m_bottomPanel);
-    optionsButton->setObjectName(u"optionsButton"_s);
-    optionsButton->setText(u"Options"_s);
-    optionsButton->setPopupMode(QToolButton::InstantPopup);
-    optionsButton->setMenu(m_menus->options());
-    row->addWidget(optionsButton);
-    row->addStretch(1);
-
-    row->addWidget(labelFor(u"Rendezés oszlopa:"_s, m_bottomPanel));
-    m_sortColumnBox = new QComboBox(m_bottomPanel);
-    m_sortColumnBox->setObjectName(u"sortColumnBox"_s);
-    row->addWidget(m_sortColumnBox);
-    row->addWidget(labelFor(u"Rendezési sorrend:"_s, m_bottomPanel));
-    m_orderBox = new QComboBox(m_bottomPanel);
-    m_orderBox->setObjectName(u"orderBox"_s);
-    m_orderBox->addItems(model::orderCaptions());
-    m_orderBox->setCurrentIndex(model::defaultOrder);
-    row->addWidget(m_orderBox);
-    row->addWidget(labelFor(u"LIMIT:"_s, m_bottomPanel));
-    m_limitBox = new QComboBox(m_bottomPanel);
-    m_limitBox->setObjectName(u"limitBox"_s);
-    m_limitBox->addItems(model::limitCaptions());
-    m_limitBox->setCurrentIndex(model::defaultLimit);
-    row->addWidget(m_limitBox);
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyRelease)
+        m_bottomPanel->updatePrice(PriceTrigger::KeyRelease);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace productlist

@@ -62,7 +62,7 @@ void RecordGroup::openRecordWindow(int mode, int row, int minimumRow)
     }
     {
         RecordWindow window(db(), io(), m_work.lists(), m_editing, RecordWindow::Mode(mode), m_host.hostWidget());
-        window.setPictureHooks(m_host.currentPictureHooks());
+        window.pictureHooks() = m_host.currentPictureHooks();
         window.showRecord();
         m_editing.modification_made = false;
         window.exec();

@@ -25,7 +25,9 @@
 #include "model/live_catalogue_reader.h"
 #include "pricing/price_calculation.h"
 #include "productlist/product_table_model.h"
+#include "productlist/ui/command_groups.h"
 #include "productlist/ui/main_window.h"
+#include "productlist/ui/record_group.h"
 #include "shell/app_state.h"
 #include "support/dialog_answer.h"
 #include "support/scripted_interaction.h"
@@ -92,7 +94,7 @@ protected:
     // Types into a box and leaves it, as a user does.
     static void type(RecordWindow& w, const QString& field, const QString& text)
     {
-        QComboBox* box = w.box(field);
+        QComboBox* box = w.controls().box(field);
         box->setEditText(text);
         w.exits().fieldLeft(box);
     }
@@ -103,7 +105,7 @@ protected:
     }
     static void chooseLevel(RecordWindow& w, int level, const QString& name)
     {
-        QComboBox* box = w.levelBox(level);
+        QComboBox* box = w.controls().levelBox(level);
         box->setCurrentIndex(box->findText(name));
         w.categoryLevels().levelChanged(level);
     }
@@ -122,41 +124,41 @@ TEST_F(RecordWindowTest, Add_FromScratchThroughTheEditorsSavesEveryRowAndTheGrid
     {
         WindowAnswer answer([&](RecordWindow& w) {
             shown = true;
-            temp = w.idLabel()->text();
+            temp = w.controls().idLabel->text();
             EXPECT_EQ(temp, QString::number(shell::appState().unique_id));
             EXPECT_LT(temp.toInt(), -100000); // never one of the ids drawn at random by earlier versions
             // Rows a sub-record editor files for the new product meanwhile.
             db->exec(u"INSERT INTO modules_hu VALUES (NULL, 'top', 'c', 1, 't', 0, "_s + temp + u");"_s);
             db->exec(u"INSERT INTO related_categories VALUES (NULL, "_s + temp + u", 0, 7, 0, 'Gamer laptop');"_s);
             EXPECT_EQ(w.windowTitle(), u"Record Details [Add]"_s);
-            EXPECT_EQ(w.edit(u"sorszam"_s)->text(), serial);
-            EXPECT_EQ(w.box(u"status"_s)->currentText(), u"elérhetõ"_s);
-            EXPECT_FALSE(w.check(u"adatlap"_s)->isChecked());
-            EXPECT_FALSE(w.button(u"fix"_s)->isEnabled());
-            EXPECT_FALSE(w.saleRadio()->isEnabled());
+            EXPECT_EQ(w.controls().edit(u"sorszam"_s)->text(), serial);
+            EXPECT_EQ(w.controls().box(u"status"_s)->currentText(), u"elérhetõ"_s);
+            EXPECT_FALSE(w.controls().check(u"adatlap"_s)->isChecked());
+            EXPECT_FALSE(w.controls().button(u"fix"_s)->isEnabled());
+            EXPECT_FALSE(w.controls().saleRadio->isEnabled());
             {
                 EditorAnswer editor([](editing::ComponentEditorDialog& d) {
                     d.comboAt(0)->setEditText(u"Intel"_s);
                     d.comboAt(1)->setEditText(u"Core i5-8250U"_s);
                     d.saveRecord();
                 });
-                w.modify(u"processzor"_s);
+                w.actions().modify(u"processzor"_s);
             }
             EXPECT_TRUE(w.modified());
             type(w, u"gyarto"_s, u"lenovo"_s); // snaps to the list's spelling
-            EXPECT_EQ(w.box(u"gyarto"_s)->currentText(), u"Lenovo"_s);
+            EXPECT_EQ(w.controls().box(u"gyarto"_s)->currentText(), u"Lenovo"_s);
             type(w, u"nev"_s, u"ThinkPad T480"_s);
             type(w, u"nagyraktar"_s, u"ATC|3"_s);
             type(w, u"kulonlegessegek"_s, u"Háttérvilágítású billentyűzet"_s);
-            typeEdit(w, w.edit(u"netto_darabar"_s), u"700"_s);
-            typeEdit(w, w.edit(u"uj_netto_darabar"_s), u"699,5"_s);
-            typeEdit(w, w.siteEdit(u"fix_ar"_s, 0), u"279 990"_s);
-            w.check(u"raktaron"_s)->click();
+            typeEdit(w, w.controls().edit(u"netto_darabar"_s), u"700"_s);
+            typeEdit(w, w.controls().edit(u"uj_netto_darabar"_s), u"699,5"_s);
+            typeEdit(w, w.controls().siteEdit(u"fix_ar"_s, 0), u"279 990"_s);
+            w.controls().check(u"raktaron"_s)->click();
             chooseLevel(w, 0, u"Laptop"_s);
             chooseLevel(w, 1, u"Lenovo Laptop"_s);
             chooseLevel(w, 2, u"Lenovo ThinkPad"_s);
             io.answerConfirm(true); // tick the data-sheet flag
-            w.button(u"save"_s)->click();
+            w.controls().button(u"save"_s)->click();
         });
         toolButton("addButton")->trigger();
     }
@@ -198,26 +200,26 @@ TEST_F(RecordWindowTest, Edit_ShowsTheProductReadableAndSavesChangesWithAFixedPr
         WindowAnswer answer([&](RecordWindow& w) {
             shown = true;
             EXPECT_EQ(w.windowTitle(), u"Record Details [Edit]"_s);
-            EXPECT_EQ(w.idLabel()->text(), u"1"_s);
+            EXPECT_EQ(w.controls().idLabel->text(), u"1"_s);
             const QString stored = db->scalar(u"SELECT processzor FROM laptop_adatbazis WHERE id=1;"_s);
-            EXPECT_EQ(w.box(u"processzor"_s)->currentText(), components::Build_Processzor(stored).text);
+            EXPECT_EQ(w.controls().box(u"processzor"_s)->currentText(), components::Build_Processzor(stored).text);
             // In stock: "Published" ticked and locked; the categories as assigned.
-            EXPECT_TRUE(w.check(u"publish"_s)->isChecked());
-            EXPECT_FALSE(w.check(u"publish"_s)->isEnabled());
-            EXPECT_EQ(w.levelBox(0)->currentText(), u"Laptop"_s);
-            EXPECT_EQ(w.levelBox(1)->currentText(), u"Lenovo Laptop"_s);
-            EXPECT_EQ(w.levelBox(2)->currentText(), u"Lenovo ThinkPad"_s);
-            EXPECT_TRUE(w.button(u"fix"_s)->isEnabled());
+            EXPECT_TRUE(w.controls().check(u"publish"_s)->isChecked());
+            EXPECT_FALSE(w.controls().check(u"publish"_s)->isEnabled());
+            EXPECT_EQ(w.controls().levelBox(0)->currentText(), u"Laptop"_s);
+            EXPECT_EQ(w.controls().levelBox(1)->currentText(), u"Lenovo Laptop"_s);
+            EXPECT_EQ(w.controls().levelBox(2)->currentText(), u"Lenovo ThinkPad"_s);
+            EXPECT_TRUE(w.controls().button(u"fix"_s)->isEnabled());
             // Rows counted on the buttons; red from one row up.
-            EXPECT_EQ(w.button(u"modules"_s)->text(), u"Modules (3)"_s);
-            EXPECT_EQ(w.button(u"modules"_s)->palette().color(QPalette::Button), QColor(255, 0, 0));
-            EXPECT_EQ(w.button(u"blogs"_s)->text(), u"Blogs (0)"_s);
-            EXPECT_NE(w.button(u"blogs"_s)->palette().color(QPalette::Button), QColor(255, 0, 0));
-            EXPECT_FALSE(w.priceLabel()->text().isEmpty());
-            w.check(u"raktaron"_s)->click();
-            EXPECT_TRUE(w.check(u"publish"_s)->isEnabled());
-            typeEdit(w, w.siteEdit(u"fix_ar"_s, 2), u"9 999"_s);
-            w.button(u"save"_s)->click();
+            EXPECT_EQ(w.controls().button(u"modules"_s)->text(), u"Modules (3)"_s);
+            EXPECT_EQ(w.controls().button(u"modules"_s)->palette().color(QPalette::Button), QColor(255, 0, 0));
+            EXPECT_EQ(w.controls().button(u"blogs"_s)->text(), u"Blogs (0)"_s);
+            EXPECT_NE(w.controls().button(u"blogs"_s)->palette().color(QPalette::Button), QColor(255, 0, 0));
+            EXPECT_FALSE(w.controls().priceLabel->text().isEmpty());
+            w.controls().check(u"raktaron"_s)->click();
+            EXPECT_TRUE(w.controls().check(u"publish"_s)->isEnabled());
+            typeEdit(w, w.controls().siteEdit(u"fix_ar"_s, 2), u"9 999"_s);
+            w.controls().button(u"save"_s)->click();
         });
         selectProduct(u"1"_s);
         Q_EMIT window->grid()->doubleClicked(window->grid()->currentIndex());
@@ -240,14 +242,14 @@ TEST_F(RecordWindowTest, Clone_CopiesTheSideRowsUnderANewSerialWithoutColouringT
         WindowAnswer answer([&](RecordWindow& w) {
             shown = true;
             EXPECT_EQ(w.windowTitle(), u"Record Details [Add]"_s);
-            EXPECT_EQ(w.idLabel()->text(), QString::number(shell::appState().unique_id));
-            EXPECT_EQ(w.edit(u"sorszam"_s)->text(), serial);
-            EXPECT_EQ(w.button(u"modules"_s)->text(), u"Modules (3)"_s);
-            EXPECT_NE(w.button(u"modules"_s)->palette().color(QPalette::Button), QColor(255, 0, 0));
-            EXPECT_EQ(w.button(u"parameters"_s)->text(), u"Parameters (0)"_s);
-            EXPECT_EQ(w.levelBox(2)->currentText(), u"Lenovo ThinkPad"_s);
-            EXPECT_FALSE(w.button(u"fix"_s)->isEnabled()); // no FIX for a product not saved yet
-            w.button(u"save"_s)->click();
+            EXPECT_EQ(w.controls().idLabel->text(), QString::number(shell::appState().unique_id));
+            EXPECT_EQ(w.controls().edit(u"sorszam"_s)->text(), serial);
+            EXPECT_EQ(w.controls().button(u"modules"_s)->text(), u"Modules (3)"_s);
+            EXPECT_NE(w.controls().button(u"modules"_s)->palette().color(QPalette::Button), QColor(255, 0, 0));
+            EXPECT_EQ(w.controls().button(u"parameters"_s)->text(), u"Parameters (0)"_s);
+            EXPECT_EQ(w.controls().levelBox(2)->currentText(), u"Lenovo ThinkPad"_s);
+            EXPECT_FALSE(w.controls().button(u"fix"_s)->isEnabled()); // no FIX for a product not saved yet
+            w.controls().button(u"save"_s)->click();
         });
         selectProduct(u"1"_s);
         toolButton("cloneButton")->trigger();
@@ -275,7 +277,7 @@ TEST_F(RecordWindowTest, CloseWithoutSaving_ANewProductLeavesNothingUnderItsTemp
         io.clear();
         {
             WindowAnswer answer([&](RecordWindow& w) {
-                temp = w.idLabel()->text();
+                temp = w.controls().idLabel->text();
                 // What the sub-record editors would file meanwhile.
                 db->exec(u"INSERT INTO product_categories VALUES (NULL, 0, "_s + temp + u", 1);"_s);
                 db->exec(u"INSERT INTO modules_cz VALUES (NULL, 'top', 'c', 1, 't', 0, "_s + temp + u");"_s);
@@ -283,10 +285,10 @@ TEST_F(RecordWindowTest, CloseWithoutSaving_ANewProductLeavesNothingUnderItsTemp
                 db->exec(u"INSERT INTO parameters VALUES (NULL, "_s + temp + u", 0, 'k', 'v');"_s);
                 db->exec(u"INSERT INTO related_categories VALUES (NULL, "_s + temp + u", 0, 7, 0, 'n');"_s);
                 if (c.modify)
-                    w.check(u"publish"_s)->click();
+                    w.controls().check(u"publish"_s)->click();
                 if (c.saveAnswer)
                     io.answerConfirm(*c.saveAnswer);
-                w.button(u"close"_s)->click();
+                w.controls().button(u"close"_s)->click();
             });
             toolButton("addButton")->trigger();
         }
@@ -313,22 +315,22 @@ TEST_F(RecordWindowTest, EscapeAsksAsCloseWithoutSavingWhenAnythingWasTyped)
         std::optional<bool> saveAnswer;             // nullopt: not asked
         bool saved;
     } cases[] = {
-        {"nothing typed", [](RecordWindow& w) { w.edit(u"uj_netto_darabar"_s)->setFocus(); }, std::nullopt, false},
+        {"nothing typed", [](RecordWindow& w) { w.controls().edit(u"uj_netto_darabar"_s)->setFocus(); }, std::nullopt, false},
         {"a price typed, not saved", [](RecordWindow& w) {
-             QLineEdit* price = w.edit(u"uj_netto_darabar"_s);
+             QLineEdit* price = w.controls().edit(u"uj_netto_darabar"_s);
              price->setFocus();
              QTest::keyClicks(price, u"5"_s);
          }, false, false},
         {"a category chosen, not saved", [](RecordWindow& w) {
-             w.levelBox(0)->setFocus();
+             w.controls().levelBox(0)->setFocus();
              chooseLevel(w, 0, u"Tablet"_s);
          }, false, false},
         {"a name typed, saved", [](RecordWindow& w) {
-             QComboBox* name = w.box(u"nev"_s);
+             QComboBox* name = w.controls().box(u"nev"_s);
              name->setFocus();
              name->lineEdit()->selectAll();
              QTest::keyClicks(name->lineEdit(), u"ThinkPad X1"_s);
-             w.edit(u"uj_netto_darabar"_s)->setFocus(); // Escape from a price box
+             w.controls().edit(u"uj_netto_darabar"_s)->setFocus(); // Escape from a price box
          }, true, true},
     };
     for (const auto& c : cases) {
@@ -370,15 +372,15 @@ TEST_F(RecordWindowTest, TheWindowFitsTheScreenAndSaveAndCloseStayInView)
             EXPECT_GE(w.width(), screen.width() * 9 / 10);
             EXPECT_GE(w.height(), screen.height() * 85 / 100);
             // What does not fit scrolls; the two buttons are outside the scrolled part.
-            QScrollArea* scroll = w.scrollArea();
+            QScrollArea* scroll = w.controls().scrollArea;
             EXPECT_GT(scroll->widget()->height(), scroll->viewport()->height());
             for (const char* name : {"save", "close"}) {
-                QPushButton* button = w.button(QString::fromLatin1(name));
+                QPushButton* button = w.controls().button(QString::fromLatin1(name));
                 EXPECT_FALSE(scroll->isAncestorOf(button)) << name;
                 EXPECT_TRUE(button->isVisible()) << name;
                 EXPECT_TRUE(w.rect().contains(QRect(button->mapTo(&w, QPoint(0, 0)), button->size()))) << name;
             }
-            w.button(u"close"_s)->click();
+            w.controls().button(u"close"_s)->click();
         });
         selectProduct(u"1"_s);
         toolButton("editButton")->trigger();
@@ -393,18 +395,18 @@ TEST_F(RecordWindowTest, ComponentBoxesShowTheStartOfALongText)
     {
         WindowAnswer answer([&](RecordWindow& w) {
             shown = true;
-            QComboBox* processor = w.box(u"processzor"_s);
+            QComboBox* processor = w.controls().box(u"processzor"_s);
             ASSERT_GT(processor->fontMetrics().horizontalAdvance(processor->currentText()),
                       processor->lineEdit()->width()); // it does not fit
             // Opened, and after a text was typed or picked from the list and the box left.
             EXPECT_EQ(processor->lineEdit()->cursorPosition(), 0);
             type(w, u"kijelzo"_s, longText);
-            EXPECT_EQ(w.box(u"kijelzo"_s)->lineEdit()->cursorPosition(), 0);
-            QComboBox* memory = w.box(u"memoria"_s);
+            EXPECT_EQ(w.controls().box(u"kijelzo"_s)->lineEdit()->cursorPosition(), 0);
+            QComboBox* memory = w.controls().box(u"memoria"_s);
             memory->setCurrentIndex(memory->count() - 1);
             w.exits().fieldLeft(memory);
             EXPECT_EQ(memory->lineEdit()->cursorPosition(), 0);
-            w.button(u"close"_s)->click();
+            w.controls().button(u"close"_s)->click();
         });
         selectProduct(u"1"_s);
         toolButton("editButton")->trigger();
@@ -421,8 +423,8 @@ TEST_F(RecordWindowTest, ARecordThatDoesNotBuildOpensWithItsRawText)
     {
         WindowAnswer answer([&](RecordWindow& w) {
             shown = true;
-            EXPECT_EQ(w.box(u"kijelzo"_s)->currentText(), raw);
-            w.button(u"close"_s)->click();
+            EXPECT_EQ(w.controls().box(u"kijelzo"_s)->currentText(), raw);
+            w.controls().button(u"close"_s)->click();
         });
         selectProduct(u"2"_s);
         toolButton("editButton")->trigger();
@@ -435,7 +437,7 @@ TEST_F(RecordWindowTest, AProductGoneSinceTheListingIsNotOpenedOverTheLastOne)
     // The buffer holds product 1 from an earlier look.
     selectProduct(u"1"_s);
     {
-        WindowAnswer answer([](RecordWindow& w) { w.button(u"close"_s)->click(); });
+        WindowAnswer answer([](RecordWindow& w) { w.controls().button(u"close"_s)->click(); });
         toolButton("editButton")->trigger();
     }
     db->exec(u"DELETE FROM laptop_adatbazis WHERE id=2;"_s);
@@ -452,7 +454,7 @@ TEST_F(RecordWindowTest, AProductGoneSinceTheListingIsNotOpenedOverTheLastOne)
         toolButton(command)->trigger();
     EXPECT_FALSE(opened);
     EXPECT_EQ(io.transcript(), QStringList(2, u"message: The product 2 is not in the database any more."_s));
-    EXPECT_EQ(window->editingState().records, editing::ProductRecord{});
+    EXPECT_EQ(window->commands().recordGroup().editingState().records, editing::ProductRecord{});
 }
 
 TEST_F(RecordWindowTest, SaveThatFailsHalfWayKeepsTheWindowOpenAndTheProductAsItWas)
@@ -463,11 +465,11 @@ TEST_F(RecordWindowTest, SaveThatFailsHalfWayKeepsTheWindowOpenAndTheProductAsIt
         WindowAnswer answer([&](RecordWindow& w) {
             type(w, u"nev"_s, u"Changed"_s);
             db->exec(u"RENAME TABLE product_adatlap TO product_adatlap_away;"_s);
-            w.button(u"save"_s)->click();
+            w.controls().button(u"save"_s)->click();
             db->exec(u"RENAME TABLE product_adatlap_away TO product_adatlap;"_s);
             stayedOpen = w.isVisible();
-            w.box(u"nev"_s)->setEditText(u"ThinkPad T440s"_s);
-            w.button(u"close"_s)->click();
+            w.controls().box(u"nev"_s)->setEditText(u"ThinkPad T440s"_s);
+            w.controls().button(u"close"_s)->click();
         });
         selectProduct(u"1"_s);
         toolButton("editButton")->trigger();
@@ -488,10 +490,11 @@ protected:
         // As the main window does before it opens a record window: the drop-down lists
         // come from the value lists, which load behind the window.
         ASSERT_TRUE(window->background().waitForValueLists(20000));
-        window->editingState().records = editing::NewRecord(u"11141"_s);
-        window->editingState().records.id = QString::number(shell::appState().unique_id);
-        record = std::make_unique<RecordWindow>(window->connection(), io, window->valueLists(),
-                                                window->editingState(), RecordWindow::Mode::Add);
+        editing::EditingState& editing = window->commands().recordGroup().editingState();
+        editing.records = editing::NewRecord(u"11141"_s);
+        editing.records.id = QString::number(shell::appState().unique_id);
+        record = std::make_unique<RecordWindow>(window->connection(), io, window->background().lists(), editing,
+                                                RecordWindow::Mode::Add);
         record->showRecord();
         io.clear();
     }
@@ -509,10 +512,10 @@ TEST_F(RecordWindowFieldsTest, LeavingAPriceEditNormalisesItsNumber)
         const char* typed;
         const char* shown;
     } cases[] = {{"", "0"}, {"1 234,5", "1234.5"}, {"12.345,6", "12345.6"}, {"kalkulálva", "0"}, {"99", "99"}};
-    QList<QLineEdit*> edits{record->edit(u"netto_darabar"_s), record->edit(u"uj_netto_darabar"_s)};
+    QList<QLineEdit*> edits{record->controls().edit(u"netto_darabar"_s), record->controls().edit(u"uj_netto_darabar"_s)};
     for (const QString& group : {u"tobbletnyeresegek"_s, u"kedvezmenyek"_s, u"fix_ar"_s})
         for (int site = 0; site < 3; ++site)
-            edits.append(record->siteEdit(group, site));
+            edits.append(record->controls().siteEdit(group, site));
     for (QLineEdit* edit : edits) {
         for (const auto& c : cases) {
             typeEdit(*record, edit, QString::fromUtf8(c.typed));
@@ -520,16 +523,16 @@ TEST_F(RecordWindowFieldsTest, LeavingAPriceEditNormalisesItsNumber)
         }
     }
     // The serial is not a price: left as typed.
-    typeEdit(*record, record->edit(u"sorszam"_s), u"AKC 1"_s);
-    EXPECT_EQ(record->edit(u"sorszam"_s)->text(), u"AKC 1"_s);
-    EXPECT_EQ(record->pingTimer()->interval(), 30000);
+    typeEdit(*record, record->controls().edit(u"sorszam"_s), u"AKC 1"_s);
+    EXPECT_EQ(record->controls().edit(u"sorszam"_s)->text(), u"AKC 1"_s);
+    EXPECT_EQ(record->findChild<QTimer*>(u"pingTimer"_s)->interval(), 30000);
 }
 
 TEST_F(RecordWindowFieldsTest, AnAmountThePricesCannotBeCalculatedWithIsRefusedOnLeavingAndOnSave)
 {
     const QString refusal = u"message: Nettó darabár: \"99999999999999999999\" is not an amount prices can be "
                             u"calculated with (a number of at most 1000000000000 either way)."_s;
-    QLineEdit* net = record->edit(u"netto_darabar"_s);
+    QLineEdit* net = record->controls().edit(u"netto_darabar"_s);
     typeEdit(*record, net, u"1 234,5"_s);
     io.clear();
     typeEdit(*record, net, u"99999999999999999999"_s);
@@ -540,9 +543,9 @@ TEST_F(RecordWindowFieldsTest, AnAmountThePricesCannotBeCalculatedWithIsRefusedO
     io.clear();
     const int products = db->count(u"laptop_adatbazis"_s);
     net->setText(u"99999999999999999999"_s);
-    record->check(u"adatlap"_s)->setChecked(true);
+    record->controls().check(u"adatlap"_s)->setChecked(true);
     record->show();
-    record->button(u"save"_s)->click();
+    record->controls().button(u"save"_s)->click();
     EXPECT_TRUE(record->isVisible());
     EXPECT_EQ(io.transcript(), QStringList{refusal});
     EXPECT_EQ(db->count(u"laptop_adatbazis"_s), products);
@@ -552,61 +555,61 @@ TEST_F(RecordWindowFieldsTest, AnAmountThePricesCannotBeCalculatedWithIsRefusedO
 TEST_F(RecordWindowFieldsTest, TheHuPriceLabelFollowsTheHuFieldsOnly)
 {
     type(*record, u"nagyraktar"_s, u"ATC|3"_s);
-    ASSERT_EQ(record->edit(u"valuta"_s)->text(), u"EUR"_s);
-    typeEdit(*record, record->edit(u"uj_netto_darabar"_s), u"100"_s);
+    ASSERT_EQ(record->controls().edit(u"valuta"_s)->text(), u"EUR"_s);
+    typeEdit(*record, record->controls().edit(u"uj_netto_darabar"_s), u"100"_s);
     model::LiveCatalogueReader reader(db->connection(), io);
     const auto expected = [&](const char* discount, const char* fix) {
         return *pricing::CalculateNewItemsPrice(reader, u"ATC|3"_s, u"EUR"_s, u"100"_s, QString::fromUtf8(discount),
                                                 u"0"_s, QString::fromUtf8(fix));
     };
-    EXPECT_EQ(record->priceLabel()->text(), expected("0", "0"));
-    typeEdit(*record, record->siteEdit(u"fix_ar"_s, 0), u"45000"_s);
-    EXPECT_EQ(record->priceLabel()->text(), expected("0", "45000"));
-    EXPECT_TRUE(record->priceLabel()->text().endsWith(u" / 45 000 Ft"_s));
-    typeEdit(*record, record->siteEdit(u"kedvezmenyek"_s, 0), u"1000"_s);
+    EXPECT_EQ(record->controls().priceLabel->text(), expected("0", "0"));
+    typeEdit(*record, record->controls().siteEdit(u"fix_ar"_s, 0), u"45000"_s);
+    EXPECT_EQ(record->controls().priceLabel->text(), expected("0", "45000"));
+    EXPECT_TRUE(record->controls().priceLabel->text().endsWith(u" / 45 000 Ft"_s));
+    typeEdit(*record, record->controls().siteEdit(u"kedvezmenyek"_s, 0), u"1000"_s);
     const QString withDiscount = expected("1000", "45000");
-    EXPECT_EQ(record->priceLabel()->text(), withDiscount);
+    EXPECT_EQ(record->controls().priceLabel->text(), withDiscount);
     EXPECT_NE(withDiscount, expected("0", "45000"));
     // The other sites' fields leave it alone.
-    typeEdit(*record, record->siteEdit(u"kedvezmenyek"_s, 1), u"5000"_s);
-    typeEdit(*record, record->siteEdit(u"fix_ar"_s, 2), u"1"_s);
-    EXPECT_EQ(record->priceLabel()->text(), withDiscount);
+    typeEdit(*record, record->controls().siteEdit(u"kedvezmenyek"_s, 1), u"5000"_s);
+    typeEdit(*record, record->controls().siteEdit(u"fix_ar"_s, 2), u"1"_s);
+    EXPECT_EQ(record->controls().priceLabel->text(), withDiscount);
 }
 
 TEST_F(RecordWindowFieldsTest, ASupplierOfAnotherCountryProposesItsCurrency)
 {
-    record->edit(u"valuta"_s)->setText(u"EUR"_s);
+    record->controls().edit(u"valuta"_s)->setText(u"EUR"_s);
     io.answerConfirm(false);
     type(*record, u"nagyraktar"_s, u"CHS|9"_s);
-    EXPECT_EQ(record->edit(u"valuta"_s)->text(), u"EUR"_s);
+    EXPECT_EQ(record->controls().edit(u"valuta"_s)->text(), u"EUR"_s);
     io.answerConfirm(true);
     type(*record, u"nagyraktar"_s, u"CHS|9"_s);
-    EXPECT_EQ(record->edit(u"valuta"_s)->text(), u"HUF"_s);
+    EXPECT_EQ(record->controls().edit(u"valuta"_s)->text(), u"HUF"_s);
     EXPECT_EQ(io.transcript().first(),
               u"confirm: Valuta is not correct!\r\rCurrent: EUR\rNew: HUF\r\rDo you want to change to the new one?"_s);
 }
 
 TEST_F(RecordWindowFieldsTest, TheCategoryLevelsOpenOneAfterTheOther)
 {
-    EXPECT_FALSE(record->levelBox(1)->isEnabled());
+    EXPECT_FALSE(record->controls().levelBox(1)->isEnabled());
     chooseLevel(*record, 0, u"Laptop"_s);
-    EXPECT_TRUE(record->levelBox(1)->isEnabled());
-    EXPECT_FALSE(record->levelBox(2)->isEnabled());
-    EXPECT_TRUE(record->saleRadio()->isEnabled());
+    EXPECT_TRUE(record->controls().levelBox(1)->isEnabled());
+    EXPECT_FALSE(record->controls().levelBox(2)->isEnabled());
+    EXPECT_TRUE(record->controls().saleRadio->isEnabled());
     chooseLevel(*record, 1, u"Lenovo Laptop"_s);
     chooseLevel(*record, 2, u"Lenovo ThinkPad"_s);
-    EXPECT_FALSE(record->button(u"fix"_s)->isEnabled()); // a temporary id has nothing to fix yet
+    EXPECT_FALSE(record->controls().button(u"fix"_s)->isEnabled()); // a temporary id has nothing to fix yet
     const editing::CategoryChoice choice = record->categoryLevels().choice();
     EXPECT_EQ(choice.first + u'/' + choice.second + u'/' + choice.third, u"Laptop/Lenovo Laptop/Lenovo ThinkPad"_s);
 
     db->exec(u"DELETE FROM categories WHERE cat_category_parent_id=3;"_s);
     chooseLevel(*record, 0, u"Tablet"_s);
     EXPECT_EQ(io.transcript(), QStringList{u"message: No Child categories for First LEVEL category: Tablet"_s});
-    EXPECT_FALSE(record->levelBox(1)->isEnabled());
+    EXPECT_FALSE(record->controls().levelBox(1)->isEnabled());
     EXPECT_FALSE(record->categoryLevels().choice().complete());
     chooseLevel(*record, 0, u"Select"_s);
-    EXPECT_FALSE(record->saleRadio()->isEnabled());
-    EXPECT_TRUE(record->noSaleRadio()->isChecked());
+    EXPECT_FALSE(record->controls().saleRadio->isEnabled());
+    EXPECT_TRUE(record->controls().noSaleRadio->isChecked());
 }
 
 } // namespace
@@ -617,8 +620,8 @@ TEST_F(RecordWindowFieldsTest, ListsAreReadableAndButtonsWithoutATextSaySo)
 {
     // The component lists offer the readable form of the stored values.
     const QString stored = db->scalar(u"SELECT processzor FROM laptop_adatbazis WHERE id=1;"_s);
-    EXPECT_GE(record->box(u"processzor"_s)->findText(components::Build_Processzor(stored).text), 0);
-    EXPECT_LT(record->box(u"processzor"_s)->findText(stored), 0);
+    EXPECT_GE(record->controls().box(u"processzor"_s)->findText(components::Build_Processzor(stored).text), 0);
+    EXPECT_LT(record->controls().box(u"processzor"_s)->findText(stored), 0);
 
     const struct {
         const char* field;
@@ -629,29 +632,29 @@ TEST_F(RecordWindowFieldsTest, ListsAreReadableAndButtonsWithoutATextSaySo)
                  {"extra_mezo", "message: Enter Text First!"}};
     for (const auto& c : cases) {
         io.clear();
-        record->box(QString::fromLatin1(c.field))->setEditText({});
-        record->translate(QString::fromLatin1(c.field));
+        record->controls().box(QString::fromLatin1(c.field))->setEditText({});
+        record->actions().translate(QString::fromLatin1(c.field));
         EXPECT_EQ(io.transcript(), QStringList{QString::fromUtf8(c.told)});
     }
     io.clear();
-    record->showDescription();
+    record->actions().showDescription();
     EXPECT_EQ(io.transcript(), QStringList{u"message: Nem találtam ilyen leírást!"_s});
     io.clear();
-    record->button(u"showLink"_s)->click();
+    record->controls().button(u"showLink"_s)->click();
     EXPECT_EQ(io.transcript(), QStringList{u"message: Legalább írj be valamit mielõtt idekattintasz! :)"_s});
 
     // Only web addresses reach the browser; a typed path would start a program.
     QList<QUrl> opened;
-    record->setUrlOpener([&](const QUrl& url) {
+    record->pictureHooks().openUrl = [&](const QUrl& url) {
         opened.append(url);
         return true;
-    });
+    };
     io.clear();
-    record->edit(u"beszerzesi_link"_s)->setText(u"/usr/bin/xterm"_s);
-    record->button(u"showLink"_s)->click();
+    record->controls().edit(u"beszerzesi_link"_s)->setText(u"/usr/bin/xterm"_s);
+    record->controls().button(u"showLink"_s)->click();
     EXPECT_EQ(io.transcript(), QStringList{u"message: Cannot open the procurement link: /usr/bin/xterm"_s});
-    record->edit(u"beszerzesi_link"_s)->setText(u"www.example.com/item"_s);
-    record->button(u"showLink"_s)->click();
+    record->controls().edit(u"beszerzesi_link"_s)->setText(u"www.example.com/item"_s);
+    record->controls().button(u"showLink"_s)->click();
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u"http://www.example.com/item"_s)});
 }
 
@@ -672,8 +675,8 @@ TEST_F(RecordWindowFieldsTest, MovingTheFocusOnRunsTheExitHandlers)
     record->show();
     QApplication::setActiveWindow(record.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(record.get()));
-    QComboBox* maker = record->box(u"gyarto"_s);
-    QLineEdit* price = record->edit(u"netto_darabar"_s);
+    QComboBox* maker = record->controls().box(u"gyarto"_s);
+    QLineEdit* price = record->controls().edit(u"netto_darabar"_s);
     maker->setFocus();
     maker->setEditText(u"LENOVO"_s);
     price->setFocus();
@@ -694,7 +697,7 @@ TEST_F(RecordWindowTest, RelatedCategoriesButtonOpensTheProductsWindowAndRecount
     bool shown = false;
     {
         WindowAnswer answer([&](RecordWindow& w) {
-            QPushButton* button = w.button(u"relatedCategories"_s);
+            QPushButton* button = w.controls().button(u"relatedCategories"_s);
             EXPECT_TRUE(button->isEnabled());
             testing_support::DialogAnswer<categories::RelatedCategoriesWindow> related(
                 [&](categories::RelatedCategoriesWindow& r) {

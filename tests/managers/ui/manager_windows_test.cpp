@@ -109,7 +109,7 @@ protected:
 TEST_F(ManagerWindowsTest, Modules_FromTheRecordWindowAddEditDeleteAndTheCountFollows)
 {
     inRecordWindow(u"2"_s, [&](RecordWindow& w) {
-        QPushButton* button = w.button(u"modules"_s);
+        QPushButton* button = w.controls().button(u"modules"_s);
         ASSERT_TRUE(button->isEnabled());
         EXPECT_EQ(button->text(), u"Modules (0)"_s);
         {
@@ -163,7 +163,7 @@ TEST_F(ManagerWindowsTest, Modules_FromTheRecordWindowAddEditDeleteAndTheCountFo
 TEST_F(ManagerWindowsTest, SiteProperties_FromTheRecordWindowAddEditDeleteAndTheCountFollows)
 {
     inRecordWindow(u"2"_s, [&](RecordWindow& w) {
-        QPushButton* button = w.button(u"siteSpecific"_s);
+        QPushButton* button = w.controls().button(u"siteSpecific"_s);
         {
             DialogAnswer<managers::SitePropertiesWindow> manager([&](managers::SitePropertiesWindow& m) {
                 EXPECT_EQ(m.windowTitle(), u"Assign Extra SiteSpecific Property"_s);
@@ -203,7 +203,7 @@ TEST_F(ManagerWindowsTest, SiteProperties_FromTheRecordWindowAddEditDeleteAndThe
 TEST_F(ManagerWindowsTest, Characteristics_FromTheRecordWindowAddEditDeleteAndTheCountFollows)
 {
     inRecordWindow(u"2"_s, [&](RecordWindow& w) {
-        QPushButton* button = w.button(u"extraProperties"_s);
+        QPushButton* button = w.controls().button(u"extraProperties"_s);
         {
             DialogAnswer<managers::CharacteristicsWindow> manager([&](managers::CharacteristicsWindow& m) {
                 EXPECT_EQ(m.windowTitle(), u"Jellemzők"_s);
@@ -245,7 +245,7 @@ TEST_F(ManagerWindowsTest, Characteristics_FromTheRecordWindowAddEditDeleteAndTh
 TEST_F(ManagerWindowsTest, RelatedProducts_PickSeveralThenDeleteOneAndTheCountFollows)
 {
     inRecordWindow(u"2"_s, [&](RecordWindow& w) {
-        QPushButton* button = w.button(u"relatedProducts"_s);
+        QPushButton* button = w.controls().button(u"relatedProducts"_s);
         {
             DialogAnswer<managers::RelatedProductsWindow> manager([&](managers::RelatedProductsWindow& m) {
                 EXPECT_EQ(m.windowTitle(), u"Related Products [2]"_s);
@@ -284,7 +284,7 @@ TEST_F(ManagerWindowsTest, Parameters_AddEditDeleteSaveAndTheCaptionFollows)
         db->addTranslation(phrase, u"SK"_s, phrase);
     }
     inRecordWindow(u"2"_s, [&](RecordWindow& w) {
-        QPushButton* button = w.button(u"parameters"_s);
+        QPushButton* button = w.controls().button(u"parameters"_s);
         {
             DialogAnswer<managers::ParametersWindow> parameters([&](managers::ParametersWindow& p) {
                 EXPECT_EQ(p.windowTitle(), u"Parameters|2"_s);
@@ -439,7 +439,7 @@ TEST_F(ManagerWindowsTest, BlogsAndCustomFields_AProductCarriesEachDefinitionOnc
     db->exec(u"INSERT INTO blogs VALUES (NULL, 'Tippek', 'tippek', 'x', 'hu'), (NULL, 'Tipy', 'tipy', 'y', 'sk');"_s);
     db->exec(u"INSERT INTO custom_fields_sk VALUES (NULL, 'Záruka', 'Warranty', 1, 'a|b', '0|1');"_s);
     inRecordWindow(u"2"_s, [&](RecordWindow& w) {
-        QPushButton* blogs = w.button(u"blogs"_s);
+        QPushButton* blogs = w.controls().button(u"blogs"_s);
         ASSERT_TRUE(blogs->isEnabled());
         {
             DialogAnswer<managers::ProductAssignmentsWindow> answer([&](managers::ProductAssignmentsWindow& m) {
@@ -458,7 +458,7 @@ TEST_F(ManagerWindowsTest, BlogsAndCustomFields_AProductCarriesEachDefinitionOnc
         EXPECT_EQ(db->rows(u"SELECT prod_blog_title FROM product_blogs WHERE prod_blog_product_id=2;"_s), u"Tippek"_s);
         EXPECT_EQ(blogs->text(), u"Blogs (1)"_s);
 
-        QPushButton* fields = w.button(u"customFields"_s);
+        QPushButton* fields = w.controls().button(u"customFields"_s);
         {
             DialogAnswer<managers::ProductAssignmentsWindow> answer([&](managers::ProductAssignmentsWindow& m) {
                 EXPECT_EQ(m.windowTitle(), u"Custom Fields [2]"_s);

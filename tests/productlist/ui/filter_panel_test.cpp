@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "productlist/product_table_model.h"
+#include "productlist/ui/bottom_panel.h"
+#include "productlist/ui/filter_commands.h"
 #include "productlist/ui/filter_panel.h"
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
@@ -52,7 +55,7 @@ protected:
         ASSERT_TRUE(w->background().waitForValueLists(20000));
         w->resize(1167, 800);
         w->show();
-        panel = w->filterPanel();
+        panel = w->filters().panel();
     }
 
     QStringList ids()
@@ -91,8 +94,8 @@ TEST_F(FilterPanelTest, TheGridIsUsableAtOnceAndAFacetSaysLoadingUntilItsListCom
     MainWindow early(io);
     early.startUp({}, dir.filePath(u"varnoka"_s));
     EXPECT_EQ(early.model()->rowCount(), 5);
-    FilterPanel* p = early.filterPanel();
-    early.filterButton()->trigger();
+    FilterPanel* p = early.filters().panel();
+    early.filters().button()->trigger();
     p->toggleFacet(4);
     p->toggleFacet(7);
     for (int facet : {4, 7}) {
@@ -113,9 +116,9 @@ TEST_F(FilterPanelTest, TheGridIsUsableAtOnceAndAFacetSaysLoadingUntilItsListCom
 
 TEST_F(FilterPanelTest, ApplyListsTheCheckedValuesAndDeactivateLeavesTheRowsUntilRelisted)
 {
-    w->setPriceLabelSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
-    ASSERT_TRUE(w->filterButton()->isEnabled());
-    w->filterButton()->trigger();
+    w->bottomPanel().setPriceSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
+    ASSERT_TRUE(w->filters().button()->isEnabled());
+    w->filters().button()->trigger();
     ASSERT_TRUE(panel->isVisible());
     clickFacet(4);
     ASSERT_TRUE(panel->group(4)->isVisible());
@@ -128,7 +131,7 @@ TEST_F(FilterPanelTest, ApplyListsTheCheckedValuesAndDeactivateLeavesTheRowsUnti
     press(u"applyButton"_s);
 
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(w->filterButton()->text(), u"FILTER - ACTIVATED"_s);
+    EXPECT_EQ(w->filters().button()->text(), u"FILTER - ACTIVATED"_s);
     EXPECT_EQ(w->model()->statement(),
               u"SELECT * FROM laptop_adatbazis WHERE ((gyarto='HP') OR (gyarto='Lenovo') OR (gyarto='Motorola')) "
               u"AND (published='1') ORDER BY id DESC LIMIT 100;"_s);
@@ -137,19 +140,19 @@ TEST_F(FilterPanelTest, ApplyListsTheCheckedValuesAndDeactivateLeavesTheRowsUnti
     EXPECT_EQ(w->findChild<QLabel*>(u"priceLabel"_s)->text(), u"5@hu"_s);
 
     // The panel shown again keeps its facets; OR widens the listing.
-    w->filterButton()->trigger();
+    w->filters().button()->trigger();
     EXPECT_TRUE(panel->group(38)->isVisible());
     panel->operatorBox()->setCurrentIndex(1);
     press(u"applyButton"_s);
     EXPECT_EQ(ids(), (QStringList{u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s}));
 
-    w->filterButton()->trigger();
+    w->filters().button()->trigger();
     press(u"deactivateButton"_s);
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(w->filterButton()->text(), u"FILTER - DEACTIVATED"_s);
+    EXPECT_EQ(w->filters().button()->text(), u"FILTER - DEACTIVATED"_s);
     EXPECT_FALSE(panel->isFacetActive(4));
     EXPECT_EQ(ids().size(), 5); // unchanged until the listing is rebuilt
-    w->filterButton()->trigger();
+    w->filters().button()->trigger();
     EXPECT_FALSE(panel->group(4)->isVisible());
     press(u"cancelButton"_s);
     EXPECT_FALSE(panel->isVisible());
@@ -158,7 +161,7 @@ TEST_F(FilterPanelTest, ApplyListsTheCheckedValuesAndDeactivateLeavesTheRowsUnti
 
 TEST_F(FilterPanelTest, SearchBoxNarrowsTheCheckListAndSortDropsTheFilter)
 {
-    w->filterButton()->trigger();
+    w->filters().button()->trigger();
     clickFacet(4);
     const testing_support::ModelChecks checks(panel->checkList(4));
     QTest::keyClicks(panel->searchBox(4), u"H"_s);
@@ -168,12 +171,12 @@ TEST_F(FilterPanelTest, SearchBoxNarrowsTheCheckListAndSortDropsTheFilter)
     // Changing the order re-lists without the filter; the caption stays.
     w->findChild<QComboBox*>(u"orderBox"_s)->setCurrentIndex(0);
     EXPECT_EQ(ids(), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
-    EXPECT_EQ(w->filterButton()->text(), u"FILTER - ACTIVATED"_s);
+    EXPECT_EQ(w->filters().button()->text(), u"FILTER - ACTIVATED"_s);
 }
 
 TEST_F(FilterPanelTest, ACheckedCategoryListsItsProducts)
 {
-    w->filterButton()->trigger();
+    w->filters().button()->trigger();
     clickFacet(44);
     const testing_support::ModelChecks checks(panel->checkList(44));
     QTreeWidget* tree = panel->categoryTree();
@@ -189,7 +192,7 @@ TEST_F(FilterPanelTest, ACheckedCategoryListsItsProducts)
     press(u"applyButton"_s);
     EXPECT_EQ(ids(), (QStringList{u"4"_s, u"1"_s}));
     if (const QByteArray shots = qgetenv("VARNOKA_SCREENSHOTS"); !shots.isEmpty()) {
-        w->filterButton()->trigger();
+        w->filters().button()->trigger();
         clickFacet(4);
         clickValue(4, u"Lenovo"_s);
         QApplication::processEvents();
@@ -199,7 +202,7 @@ TEST_F(FilterPanelTest, ACheckedCategoryListsItsProducts)
 
 TEST_F(FilterPanelTest, CheckListInvertsAndClearsAndTheMarkerFacetReadsNewMarks)
 {
-    w->filterButton()->trigger();
+    w->filters().button()->trigger();
     clickFacet(4);
     productlist::CheckListModel* list = panel->checkList(4);
     const testing_support::ModelChecks checks(list);
@@ -223,13 +226,13 @@ TEST_F(FilterPanelTest, FilterUpdateTopsUpTheListsAndEndsOnAPageItCannotRead)
     EXPECT_EQ(w->background().topUpTimer()->interval(), 600000);
     db->exec(u"INSERT INTO laptop_adatbazis (id, gyarto) VALUES (6, 'Dell');"_s);
     db->exec(u"INSERT INTO product_raktaron VALUES (NULL, '0', '6');"_s);
-    EXPECT_FALSE(w->valueLists().list(4).contains(u"Dell"_s));
+    EXPECT_FALSE(w->background().lists().list(4).contains(u"Dell"_s));
     run->trigger();
     EXPECT_FALSE(run->isEnabled()); // while the pages are read
     EXPECT_NE(w->findChild<QLabel*>(u"statusPanel12"_s), nullptr);
     ASSERT_TRUE(w->background().waitForTurns(20000));
-    EXPECT_TRUE(w->valueLists().list(4).contains(u"Dell"_s));
-    EXPECT_TRUE(w->CheckForRaktaron(u"6"_s));
+    EXPECT_TRUE(w->background().lists().list(4).contains(u"Dell"_s));
+    EXPECT_TRUE(w->background().lists().stock().contains(u"6"_s));
     EXPECT_EQ(w->findChild<QLabel*>(u"statusPanel12"_s), nullptr); // the temporary panel is gone
     EXPECT_TRUE(run->isEnabled());
     EXPECT_TRUE(w->background().topUpTimer()->isActive());

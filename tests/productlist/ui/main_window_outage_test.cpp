@@ -1,11 +1,13 @@
 #include <optional>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "productlist/ui/main_window.h"
+#include "productlist/ui/status_bar_side.h"
 #include "shell/app_state.h"
 #include "shell/background_session.h"
 #include "support/scripted_interaction.h"
@@ -52,7 +54,7 @@ TEST_F(MainWindowOutageTest, TicksSkipQuietlyTellOnceAndResumeWhenTheServerIsBac
     w.background().statusTick();
     w.background().stockTick();
     ASSERT_TRUE(w.background().waitForTurns(20000));
-    ASSERT_EQ(w.statusPanel(0)->text(), u"Termékek: 0db"_s);
+    ASSERT_EQ(w.statusBarSide().panel(0)->text(), u"Termékek: 0db"_s);
     ASSERT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 
     serverAway();
@@ -65,7 +67,7 @@ TEST_F(MainWindowOutageTest, TicksSkipQuietlyTellOnceAndResumeWhenTheServerIsBac
     ASSERT_EQ(io.transcript().size(), 1) << io.transcript().join(u'\n').toStdString();
     EXPECT_TRUE(io.transcript().first().startsWith(u"message: "_s + shell::serverAwayMessage(QString())));
     EXPECT_FALSE(w.windowTitle().contains(u"Connected"_s)) << w.windowTitle().toStdString();
-    EXPECT_EQ(w.statusPanel(0)->text(), u"Termékek: 0db"_s);
+    EXPECT_EQ(w.statusBarSide().panel(0)->text(), u"Termékek: 0db"_s);
     EXPECT_TRUE(w.background().statusTimer()->isActive());
     EXPECT_TRUE(w.background().stockTimer()->isActive());
     EXPECT_TRUE(w.background().topUpTimer()->isActive());
@@ -74,10 +76,10 @@ TEST_F(MainWindowOutageTest, TicksSkipQuietlyTellOnceAndResumeWhenTheServerIsBac
     serverBack();
     w.background().statusTick();
     ASSERT_TRUE(w.background().waitForTurns(20000));
-    EXPECT_EQ(w.statusPanel(0)->text(), u"Termékek: 1db"_s);
+    EXPECT_EQ(w.statusBarSide().panel(0)->text(), u"Termékek: 1db"_s);
     w.background().topUpTick();
     ASSERT_TRUE(w.background().waitForTurns(20000));
-    EXPECT_TRUE(w.valueLists().list(7).contains(u"New"_s));
+    EXPECT_TRUE(w.background().lists().list(7).contains(u"New"_s));
     EXPECT_EQ(w.windowTitle(), connectedCaption);
     EXPECT_EQ(io.transcript().size(), 1);
 }

@@ -12,7 +12,9 @@
 #include "editing/ui/record_window.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/main_menus.h"
+#include "productlist/ui/command_groups.h"
 #include "productlist/ui/main_window.h"
+#include "productlist/ui/record_group.h"
 #include "shell/app_state.h"
 #include "support/dialog_answer.h"
 #include "support/scripted_interaction.h"
@@ -59,10 +61,10 @@ protected:
         testing_support::writeServerConf(dir.filePath(u"server.conf"_s), db->settings());
         w = std::make_unique<MainWindow>(io);
         w->startUp({}, dir.filePath(u"varnoka"_s));
-        w->setUrlOpener([this](const QUrl& url) {
+        w->pictureHooks().openUrl = [this](const QUrl& url) {
             opened.append(url);
             return true;
-        });
+        };
         tools::PictureCommandHooks& hooks = w->pictureHooks();
         hooks.checks.timeoutMs = 400;
         hooks.checks.proxy = QNetworkProxy(QNetworkProxy::NoProxy);
@@ -131,13 +133,13 @@ TEST_F(PictureWindowsTest, ResultWindowShowsEachSitesFourPicturesAsTheirAnswersC
 TEST_F(PictureWindowsTest, RecordWindowsButtonChecksTheProductShown)
 {
     w->grid()->setCurrentIndex(w->model()->index(0, 0));
-    w->editingState().records.id = u"2"_s;
-    editing::RecordWindow record(w->connection(), io, w->valueLists(), w->editingState(),
+    editing::EditingState& editing = w->commands().recordGroup().editingState();
+    editing.records.id = u"2"_s;
+    editing::RecordWindow record(w->connection(), io, w->background().lists(), editing,
                                  editing::RecordWindow::Mode::Edit);
-    tools::PictureCommandHooks hooks = w->pictureHooks();
-    record.setPictureHooks(hooks);
+    record.pictureHooks() = w->pictureHooks();
     record.showRecord();
-    QPushButton* button = record.button(u"availability"_s);
+    QPushButton* button = record.controls().button(u"availability"_s);
     ASSERT_TRUE(button->isEnabled());
     QString firstName;
     {

@@ -25,7 +25,7 @@ using productlist::MainWindow;
 
 namespace {
 
-class MainWindowRefreshTest : public testing_support::DatabaseSuite<MainWindowRefreshTest> {
+class RefreshGroupTest : public testing_support::DatabaseSuite<RefreshGroupTest> {
 protected:
     void SetUp() override
     {
@@ -47,7 +47,7 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(MainWindowRefreshTest, MenusOfferWhatIsBuilt)
+TEST_F(RefreshGroupTest, MenusOfferWhatIsBuilt)
 {
     for (const QString& item : {u"REFRESH - All"_s, u"ATC"_s, u"REFRESH - Prices"_s, u"REFRESH - Availability"_s})
         EXPECT_TRUE(refresh(item)->isEnabled()) << item.toStdString();
@@ -60,7 +60,7 @@ TEST_F(MainWindowRefreshTest, MenusOfferWhatIsBuilt)
     EXPECT_EQ(byWarehouse->toolTip(), u"It excludes all Product from a specific Warehouse for a specific site"_s);
 }
 
-TEST_F(MainWindowRefreshTest, RefreshAll_ShowsTheReportAndAppliesTheTickedChanges)
+TEST_F(RefreshGroupTest, RefreshAll_ShowsTheReportAndAppliesTheTickedChanges)
 {
     QTemporaryDir packer;
     testing_support::writeZip(packer.filePath(u"p.zip"_s), {{u"atc.csv"_s, "P-1;90;4\nP-2;150;1\n"}});

@@ -10,6 +10,9 @@
 
 #include "import/ui/import_window.h"
 #include "productlist/product_table_model.h"
+#include "productlist/ui/bottom_panel.h"
+#include "productlist/ui/bulk_group.h"
+#include "productlist/ui/command_groups.h"
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
@@ -24,7 +27,7 @@ using testing_support::ScriptedInteraction;
 
 namespace {
 
-class MainWindowBulkTest : public testing_support::DatabaseSuite<MainWindowBulkTest> {
+class BulkGroupTest : public testing_support::DatabaseSuite<BulkGroupTest> {
 protected:
     void SetUp() override
     {
@@ -57,10 +60,10 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(MainWindowBulkTest, Delete_PutsTheCursorBackOnTheSameRowOrTheFirst)
+TEST_F(BulkGroupTest, Delete_PutsTheCursorBackOnTheSameRowOrTheFirst)
 {
     // Newest first: 4 3 2 1.
-    window->setPriceLabelSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
+    window->bottomPanel().setPriceSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
     window->grid()->selectRow(1);
     io.answerConfirm(true);
     toolButton("deleteButton")->trigger();
@@ -76,7 +79,7 @@ TEST_F(MainWindowBulkTest, Delete_PutsTheCursorBackOnTheSameRowOrTheFirst)
     EXPECT_EQ(window->findChild<QLabel*>(u"priceLabel"_s)->text(), u"4@hu"_s);
 }
 
-TEST_F(MainWindowBulkTest, FlagMenuChangesTheCurrentProductAndMarksIt)
+TEST_F(BulkGroupTest, FlagMenuChangesTheCurrentProductAndMarksIt)
 {
     window->grid()->selectRow(0);
     window->menus().gridAction(u"Csináld/Publikál/Igen"_s)->trigger();
@@ -87,7 +90,7 @@ TEST_F(MainWindowBulkTest, FlagMenuChangesTheCurrentProductAndMarksIt)
     EXPECT_TRUE(io.transcript().isEmpty()) << io.transcript().join(u'\n').toStdString();
 }
 
-TEST_F(MainWindowBulkTest, ArchiveWithoutMultiSelect_ArchivesExactlyTheCurrentProduct)
+TEST_F(BulkGroupTest, ArchiveWithoutMultiSelect_ArchivesExactlyTheCurrentProduct)
 {
     window->grid()->selectRow(2);
     window->menus().gridAction(u"ARCHIVE THIS RECORD(S)"_s)->trigger();
@@ -100,7 +103,7 @@ TEST_F(MainWindowBulkTest, ArchiveWithoutMultiSelect_ArchivesExactlyTheCurrentPr
     EXPECT_TRUE(window->background().topUpTimer()->isActive());
 }
 
-TEST_F(MainWindowBulkTest, DeleteButtonsFollowTheListingOnlyOnceAnExportStartedTheirTimer)
+TEST_F(BulkGroupTest, DeleteButtonsFollowTheListingOnlyOnceAnExportStartedTheirTimer)
 {
     QTimer* timer = window->background().deleteButtonsTimer();
     EXPECT_EQ(timer->interval(), 100);
@@ -118,20 +121,20 @@ TEST_F(MainWindowBulkTest, DeleteButtonsFollowTheListingOnlyOnceAnExportStartedT
     db->truncate({u"laptop_adatbazis"_s});
     window->RefreshGrid();
     ASSERT_EQ(window->model()->rowCount(), 0);
-    window->deleteButtonsTick();
+    window->commands().bulkGroup().deleteButtonsTick();
     EXPECT_FALSE(toolButton("deleteButton")->isEnabled());
     EXPECT_FALSE(toolButton("deleteAllButton")->isEnabled());
     EXPECT_TRUE(timer->isActive());
 
     db->exec(u"INSERT INTO laptop_adatbazis (id, nev) VALUES (7, 'G');"_s);
     window->RefreshGrid();
-    window->deleteButtonsTick();
+    window->commands().bulkGroup().deleteButtonsTick();
     EXPECT_TRUE(toolButton("deleteButton")->isEnabled());
     EXPECT_TRUE(toolButton("deleteAllButton")->isEnabled());
     EXPECT_TRUE(timer->isActive());
 }
 
-TEST_F(MainWindowBulkTest, CommandsOnProductsAreLive)
+TEST_F(BulkGroupTest, CommandsOnProductsAreLive)
 {
     const QStringList options{u"EXPORT/Copy \"A\" betu TO \"B\" Betu"_s, u"EXPORT/Delete \"A\" Markers"_s,
                               u"FIX/Restore A Betu if Deleted"_s,
@@ -148,7 +151,7 @@ TEST_F(MainWindowBulkTest, CommandsOnProductsAreLive)
 }
 
 // Archived from the grid, moved back from MAINTENANCE: the grid lists it again.
-TEST_F(MainWindowBulkTest, UnarchiveProducts_AsksForIdsMovesThemBackAndListsThem)
+TEST_F(BulkGroupTest, UnarchiveProducts_AsksForIdsMovesThemBackAndListsThem)
 {
     db->truncate({u"archive_laptop_adatbazis"_s, u"a_betu"_s});
     window->grid()->selectRow(3); // product 1
@@ -165,7 +168,7 @@ TEST_F(MainWindowBulkTest, UnarchiveProducts_AsksForIdsMovesThemBackAndListsThem
 }
 
 // The import window opens from the menu, and the grid lists what it added once it closes.
-TEST_F(MainWindowBulkTest, CleanImport_OpensTheImportWindowAndListsAgainAfterIt)
+TEST_F(BulkGroupTest, CleanImport_OpensTheImportWindowAndListsAgainAfterIt)
 {
     const QString path = dir.filePath(u"catalogue.xlsx"_s);
     testing_support::writeImportWorkbook(path, {{{1, u"77"_s}, {19, u"Imported"_s}}});
@@ -185,15 +188,15 @@ TEST_F(MainWindowBulkTest, CleanImport_OpensTheImportWindowAndListsAgainAfterIt)
 namespace {
 
 // 3,000 products listed whole in a grid that keeps at most 300 rows of them.
-class MainWindowLongListingTest : public MainWindowBulkTest {
+class BulkGroupLongListingTest : public BulkGroupTest {
 protected:
     void SetUp() override
     {
-        MainWindowBulkTest::SetUp();
+        BulkGroupTest::SetUp();
         db->exec(u"INSERT INTO laptop_adatbazis (id, nev, published) SELECT seq, CONCAT('N', seq), '0' "
                  u"FROM seq_5_to_3000;"_s);
         window->model()->setWindowed(u"id"_s, 100, 300);
-        window->setPriceLabelSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
+        window->bottomPanel().setPriceSource([](const QString& id, const QString& site) -> QString { return id + u'@' + site; });
         window->findChild<QComboBox*>(u"limitBox"_s)->setCurrentIndex(0); // All
         window->model()->waitForRows(); // the ids of a long listing may still be coming
         ASSERT_EQ(window->model()->rowCount(), 3000);
@@ -206,7 +209,7 @@ protected:
     }
 };
 
-TEST_F(MainWindowLongListingTest, TheEndOfTheListingShowsItsLastRows)
+TEST_F(BulkGroupLongListingTest, TheEndOfTheListingShowsItsLastRows)
 {
     // Newest first: row r is product 3000 - r.
     window->grid()->scrollToBottom();
@@ -216,7 +219,7 @@ TEST_F(MainWindowLongListingTest, TheEndOfTheListingShowsItsLastRows)
     EXPECT_EQ(name(0), u"N3000"_s);
 }
 
-TEST_F(MainWindowLongListingTest, TheCursorDeepInTheListingStaysOnItsRowAfterADelete)
+TEST_F(BulkGroupLongListingTest, TheCursorDeepInTheListingStaysOnItsRowAfterADelete)
 {
     window->grid()->selectRow(2500);
     EXPECT_EQ(name(2500), u"N500"_s);

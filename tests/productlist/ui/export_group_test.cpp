@@ -15,6 +15,8 @@
 #include "export/ui/export_progress_window.h"
 #include "productlist/product_table_model.h"
 #include "productlist/ui/export_group.h"
+#include "productlist/ui/command_groups.h"
+#include "productlist/ui/export_group.h"
 #include "productlist/ui/main_menus.h"
 #include "productlist/ui/main_window.h"
 #include "shell/app_state.h"
@@ -84,7 +86,7 @@ public:
     QImage shot;
 };
 
-class MainWindowExportTest : public testing_support::DatabaseSuite<MainWindowExportTest> {
+class ExportGroupTest : public testing_support::DatabaseSuite<ExportGroupTest> {
 protected:
     static void SetUpTestSuite()
     {
@@ -112,7 +114,7 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsOptions)
+TEST_F(ExportGroupTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsOptions)
 {
     for (const QString& path : {u"Export All Items"_s, u"Export Only Listed Items"_s,
                                 u"Export only products selected With \"A\""_s, u"Export To Sites/TARVENIK"_s,
@@ -125,7 +127,7 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
                                 u"Export Search Sites/Vatera"_s})
         EXPECT_TRUE(option(path)->isEnabled()) << path.toStdString();
 
-    exporting::ExportOptions options = window->exportGroup().options();
+    exporting::ExportOptions options = window->commands().exportGroup().options();
     EXPECT_EQ(options.sites(), (QStringList{u"hu"_s, u"sk"_s}));
     EXPECT_FALSE(options.deleteMarkers);
     EXPECT_TRUE(options.description.toggleScript && options.description.modules);
@@ -139,7 +141,7 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
     option(u"Export Search Sites/Árgép"_s)->trigger();
     option(u"Export Options/Add Custom Fields"_s)->trigger();
     option(u"Export Options/Export Related Products & Categories"_s)->trigger();
-    options = window->exportGroup().options();
+    options = window->commands().exportGroup().options();
     EXPECT_EQ(options.feeds, QSet<exporting::FileKind>{exporting::FileKind::Argep});
     EXPECT_TRUE(!options.relatedProducts && options.customFields);
     EXPECT_EQ(options.sites(), (QStringList{u"hu"_s, u"cz"_s}));
@@ -147,7 +149,7 @@ TEST_F(MainWindowExportTest, TheMenuOffersTheBuiltFilesAndItsTicksBecomeTheRunsO
     EXPECT_FALSE(options.description.modules);
 }
 
-TEST_F(MainWindowExportTest, ListedExportShowsItsProgressAndRestartsTheTimers)
+TEST_F(ExportGroupTest, ListedExportShowsItsProgressAndRestartsTheTimers)
 {
     option(u"Export To Sites/SOLVARIS"_s)->trigger(); // HU only
     ASSERT_TRUE(window->background().statusTimer()->isActive());
@@ -199,7 +201,7 @@ TEST_F(MainWindowExportTest, ListedExportShowsItsProgressAndRestartsTheTimers)
         EXPECT_FALSE(qobject_cast<exporting::ExportProgressWindow*>(w) && w->isVisible());
 }
 
-TEST_F(MainWindowExportTest, OnARemoteServerTheOfflineCopyIsOfferedAndAFailedCopyTouchesNoFile)
+TEST_F(ExportGroupTest, OnARemoteServerTheOfflineCopyIsOfferedAndAFailedCopyTouchesNoFile)
 {
     // The test server reached under a name that is neither in-house nor local.
     shell::ConnectionSettings remote = db->settings();
@@ -245,7 +247,7 @@ TEST_F(MainWindowExportTest, OnARemoteServerTheOfflineCopyIsOfferedAndAFailedCop
 // The marked export's questions say how many products each concerns; the run ends with
 // one report (where the files went, what each got, who was left out and why) instead of
 // a box of bare ids per list and site.
-TEST_F(MainWindowExportTest, MarkedExportAsksWithCountsAndEndsWithOneReport)
+TEST_F(ExportGroupTest, MarkedExportAsksWithCountsAndEndsWithOneReport)
 {
     option(u"Export To Sites/SOLVARIS"_s)->trigger(); // HU only
     option(u"Export Options/Export Filters"_s)->trigger();
@@ -275,7 +277,7 @@ TEST_F(MainWindowExportTest, MarkedExportAsksWithCountsAndEndsWithOneReport)
 // Cancel in the progress window stops the run between two products: the previous file
 // stays as it was, nothing of the run is left beside it, the run says so and nothing
 // else, and the window's commands and timers are back.
-TEST_F(MainWindowExportTest, CancelInTheProgressWindowReplacesNoFile)
+TEST_F(ExportGroupTest, CancelInTheProgressWindowReplacesNoFile)
 {
     option(u"Export To Sites/SOLVARIS"_s)->trigger(); // HU only
     const QString hu = dir.filePath(u"export/hu"_s);

@@ -1,5 +1,5 @@
-// The main window's stand-alone filter files and listing workbook: both run as long
-// commands, with every other command off until they end.
+// The FIX menu's stand-alone filter files (and the EXPORT menu's listing workbook): both
+// run as long commands, with every other command off until they end.
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -32,7 +32,7 @@ public:
     bool filtersOpenDuringRun = false;
 };
 
-class MainWindowFiltersTest : public testing_support::DatabaseSuite<MainWindowFiltersTest> {
+class FixGroupTest : public testing_support::DatabaseSuite<FixGroupTest> {
 protected:
     static void SetUpTestSuite()
     {
@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(MainWindowFiltersTest, FiltersMenuWritesTheSitesFilesWhileTheFilterCommandsAreOff)
+TEST_F(FixGroupTest, FiltersMenuWritesTheSitesFilesWhileTheFilterCommandsAreOff)
 {
     QAction* sk = window->menus().option(u"FIX/Filters/SK"_s);
     ASSERT_TRUE(sk->isEnabled());
@@ -72,7 +72,7 @@ TEST_F(MainWindowFiltersTest, FiltersMenuWritesTheSitesFilesWhileTheFilterComman
                            u"filter_Tablety.csv"_s}));
 }
 
-TEST_F(MainWindowFiltersTest, ExportViewToExcelWritesTheListing)
+TEST_F(FixGroupTest, ExportViewToExcelWritesTheListing)
 {
     const QString path = dir.filePath(u"view.xlsx"_s);
     io.answerFile(path);
