@@ -305,7 +305,7 @@ TEST_F(ExportGroupTest, CancelInTheProgressWindowReplacesNoFile)
 
 // The run ends with what it changed in the files it replaced, per file: in its progress
 // window and at the end of its report; a run that changed nothing says so.
-TEST_F(MainWindowExportTest, ExportEndsWithWhatItChangedInTheFilesItReplaced)
+TEST_F(ExportGroupTest, ExportEndsWithWhatItChangedInTheFilesItReplaced)
 {
     option(u"Export To Sites/SOLVARIS"_s)->trigger(); // HU only
     const auto exportListed = [&] {
