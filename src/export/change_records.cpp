@@ -1,13 +1,17 @@
 #include "export/change_records.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QHash>
 #include <QIODevice>
 
 #include "export/vatera_generators.h"
+#include "workbook/workbook_reader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -448,6 +452,7 @@ const QList<ChangeLayout>& changeLayouts()
             {u"arukereso.csv"_s, RecordFormat::QuotedCsv, u"product_url"_s, true},
             {u"argep.xml"_s, RecordFormat::Xml, u"termeklink"_s, true},
             {u"shopmania.csv"_s, RecordFormat::QuotedCsv, u"id"_s},
+            {u"olcsobbat.xlsx"_s, RecordFormat::Workbook, u"id"_s},
             {u"grando.xml"_s, RecordFormat::Xml, u"product_id"_s},
             {u"vatera.csv"_s, RecordFormat::Semicolon, u"sajat_termek_azonosito"_s, false, vatera},
             {u"heureka.xml"_s, RecordFormat::Xml, u"ITEM_ID"_s},
@@ -465,35 +470,94 @@ const ChangeLayout* changeLayoutOf(const QString& fileName)
     return nullptr;
 }
 
+namespace {
+
+using TakeRecord = std::function<void(const QByteArray& key, const std::vector<size_t>& hashes)>;
+
+// The rows of a workbook under its heading row, each as its key and a hash per cell.
+// The previous file is already gone from its folder: it is read through the process's
+// own open handle.
+bool workbookRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& names, const TakeRecord& take)
+{
+    const auto* file = qobject_cast<QFile*>(&device);
+    if (!file || file->handle() < 0)
+        return false;
+    QString error;
+    const std::unique_ptr<workbook::SheetReader> reader =
+        workbook::SheetReader::open(u"/proc/self/fd/"_s + QString::number(file->handle()), &error);
+    if (!reader)
+        return false;
+    workbook::SheetRow row;
+    QHash<int, int> columnIds; // sheet column -> field id
+    int keyColumn = -1;
+    bool headings = false;
+    std::vector<size_t> hashes;
+    QByteArray key;
+    while (reader->next(row)) {
+        if (!headings) {
+            headings = true;
+            for (const workbook::SheetCell& cell : std::as_const(row.cells)) {
+                columnIds.insert(cell.column, names.id(cell.content));
+                if (cell.content == layout.key)
+                    keyColumn = cell.column;
+            }
+            continue;
+        }
+        hashes.assign(size_t(names.count()), 0);
+        key.clear();
+        for (const workbook::SheetCell& cell : std::as_const(row.cells)) {
+            auto id = columnIds.constFind(cell.column);
+            if (id == columnIds.cend())
+                id = columnIds.insert(cell.column, names.id(u"column "_s + QString::number(cell.column)));
+            if (size_t(*id) >= hashes.size())
+                hashes.resize(size_t(*id) + 1, 0);
+            hashes[size_t(*id)] = qHash(cell.content) | 1;
+            if (cell.column == keyColumn)
+                key = cell.content.toUtf8();
+        }
+        take(key, hashes);
+    }
+    return reader->error().isEmpty();
+}
+
+// Every record of a file as its key and field hashes.
+void fileRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& names, const TakeRecord& take)
+{
+    if (layout.format == RecordFormat::Workbook) {
+        workbookRecords(device, layout, names, take);
+        return;
+    }
+    RecordReader reader(device, layout.format);
+    RecordParser parser(layout, names);
+    QByteArrayView record;
+    QByteArray key;
+    std::vector<size_t> hashes;
+    while (reader.next(record)) {
+        if (parser.parse(record, key, hashes))
+            take(key, hashes);
+    }
+}
+
+} // namespace
+
 QList<ProductChange> compareRecords(const ChangeLayout& layout, QIODevice* previous, QIODevice& placed,
                                     const QString& file)
 {
     FieldNames names;
     QHash<QByteArray, PreviousRecord> before;
     std::vector<size_t> store;
-    QByteArrayView record;
-    QByteArray key;
-    std::vector<size_t> hashes;
     if (previous) {
-        RecordReader reader(*previous, layout.format);
-        RecordParser parser(layout, names);
-        while (reader.next(record)) {
-            if (!parser.parse(record, key, hashes))
-                continue;
+        fileRecords(*previous, layout, names, [&](const QByteArray& key, const std::vector<size_t>& hashes) {
             before.insert(key, PreviousRecord{store.size(), hashes.size()});
             store.insert(store.end(), hashes.cbegin(), hashes.cend());
-        }
+        });
     }
     QList<ProductChange> changes;
-    RecordReader reader(placed, layout.format);
-    RecordParser parser(layout, names);
-    while (reader.next(record)) {
-        if (!parser.parse(record, key, hashes))
-            continue;
+    fileRecords(placed, layout, names, [&](const QByteArray& key, const std::vector<size_t>& hashes) {
         const auto old = before.find(key);
         if (old == before.end()) {
             changes.append({QString::fromUtf8(key), file, ProductChange::Kind::Added, {}, {}});
-            continue;
+            return;
         }
         old->seen = true;
         QStringList differing;
@@ -504,7 +568,7 @@ QList<ProductChange> compareRecords(const ChangeLayout& layout, QIODevice* previ
         }
         if (!differing.isEmpty())
             changes.append({QString::fromUtf8(key), file, ProductChange::Kind::Changed, differing, {}});
-    }
+    });
     QStringList removed;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (!it->seen)

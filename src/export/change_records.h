@@ -19,6 +19,7 @@ enum class RecordFormat {
     QuotedCsv,  // "a","b" records ("" inside a field) under a header line
     Semicolon,  // a;b lines without a header
     Xml,        // each child of the root element; its fields are its child elements
+    Workbook,   // the rows of a workbook's active sheet under a heading row
 };
 
 struct ChangeLayout {

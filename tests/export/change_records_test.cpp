@@ -116,7 +116,7 @@ TEST(ChangeRecordsFile, ANewFileHasEveryProductAddedAndOtherFilesAreNotCompared)
     EXPECT_EQ(compare(u"products.csv"_s, {}, QByteArray(storefrontHeader) + "~1/HP~,~A~,~1~\r\n~2/HP~,~B~,~2~\r\n", false),
               (QStringList{u"1/HP added "_s, u"2/HP added "_s}));
     for (const QString& name : {u"pictures.csv"_s, u"related_products.csv"_s, u"custom_fields.csv"_s,
-                                u"olcsobbat.xlsx"_s, u"filter_Laptop.csv"_s})
+                                u"filter_Laptop.csv"_s})
         EXPECT_EQ(exporting::changeLayoutOf(name), nullptr) << name.toStdString();
 }
 

@@ -47,8 +47,9 @@ protected:
         exporting::ExportOptions options;
         options.filters = false;
         options.relatedProducts = false;
-        options.feeds = {exporting::FileKind::Arukereso, exporting::FileKind::Argep, exporting::FileKind::ShopMania,
-                         exporting::FileKind::Grando,    exporting::FileKind::Vatera, exporting::FileKind::Heureka};
+        options.feeds = {exporting::FileKind::Arukereso, exporting::FileKind::Argep,  exporting::FileKind::ShopMania,
+                         exporting::FileKind::Olcsobbat, exporting::FileKind::Grando, exporting::FileKind::Vatera,
+                         exporting::FileKind::Heureka};
         io.clear();
         exporting::ExportDriver driver(db->connection(), io, options, out.path());
         exporting::ExportRequest all;
@@ -76,8 +77,9 @@ QMap<QString, QStringList> idsByFile(const exporting::ChangeList& list, ProductC
 
 TEST_F(ExportChangesTest, FirstRunAddsAllThenOneRenamedProductChangesInEachFileThatCarriesIt)
 {
-    const QStringList files{u"hu/products.csv"_s, u"hu/arukereso.csv"_s, u"hu/argep.xml"_s, u"hu/shopmania.csv"_s,
-                            u"hu/grando.xml"_s,   u"hu/vatera.csv"_s,    u"sk/products.csv"_s, u"sk/heureka.xml"_s};
+    const QStringList files{u"hu/products.csv"_s, u"hu/arukereso.csv"_s, u"hu/argep.xml"_s,
+                            u"hu/shopmania.csv"_s, u"hu/olcsobbat.xlsx"_s, u"hu/grando.xml"_s,
+                            u"hu/vatera.csv"_s,    u"sk/products.csv"_s,   u"sk/heureka.xml"_s};
     // Nothing there before: every product of every file is added, each known by its id.
     const exporting::ExportOutcome first = exportAll();
     EXPECT_EQ(first.changes.files, files);
@@ -91,8 +93,8 @@ TEST_F(ExportChangesTest, FirstRunAddsAllThenOneRenamedProductChangesInEachFileT
     }
     for (const ProductChange& c : first.changes.changes)
         EXPECT_FALSE(c.productId.isEmpty()) << c.file.toStdString() << ": " << c.key.toStdString() << " has no product";
-    for (const QString& file : {u"hu/products.csv"_s, u"hu/arukereso.csv"_s, u"hu/argep.xml"_s, u"hu/grando.xml"_s,
-                                u"hu/vatera.csv"_s, u"sk/heureka.xml"_s})
+    for (const QString& file : {u"hu/products.csv"_s, u"hu/arukereso.csv"_s, u"hu/argep.xml"_s, u"hu/olcsobbat.xlsx"_s,
+                                u"hu/grando.xml"_s, u"hu/vatera.csv"_s, u"sk/heureka.xml"_s})
         EXPECT_TRUE(carrying.contains(file)) << file.toStdString();
     EXPECT_EQ(exporting::changeSummary(first.changes).first(),
               u"hu/products.csv: "_s + QString::number(added.value(u"hu/products.csv"_s).size())
@@ -113,7 +115,8 @@ TEST_F(ExportChangesTest, FirstRunAddsAllThenOneRenamedProductChangesInEachFileT
     EXPECT_EQ(changedFiles, carrying);
     const QMap<QString, QString> priceFields{
         {u"hu/products.csv"_s, u"price_with_tax"_s}, {u"hu/arukereso.csv"_s, u"price"_s}, {u"hu/argep.xml"_s, u"ar"_s},
-        {u"hu/shopmania.csv"_s, u"price"_s},         {u"hu/grando.xml"_s, u"price"_s},     {u"hu/vatera.csv"_s, u"kikialtasi_ar"_s},
+        {u"hu/shopmania.csv"_s, u"price"_s},         {u"hu/olcsobbat.xlsx"_s, u"grossprice"_s},
+        {u"hu/grando.xml"_s, u"price"_s},     {u"hu/vatera.csv"_s, u"kikialtasi_ar"_s},
         {u"sk/products.csv"_s, u"price_with_tax"_s}, {u"sk/heureka.xml"_s, u"PRICE_VAT"_s}};
     for (const ProductChange& c : repriced.changes.changes)
         EXPECT_TRUE(c.fields.contains(priceFields.value(c.file))) << c.file.toStdString() << ": " << c.fields.join(u';').toStdString();
