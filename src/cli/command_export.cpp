@@ -229,6 +229,7 @@ PreparedExport prepareExport(const ExportArguments& arguments, CommandContext& c
     options.cz = arguments.sites.contains(shell::Site::cz.code());
     options.deleteMarkers = arguments.deleteMarkers;
     options.converter = arguments.converter;
+    options.keepChanges = !arguments.changes.isEmpty();
     options.products = arguments.files.contains(exporting::FileKind::Products);
     options.filters = arguments.files.contains(exporting::FileKind::Filters);
     options.relatedProducts = arguments.files.contains(exporting::FileKind::RelatedProducts);

@@ -58,17 +58,16 @@ QString changeKindText(ProductChange::Kind kind)
 QStringList changeSummary(const ChangeList& list)
 {
     QStringList lines;
-    if (list.changes.isEmpty() && !list.files.isEmpty()) {
+    qsizetype all = 0;
+    for (const ChangeCounts& c : list.counts)
+        all += c.total();
+    if (all == 0 && !list.files.isEmpty()) {
         lines.append(u"No product changed in the files this run replaced."_s);
     } else {
-        for (const QString& file : list.files) {
-            int counts[3] = {0, 0, 0};
-            for (const ProductChange& c : list.changes) {
-                if (c.file == file)
-                    ++counts[int(c.kind)];
-            }
-            lines.append(file + u": "_s + QString::number(counts[0]) + u" added, "_s + QString::number(counts[1])
-                         + u" removed, "_s + QString::number(counts[2]) + u" changed"_s);
+        for (qsizetype i = 0; i < list.files.size(); ++i) {
+            const ChangeCounts c = list.counts.value(i);
+            lines.append(list.files.at(i) + u": "_s + QString::number(c.added) + u" added, "_s
+                         + QString::number(c.removed) + u" removed, "_s + QString::number(c.changed) + u" changed"_s);
         }
     }
     lines.append(list.failures);
@@ -76,9 +75,9 @@ QStringList changeSummary(const ChangeList& list)
 }
 
 ChangeList compareReplaced(std::vector<ReplacedFile>& files, const std::function<void()>& waiting,
-                           const std::function<void(const QString& file)>& done)
+                           const std::function<void(const QString& file)>& done, bool keepChanges)
 {
-    std::vector<QList<ProductChange>> found(files.size());
+    std::vector<RecordComparison> found(files.size());
     std::vector<QString> failed(files.size());
     std::vector<std::atomic<bool>> finished(files.size());
     std::atomic<size_t> next = 0;
@@ -87,7 +86,7 @@ ChangeList compareReplaced(std::vector<ReplacedFile>& files, const std::function
         for (size_t i = next++; i < files.size(); i = next++) {
             ReplacedFile& f = files[i];
             try {
-                found[i] = compareRecords(*f.layout, f.previous.get(), *f.placed, f.file);
+                found[i] = compareFileRecords(*f.layout, f.previous.get(), *f.placed, f.file, keepChanges);
             } catch (const std::exception& error) {
                 failed[i] = f.file + u": not compared: "_s + QString::fromLocal8Bit(error.what());
             }
@@ -132,7 +131,8 @@ ChangeList compareReplaced(std::vector<ReplacedFile>& files, const std::function
             continue;
         }
         list.files.append(files[i].file);
-        list.changes.append(found[i]);
+        list.counts.append(found[i].counts);
+        list.changes.append(found[i].changes);
     }
     return list;
 }
@@ -143,7 +143,7 @@ bool comparesChanges(const QString& path)
 }
 
 ChangeList compareRunFiles(std::vector<ExportFiles::Replaced> replaced, const QString& root,
-                           const QStringList& sites, shell::Interaction& io)
+                           const QStringList& sites, shell::Interaction& io, bool keepChanges)
 {
     if (replaced.empty())
         return {};
@@ -168,7 +168,8 @@ ChangeList compareRunFiles(std::vector<ExportFiles::Replaced> replaced, const QS
         [&](const QString& file) {
             progress->setValue(++done);
             progress->log(file + u": compared"_s);
-        });
+        },
+        keepChanges);
     for (const QString& line : changeSummary(list))
         progress->log(line);
     io.pump(); // the window shows the summary before it closes

@@ -35,9 +35,18 @@ struct ProductChange {
 
 QString changeKindText(ProductChange::Kind kind);
 
+// Per file compared: how many of its products were added, removed and changed.
+struct ChangeCounts {
+    qsizetype added = 0;
+    qsizetype removed = 0;
+    qsizetype changed = 0;
+    qsizetype total() const { return added + removed + changed; }
+};
+
 struct ChangeList {
     QStringList files;            // the files compared, in the summary's order
-    QList<ProductChange> changes; // file by file, in that order
+    QList<ChangeCounts> counts;   // per file, in that order
+    QList<ProductChange> changes; // file by file, in that order; only when asked to keep them
     QStringList failures;         // files that could not be compared, and why
 };
 
@@ -57,8 +66,9 @@ struct ReplacedFile {
 // Compares the files side by side on helper threads; waiting is called on the calling
 // thread every 10 ms or so until they are done (a window keeps going), and done(file)
 // there as each file is compared.
+// keepChanges false: only the counts are kept.
 ChangeList compareReplaced(std::vector<ReplacedFile>& files, const std::function<void()>& waiting = {},
-                           const std::function<void(const QString& file)>& done = {});
+                           const std::function<void(const QString& file)>& done = {}, bool keepChanges = true);
 
 // Whether the file at path lists products that are compared (told by its name).
 bool comparesChanges(const QString& path);
@@ -67,7 +77,7 @@ bool comparesChanges(const QString& path);
 // replaced, in the order of the sites, then of changeLayouts(); root: the export folder.
 // A progress window tells the files as they are compared, then the summary.
 ChangeList compareRunFiles(std::vector<ExportFiles::Replaced> replaced, const QString& root,
-                           const QStringList& sites, shell::Interaction& io);
+                           const QStringList& sites, shell::Interaction& io, bool keepChanges = true);
 
 // Sets each change's product id: the catalogue's product whose serial and maker start
 // its key, or whose serial is the whole key (the newest one of them). False when a statement failed (told).

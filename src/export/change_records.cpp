@@ -543,6 +543,12 @@ void fileRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& name
 QList<ProductChange> compareRecords(const ChangeLayout& layout, QIODevice* previous, QIODevice& placed,
                                     const QString& file)
 {
+    return compareFileRecords(layout, previous, placed, file, true).changes;
+}
+
+RecordComparison compareFileRecords(const ChangeLayout& layout, QIODevice* previous, QIODevice& placed,
+                                    const QString& file, bool keepChanges)
+{
     FieldNames names;
     QHash<QByteArray, PreviousRecord> before;
     std::vector<size_t> store;
@@ -552,32 +558,43 @@ QList<ProductChange> compareRecords(const ChangeLayout& layout, QIODevice* previ
             store.insert(store.end(), hashes.cbegin(), hashes.cend());
         });
     }
-    QList<ProductChange> changes;
+    RecordComparison result;
     fileRecords(placed, layout, names, [&](const QByteArray& key, const std::vector<size_t>& hashes) {
         const auto old = before.find(key);
         if (old == before.end()) {
-            changes.append({QString::fromUtf8(key), file, ProductChange::Kind::Added, {}, {}});
+            ++result.counts.added;
+            if (keepChanges)
+                result.changes.append({QString::fromUtf8(key), file, ProductChange::Kind::Added, {}, {}});
             return;
         }
         old->seen = true;
         QStringList differing;
         for (size_t i = 0; i < std::max(hashes.size(), old->count); ++i) {
             const size_t was = i < old->count ? store[old->offset + i] : 0;
-            if ((i < hashes.size() ? hashes[i] : 0) != was)
+            if ((i < hashes.size() ? hashes[i] : 0) != was) {
                 differing.append(names.name(int(i)));
+                if (!keepChanges)
+                    break; // counted: which fields differ is not asked
+            }
         }
-        if (!differing.isEmpty())
-            changes.append({QString::fromUtf8(key), file, ProductChange::Kind::Changed, differing, {}});
+        if (differing.isEmpty())
+            return;
+        ++result.counts.changed;
+        if (keepChanges)
+            result.changes.append({QString::fromUtf8(key), file, ProductChange::Kind::Changed, differing, {}});
     });
     QStringList removed;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (!it->seen)
+        if (it->seen)
+            continue;
+        ++result.counts.removed;
+        if (keepChanges)
             removed.append(QString::fromUtf8(it.key()));
     }
     removed.sort();
     for (const QString& gone : std::as_const(removed))
-        changes.append({gone, file, ProductChange::Kind::Removed, {}, {}});
-    return changes;
+        result.changes.append({gone, file, ProductChange::Kind::Removed, {}, {}});
+    return result;
 }
 
 } // namespace exporting

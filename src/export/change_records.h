@@ -43,4 +43,12 @@ const ChangeLayout* changeLayoutOf(const QString& fileName);
 QList<ProductChange> compareRecords(const ChangeLayout& layout, QIODevice* previous, QIODevice& placed,
                                     const QString& file);
 
+struct RecordComparison {
+    ChangeCounts counts;
+    QList<ProductChange> changes; // only when kept
+};
+// The same, counted; keepChanges false holds no change, however many there are.
+RecordComparison compareFileRecords(const ChangeLayout& layout, QIODevice* previous, QIODevice& placed,
+                                    const QString& file, bool keepChanges);
+
 } // namespace exporting

@@ -600,7 +600,8 @@ bool ExportDriver::Run::commit()
         m_files.runPlacedSteps();
         if (feedFailures.size() > before)
             m_io.message(GenerateOutputMessageFromList(feedFailures.mid(before)));
-        m_outcome.changes = compareRunFiles(m_files.takeReplaced(), m_driver.m_root, options().sites(), m_io);
+        m_outcome.changes = compareRunFiles(m_files.takeReplaced(), m_driver.m_root, options().sites(), m_io,
+                                             options().keepChanges);
     }
     return m_outcome.filesOk;
 }

@@ -43,6 +43,9 @@ struct ExportOptions {
     textgen::DescriptionOptions description; // toggle script, modules, blogs
     QSet<FileKind> feeds;                     // the ticked search sites
     QString converter; // the Olcsóbbat workbook's converter; empty: the default beside the program
+    // The change list keeps every change, not only the counts per file (they are many on
+    // a large first run).
+    bool keepChanges = false;
 
     QStringList sites() const; // ticked sites in the order hu, sk, cz
     bool anyFeed() const { return !feeds.isEmpty(); }

@@ -143,7 +143,9 @@ TEST(ChangeSummary, CountsPerFileOrSaysNothingChanged)
     exporting::ChangeList list;
     EXPECT_EQ(exporting::changeSummary(list), QStringList()); // nothing compared: nothing to say
     list.files = {u"hu/products.csv"_s, u"hu/argep.xml"_s};
+    list.counts = {{}, {}};
     EXPECT_EQ(exporting::changeSummary(list), QStringList{u"No product changed in the files this run replaced."_s});
+    list.counts = {{}, {0, 1, 1}};
     list.changes = {{u"1/HP"_s, u"hu/argep.xml"_s, exporting::ProductChange::Kind::Removed, {}, {}},
                     {u"2/HP"_s, u"hu/argep.xml"_s, exporting::ProductChange::Kind::Changed, {u"ar"_s}, {}}};
     list.failures = {u"hu/grando.xml: not compared: out of memory"_s};

@@ -42,9 +42,11 @@ protected:
     }
 
     // Every product of HU and SK into the product files and every feed that is compared.
-    exporting::ExportOutcome exportAll()
+    // keep: the changes themselves, not only their counts.
+    exporting::ExportOutcome exportAll(bool keep = true)
     {
         exporting::ExportOptions options;
+        options.keepChanges = keep;
         options.filters = false;
         options.relatedProducts = false;
         options.feeds = {exporting::FileKind::Arukereso, exporting::FileKind::Argep,  exporting::FileKind::ShopMania,
@@ -125,8 +127,11 @@ TEST_F(ExportChangesTest, FirstRunAddsAllThenOneRenamedProductChangesInEachFileT
     EXPECT_TRUE(io.transcript().contains(u"log: hu/vatera.csv: 0 added, 0 removed, 1 changed"_s))
         << io.transcript().filter(u"log: "_s).join(u'\n').toStdString();
 
-    // Back as it was: the run after the one that changes the price back says nothing changed.
-    exportAll();
+    // Back as it was, counted only: the same files changed, no change held.
+    const exporting::ExportOutcome back = exportAll(false);
+    EXPECT_TRUE(back.changes.changes.isEmpty());
+    EXPECT_EQ(exporting::changeSummary(back.changes), exporting::changeSummary(repriced.changes));
+    // The run after it says nothing changed.
     const exporting::ExportOutcome same = exportAll();
     EXPECT_EQ(same.changes.files, files);
     EXPECT_EQ(exporting::changeSummary(same.changes),
