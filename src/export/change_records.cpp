@@ -435,10 +435,19 @@ private:
 
 // The previous file's products: per key where its hashes start in one flat store.
 struct PreviousRecord {
-    size_t offset = 0;
+    size_t offset = 0; // counted only: the hash of the whole record
     size_t count = 0;
     bool seen = false;
 };
+
+// One hash for a record's fields (absent fields at the end do not count).
+size_t recordHash(const std::vector<size_t>& hashes)
+{
+    size_t end = hashes.size();
+    while (end > 0 && hashes[end - 1] == 0)
+        --end;
+    return qHashRange(hashes.cbegin(), hashes.cbegin() + qsizetype(end));
+}
 
 } // namespace
 
@@ -554,6 +563,11 @@ RecordComparison compareFileRecords(const ChangeLayout& layout, QIODevice* previ
     std::vector<size_t> store;
     if (previous) {
         fileRecords(*previous, layout, names, [&](const QByteArray& key, const std::vector<size_t>& hashes) {
+            if (!keepChanges) {
+                // Whether a product changed needs one hash, not one a field.
+                before.insert(key, PreviousRecord{recordHash(hashes), 0});
+                return;
+            }
             before.insert(key, PreviousRecord{store.size(), hashes.size()});
             store.insert(store.end(), hashes.cbegin(), hashes.cend());
         });
@@ -568,20 +582,21 @@ RecordComparison compareFileRecords(const ChangeLayout& layout, QIODevice* previ
             return;
         }
         old->seen = true;
+        if (!keepChanges) {
+            if (recordHash(hashes) != old->offset)
+                ++result.counts.changed;
+            return;
+        }
         QStringList differing;
         for (size_t i = 0; i < std::max(hashes.size(), old->count); ++i) {
             const size_t was = i < old->count ? store[old->offset + i] : 0;
-            if ((i < hashes.size() ? hashes[i] : 0) != was) {
+            if ((i < hashes.size() ? hashes[i] : 0) != was)
                 differing.append(names.name(int(i)));
-                if (!keepChanges)
-                    break; // counted: which fields differ is not asked
-            }
         }
         if (differing.isEmpty())
             return;
         ++result.counts.changed;
-        if (keepChanges)
-            result.changes.append({QString::fromUtf8(key), file, ProductChange::Kind::Changed, differing, {}});
+        result.changes.append({QString::fromUtf8(key), file, ProductChange::Kind::Changed, differing, {}});
     });
     QStringList removed;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
