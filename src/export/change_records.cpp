@@ -549,12 +549,6 @@ void fileRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& name
 
 } // namespace
 
-QList<ProductChange> compareRecords(const ChangeLayout& layout, QIODevice* previous, QIODevice& placed,
-                                    const QString& file)
-{
-    return compareFileRecords(layout, previous, placed, file, true).changes;
-}
-
 RecordComparison compareFileRecords(const ChangeLayout& layout, QIODevice* previous, QIODevice& placed,
                                     const QString& file, bool keepChanges)
 {

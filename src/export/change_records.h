@@ -37,17 +37,15 @@ const QList<ChangeLayout>& changeLayouts();
 // nullptr: a file whose products are not compared.
 const ChangeLayout* changeLayoutOf(const QString& fileName);
 
-// The placed file against the previous one (nullptr: there was none, every product is
-// added). Both devices are read from where they stand to their end. file: as the
-// summary names it ("hu/products.csv").
-QList<ProductChange> compareRecords(const ChangeLayout& layout, QIODevice* previous, QIODevice& placed,
-                                    const QString& file);
-
 struct RecordComparison {
     ChangeCounts counts;
     QList<ProductChange> changes; // only when kept
 };
-// The same, counted; keepChanges false holds no change, however many there are.
+
+// The placed file against the previous one (nullptr: there was none, every product is
+// added), counted. Both devices are read from where they stand to their end. file: as
+// the summary names it ("hu/products.csv"). keepChanges false holds no change, however
+// many there are.
 RecordComparison compareFileRecords(const ChangeLayout& layout, QIODevice* previous, QIODevice& placed,
                                     const QString& file, bool keepChanges);
 

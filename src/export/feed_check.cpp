@@ -446,7 +446,7 @@ public:
         const QByteArrayView n(name.data(), qsizetype(name.size()));
         if (m_collecting) {
             // An element inside a checked one: its text is not a value of its own.
-            m_nested = true;
+            ++m_nested;
             return;
         }
         if (n == m_item) {
@@ -457,7 +457,7 @@ public:
         m_isPrice = m_prices.contains(n);
         if (m_isUrl || m_isPrice) {
             m_collecting = true;
-            m_nested = false;
+            m_nested = 0;
             m_element = QString::fromUtf8(n);
             m_line = m_reader->lineNumber();
             m_text.truncate(0);
@@ -469,8 +469,8 @@ public:
         m_lastLine = m_reader->lineNumber();
         if (!m_collecting)
             return;
-        if (m_nested) {
-            m_nested = false; // the nested element ends; the checked one is still open
+        if (m_nested > 0) {
+            --m_nested; // a nested element ends; the checked one is still open
             return;
         }
         m_collecting = false;
@@ -486,7 +486,7 @@ public:
 
     void text(std::string_view utf8) override
     {
-        if (m_collecting && !m_nested)
+        if (m_collecting && m_nested == 0)
             m_text.append(utf8.data(), qsizetype(utf8.size()));
     }
 
@@ -503,7 +503,7 @@ private:
     qsizetype m_items = 0;
     qint64 m_lastLine = 1; // where the last element ended
     bool m_collecting = false;
-    bool m_nested = false;
+    int m_nested = 0; // elements open inside the checked one
     bool m_isUrl = false;
     bool m_isPrice = false;
     QString m_element;

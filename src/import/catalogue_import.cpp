@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <thread>
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 #include "categories/category_sql.h"
@@ -580,10 +580,7 @@ ImportOutcome importSheet(shell::Interaction& io, shell::Connection& connection,
         if (reading.joinable())
             reading.join();
     };
-    struct AtExit {
-        std::function<void()> run;
-        ~AtExit() { run(); }
-    } joinReading{stopReading};
+    const auto joinReading = qScopeGuard(stopReading);
     int done = 0;
     while (std::optional<ImportRow> row = rows.take()) {
         ++done;

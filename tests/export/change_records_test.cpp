@@ -26,7 +26,7 @@ QStringList compare(const QString& fileName, const QByteArray& before, const QBy
     placed.open(QIODevice::ReadOnly);
     QStringList said;
     for (const exporting::ProductChange& c :
-         exporting::compareRecords(*layout, hadFile ? &previous : nullptr, placed, u"hu/"_s + fileName))
+         exporting::compareFileRecords(*layout, hadFile ? &previous : nullptr, placed, u"hu/"_s + fileName, true).changes)
         said.append(c.key + u' ' + exporting::changeKindText(c.kind) + u' ' + c.fields.join(u';'));
     return said;
 }
