@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/catalogue_reader.h"
+#include "model/forwarding_catalogue_reader.h"
 #include "support/readers.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
@@ -54,6 +55,33 @@ TEST_F(DescriptionReadersTest, LiveAndCachingReadersWriteTheSameBytesForEveryDem
     EXPECT_GT(compared, 0);
     // The demo dictionary covers every phrase of its descriptions, and nothing failed.
     EXPECT_EQ(io.transcript(), QStringList());
+}
+
+// Counts the dictionary questions that reach it.
+class AskCounter final : public model::ForwardingCatalogueReader {
+public:
+    using ForwardingCatalogueReader::ForwardingCatalogueReader;
+    model::TranslationLookup translation(const QString& phrase, const QString& language) override
+    {
+        ++asked;
+        return ForwardingCatalogueReader::translation(phrase, language);
+    }
+    int asked = 0;
+};
+
+TEST_F(DescriptionReadersTest, AReaderInFrontOfTheLoadedTablesUsesTheTextsTheyKeep)
+{
+    // The export's helper threads read through such a reader: the details tables of
+    // records seen before are not made (and their phrases not looked up) again.
+    ScriptedInteraction io;
+    const auto caching = testing_support::makeReader(ReaderKind::Caching, db->connection(), io);
+    AskCounter counter(*caching);
+    const textgen::DescriptionOptions details{true, false, false};
+    const QString first = textgen::Generate_product_desc(counter, u"1"_s, u"hu"_s, details);
+    const int firstAsked = std::exchange(counter.asked, 0);
+    EXPECT_EQ(textgen::Generate_product_desc(counter, u"1"_s, u"hu"_s, details), first);
+    EXPECT_GT(firstAsked, 0);
+    EXPECT_LT(counter.asked, firstAsked - 10);
 }
 
 } // namespace
