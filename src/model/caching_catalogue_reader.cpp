@@ -1,6 +1,7 @@
 #include "model/caching_catalogue_reader.h"
 
 #include <QSqlRecord>
+#include <QVarLengthArray>
 
 #include "common/text.h"
 #include "model/catalogue_sql.h"
@@ -167,8 +168,9 @@ bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional
             const QSqlRecord record = query.sqlQuery().record();
             width = int(record.count());
             for (int i = 0; i < width; ++i)
-                loaded.columns.insert(record.fieldName(i), i);
-            idColumn = loaded.columns.value(u"id"_s, 0);
+                loaded.columns.emplace(record.fieldName(i), i);
+            const auto id = loaded.columns.find(u"id"_s);
+            idColumn = id == loaded.columns.end() ? 0 : id->second;
         }
         int rows = 0;
         while (query.next()) {
@@ -219,15 +221,24 @@ bool CachingCatalogueReader::loadPricing()
     return ok;
 }
 
+size_t CachingCatalogueReader::ProductRows::NameHash::operator()(const QString& name) const noexcept
+{
+    // FNV-1a over the UTF-16 units.
+    size_t hash = 14695981039346656037ULL;
+    for (const QChar c : name)
+        hash = (hash ^ c.unicode()) * 1099511628211ULL;
+    return hash;
+}
+
 std::optional<FieldsLookup> CachingCatalogueReader::fieldsOf(const ProductRows& loaded, qint64 id,
                                                           const QStringList& columns)
 {
-    QList<int> positions;
+    QVarLengthArray<int, 16> positions;
     for (const QString& column : columns) {
-        const auto index = loaded.columns.constFind(column);
-        if (index == loaded.columns.cend())
+        const auto index = loaded.columns.find(column);
+        if (index == loaded.columns.end())
             return std::nullopt;
-        positions.append(*index);
+        positions.append(index->second);
     }
     const auto row = loaded.rows.constFind(id);
     if (row == loaded.rows.cend())
