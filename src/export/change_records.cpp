@@ -1,6 +1,7 @@
 #include "export/change_records.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,6 +19,24 @@ using namespace Qt::StringLiterals;
 namespace exporting {
 
 namespace {
+
+// Where the next "~,~" starts, from from on; -1 when there is none. Found by its "~"
+// (a byte the texts seldom hold), as the lines are long.
+qsizetype storefrontSeparator(QByteArrayView line, qsizetype from)
+{
+    const char* const data = line.data();
+    const qsizetype size = line.size();
+    while (from + 3 <= size) {
+        const auto* tilde = static_cast<const char*>(std::memchr(data + from, '~', size_t(size - from - 2)));
+        if (!tilde)
+            return -1;
+        const qsizetype at = tilde - data;
+        if (data[at + 1] == ',' && data[at + 2] == '~')
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
 
 // Reads a device in large pieces and gives one record's bytes at a time; a record is a
 // view into the buffer, valid until the next call.
@@ -87,7 +106,7 @@ private:
     static qsizetype separators(QByteArrayView line)
     {
         qsizetype count = 0;
-        for (qsizetype at = line.indexOf("~,~"); at >= 0; at = line.indexOf("~,~", at + 3))
+        for (qsizetype at = storefrontSeparator(line, 0); at >= 0; at = storefrontSeparator(line, at + 3))
             ++count;
         return count;
     }
@@ -253,8 +272,9 @@ private:
 // One file's records as their keys and field hashes (dense by field id, 0: absent).
 class RecordParser {
 public:
-    RecordParser(const ChangeLayout& layout, FieldNames& names)
-        : m_layout(layout), m_names(names), m_keyName(layout.key.toUtf8())
+    // hashFields false: only the keys are wanted (every field is given the hash 1).
+    RecordParser(const ChangeLayout& layout, FieldNames& names, bool hashFields)
+        : m_layout(layout), m_names(names), m_keyName(layout.key.toUtf8()), m_hashFields(hashFields)
     {
         if (layout.format == RecordFormat::Semicolon)
             setColumns(layout.columns);
@@ -281,7 +301,7 @@ public:
             const int id = i < m_columnIds.size() ? m_columnIds.at(i) : m_names.id(u"field "_s + QString::number(i + 1));
             if (size_t(id) >= hashes.size())
                 hashes.resize(size_t(id) + 1, 0);
-            hashes[size_t(id)] = fieldHash(fields.at(i));
+            hashes[size_t(id)] = m_hashFields ? fieldHash(fields.at(i)) : 1;
         }
         const QByteArray value = m_key >= 0 && m_key < fields.size() ? unquoted(fields.at(m_key)) : QByteArray();
         key = m_layout.trackingKey ? trackingValue(value) : value;
@@ -309,7 +329,7 @@ private:
             if (line.endsWith('~'))
                 line.chop(1);
             for (qsizetype start = 0;;) {
-                const qsizetype end = line.indexOf("~,~", start);
+                const qsizetype end = storefrontSeparator(line, start);
                 fields.append(line.sliced(start, (end < 0 ? line.size() : end) - start));
                 if (end < 0)
                     return fields;
@@ -392,7 +412,7 @@ private:
         const size_t id = size_t(childId(ordinal, name));
         if (id >= hashes.size())
             hashes.resize(id + 1, 0);
-        const size_t hash = fieldHash(bytes);
+        const size_t hash = m_hashFields ? fieldHash(bytes) : 1;
         // Children of one name (pictures, parameters) make one field, in their order.
         hashes[id] = hashes[id] == 0 ? hash : (qHashMulti(0, hashes[id], hash) | 1);
         if (name == m_keyName) {
@@ -427,6 +447,7 @@ private:
     const ChangeLayout& m_layout;
     FieldNames& m_names;
     const QByteArray m_keyName;
+    const bool m_hashFields;
     std::vector<std::pair<QByteArray, int>> m_children; // XML: by ordinal, the last name seen and its id
     bool m_header = false;
     QList<int> m_columnIds;
@@ -486,7 +507,8 @@ using TakeRecord = std::function<void(const QByteArray& key, const std::vector<s
 // The rows of a workbook under its heading row, each as its key and a hash per cell.
 // The previous file is already gone from its folder: it is read through the process's
 // own open handle.
-bool workbookRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& names, const TakeRecord& take)
+bool workbookRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& names, bool hashFields,
+                     const TakeRecord& take)
 {
     const auto* file = qobject_cast<QFile*>(&device);
     if (!file || file->handle() < 0)
@@ -520,7 +542,7 @@ bool workbookRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& 
                 id = columnIds.insert(cell.column, names.id(u"column "_s + QString::number(cell.column)));
             if (size_t(*id) >= hashes.size())
                 hashes.resize(size_t(*id) + 1, 0);
-            hashes[size_t(*id)] = qHash(cell.content) | 1;
+            hashes[size_t(*id)] = hashFields ? qHash(cell.content) | 1 : 1;
             if (cell.column == keyColumn)
                 key = cell.content.toUtf8();
         }
@@ -529,15 +551,16 @@ bool workbookRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& 
     return reader->error().isEmpty();
 }
 
-// Every record of a file as its key and field hashes.
-void fileRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& names, const TakeRecord& take)
+// Every record of a file as its key and field hashes (or only its key: see RecordParser).
+void fileRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& names, bool hashFields,
+                 const TakeRecord& take)
 {
     if (layout.format == RecordFormat::Workbook) {
-        workbookRecords(device, layout, names, take);
+        workbookRecords(device, layout, names, hashFields, take);
         return;
     }
     RecordReader reader(device, layout.format);
-    RecordParser parser(layout, names);
+    RecordParser parser(layout, names, hashFields);
     QByteArrayView record;
     QByteArray key;
     std::vector<size_t> hashes;
@@ -556,7 +579,7 @@ RecordComparison compareFileRecords(const ChangeLayout& layout, QIODevice* previ
     QHash<QByteArray, PreviousRecord> before;
     std::vector<size_t> store;
     if (previous) {
-        fileRecords(*previous, layout, names, [&](const QByteArray& key, const std::vector<size_t>& hashes) {
+        fileRecords(*previous, layout, names, true, [&](const QByteArray& key, const std::vector<size_t>& hashes) {
             if (!keepChanges) {
                 // Whether a product changed needs one hash, not one a field.
                 before.insert(key, PreviousRecord{recordHash(hashes), 0});
@@ -567,7 +590,8 @@ RecordComparison compareFileRecords(const ChangeLayout& layout, QIODevice* previ
         });
     }
     RecordComparison result;
-    fileRecords(placed, layout, names, [&](const QByteArray& key, const std::vector<size_t>& hashes) {
+    // With no previous file every record is added: its fields need no hashes.
+    fileRecords(placed, layout, names, previous != nullptr, [&](const QByteArray& key, const std::vector<size_t>& hashes) {
         const auto old = before.find(key);
         if (old == before.end()) {
             ++result.counts.added;
