@@ -58,13 +58,6 @@ CachingCatalogueReader::CachingCatalogueReader(const CachingCatalogueReader& loa
 {
 }
 
-QHash<QString, QString>* CachingCatalogueReader::keptTexts()
-{
-    if (m_keptTexts.size() >= 50000)
-        m_keptTexts.clear();
-    return &m_keptTexts;
-}
-
 CatalogueReader& CachingCatalogueReader::live()
 {
     if (!m_live)

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include "model/catalogue_reader.h"
+#include "model/kept_texts.h"
 #include "model/live_catalogue_reader.h"
 
 namespace model {
@@ -49,7 +50,7 @@ public:
 
     shell::Interaction& interaction() override { return m_io; }
     // Each copy keeps its own (one per helper thread), never more than 50,000 texts.
-    QHash<QString, QString>* keptTexts() override;
+    KeptTexts* keptTexts() override { return &m_keptTexts; }
     TranslationLookup translation(const QString& phrase, const QString& language) override;
     bool addTranslation(const QString& phrase, const QString& language, const QString& text) override;
     FieldsLookup productFields(const QString& id, const QStringList& columns, bool newestFirst = false) override;
@@ -136,7 +137,7 @@ private:
     shell::Connection* m_connection = nullptr;   // likewise
     shell::Interaction& m_io;
     Tables m_tables;
-    QHash<QString, QString> m_keptTexts;
+    KeptTexts m_keptTexts;
 };
 
 } // namespace model

@@ -19,6 +19,8 @@ class Interaction;
 // few statements and answers from memory with the same results.
 namespace model {
 
+class KeptTexts;
+
 struct TranslationLookup {
     enum class Status {
         Found,   // text is the newest translation (it may be empty)
@@ -62,7 +64,7 @@ public:
     // Texts made from the product's values alone that a run over loaded tables may keep
     // and give again for the same values (the dictionary does not change under it);
     // nullptr where nothing may be kept (a live reader sees every change).
-    virtual QHash<QString, QString>* keptTexts() { return nullptr; }
+    virtual KeptTexts* keptTexts() { return nullptr; }
 
     // The newest dictionary row of a phrase for a language code (as stored: upper case).
     virtual TranslationLookup translation(const QString& phrase, const QString& language) = 0;

@@ -11,7 +11,7 @@ public:
 
     shell::Interaction& interaction() override { return m_inner.interaction(); }
     void reportOnce(const QString& message) override { m_inner.reportOnce(message); }
-    QHash<QString, QString>* keptTexts() override { return m_inner.keptTexts(); }
+    KeptTexts* keptTexts() override { return m_inner.keptTexts(); }
     TranslationLookup translation(const QString& phrase, const QString& language) override
     {
         return m_inner.translation(phrase, language);

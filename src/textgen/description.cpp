@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "common/text_ci.h"
 #include "model/catalogue_reader.h"
+#include "model/kept_texts.h"
 #include "shell/interaction.h"
 #include "textgen/description_parts.h"
 #include "textgen/dictionary.h"
@@ -31,22 +32,44 @@ QList<QStringList> entries(const QString& record)
     return result;
 }
 
-QString keptText(model::CatalogueReader& reader, const QString& key, const std::function<QString()>& make)
+QString keptTextOf(model::CatalogueReader& reader, const QString& key, const std::function<QString()>& make)
 {
-    QHash<QString, QString>* texts = reader.keptTexts();
+    model::KeptTexts* texts = reader.keptTexts();
     if (!texts)
         return make();
-    if (const auto it = texts->constFind(key); it != texts->constEnd())
-        return *it;
+    if (const QString* kept = texts->find(key))
+        return *kept;
+    const int gaps = translationGaps();
     QString text = make();
-    texts->insert(key, text);
+    // A text with a phrase left out is made again next time, so its question is asked
+    // again as it would be without keeping.
+    if (translationGaps() == gaps)
+        texts->keep(key, text);
     return text;
+}
+
+QString textKey(QStringView kind, std::initializer_list<QStringView> values)
+{
+    qsizetype size = kind.size();
+    for (const QStringView value : values)
+        size += value.size() + 8;
+    QString key;
+    key.reserve(size);
+    key += kind;
+    // Each value after its length, so no two lists of values give one key.
+    for (const QStringView value : values) {
+        key += u'\x1f';
+        key += QString::number(value.size());
+        key += u':';
+        key += value;
+    }
+    return key;
 }
 
 QString readable(model::CatalogueReader& reader, components::BuildResult (*build)(const QString&), const QString& stored)
 {
     // Many products share a record: its text is made once per run.
-    return keptText(reader, u"readable\x1f"_s + QString::number(reinterpret_cast<quintptr>(build)) + u'\x1f' + stored,
+    return keptText(reader, textKey(u"readable", {QString::number(reinterpret_cast<quintptr>(build)), stored}),
                     [&] { return build(stored).textOr(stored); });
 }
 
@@ -86,12 +109,11 @@ QString detailsTable(model::CatalogueReader& reader, const QString& language, in
                      const QString& header, const QList<QList<DetailsRow>>& tableEntries, bool numbered)
 {
     // The same values give the same table: made once per run.
-    QString key = u"details\x1f"_s + language + u'\x1f' + QString::number(kind) + u'\x1f' + title + u'\x1f' + header
-        + (numbered ? u"\x1fn"_s : u"\x1f"_s);
+    QString key = textKey(u"details", {language, QString::number(kind), title, header, numbered ? u"n" : u""});
     for (const QList<DetailsRow>& entry : tableEntries) {
         key += u'\x1e';
         for (const DetailsRow& row : entry)
-            key += u'\x1f' + row.label + (row.flag ? u"\x1d1"_s : u"\x1d0"_s) + row.value;
+            key += textKey(u"", {row.label, row.flag ? u"1" : u"0", row.value});
     }
     return keptText(reader, key, [&] { return makeDetailsTable(reader, language, kind, title, header, tableEntries, numbered); });
 }
@@ -134,6 +156,12 @@ QString makeDetailsTable(model::CatalogueReader& reader, const QString& language
 bool wantsDetails(const DescriptionOptions& options, const QString& stored)
 {
     return options.toggleScript && !common::trim(stored).isEmpty();
+}
+
+// The part of a block's key that says whether it has details.
+QStringView detailsFlag(const DescriptionOptions& options)
+{
+    return options.toggleScript ? u"details" : u"";
 }
 
 bool allHave(const QList<QStringList>& list, qsizetype fields)
@@ -207,6 +235,17 @@ QString graphicsBadge(const QStringList& firstCard, const SearchBadges& search)
     return {};
 }
 
+// The blocks below as made from their stored record: each is kept for the run by the
+// language, the details option and the record.
+QString displayBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
+                     const DescriptionOptions& options);
+QString memoryBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
+                    const DescriptionOptions& options);
+QString drivesBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
+                    const DescriptionOptions& options);
+QString graphicsBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
+                      const DescriptionOptions& options);
+
 } // namespace
 
 QString productColumn(model::CatalogueReader& reader, const QString& productId, const QString& column)
@@ -223,24 +262,31 @@ QString GenerateLeiras_Processzor(model::CatalogueReader& reader, const QString&
 {
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"processzor"_s);
-    const QStringList p = items(stored);
-    QString html = uR"(<a name="cpu"></a>)"_s + GetVar(u"megnevezes_szoveg"_s, languageCode);
-    html += GetTranslation(reader, u"Processzor"_s, languageCode);
-    html += processorBadge(p, SearchBadges(reader, languageCode)) + GetVar(u"megnevezes_leiras_1"_s, languageCode);
+    // The block's two parts around the modules come from the record alone.
+    QString html = keptText(reader, textKey(u"cpu head", {languageCode, stored}), [&]() -> QString {
+        return uR"(<a name="cpu"></a>)"_s + GetVar(u"megnevezes_szoveg"_s, languageCode)
+            + GetTranslation(reader, u"Processzor"_s, languageCode)
+            + processorBadge(items(stored), SearchBadges(reader, languageCode))
+            + GetVar(u"megnevezes_leiras_1"_s, languageCode);
+    });
     if (options.modules)
         html += GenerateLeiras_Modules(reader, productId, languageCode, u"processzor_top"_s);
-    html += GetVar(u"megnevezes_leiras_2"_s, languageCode);
-    html += readable(reader, components::Build_Processzor, stored)
-        + AddLink(articleParagraph(ArticleLink::Processor), languageCode);
-    if (wantsDetails(options, stored) && p.size() >= 6) {
-        const QList<DetailsRow> rows{
-            itemRow(u"Gyártó"_s, p.at(0)),       itemRow(u"Típus"_s, p.at(1)),
-            itemRow(u"Órajel"_s, p.at(2)),       itemRow(u"Turbó órajel"_s, p.at(3)),
-            itemRow(u"Magok száma"_s, p.at(4)), itemRow(u"Gyorsítótár"_s, p.at(5)),
-        };
-        html += u"<br />"_s
-            + detailsTable(reader, languageCode, 0, u"CPU részletei:"_s, u"CPU"_s, {rows}, false);
-    }
+    html += keptText(reader, textKey(u"cpu body", {languageCode, detailsFlag(options), stored}), [&] {
+        const QStringList p = items(stored);
+        QString body = GetVar(u"megnevezes_leiras_2"_s, languageCode);
+        body += readable(reader, components::Build_Processzor, stored)
+            + AddLink(articleParagraph(ArticleLink::Processor), languageCode);
+        if (wantsDetails(options, stored) && p.size() >= 6) {
+            const QList<DetailsRow> rows{
+                itemRow(u"Gyártó"_s, p.at(0)),       itemRow(u"Típus"_s, p.at(1)),
+                itemRow(u"Órajel"_s, p.at(2)),       itemRow(u"Turbó órajel"_s, p.at(3)),
+                itemRow(u"Magok száma"_s, p.at(4)), itemRow(u"Gyorsítótár"_s, p.at(5)),
+            };
+            body += u"<br />"_s
+                + detailsTable(reader, languageCode, 0, u"CPU részletei:"_s, u"CPU"_s, {rows}, false);
+        }
+        return body;
+    });
     if (options.modules)
         html += GenerateLeiras_Modules(reader, productId, languageCode, u"processzor_bottom"_s);
     return html + GetVar(u"leiras_szoveg"_s, languageCode);
@@ -251,6 +297,15 @@ QString GenerateLeiras_Kijelzo(model::CatalogueReader& reader, const QString& pr
 {
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"kijelzo"_s);
+    return keptText(reader, textKey(u"display", {languageCode, detailsFlag(options), stored}),
+                    [&] { return displayBlock(reader, stored, languageCode, options); });
+}
+
+namespace {
+
+QString displayBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
+                     const DescriptionOptions& options)
+{
     const QStringList p = items(stored);
     const QString title = GetTranslation(reader, u"Kijelzõ"_s, languageCode);
     QString details;
@@ -272,11 +327,22 @@ QString GenerateLeiras_Kijelzo(model::CatalogueReader& reader, const QString& pr
                             readable(reader, components::Build_Kijelzo, stored), details);
 }
 
+} // namespace
+
 QString GenerateLeiras_Memory(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
                               const DescriptionOptions& options)
 {
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"memoria"_s);
+    return keptText(reader, textKey(u"memory", {languageCode, detailsFlag(options), stored}),
+                    [&] { return memoryBlock(reader, stored, languageCode, options); });
+}
+
+namespace {
+
+QString memoryBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
+                    const DescriptionOptions& options)
+{
     const QStringList p = items(stored);
     const QString title = GetTranslation(reader, u"Memória"_s, languageCode);
     QString details;
@@ -289,11 +355,22 @@ QString GenerateLeiras_Memory(model::CatalogueReader& reader, const QString& pro
                             readable(reader, components::Build_Memory, stored), details);
 }
 
+} // namespace
+
 QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString& productId,
                                   const QString& languageCode, const DescriptionOptions& options)
 {
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"merevlemez"_s);
+    return keptText(reader, textKey(u"drives", {languageCode, detailsFlag(options), stored}),
+                    [&] { return drivesBlock(reader, stored, languageCode, options); });
+}
+
+namespace {
+
+QString drivesBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
+                    const DescriptionOptions& options)
+{
     const QList<QStringList> drives = entries(stored);
     const QString title = GetTranslation(reader, u"Merevlemez"_s, languageCode);
     QString badges;
@@ -316,11 +393,22 @@ QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString&
     return descriptionBlock(languageCode, uR"(<a name="hdd"></a>)"_s, title, badges, body, details);
 }
 
+} // namespace
+
 QString GenerateLeiras_GCard(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
                              const DescriptionOptions& options)
 {
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"grafikus_kartya"_s);
+    return keptText(reader, textKey(u"graphics", {languageCode, detailsFlag(options), stored}),
+                    [&] { return graphicsBlock(reader, stored, languageCode, options); });
+}
+
+namespace {
+
+QString graphicsBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
+                      const DescriptionOptions& options)
+{
     const QList<QStringList> cards = entries(stored);
     const QString title = GetTranslation(reader, u"Grafikus kártya"_s, languageCode);
     const QString body = readable(reader, components::build_GCard, stored)
@@ -338,6 +426,8 @@ QString GenerateLeiras_GCard(model::CatalogueReader& reader, const QString& prod
     return descriptionBlock(languageCode, uR"(<a name="gcard"></a>)"_s, title,
                             graphicsBadge(cards.first(), SearchBadges(reader, languageCode)), body, details);
 }
+
+} // namespace
 
 QString GenerateLeiras(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
                        const DescriptionOptions& options)

@@ -150,12 +150,16 @@ QString GenerateLeiras_OptikaiMeghajto(model::CatalogueReader& reader, const QSt
     return descriptionBlock(languageCode, {}, title, badges, body, {});
 }
 
-QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QString& productId,
-                                      const QString& languageCode)
+namespace {
+
+// The badges and lines of the product's own columns (see otherColumns).
+struct FeatureLines {
+    QStringList badges;
+    QStringList lines;
+};
+
+FeatureLines featureLines(model::CatalogueReader& reader, const QStringList& values, const QString& languageCode)
 {
-    reader.interaction().pump();
-    const model::FieldsLookup row = reader.productFields(productId, otherColumns());
-    const QString title = GetTranslation(reader, u"Egyéb jellemzõk"_s, languageCode);
     const SearchBadges search(reader, languageCode);
     QStringList badges;
     QStringList lines;
@@ -166,26 +170,26 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
     };
     int column = 0;
     for (const Feature& f : features()) {
-        const QString value = common::trim(readable(reader, f.build, row.value(column++)));
+        const QString value = common::trim(readable(reader, f.build, values.value(column++)));
         if (value.isEmpty())
             continue;
         if (f.keyword && (!f.badgeOnlyWith || value.contains(QStringView(f.badgeOnlyWith))))
             badges.append(search.open(QString::fromUtf16(f.keyword), QString::fromUtf16(f.image)));
         lines.append(featureLine(f.label, featureValue(value, f.ownName)));
     }
-    const QString fingerprint = common::trim(readable(reader, components::Build, row.value(column++)));
+    const QString fingerprint = common::trim(readable(reader, components::Build, values.value(column++)));
     if (!fingerprint.isEmpty()) {
         const QString line = featureLine(u"Ujjlenyomat olvasó"_s, QString());
         lines.append(line + GetTranslation(reader, RemoveVan(fingerprint), languageCode));
     }
     for (const char16_t* label : {u"Egyebek", u"Kiegészítõk"}) {
-        const QString text = row.value(column++);
+        const QString text = values.value(column++);
         if (!hasText(text))
             continue;
         const QString strong = HTML_Strong(GetTranslation(reader, QString::fromUtf16(label), languageCode) + u": "_s);
         lines.append(strong + GetTranslation(reader, text, languageCode));
     }
-    const QStringList battery = items(row.value(column++));
+    const QStringList battery = items(values.value(column++));
     QString batteryLine;
     if (!battery.value(0).isEmpty())
         batteryLine = HTML_Strong(GetTranslation(reader, u"Akkumulátor (cella)"_s, languageCode) + u": "_s) + battery.value(0);
@@ -196,6 +200,33 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
     }
     if (!batteryLine.isEmpty())
         lines.append(batteryLine);
+    return {badges, lines};
+}
+
+} // namespace
+
+QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QString& productId,
+                                      const QString& languageCode)
+{
+    reader.interaction().pump();
+    const model::FieldsLookup row = reader.productFields(productId, otherColumns());
+    const QString title = GetTranslation(reader, u"Egyéb jellemzõk"_s, languageCode);
+    // Many products share these columns' values: their part is kept for the run, as
+    // the badges and the lines (each line is there, none empty) after the badges' length.
+    QString key = textKey(u"features", {languageCode});
+    for (const QString& value : row.values)
+        key += textKey(u"", {value});
+    const QString kept = keptText(reader, key, [&]() -> QString {
+        const FeatureLines made = featureLines(reader, row.values, languageCode);
+        const QString badges = made.badges.join(u"<br /><br />"_s);
+        return QString::number(badges.size()) + u':' + badges + made.lines.join(u"<br />"_s);
+    });
+    const qsizetype colon = kept.indexOf(u':');
+    const qsizetype badgesSize = kept.left(colon).toLongLong();
+    const QString badges = kept.mid(colon + 1, badgesSize);
+    QStringList lines;
+    if (colon + 1 + badgesSize < kept.size())
+        lines.append(kept.mid(colon + 1 + badgesSize));
 
     for (const QStringList& parameter : reader.parameters(productId).rows) {
         const QString& key = parameter.at(0);
@@ -219,7 +250,7 @@ QString GenerateLeiras_EgyebJellemzok(model::CatalogueReader& reader, const QStr
     const QString extraText = extras.join(u"<br />"_s);
     if (!extraText.isEmpty())
         body += u"<br />"_s + HTML_Strong(GetTranslation(reader, u"További információk"_s, languageCode) + u": "_s) + extraText;
-    return descriptionBlock(languageCode, {}, title, badges.join(u"<br /><br />"_s), body, {});
+    return descriptionBlock(languageCode, {}, title, badges, body, {});
 }
 
 QString GenerateLeiras_OperaciosRendszer(model::CatalogueReader& reader, const QString& productId,

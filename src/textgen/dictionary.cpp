@@ -12,20 +12,48 @@ using namespace Qt::StringLiterals;
 
 namespace textgen {
 
+namespace {
+
+thread_local int gaps = 0;
+
+// The stored form of a language code; the last one is kept, as a page asks with one
+// code hundreds of times.
+const QString& storedLanguage(const QString& languageCode)
+{
+    thread_local QString given;
+    thread_local QString stored;
+    if (languageCode != given || languageCode.isNull() != given.isNull()) {
+        given = languageCode;
+        stored = common::asciiUpper(languageCode);
+    }
+    return stored;
+}
+
+} // namespace
+
+int translationGaps()
+{
+    return gaps;
+}
+
 QString GetTranslation(model::CatalogueReader& reader, const QString& phrase, const QString& languageCode)
 {
     // Lookups run inside long export loops: keep the windows alive.
     reader.interaction().pump();
-    const model::TranslationLookup found = reader.translation(phrase, common::asciiUpper(languageCode));
+    const model::TranslationLookup found = reader.translation(phrase, storedLanguage(languageCode));
     switch (found.status) {
     case model::TranslationLookup::Status::Found:
         return found.text;
     case model::TranslationLookup::Status::Failed:
+        ++gaps;
         return {};
     case model::TranslationLookup::Status::Missing:
         break;
     }
-    return AddNewTranslation(reader, phrase, languageCode);
+    AskedTranslation asked = askNewTranslation(reader, phrase, languageCode);
+    if (asked.outcome != AskedTranslation::Outcome::Stored)
+        ++gaps;
+    return asked.text;
 }
 
 QString addNewTranslationPrompt(const QString& phrase, const QString& languageCode)

@@ -19,6 +19,11 @@ namespace textgen {
 // There is deliberately no fall-back to the phrase: a HU page needs HU rows too.
 QString GetTranslation(model::CatalogueReader& reader, const QString& phrase, const QString& languageCode);
 
+// How many lookups on this thread so far gave no stored text (a failed statement, or a
+// missing phrase that was not answered and stored). A text made while this grew has a
+// hole and is not kept for other products.
+int translationGaps();
+
 struct AskedTranslation {
     enum class Outcome {
         Stored,      // answered and stored

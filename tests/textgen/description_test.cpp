@@ -188,6 +188,34 @@ TEST_P(DescriptionTest, AMissingPhraseIsAskedForAndStoredNotLeftEmpty)
     io.clear();
 }
 
+TEST_P(DescriptionTest, ADeclinedPhraseIsAskedAgainByTheNextPageAndAnAnsweredOneIsNot)
+{
+    // Blocks are kept for the run by their record; one made without a phrase is not.
+    QStringList rows;
+    for (const QString& phrase : description_golden::phrases()) {
+        if (phrase != u8("Érték"))
+            rows.append(u"(NULL, "_s + shell::sqlQuote(phrase) + u", 'CZ', "_s + shell::sqlQuote(u"cz:"_s + phrase)
+                        + u')');
+    }
+    db->exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES "_s + rows.join(u", "_s) + u';');
+    const QString asked =
+        u8("ask: AddNewTranslation | Add New Translation: \r\rString: Érték -> Language: cz\r\rPlease ENTER here: | ");
+    const auto r = reader();
+    io.answerText(u"exit"_s);
+    io.answerText(u"exit"_s);
+    const QString declined = textgen::GenerateLeiras_Memory(*r, u"1"_s, u"cz"_s, {});
+    EXPECT_EQ(textgen::GenerateLeiras_Memory(*r, u"1"_s, u"cz"_s, {}), declined);
+    EXPECT_EQ(io.transcript(), (QStringList{asked, asked}));
+    io.clear();
+    io.answerText(u"Hodnota"_s);
+    const QString answered = textgen::GenerateLeiras_Memory(*r, u"1"_s, u"cz"_s, {});
+    EXPECT_EQ(textgen::GenerateLeiras_Memory(*r, u"1"_s, u"cz"_s, {}), answered);
+    EXPECT_TRUE(answered.contains(u"<strong>Hodnota</strong>"_s)) << answered.toStdString();
+    EXPECT_EQ(io.transcript(), QStringList{asked});
+    db->exec(u"DELETE FROM laptop_adatbazis_forditasok WHERE language='CZ';"_s);
+    io.clear();
+}
+
 INSTANTIATE_TEST_SUITE_P(Readers, DescriptionTest, ::testing::Values(ReaderKind::Live, ReaderKind::Caching),
                          testing_support::readerName);
 
