@@ -77,17 +77,17 @@ QString replaceAllCI(const QString& text, QStringView from, QStringView to)
 {
     if (from.isEmpty())
         return text;
-    const QString haystack = asciiUpper(text);
-    const QString needle = upper(from);
+    // Found in place: a text without the needle (the usual case) is given back shared.
+    qsizetype hit = posCI(text, from) - 1;
+    if (hit < 0)
+        return text;
     QString result;
     qsizetype start = 0;
-    for (qsizetype hit = haystack.indexOf(needle); hit >= 0; hit = haystack.indexOf(needle, start)) {
+    for (; hit >= 0; hit = posCI(text, from, start + 1) - 1) {
         result += QStringView(text).mid(start, hit - start);
         result += to;
-        start = hit + needle.size();
+        start = hit + from.size();
     }
-    if (start == 0)
-        return text;
     result += QStringView(text).mid(start);
     return result;
 }
