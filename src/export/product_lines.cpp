@@ -17,6 +17,7 @@
 #include "shell/interaction.h"
 #include "shell/site_addresses.h"
 #include "textgen/dictionary.h"
+#include "textgen/kept_text.h"
 #include "textgen/naming.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,8 @@ using namespace Qt::StringLiterals;
 namespace exporting {
 
 namespace {
+
+QString shortDescription(model::CatalogueReader& reader, const QStringList& values, const QString& language);
 
 QString yesNo(model::CatalogueReader& reader, const QString& id, const QString& column)
 {
@@ -133,10 +136,21 @@ QString Generate_product_s_desc(model::CatalogueReader& reader, const QString& i
              u"optikai_meghajto"_s, u"kiegeszitok"_s, u"operacios_rendszer"_s});
     if (!row.found())
         return {};
+    // Made from these values alone: kept for the run.
+    QString key = textgen::textKey(u"short description", {language});
+    for (const QString& value : row.values)
+        key += textgen::textKey(u"", {value});
+    return textgen::keptText(reader, key, [&] { return shortDescription(reader, row.values, language); });
+}
+
+namespace {
+
+QString shortDescription(model::CatalogueReader& reader, const QStringList& values, const QString& language)
+{
     // A legacy free text that is no record of its column is shown as written, as the
     // description shows it.
-    const auto built = [&row](components::BuildResult (*build)(const QString&), int column) {
-        return build(row.value(column)).textOr(row.value(column));
+    const auto built = [&](components::BuildResult (*build)(const QString&), int column) {
+        return textgen::readable(reader, build, values.value(column));
     };
     const QString parts[] = {
         built(components::Build_Kijelzo, 1),
@@ -144,7 +158,7 @@ QString Generate_product_s_desc(model::CatalogueReader& reader, const QString& i
         built(components::Build_Merevlemez, 3),
         built(components::build_GCard, 4),
         built(components::Build, 5),
-        textgen::GetTranslation(reader, row.value(6), language),
+        textgen::GetTranslation(reader, values.value(6), language),
         built(components::Build_Numbered, 7),
     };
     QString result = built(components::Build_Processzor, 0);
@@ -154,6 +168,8 @@ QString Generate_product_s_desc(model::CatalogueReader& reader, const QString& i
     }
     return result;
 }
+
+} // namespace
 
 QString Generate_category_path(LineSources& sources, const QString& id, const QString& language)
 {

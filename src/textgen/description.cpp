@@ -6,7 +6,6 @@
 #include "common/text.h"
 #include "common/text_ci.h"
 #include "model/catalogue_reader.h"
-#include "model/kept_texts.h"
 #include "shell/interaction.h"
 #include "textgen/description_parts.h"
 #include "textgen/dictionary.h"
@@ -32,46 +31,6 @@ QList<QStringList> entries(const QString& record)
     return result;
 }
 
-QString keptTextOf(model::CatalogueReader& reader, const QString& key, const std::function<QString()>& make)
-{
-    model::KeptTexts* texts = reader.keptTexts();
-    if (!texts)
-        return make();
-    if (const QString* kept = texts->find(key))
-        return *kept;
-    const int gaps = translationGaps();
-    QString text = make();
-    // A text with a phrase left out is made again next time, so its question is asked
-    // again as it would be without keeping.
-    if (translationGaps() == gaps)
-        texts->keep(key, text);
-    return text;
-}
-
-QString textKey(QStringView kind, std::initializer_list<QStringView> values)
-{
-    qsizetype size = kind.size();
-    for (const QStringView value : values)
-        size += value.size() + 8;
-    QString key;
-    key.reserve(size);
-    key += kind;
-    // Each value after its length, so no two lists of values give one key.
-    for (const QStringView value : values) {
-        key += u'\x1f';
-        key += QString::number(value.size());
-        key += u':';
-        key += value;
-    }
-    return key;
-}
-
-QString readable(model::CatalogueReader& reader, components::BuildResult (*build)(const QString&), const QString& stored)
-{
-    // Many products share a record: its text is made once per run.
-    return keptText(reader, textKey(u"readable", {QString::number(reinterpret_cast<quintptr>(build)), stored}),
-                    [&] { return build(stored).textOr(stored); });
-}
 
 
 } // namespace description_parts

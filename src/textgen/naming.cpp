@@ -10,6 +10,7 @@
 #include "model/catalogue_reader.h"
 #include "shell/interaction.h"
 #include "textgen/dictionary.h"
+#include "textgen/kept_text.h"
 
 using namespace Qt::StringLiterals;
 using common::containsCI;
@@ -165,20 +166,27 @@ const QList<SummaryPart>& summaryParts()
 QString Termeknev_generator(model::CatalogueReader& reader, const QString& productId, const QString&)
 {
     reader.interaction().pump();
-    QString summary;
-    bool first = true;
+    // A part that cannot be read (no row, failed statement: reported) is left out.
+    QList<std::optional<QString>> values;
+    QString key = u"summary"_s;
     for (const SummaryPart& part : summaryParts()) {
-        // A part that cannot be read (no row, failed statement: reported) is left out.
         const model::FieldsLookup stored = reader.productFields(productId, {part.column});
-        const QString text = stored.found() ? part.text(stored.value(0)) : QString();
-        // Only the processor may open the summary: without it the display follows ", ".
-        if (first)
-            summary = text;
-        else if (!text.isEmpty())
-            summary += u", "_s + text;
-        first = false;
+        values.append(stored.found() ? std::optional(stored.value(0)) : std::nullopt);
+        key += textKey(u"", {stored.found() ? u"1" : u"0", stored.value(0)});
     }
-    return summary;
+    // Made from the values alone: kept for the run.
+    return keptText(reader, key, [&] {
+        QString summary;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QString text = values.at(i) ? summaryParts().at(i).text(*values.at(i)) : QString();
+            // Only the processor may open the summary: without it the display follows ", ".
+            if (i == 0)
+                summary = text;
+            else if (!text.isEmpty())
+                summary += u", "_s + text;
+        }
+        return summary;
+    });
 }
 
 QString accessoriesPhrase(const QString& accessories)
