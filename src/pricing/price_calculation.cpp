@@ -1,5 +1,7 @@
 #include "pricing/price_calculation.h"
 
+#include <type_traits>
+
 #include "common/numeric.h"
 #include "common/text.h"
 #include "model/catalogue_reader.h"
@@ -26,15 +28,17 @@ std::optional<double> toNumber(const QString& normalisedText)
 }
 
 // A rate-table value: its default when there is no row, the statement failed
-// (reported already) or the text is not a number (reported once).
-double rateValue(model::CatalogueReader& reader, const model::Lookup& lookup, double fallback,
-                 const QString& what)
+// (reported already) or the text is not a number (reported once, named by what(): the
+// name is only made then, as prices are asked for every product and site).
+template <typename What>
+double rateValue(model::CatalogueReader& reader, const model::Lookup& lookup, double fallback, What what)
 {
     if (!lookup.found())
         return fallback;
     if (const std::optional<double> value = toNumber(normalised(lookup.text)))
         return *value;
-    reader.reportOnce(what + u" \""_s + lookup.text + u"\" is not a number; "_s
+    static_assert(std::is_same_v<decltype(what()), QString>, "what must return a QString");
+    reader.reportOnce(what() + u" \""_s + lookup.text + u"\" is not a number; "_s
                       + QString::number(fallback) + u" is used instead."_s);
     return fallback;
 }
@@ -42,7 +46,7 @@ double rateValue(model::CatalogueReader& reader, const model::Lookup& lookup, do
 double marginFactor(model::CatalogueReader& reader, const QString& from, const QString& to)
 {
     const model::Lookup margin = reader.profitMargin(from, to);
-    return 1.0 + rateValue(reader, margin, 0.0, u"The profit margin from "_s + from + u" to "_s + to) / 100.0;
+    return 1.0 + rateValue(reader, margin, 0.0, [&]() -> QString { return u"The profit margin from "_s + from + u" to "_s + to; }) / 100.0;
 }
 
 int siteIndex(const QString& language)
@@ -124,7 +128,7 @@ PriceResult Generate_price_with_tax(model::CatalogueReader& reader, const QStrin
     const QString currency = currencyRow.found() ? currencyRow.text : u"EUR"_s;
     const QString site = language.toUpper();
     const double rate = rateValue(reader, reader.exchangeRate(currency, GetValutaFromCountry(site)), 1.0,
-                                  u"The exchange rate from "_s + currency);
+                                  [&]() -> QString { return u"The exchange rate from "_s + currency; });
     const double margin = marginFactor(reader, GetCountryFromWarehouse(reader, id, QString()), site);
 
     double net = 0.0;
@@ -157,7 +161,7 @@ QString CalculatePrice(model::CatalogueReader& reader, const QString& currency, 
     reader.interaction().pump();
     const shell::Site hu = shell::Site::hu;
     const double rate = rateValue(reader, reader.exchangeRate(currency, hu.currency()), 1.0,
-                                  u"The exchange rate from "_s + currency);
+                                  [&]() -> QString { return u"The exchange rate from "_s + currency; });
     const double margin = marginFactor(reader, GetCountryFromWarehouse(reader, u"-1"_s, n_raktar), hu.upperName());
     const auto amount = [](const QString& text) { return toNumber(normalised(text)).value_or(0.0); };
     const double price = amount(tnyereseg) + (amount(uj_netto) * 1.27 * rate * margin - amount(kedv));
