@@ -1,5 +1,7 @@
 #include "export/export_format.h"
 
+#include <algorithm>
+
 #include "shell/interaction.h"
 
 using namespace Qt::StringLiterals;
@@ -26,15 +28,18 @@ qsizetype quotedLength(const QStringList& values)
 // Appends text between double quotes, each double quote in it doubled.
 void appendQuoted(QString& line, const QString& text)
 {
-    line += u'"';
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(u'"'); at >= 0; at = text.indexOf(u'"', from)) {
-        line += QStringView(text).sliced(from, at + 1 - from);
-        line += u'"';
-        from = at + 1;
+    // Written in one go: a description holds hundreds of quotes.
+    const qsizetype quotes = std::count(text.cbegin(), text.cend(), u'"');
+    const qsizetype at = line.size();
+    line.resize(at + text.size() + quotes + 2);
+    QChar* out = line.data() + at;
+    *out++ = u'"';
+    for (const QChar c : text) {
+        *out++ = c;
+        if (c == u'"')
+            *out++ = u'"';
     }
-    line += QStringView(text).sliced(from);
-    line += u'"';
+    *out = u'"';
 }
 
 } // namespace
