@@ -207,8 +207,13 @@ QString ExportFiles::directoryOf(const QString& language) const
 
 ExportFiles::File* ExportFiles::find(const QString& language, const QString& name)
 {
+    if (File* file = m_found.value({language, name}))
+        return file;
     const auto found = m_files.find(QDir(directoryOf(language)).filePath(name));
-    return found == m_files.end() ? nullptr : &found->second;
+    if (found == m_files.end())
+        return nullptr;
+    m_found.insert({language, name}, &found->second); // a map's entries stay where they are
+    return &found->second;
 }
 
 bool ExportFiles::started(const QString& language, const QString& name) const
@@ -459,6 +464,7 @@ bool ExportFiles::commit()
         targets.removeOne(checks[i].first);
     }
     m_files.clear();
+    m_found.clear();
     if (targets.isEmpty()) {
         m_atWork.release();
         return true;
@@ -608,6 +614,7 @@ void ExportFiles::discard()
             QFile::remove(wholePath(path, m_run));
     }
     m_files.clear();
+    m_found.clear();
     m_atWork.release();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -150,6 +151,8 @@ private:
     FreeSpace m_freeSpace;
     qint64 m_bytes = 0; // of the set: every line appended (failed ones too), the whole files staged
     std::map<QString, File> m_files; // by target path, in name order
+    // find() by site and name, so that a line's file is found without making its path.
+    QHash<std::pair<QString, QString>, File*> m_found;
     QStringList m_errors;
     QStringList m_written;
     QStringList m_checkFailures;

@@ -49,7 +49,7 @@ public:
     bool loadSideFileTables();
 
     shell::Interaction& interaction() override { return m_io; }
-    // Each copy keeps its own (one per helper thread), never more than 50,000 texts.
+    // Each copy keeps its own (one per helper thread), bounded in size (see KeptTexts).
     KeptTexts* keptTexts() override { return &m_keptTexts; }
     TranslationLookup translation(const QString& phrase, const QString& language) override;
     bool addTranslation(const QString& phrase, const QString& language, const QString& text) override;

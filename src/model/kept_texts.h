@@ -28,7 +28,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype maxChars = 8 * 1024 * 1024; // 16 MB of text
+    static constexpr qsizetype maxChars = 2 * 1024 * 1024; // 4 MB of text
     static constexpr qsizetype maxTexts = 50000;
     QHash<QString, QString> m_texts;
     qsizetype m_chars = 0;
