@@ -117,10 +117,18 @@ bool wantsDetails(const DescriptionOptions& options, const QString& stored)
     return options.toggleScript && !common::trim(stored).isEmpty();
 }
 
-// The part of a block's key that says whether it has details.
+// The part of a block's key that says whether it has details, and in which styles.
 QStringView detailsFlag(const DescriptionOptions& options)
 {
-    return options.toggleScript ? u"details" : u"";
+    if (!options.toggleScript)
+        return u"";
+    return options.storefrontStyled ? u"details, storefront" : u"details";
+}
+
+// A block as the page carries it.
+QString styledIf(const DescriptionOptions& options, const QString& block)
+{
+    return options.storefrontStyled ? storefrontStyles(block) : block;
 }
 
 bool allHave(const QList<QStringList>& list, qsizetype fields)
@@ -222,14 +230,14 @@ QString GenerateLeiras_Processzor(model::CatalogueReader& reader, const QString&
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"processzor"_s);
     // The block's two parts around the modules come from the record alone.
-    QString html = keptText(reader, textKey(u"cpu head", {languageCode, stored}), [&]() -> QString {
-        return uR"(<a name="cpu"></a>)"_s + GetVar(u"megnevezes_szoveg"_s, languageCode)
-            + GetTranslation(reader, u"Processzor"_s, languageCode)
-            + processorBadge(items(stored), SearchBadges(reader, languageCode))
-            + GetVar(u"megnevezes_leiras_1"_s, languageCode);
+    QString html = keptText(reader, textKey(u"cpu head", {languageCode, detailsFlag(options), stored}), [&] {
+        return styledIf(options, uR"(<a name="cpu"></a>)"_s + GetVar(u"megnevezes_szoveg"_s, languageCode)
+                                     + GetTranslation(reader, u"Processzor"_s, languageCode)
+                                     + processorBadge(items(stored), SearchBadges(reader, languageCode))
+                                     + GetVar(u"megnevezes_leiras_1"_s, languageCode));
     });
     if (options.modules)
-        html += GenerateLeiras_Modules(reader, productId, languageCode, u"processzor_top"_s);
+        html += styledIf(options, GenerateLeiras_Modules(reader, productId, languageCode, u"processzor_top"_s));
     html += keptText(reader, textKey(u"cpu body", {languageCode, detailsFlag(options), stored}), [&] {
         const QStringList p = items(stored);
         QString body = GetVar(u"megnevezes_leiras_2"_s, languageCode);
@@ -244,10 +252,10 @@ QString GenerateLeiras_Processzor(model::CatalogueReader& reader, const QString&
             body += u"<br />"_s
                 + detailsTable(reader, languageCode, 0, u"CPU részletei:"_s, u"CPU"_s, {rows}, false);
         }
-        return body;
+        return styledIf(options, body);
     });
     if (options.modules)
-        html += GenerateLeiras_Modules(reader, productId, languageCode, u"processzor_bottom"_s);
+        html += styledIf(options, GenerateLeiras_Modules(reader, productId, languageCode, u"processzor_bottom"_s));
     return html + GetVar(u"leiras_szoveg"_s, languageCode);
 }
 
@@ -257,7 +265,7 @@ QString GenerateLeiras_Kijelzo(model::CatalogueReader& reader, const QString& pr
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"kijelzo"_s);
     return keptText(reader, textKey(u"display", {languageCode, detailsFlag(options), stored}),
-                    [&] { return displayBlock(reader, stored, languageCode, options); });
+                    [&] { return styledIf(options, displayBlock(reader, stored, languageCode, options)); });
 }
 
 namespace {
@@ -294,7 +302,7 @@ QString GenerateLeiras_Memory(model::CatalogueReader& reader, const QString& pro
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"memoria"_s);
     return keptText(reader, textKey(u"memory", {languageCode, detailsFlag(options), stored}),
-                    [&] { return memoryBlock(reader, stored, languageCode, options); });
+                    [&] { return styledIf(options, memoryBlock(reader, stored, languageCode, options)); });
 }
 
 namespace {
@@ -322,7 +330,7 @@ QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString&
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"merevlemez"_s);
     return keptText(reader, textKey(u"drives", {languageCode, detailsFlag(options), stored}),
-                    [&] { return drivesBlock(reader, stored, languageCode, options); });
+                    [&] { return styledIf(options, drivesBlock(reader, stored, languageCode, options)); });
 }
 
 namespace {
@@ -360,7 +368,7 @@ QString GenerateLeiras_GCard(model::CatalogueReader& reader, const QString& prod
     reader.interaction().pump();
     const QString stored = productColumn(reader, productId, u"grafikus_kartya"_s);
     return keptText(reader, textKey(u"graphics", {languageCode, detailsFlag(options), stored}),
-                    [&] { return graphicsBlock(reader, stored, languageCode, options); });
+                    [&] { return styledIf(options, graphicsBlock(reader, stored, languageCode, options)); });
 }
 
 namespace {
@@ -392,36 +400,55 @@ QString GenerateLeiras(model::CatalogueReader& reader, const QString& productId,
                        const DescriptionOptions& options)
 {
     reader.interaction().pump();
+    // The top modules come first, but are read after the blocks (the questions of a run
+    // come in this order).
+    QString blocks;
+    blocks.reserve(1 << 15); // most pages are 10,000 to 20,000 characters
+    // The storefront has the script already: styled, it goes.
+    if (options.toggleScript && !options.storefrontStyled)
+        blocks += toggleScript();
+    blocks += GenerateLeiras_Processzor(reader, productId, languageCode, options);
+    blocks += GenerateLeiras_Kijelzo(reader, productId, languageCode, options);
+    blocks += GenerateLeiras_Memory(reader, productId, languageCode, options);
+    blocks += GenerateLeiras_Merevlemez(reader, productId, languageCode, options);
+    blocks += GenerateLeiras_GCard(reader, productId, languageCode, options);
+    blocks += styledIf(options, GenerateLeiras_OptikaiMeghajto(reader, productId, languageCode));
+    blocks += styledIf(options, GenerateLeiras_EgyebJellemzok(reader, productId, languageCode));
+    blocks += styledIf(options, GenerateLeiras_OperaciosRendszer(reader, productId, languageCode));
+    blocks += styledIf(options, GenerateLeiras_Billentyuzet(reader, productId, languageCode));
+    blocks += styledIf(options, GenerateLeiras_Keszlet(reader, productId, languageCode));
+    blocks += styledIf(options, GenerateLeiras_Garancia(reader, productId, languageCode));
+    if (!options.modules && !options.blogs)
+        return blocks;
     QString page;
-    page.reserve(1 << 15); // most pages are 10,000 to 20,000 characters
-    if (options.toggleScript)
-        page += toggleScript();
-    page += GenerateLeiras_Processzor(reader, productId, languageCode, options);
-    page += GenerateLeiras_Kijelzo(reader, productId, languageCode, options);
-    page += GenerateLeiras_Memory(reader, productId, languageCode, options);
-    page += GenerateLeiras_Merevlemez(reader, productId, languageCode, options);
-    page += GenerateLeiras_GCard(reader, productId, languageCode, options);
-    page += GenerateLeiras_OptikaiMeghajto(reader, productId, languageCode);
-    page += GenerateLeiras_EgyebJellemzok(reader, productId, languageCode);
-    page += GenerateLeiras_OperaciosRendszer(reader, productId, languageCode);
-    page += GenerateLeiras_Billentyuzet(reader, productId, languageCode);
-    page += GenerateLeiras_Keszlet(reader, productId, languageCode);
-    page += GenerateLeiras_Garancia(reader, productId, languageCode);
     if (options.modules) {
-        const QString top = GenerateLeiras_Modules(reader, productId, languageCode, u"top"_s);
-        page = top + page + GenerateLeiras_Modules(reader, productId, languageCode, u"bottom"_s);
+        const QString top = styledIf(options, GenerateLeiras_Modules(reader, productId, languageCode, u"top"_s));
+        page.reserve(top.size() + blocks.size() + 4096);
+        page += top;
+        page += blocks;
+        page += styledIf(options, GenerateLeiras_Modules(reader, productId, languageCode, u"bottom"_s));
+    } else {
+        page = blocks;
     }
     if (options.blogs)
-        page += GenerateLeiras_Blogs(reader, productId, languageCode);
+        page += styledIf(options, GenerateLeiras_Blogs(reader, productId, languageCode));
     return page;
 }
 
 QString Generate_product_desc(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
                               const DescriptionOptions& options)
 {
-    QString html = GenerateLeiras(reader, productId, languageCode, options);
     if (!options.toggleScript)
-        return html;
+        return GenerateLeiras(reader, productId, languageCode, options);
+    // Styled block by block: no inline text spans two blocks (each ends with the ">" of
+    // a closing tag or of the wrapper it opened), and the kept blocks are kept styled.
+    DescriptionOptions styled = options;
+    styled.storefrontStyled = true;
+    return GenerateLeiras(reader, productId, languageCode, styled);
+}
+
+QString storefrontStyles(const QString& html)
+{
     // Each inline text begins with "<" and ends its tag, so no two of them overlap and no
     // replacement makes a new one: a single pass over the page does the ten in order.
     // The texts are the same for every page: folded once.
@@ -434,7 +461,7 @@ QString Generate_product_desc(model::CatalogueReader& reader, const QString& pro
         // The table's attributes up to its id: the id attribute stays after the class.
         QString tableStyle = HTML_AddTableStyling(0);
         tableStyle.truncate(tableStyle.indexOf(u"id=\""_s));
-        const std::pair<QString, QString> storefrontStyles[] = {
+        const std::pair<QString, QString> replacements[] = {
             {u"<p "_s + HTML_AddPStyling1() + u'>', uR"(<p id="item_detail_text">)"_s},
             {u"<table "_s + tableStyle, uR"(<table align="left" cellpadding="5" cellspacing="0" class="table_main_custom" )"_s},
             {u"<th "_s + HTML_AddTHStyling1() + u'>', uR"(<th align="left" id="table_th_custom1">)"_s},
@@ -447,7 +474,7 @@ QString Generate_product_desc(model::CatalogueReader& reader, const QString& pro
             {toggleScript(), QString()},
         };
         QList<Style> list;
-        for (const auto& [inline_, storefront] : storefrontStyles)
+        for (const auto& [inline_, storefront] : replacements)
             list.append({inline_, common::asciiUpper(inline_), storefront});
         return list;
     }();

@@ -17,6 +17,9 @@ struct DescriptionOptions {
     bool toggleScript = true; // details tables and their unfolding script
     bool modules = true;      // the site's modules around the page and in the processor block
     bool blogs = false;       // the product's blogs after the page
+    // Set by Generate_product_desc only: the blocks come with the storefront's ids and
+    // class in place of the inline styles (see storefrontStyles).
+    bool storefrontStyled = false;
 };
 
 // The whole description.
@@ -26,6 +29,10 @@ QString GenerateLeiras(model::CatalogueReader& reader, const QString& productId,
 // option on, the inline styles become the storefront's ids and class and the script goes.
 QString Generate_product_desc(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
                               const DescriptionOptions& options);
+
+// html with each inline style of the page (and the toggle script) as the storefront
+// has it; each inline text begins with "<" and ends with its tag's ">".
+QString storefrontStyles(const QString& html);
 
 // The blocks, in the order of the page. Those with a details table take the options;
 // the processor block also holds the "processzor_top" and "processzor_bottom" modules.

@@ -2,10 +2,12 @@
 
 #include "model/catalogue_reader.h"
 #include "model/forwarding_catalogue_reader.h"
+#include "shell/sql_text.h"
 #include "support/readers.h"
 #include "support/scripted_interaction.h"
 #include "support/test_db.h"
 #include "textgen/description.h"
+#include "textgen/html_helpers.h"
 
 using namespace Qt::StringLiterals;
 using testing_support::ReaderKind;
@@ -54,6 +56,41 @@ TEST_F(DescriptionReadersTest, LiveAndCachingReadersWriteTheSameBytesForEveryDem
     }
     EXPECT_GT(compared, 0);
     // The demo dictionary covers every phrase of its descriptions, and nothing failed.
+    EXPECT_EQ(io.transcript(), QStringList());
+}
+
+TEST_F(DescriptionReadersTest, TheStorefrontPageIsStyledBlockByBlockAsAWholePageWouldBe)
+{
+    // Modules are the shop's own HTML: one holds an inline style of the page in capitals,
+    // one the toggle script; they are styled as if they were part of the whole page.
+    const QString pStyle = u"<P "_s + textgen::HTML_AddPStyling1().toUpper() + u'>';
+    db->exec(u"INSERT INTO modules_hu (mod_id, mod_position, mod_box_caption, mod_box_caption_visible, mod_text, "
+             "mod_product_type_id, mod_product_id) VALUES (50, 'processzor_top', 'S', 0, "_s
+             + shell::sqlQuote(pStyle + u"kiemelt</p>"_s) + u", 0, 1), (51, 'top', 'T', 1, "_s
+             + shell::sqlQuote(textgen::toggleScript()) + u", 0, 1);"_s);
+    ScriptedInteraction io;
+    const auto caching = testing_support::makeReader(ReaderKind::Caching, db->connection(), io);
+    shell::Query ids(db->connection());
+    ASSERT_TRUE(ids.exec(u"SELECT id FROM laptop_adatbazis ORDER BY id;"_s));
+    int compared = 0;
+    while (ids.next()) {
+        for (const QString& site : {u"hu"_s, u"cz"_s}) {
+            for (const bool modules : {true, false}) {
+                const textgen::DescriptionOptions options{true, modules, true};
+                const QString whole = textgen::storefrontStyles(textgen::GenerateLeiras(*caching, ids.text(0), site, options));
+                // Twice: the second page is made from the kept blocks.
+                for (int pass = 0; pass < 2; ++pass) {
+                    EXPECT_EQ(textgen::Generate_product_desc(*caching, ids.text(0), site, options), whole)
+                        << "product " << ids.text(0).toStdString() << " on " << site.toStdString();
+                }
+                ++compared;
+            }
+        }
+    }
+    db->exec(u"DELETE FROM modules_hu WHERE mod_id IN (50, 51);"_s);
+    EXPECT_GT(compared, 0);
+    const QString first = textgen::Generate_product_desc(*caching, u"1"_s, u"hu"_s, {});
+    EXPECT_FALSE(first.contains(u"<script"_s, Qt::CaseInsensitive));
     EXPECT_EQ(io.transcript(), QStringList());
 }
 
