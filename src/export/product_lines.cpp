@@ -26,8 +26,6 @@ namespace exporting {
 
 namespace {
 
-QString shortDescription(model::CatalogueReader& reader, const QStringList& values, const QString& language);
-
 QString yesNo(model::CatalogueReader& reader, const QString& id, const QString& column)
 {
     const model::FieldsLookup row = reader.productFields(id, {column});
@@ -136,17 +134,7 @@ QString Generate_product_s_desc(model::CatalogueReader& reader, const QString& i
              u"optikai_meghajto"_s, u"kiegeszitok"_s, u"operacios_rendszer"_s});
     if (!row.found())
         return {};
-    // Made from these values alone: kept for the run.
-    QString key = textgen::textKey(u"short description", {language});
-    for (const QString& value : row.values)
-        key += textgen::textKey(u"", {value});
-    return textgen::keptText(reader, key, [&] { return shortDescription(reader, row.values, language); });
-}
-
-namespace {
-
-QString shortDescription(model::CatalogueReader& reader, const QStringList& values, const QString& language)
-{
+    const QStringList& values = row.values;
     // A legacy free text that is no record of its column is shown as written, as the
     // description shows it.
     const auto built = [&](components::BuildResult (*build)(const QString&), int column) {
@@ -168,8 +156,6 @@ QString shortDescription(model::CatalogueReader& reader, const QStringList& valu
     }
     return result;
 }
-
-} // namespace
 
 QString Generate_category_path(LineSources& sources, const QString& id, const QString& language)
 {

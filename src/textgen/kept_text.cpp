@@ -1,5 +1,7 @@
 #include "textgen/kept_text.h"
 
+#include <iterator>
+
 #include "model/catalogue_reader.h"
 #include "model/kept_texts.h"
 #include "textgen/dictionary.h"
@@ -34,9 +36,16 @@ QString textKey(QStringView kind, std::initializer_list<QStringView> values)
     key += kind;
     // Each value after its length, so no two lists of values give one key.
     for (const QStringView value : values) {
-        key += u'\x1f';
-        key += QString::number(value.size());
-        key += u':';
+        char16_t digits[24];
+        qsizetype at = std::size(digits);
+        digits[--at] = u':';
+        qsizetype length = value.size();
+        do {
+            digits[--at] = char16_t(u'0' + length % 10);
+            length /= 10;
+        } while (length > 0);
+        digits[--at] = u'\x1f';
+        key += QStringView(digits + at, std::size(digits) - at);
         key += value;
     }
     return key;

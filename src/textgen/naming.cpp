@@ -166,27 +166,23 @@ const QList<SummaryPart>& summaryParts()
 QString Termeknev_generator(model::CatalogueReader& reader, const QString& productId, const QString&)
 {
     reader.interaction().pump();
-    // A part that cannot be read (no row, failed statement: reported) is left out.
-    QList<std::optional<QString>> values;
-    QString key = u"summary"_s;
-    for (const SummaryPart& part : summaryParts()) {
+    QString summary;
+    const QList<SummaryPart>& parts = summaryParts();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const SummaryPart& part = parts.at(i);
+        // A part that cannot be read (no row, failed statement: reported) is left out.
         const model::FieldsLookup stored = reader.productFields(productId, {part.column});
-        values.append(stored.found() ? std::optional(stored.value(0)) : std::nullopt);
-        key += textKey(u"", {stored.found() ? u"1" : u"0", stored.value(0)});
+        // Many products share a record: its part is made once per run.
+        const QString text = !stored.found() ? QString()
+            : keptText(reader, textKey(u"summary part", {part.column, stored.value(0)}),
+                       [&] { return part.text(stored.value(0)); });
+        // Only the processor may open the summary: without it the display follows ", ".
+        if (i == 0)
+            summary = text;
+        else if (!text.isEmpty())
+            summary += u", "_s + text;
     }
-    // Made from the values alone: kept for the run.
-    return keptText(reader, key, [&] {
-        QString summary;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            const QString text = values.at(i) ? summaryParts().at(i).text(*values.at(i)) : QString();
-            // Only the processor may open the summary: without it the display follows ", ".
-            if (i == 0)
-                summary = text;
-            else if (!text.isEmpty())
-                summary += u", "_s + text;
-        }
-        return summary;
-    });
+    return summary;
 }
 
 QString accessoriesPhrase(const QString& accessories)
