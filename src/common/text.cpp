@@ -17,6 +17,15 @@ QString trim(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+qsizetype indexOfCrLf(QStringView text, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(u'\n', from); at >= 0; at = text.indexOf(u'\n', at + 1)) {
+        if (at > from && text.at(at - 1) == u'\r')
+            return at - 1;
+    }
+    return -1;
+}
+
 QString asciiUpper(const QString& text)
 {
     // Most texts are upper case already: those are shared, not copied.

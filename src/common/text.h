@@ -14,6 +14,9 @@ namespace common {
 QString trim(const QString& text);
 
 QString asciiUpper(const QString& text);
+// Where the next CR LF starts, from from on; -1 when there is none. Found by its LF (a
+// plain character search), as the texts searched are long.
+qsizetype indexOfCrLf(QStringView text, qsizetype from = 0);
 QString asciiLower(const QString& text);
 bool sameTextCI(const QString& a, const QString& b);
 

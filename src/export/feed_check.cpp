@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include "common/text.h"
 #include "common/text_ci.h"
 #include "export/feed_schema.h"
 #include "workbook/workbook_reader.h"
@@ -361,7 +362,7 @@ QStringList checkVateraFeed(const QString& path, const QString& name, const Spli
     const bool read = readPieces(path, problems, [&](const QString& text) {
         pending += text;
         qsizetype from = 0;
-        for (qsizetype end; (end = pending.indexOf(u"\r\n"_s, from)) >= 0; from = end + 2)
+        for (qsizetype end; (end = common::indexOfCrLf(pending, from)) >= 0; from = end + 2)
             record(QStringView(pending).sliced(from, end - from));
         pending.remove(0, from);
     });

@@ -287,7 +287,8 @@ QString withoutXmlForbidden(const QString& value)
 QString cdataSection(const QString& value)
 {
     QString text = withoutXmlForbidden(value);
-    text.replace(u"]]>"_s, u"]]]]><![CDATA[>"_s);
+    if (text.contains(u']')) // seldom there: the long search only then
+        text.replace(u"]]>"_s, u"]]]]><![CDATA[>"_s);
     return u"<![CDATA["_s + text + u"]]>"_s;
 }
 

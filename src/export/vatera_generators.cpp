@@ -1,5 +1,6 @@
 #include "export/vatera_generators.h"
 
+#include "common/text.h"
 #include "export/feed_generators.h"
 #include "export/grando_generators.h"
 #include "export/product_lines.h"
@@ -114,7 +115,7 @@ VateraLine Generate_Vatera_line(LineSources& sources, const QString& id, const Q
     // service takes the rest of the line as it is. Only a CR LF would end the record
     // early, so one from the catalogue's texts becomes a blank.
     QString description = Generate_Arukereso_description(sources, id, site);
-    if (description.contains(u"\r\n"_s)) {
+    if (common::indexOfCrLf(description) >= 0) {
         description.replace(u"\r\n"_s, u" "_s);
         line.notes.append(u"field 31 (leiras) held a line break (CR LF); written as a blank"_s);
     }
