@@ -20,22 +20,29 @@ namespace exporting {
 
 namespace {
 
-// Where the next "~,~" starts, from from on; -1 when there is none. Found by its "~"
-// (a byte the texts seldom hold), as the lines are long.
-qsizetype storefrontSeparator(QByteArrayView line, qsizetype from)
+// Where needle next starts in data, from from on; -1 when it is not there. Found by its
+// first byte (a plain byte search), as records are long and the needles' first bytes
+// ("~" of "~,~", "]" of "]]>") seldom stand in them otherwise.
+qsizetype findBytes(QByteArrayView data, QByteArrayView needle, qsizetype from)
 {
-    const char* const data = line.data();
-    const qsizetype size = line.size();
-    while (from + 3 <= size) {
-        const auto* tilde = static_cast<const char*>(std::memchr(data + from, '~', size_t(size - from - 2)));
-        if (!tilde)
+    const char* const bytes = data.data();
+    const qsizetype size = data.size();
+    const qsizetype length = needle.size();
+    while (from >= 0 && from + length <= size) {
+        const auto* first = static_cast<const char*>(std::memchr(bytes + from, needle.front(), size_t(size - from - length + 1)));
+        if (!first)
             return -1;
-        const qsizetype at = tilde - data;
-        if (data[at + 1] == ',' && data[at + 2] == '~')
+        const qsizetype at = first - bytes;
+        if (std::memcmp(first + 1, needle.data() + 1, size_t(length - 1)) == 0)
             return at;
         from = at + 1;
     }
     return -1;
+}
+
+qsizetype storefrontSeparator(QByteArrayView line, qsizetype from)
+{
+    return findBytes(line, "~,~", from);
 }
 
 // Reads a device in large pieces and gives one record's bytes at a time; a record is a
@@ -140,7 +147,7 @@ enum class Token { Text, Open, Close, Empty, Other };
 qsizetype tokenEnd(QByteArrayView data, qsizetype p, Token& token)
 {
     const auto past = [&](QByteArrayView closing) {
-        const qsizetype at = data.indexOf(closing, p + 1);
+        const qsizetype at = findBytes(data, closing, p + 1);
         return at < 0 ? qsizetype(-1) : at + closing.size();
     };
     const QByteArrayView rest = data.sliced(p);
@@ -211,7 +218,7 @@ QByteArray xmlText(QByteArrayView content)
     qsizetype i = 0;
     while (i < content.size()) {
         if (content.sliced(i).startsWith("<![CDATA[")) {
-            const qsizetype end = content.indexOf("]]>", i + 9);
+            const qsizetype end = findBytes(content, "]]>", i + 9);
             const qsizetype stop = end < 0 ? content.size() : end;
             text += content.sliced(i + 9, stop - i - 9);
             i = end < 0 ? stop : end + 3;
