@@ -5,33 +5,41 @@
 
 namespace model {
 
-// Texts a run keeps by key (see CatalogueReader::keptTexts). They are let go all at once
-// when they pass a size, so a catalogue of unshared values never makes them grow without
-// end; what is let go is made again when asked.
+// Texts a run keeps by key (see CatalogueReader::keptTexts), in bounded memory: the
+// texts kept lately, and the ones kept before them. When the late ones fill their half,
+// the earlier ones are let go and the late ones become the earlier; a text asked for
+// again moves back among the late ones, so the texts most products share stay.
 class KeptTexts {
 public:
-    const QString* find(const QString& key) const
+    const QString* find(const QString& key)
     {
-        const auto it = m_texts.constFind(key);
-        return it == m_texts.cend() ? nullptr : &*it;
+        if (const auto it = m_late.constFind(key); it != m_late.cend())
+            return &*it;
+        const auto it = m_earlier.constFind(key);
+        if (it == m_earlier.cend())
+            return nullptr;
+        const QString text = *it; // keep() may let the earlier texts go
+        return keep(key, text);
     }
 
-    void keep(const QString& key, const QString& text)
+    const QString* keep(const QString& key, const QString& text)
     {
         const qsizetype chars = key.size() + text.size();
-        if (m_chars + chars > maxChars || m_texts.size() >= maxTexts) {
-            m_texts.clear();
-            m_chars = 0;
+        if (m_lateChars + chars > halfChars || m_late.size() >= halfTexts) {
+            m_earlier = std::move(m_late);
+            m_late = {};
+            m_lateChars = 0;
         }
-        m_texts.insert(key, text);
-        m_chars += chars;
+        m_lateChars += chars;
+        return &*m_late.insert(key, text);
     }
 
 private:
-    static constexpr qsizetype maxChars = 2 * 1024 * 1024; // 4 MB of text
-    static constexpr qsizetype maxTexts = 50000;
-    QHash<QString, QString> m_texts;
-    qsizetype m_chars = 0;
+    static constexpr qsizetype halfChars = 1024 * 1024; // 2 MB of text in each half
+    static constexpr qsizetype halfTexts = 25000;
+    QHash<QString, QString> m_late;
+    QHash<QString, QString> m_earlier;
+    qsizetype m_lateChars = 0;
 };
 
 } // namespace model
