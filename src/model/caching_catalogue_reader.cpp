@@ -33,6 +33,31 @@ std::optional<qint64> canonicalId(const QString& id)
 
 namespace {
 
+// FNV-1a over the UTF-16 units: for the many short texts of a load, far cheaper than
+// the seeded string hash of QHash.
+size_t plainHash(QStringView text, size_t seed = 0)
+{
+    size_t hash = 14695981039346656037ULL ^ seed;
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 1099511628211ULL;
+    return hash;
+}
+
+// A loaded value as the key of its place among the distinct values.
+struct LoadedValue {
+    QString text;
+    bool operator==(const LoadedValue& other) const { return text == other.text; }
+};
+
+size_t qHash(const LoadedValue& value, size_t seed = 0) noexcept
+{
+    return plainHash(value.text, seed);
+}
+
+} // namespace
+
+namespace {
+
 Lookup fromTable(const std::optional<QHash<QString, QString>>& table, const QString& key)
 {
     const auto found = table->constFind(key);
@@ -149,7 +174,7 @@ bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional
     // Read in pages: the client library holds a whole result at once, and the whole
     // table would be most of the run's memory on a big catalogue.
     ProductRows loaded;
-    QHash<QString, quint32> places;
+    QHash<LoadedValue, quint32> places;
     std::optional<qint64> last;
     int width = 0;
     int idColumn = 0;
@@ -170,11 +195,11 @@ bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional
             ++rows;
             const qsizetype start = loaded.cells.size();
             for (int i = 0; i < width; ++i) {
-                const QString value = query.text(i);
+                LoadedValue value{query.text(i)};
                 auto place = places.constFind(value);
                 if (place == places.cend()) {
-                    place = places.insert(value, quint32(loaded.values.size()));
-                    loaded.values.append(value);
+                    loaded.values.append(value.text);
+                    place = places.insert(std::move(value), quint32(loaded.values.size() - 1));
                 }
                 loaded.cells.append(*place);
             }
@@ -214,13 +239,10 @@ bool CachingCatalogueReader::loadPricing()
     return ok;
 }
 
+
 size_t CachingCatalogueReader::ProductRows::NameHash::operator()(const QString& name) const noexcept
 {
-    // FNV-1a over the UTF-16 units.
-    size_t hash = 14695981039346656037ULL;
-    for (const QChar c : name)
-        hash = (hash ^ c.unicode()) * 1099511628211ULL;
-    return hash;
+    return plainHash(name);
 }
 
 std::optional<FieldsLookup> CachingCatalogueReader::fieldsOf(const ProductRows& loaded, qint64 id,
