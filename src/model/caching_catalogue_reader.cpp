@@ -240,6 +240,11 @@ bool CachingCatalogueReader::loadPricing()
 }
 
 
+size_t qHash(const DictionaryKey& key, size_t seed) noexcept
+{
+    return plainHash(key.language, plainHash(key.phrase, seed));
+}
+
 size_t CachingCatalogueReader::ProductRows::NameHash::operator()(const QString& name) const noexcept
 {
     return plainHash(name);

@@ -13,6 +13,18 @@
 
 namespace model {
 
+// A phrase and a language as the server matches them (see CachingCatalogueReader).
+// Hashed plainly: looked up many times per product, the seeded string hash would cost.
+struct DictionaryKey {
+    QString phrase;
+    QString language;
+    bool operator==(const DictionaryKey& other) const
+    {
+        return phrase == other.phrase && language == other.language;
+    }
+};
+size_t qHash(const DictionaryKey& key, size_t seed = 0) noexcept;
+
 // For one export run: the dictionary is read once; a phrase added during the run is
 // stored as by the live reader and remembered. Until loadDictionary() succeeds it
 // answers live, so a failed load never turns every phrase into a question.
@@ -74,7 +86,7 @@ public:
     Lookup stuffMainCategory(const QString& id) override;
 
 private:
-    using Key = std::pair<QString, QString>; // phrase, language as the server matches it
+    using Key = DictionaryKey;
     static Key keyOf(const QString& phrase, const QString& language);
     // A text key as the catalogue's collation compares it: case and trailing blanks ignored.
     static QString folded(const QString& text);
