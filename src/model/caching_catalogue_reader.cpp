@@ -31,36 +31,12 @@ std::optional<qint64> canonicalId(const QString& id)
 
 } // namespace
 
-namespace {
-
-// FNV-1a over the UTF-16 units: for the many short texts of a load, far cheaper than
-// the seeded string hash of QHash.
-size_t plainHash(QStringView text, size_t seed = 0)
-{
-    size_t hash = 14695981039346656037ULL ^ seed;
-    for (const QChar c : text)
-        hash = (hash ^ c.unicode()) * 1099511628211ULL;
-    return hash;
-}
-
-// A loaded value as the key of its place among the distinct values.
-struct LoadedValue {
-    QString text;
-    bool operator==(const LoadedValue& other) const { return text == other.text; }
-};
-
-size_t qHash(const LoadedValue& value, size_t seed = 0) noexcept
-{
-    return plainHash(value.text, seed);
-}
-
-} // namespace
 
 namespace {
 
-Lookup fromTable(const std::optional<QHash<QString, QString>>& table, const QString& key)
+Lookup fromTable(const std::optional<QHash<PlainKey, QString>>& table, const QString& key)
 {
-    const auto found = table->constFind(key);
+    const auto found = table->constFind(PlainKey{key});
     if (found == table->cend())
         return {Lookup::Status::Missing, {}};
     return {Lookup::Status::Found, *found};
@@ -162,7 +138,7 @@ bool CachingCatalogueReader::loadTable(const QString& sql, int keyColumns, std::
         QString key = folded(query.text(0));
         for (int k = 1; k < keyColumns; ++k)
             key += u'\n' + folded(query.text(k));
-        loaded.insert(key, query.text(keyColumns));
+        loaded.insert(PlainKey{key}, query.text(keyColumns));
     }
     table = std::move(loaded);
     return true;
@@ -174,7 +150,7 @@ bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional
     // Read in pages: the client library holds a whole result at once, and the whole
     // table would be most of the run's memory on a big catalogue.
     ProductRows loaded;
-    QHash<LoadedValue, quint32> places;
+    QHash<PlainKey, quint32> places; // each distinct value: its place in values
     std::optional<qint64> last;
     int width = 0;
     int idColumn = 0;
@@ -195,7 +171,7 @@ bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional
             ++rows;
             const qsizetype start = loaded.cells.size();
             for (int i = 0; i < width; ++i) {
-                LoadedValue value{query.text(i)};
+                PlainKey value{query.text(i)};
                 auto place = places.constFind(value);
                 if (place == places.cend()) {
                     loaded.values.append(value.text);
@@ -340,7 +316,7 @@ bool CachingCatalogueReader::loadGroups(const QString& sql, const QList<bool>& k
         QStringList row;
         for (int i = keyColumns; i < keyColumns + columns; ++i)
             row.append(query.text(i));
-        loaded[key].append(std::move(row));
+        loaded[PlainKey{key}].append(std::move(row));
     }
     groups = std::move(loaded);
     return true;
@@ -362,7 +338,7 @@ bool CachingCatalogueReader::loadDescriptionTables()
 
 RowsLookup CachingCatalogueReader::fromGroups(const RowGroups& groups, const QString& key)
 {
-    return {Lookup::Status::Found, groups.value(key)};
+    return {Lookup::Status::Found, groups.value(PlainKey{key})};
 }
 
 RowsLookup CachingCatalogueReader::parameters(const QString& id)

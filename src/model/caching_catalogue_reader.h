@@ -9,12 +9,12 @@
 
 #include "model/catalogue_reader.h"
 #include "model/kept_texts.h"
+#include "model/plain_key.h"
 #include "model/live_catalogue_reader.h"
 
 namespace model {
 
 // A phrase and a language as the server matches them (see CachingCatalogueReader).
-// Hashed plainly: looked up many times per product, the seeded string hash would cost.
 struct DictionaryKey {
     QString phrase;
     QString language;
@@ -90,9 +90,9 @@ private:
     static Key keyOf(const QString& phrase, const QString& language);
     // A text key as the catalogue's collation compares it: case and trailing blanks ignored.
     static QString folded(const QString& text);
-    using Table = QHash<QString, QString>;
+    using Table = QHash<PlainKey, QString>;
     // Rows grouped by a key made of leading columns; the remaining columns are the row.
-    using RowGroups = QHash<QString, QList<QStringList>>;
+    using RowGroups = QHash<PlainKey, QList<QStringList>>;
     bool loadTable(const QString& sql, int keyColumns, std::optional<Table>& table);
     bool loadGroups(const QString& sql, const QList<bool>& keyFolded, int columns, std::optional<RowGroups>& groups);
     // Every row of a product table, by id, with its column positions. Most values repeat

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+#include "model/plain_key.h"
+
 namespace model {
 
 // Texts a run keeps by key (see CatalogueReader::keptTexts), in bounded memory: the
@@ -13,9 +15,10 @@ class KeptTexts {
 public:
     const QString* find(const QString& key)
     {
-        if (const auto it = m_late.constFind(key); it != m_late.cend())
+        const PlainKey plain{key};
+        if (const auto it = m_late.constFind(plain); it != m_late.cend())
             return &*it;
-        const auto it = m_earlier.constFind(key);
+        const auto it = m_earlier.constFind(plain);
         if (it == m_earlier.cend())
             return nullptr;
         const QString text = *it; // keep() may let the earlier texts go
@@ -31,14 +34,14 @@ public:
             m_lateChars = 0;
         }
         m_lateChars += chars;
-        return &*m_late.insert(key, text);
+        return &*m_late.insert(PlainKey{key}, text);
     }
 
 private:
     static constexpr qsizetype halfChars = 1024 * 1024; // 2 MB of text in each half
     static constexpr qsizetype halfTexts = 25000;
-    QHash<QString, QString> m_late;
-    QHash<QString, QString> m_earlier;
+    QHash<PlainKey, QString> m_late;
+    QHash<PlainKey, QString> m_earlier;
     qsizetype m_lateChars = 0;
 };
 
