@@ -18,6 +18,10 @@
 #include <QStorageInfo>
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace exporting {
@@ -237,7 +241,18 @@ void ExportFiles::write(File& file, const QByteArray& bytes)
     if (file.file->write(bytes) != bytes.size()) {
         file.failed = true;
         m_errors.append(file.file->fileName() + u": "_s + file.file->errorString());
+        return;
     }
+    file.written += bytes.size();
+#ifdef Q_OS_LINUX
+    // The disk is told to start on what is written every 32 MB, without waiting for it:
+    // it writes while the run goes on, and the set's flush to disk at the end is short.
+    constexpr qint64 stride = 32 * 1024 * 1024;
+    if (file.written - file.sent >= stride && file.file->handle() >= 0) {
+        ::sync_file_range(file.file->handle(), file.sent, file.written - file.sent, SYNC_FILE_RANGE_WRITE);
+        file.sent = file.written;
+    }
+#endif
 }
 
 bool ExportFiles::claimFolder()

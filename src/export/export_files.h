@@ -129,6 +129,8 @@ private:
         bool failed = false;
         FileCheck check;
         qsizetype lines = 0; // appended, the header not counted
+        qint64 written = 0;  // bytes handed to the file
+        qint64 sent = 0;     // of those, the ones the disk was told to take (see write())
     };
     File* find(const QString& language, const QString& name);
     // A new file of the run; nullptr when it was started already or cannot be made.
