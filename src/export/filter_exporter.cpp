@@ -183,10 +183,14 @@ void Generate_FILTER(ExportJob& job)
     progress->setRange(0, 100);
     progress->setValue(0);
 
-    // The run's own table: row 0 the header, then a row per product.
+    // Each row goes into its category's file as it is made; of the products only the
+    // distinct values per category and column are kept, for the parameters file.
+    struct CategoryFile {
+        QString file;
+        QList<QSet<QString>> values; // by column
+    };
     const QStringList& header = filterHeader(language);
-    QList<QStringList> rows;
-    rows.reserve(job.ids.size());
+    QHash<QString, CategoryFile> categoryFiles;
     progress->log(u"Export starting.."_s);
     const qsizetype count = job.ids.size();
     for (qsizetype i = 0; i < count; ++i) {
@@ -201,32 +205,24 @@ void Generate_FILTER(ExportJob& job)
             job.report.fail(id, u"Product "_s + id + u" ("_s + language.toUpper() + u", filters): too few items in "_s
                                     + row.shortRecords.join(u", "_s) + u"; left empty"_s);
         mendRow(row.values, header, id, language, job.report);
-        rows.append(std::move(row.values));
+        const QString category = row.values.at(1);
+        auto found = categoryFiles.find(category);
+        if (found == categoryFiles.end()) {
+            progress->log(u"Exporting filters for category: "_s + category);
+            const QString prefix = GetPreHeader(category, language);
+            QStringList titles = header;
+            for (qsizetype c = 2; c < titles.size(); ++c)
+                titles[c] = prefix + titles.at(c);
+            const QString file = filterFileName(category);
+            job.files.start(language, file, storefrontLine(titles));
+            found = categoryFiles.insert(category, {file, QList<QSet<QString>>(header.size())});
+        }
+        for (qsizetype c = 2; c < header.size(); ++c)
+            found->values[c].insert(row.values.at(c));
+        job.files.append(language, found->file, ExportFiles::encode(storefrontLine(row.values)));
         job.io.pump();
     }
-
-    // The rows of each category, in product order.
-    QHash<QString, QList<qsizetype>> members;
-    for (qsizetype i = 0; i < count; ++i)
-        members[rows.at(i).at(1)].append(i);
-    const QStringList categories = sorted(QSet<QString>(members.keyBegin(), members.keyEnd()));
-
-    qsizetype done = 0;
-    for (const QString& category : categories) {
-        progress->log(u"Exporting filters for category: "_s + category);
-        progress->log(u"Exporting header..."_s);
-        const QString prefix = GetPreHeader(category, language);
-        QStringList titles = header;
-        for (qsizetype c = 2; c < titles.size(); ++c)
-            titles[c] = prefix + titles.at(c);
-        const QString file = filterFileName(category);
-        job.files.start(language, file, storefrontLine(titles));
-        progress->log(u"Exporting Data..."_s);
-        for (const qsizetype i : members.value(category)) {
-            progress->setValue(int(common::roundHalfEven(double(++done) / double(count) * 100.0)));
-            job.files.append(language, file, ExportFiles::encode(storefrontLine(rows.at(i))));
-        }
-    }
+    const QStringList categories = sorted(QSet<QString>(categoryFiles.keyBegin(), categoryFiles.keyEnd()));
 
     progress->setValue(0);
     progress->log(u"Exporting filter parameters..."_s);
@@ -236,14 +232,11 @@ void Generate_FILTER(ExportJob& job)
     progress->log(u"Exporting data..."_s);
     for (const QString& category : categories) {
         const QString prefix = GetPreHeader(category, language);
-        const QList<qsizetype> rowsOfCategory = members.value(category);
+        const CategoryFile& kept = categoryFiles[category];
         for (qsizetype c = 2; c < header.size(); ++c) {
-            QSet<QString> values;
-            for (const qsizetype i : rowsOfCategory)
-                values.insert(rows.at(i).at(c));
             // An empty value takes part: sorting first, it leaves a leading ";".
             const QStringList line{category, prefix + header.at(c), ChangeNameForSite(language, header.at(c)),
-                                   u"Y"_s, u"S"_s, sorted(values).join(u';')};
+                                   u"Y"_s, u"S"_s, sorted(kept.values.at(c)).join(u';')};
             job.files.append(language, parameters, ExportFiles::encode(storefrontLine(line)));
         }
     }
