@@ -231,10 +231,12 @@ QString GenerateLeiras_Processzor(model::CatalogueReader& reader, const QString&
     const QString stored = productColumn(reader, productId, u"processzor"_s);
     // The block's two parts around the modules come from the record alone.
     QString html = keptText(reader, textKey(u"cpu head", {languageCode, detailsFlag(options), stored}), [&] {
-        return styledIf(options, uR"(<a name="cpu"></a>)"_s + GetVar(u"megnevezes_szoveg"_s, languageCode)
-                                     + GetTranslation(reader, u"Processzor"_s, languageCode)
-                                     + processorBadge(items(stored), SearchBadges(reader, languageCode))
-                                     + GetVar(u"megnevezes_leiras_1"_s, languageCode));
+        // One statement per phrase: the questions of a run come in page order.
+        QString head = uR"(<a name="cpu"></a>)"_s + GetVar(u"megnevezes_szoveg"_s, languageCode);
+        head += GetTranslation(reader, u"Processzor"_s, languageCode);
+        head += processorBadge(items(stored), SearchBadges(reader, languageCode));
+        head += GetVar(u"megnevezes_leiras_1"_s, languageCode);
+        return styledIf(options, head);
     });
     if (options.modules)
         html += styledIf(options, GenerateLeiras_Modules(reader, productId, languageCode, u"processzor_top"_s));
