@@ -129,6 +129,14 @@ std::optional<CategoryRow> CachedCategoryReader::row(qint64 id)
     return m_rows.at(*it);
 }
 
+std::optional<QList<qint64>> CachedCategoryReader::loadedCategoryIds(const QString& productId)
+{
+    const std::optional<qint64> id = common::strictToInt64(productId);
+    if (!m_loaded || !id)
+        return std::nullopt;
+    return m_assigned.value(*id);
+}
+
 std::optional<QList<CategoryRow>> CachedCategoryReader::productRows(const QString& productId, int level,
                                                                    bool descending)
 {

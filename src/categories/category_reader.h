@@ -45,6 +45,13 @@ public:
     // when the statement failed (reported).
     virtual std::optional<QList<CategoryRow>> productRows(const QString& productId, int level,
                                                          bool descending = false) = 0;
+    // The ids of the product's laptop categories, oldest assignment first, where they
+    // are at hand without a statement (loaded); nullopt otherwise.
+    virtual std::optional<QList<qint64>> loadedCategoryIds(const QString& productId)
+    {
+        Q_UNUSED(productId);
+        return std::nullopt;
+    }
 };
 
 class LiveCategoryReader final : public CategoryReader {
@@ -81,6 +88,7 @@ public:
     std::optional<CategoryRow> row(qint64 id) override;
     std::optional<QList<CategoryRow>> productRows(const QString& productId, int level,
                                                  bool descending = false) override;
+    std::optional<QList<qint64>> loadedCategoryIds(const QString& productId) override;
 
 private:
     // The live reader; a helper's copy has none (NeedsOwnThread).
