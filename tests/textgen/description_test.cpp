@@ -51,6 +51,18 @@ protected:
                     "(200, '1|1|USB 2.0|1', '1|HDMI van|1', '1|VGA|1', '1|Bluetooth 4.0|1');"));
     }
 
+    // Czech rows for every phrase of the pages but "Érték".
+    static void addCzechRowsButForErtek()
+    {
+        QStringList rows;
+        for (const QString& phrase : description_golden::phrases()) {
+            if (phrase != u8("Érték"))
+                rows.append(u"(NULL, "_s + shell::sqlQuote(phrase) + u", 'CZ', "_s + shell::sqlQuote(u"cz:"_s + phrase)
+                            + u')');
+        }
+        db->exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES "_s + rows.join(u", "_s) + u';');
+    }
+
     std::unique_ptr<model::CatalogueReader> reader()
     {
         return testing_support::makeReader(GetParam(), db->connection(), io);
@@ -166,14 +178,7 @@ TEST_P(DescriptionTest, FeatureValuesLoseTheirOwnNameAndVan)
 
 TEST_P(DescriptionTest, AMissingPhraseIsAskedForAndStoredNotLeftEmpty)
 {
-    // Czech rows for every phrase but one.
-    QStringList rows;
-    for (const QString& phrase : description_golden::phrases()) {
-        if (phrase != u8("Érték"))
-            rows.append(u"(NULL, "_s + shell::sqlQuote(phrase) + u", 'CZ', "_s + shell::sqlQuote(u"cz:"_s + phrase)
-                        + u')');
-    }
-    db->exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES "_s + rows.join(u", "_s) + u';');
+    addCzechRowsButForErtek();
     io.answerText(u"Hodnota"_s);
     const auto r = reader();
     const QString html = textgen::GenerateLeiras_Memory(*r, u"1"_s, u"cz"_s, {});
@@ -191,13 +196,7 @@ TEST_P(DescriptionTest, AMissingPhraseIsAskedForAndStoredNotLeftEmpty)
 TEST_P(DescriptionTest, ADeclinedPhraseIsAskedAgainByTheNextPageAndAnAnsweredOneIsNot)
 {
     // Blocks are kept for the run by their record; one made without a phrase is not.
-    QStringList rows;
-    for (const QString& phrase : description_golden::phrases()) {
-        if (phrase != u8("Érték"))
-            rows.append(u"(NULL, "_s + shell::sqlQuote(phrase) + u", 'CZ', "_s + shell::sqlQuote(u"cz:"_s + phrase)
-                        + u')');
-    }
-    db->exec(u"INSERT INTO laptop_adatbazis_forditasok VALUES "_s + rows.join(u", "_s) + u';');
+    addCzechRowsButForErtek();
     const QString asked =
         u8("ask: AddNewTranslation | Add New Translation: \r\rString: Érték -> Language: cz\r\rPlease ENTER here: | ");
     const auto r = reader();
