@@ -351,6 +351,7 @@ void ExportDriver::Run::runPlan(const QString& language)
         }
         runPass(jobs.front(), parts);
         parts.clear(); // each file's end is written in finish(); its window closes here
+        m_files.startWritingOut(); // the pass's files are whole: the disk may take them now
         for (const qsizetype j : std::as_const(members))
             noteRan(m_plan.at(j).kind, language, m_plan.at(j));
     }

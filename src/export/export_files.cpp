@@ -232,6 +232,27 @@ QByteArray ExportFiles::encode(const QString& line)
     return bytes;
 }
 
+void ExportFiles::sendToDisk(File& file)
+{
+#ifdef Q_OS_LINUX
+    if (file.written > file.sent && file.file && file.file->isOpen() && file.file->flush()
+        && file.file->handle() >= 0) {
+        ::sync_file_range(file.file->handle(), file.sent, file.written - file.sent, SYNC_FILE_RANGE_WRITE);
+        file.sent = file.written;
+    }
+#else
+    Q_UNUSED(file);
+#endif
+}
+
+void ExportFiles::startWritingOut()
+{
+    for (auto& [path, file] : m_files) {
+        if (!file.failed)
+            sendToDisk(file);
+    }
+}
+
 void ExportFiles::write(File& file, const QByteArray& bytes)
 {
     // Counted after a failure too: a full disk is told with what the whole set needs.
@@ -244,15 +265,11 @@ void ExportFiles::write(File& file, const QByteArray& bytes)
         return;
     }
     file.written += bytes.size();
-#ifdef Q_OS_LINUX
-    // The disk is told to start on what is written every 32 MB, without waiting for it:
-    // it writes while the run goes on, and the set's flush to disk at the end is short.
+    // The disk is told to start on what is written every 32 MB: it writes while the run
+    // goes on.
     constexpr qint64 stride = 32 * 1024 * 1024;
-    if (file.written - file.sent >= stride && file.file->handle() >= 0) {
-        ::sync_file_range(file.file->handle(), file.sent, file.written - file.sent, SYNC_FILE_RANGE_WRITE);
-        file.sent = file.written;
-    }
-#endif
+    if (file.written - file.sent >= stride)
+        sendToDisk(file);
 }
 
 bool ExportFiles::claimFolder()

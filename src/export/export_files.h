@@ -50,6 +50,10 @@ public:
     static QByteArray encode(const QString& line);
     // Appends one encoded line to a started file.
     void append(const QString& language, const QString& name, const QByteArray& line);
+    // Tells the disk to start on everything written so far, without waiting for it (on
+    // Linux; nothing elsewhere): called when files are whole, the set's flush to disk at
+    // the end then has little left to do.
+    void startWritingOut();
     // The lines appended to a file so far, its header not counted.
     qsizetype lineCount(const QString& language, const QString& name) const;
     // A file another writer makes whole (a workbook): the path it is to be written to,
@@ -139,6 +143,8 @@ private:
     bool claimFolder();
     bool lockFolder(FileLock& folder);
     void write(File& file, const QByteArray& bytes);
+    // Tells the disk to start on the bytes written to the file since the last time.
+    static void sendToDisk(File& file);
     bool replaceAll(const QStringList& targets);
     // The set is not written: every file of the run goes, and a disk too full for the
     // set is named. staged: targets whose staging file may be there.
