@@ -80,10 +80,14 @@ ChangeList compareReplaced(std::vector<ReplacedFile>& files, const std::function
     std::vector<RecordComparison> found(files.size());
     std::vector<QString> failed(files.size());
     std::vector<std::atomic<bool>> finished(files.size());
+    const std::vector<size_t> order = largestFirst(files.size(), [&](size_t i) {
+        return files[i].placed->size() + (files[i].previous ? files[i].previous->size() : 0);
+    });
     std::atomic<size_t> next = 0;
     std::atomic<size_t> count = 0;
     const auto compareSome = [&] {
-        for (size_t i = next++; i < files.size(); i = next++) {
+        for (size_t taken = next++; taken < files.size(); taken = next++) {
+            const size_t i = order[taken];
             ReplacedFile& f = files[i];
             try {
                 found[i] = compareFileRecords(*f.layout, f.previous.get(), *f.placed, f.file, keepChanges);

@@ -416,6 +416,18 @@ bool ExportFiles::lockFolder(FileLock& folder)
     }
 }
 
+std::vector<size_t> largestFirst(size_t count, const std::function<qint64(size_t)>& size)
+{
+    std::vector<std::pair<qint64, size_t>> sized;
+    for (size_t i = 0; i < count; ++i)
+        sized.emplace_back(size(i), i);
+    std::stable_sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<size_t> order;
+    for (const auto& [bytes, i] : sized)
+        order.push_back(i);
+    return order;
+}
+
 bool ExportFiles::commit()
 {
     // One failed file fails the run: then none replaces its previous version.
@@ -467,9 +479,13 @@ bool ExportFiles::commit()
             checks.emplace_back(path, &file.check);
     }
     std::vector<QStringList> found(checks.size());
+    const std::vector<size_t> order = largestFirst(checks.size(), [&](size_t i) {
+        return QFileInfo(stagingPath(checks[i].first, m_run)).size();
+    });
     std::atomic<size_t> next = 0;
     const auto checkSome = [&] {
-        for (size_t i = next++; i < checks.size(); i = next++) {
+        for (size_t taken = next++; taken < checks.size(); taken = next++) {
+            const size_t i = order[taken];
             try {
                 found[i] = (*checks[i].second)(stagingPath(checks[i].first, m_run));
             } catch (const std::exception& error) {
