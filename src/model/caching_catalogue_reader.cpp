@@ -162,9 +162,8 @@ bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional
             const QSqlRecord record = query.sqlQuery().record();
             width = int(record.count());
             for (int i = 0; i < width; ++i)
-                loaded.columns.emplace(record.fieldName(i), i);
-            const auto id = loaded.columns.find(u"id"_s);
-            idColumn = id == loaded.columns.end() ? 0 : id->second;
+                loaded.columns.insert(PlainKey{record.fieldName(i)}, i);
+            idColumn = loaded.columns.value(PlainKey{u"id"_s}, 0);
         }
         int rows = 0;
         while (query.next()) {
@@ -221,20 +220,15 @@ size_t qHash(const DictionaryKey& key, size_t seed) noexcept
     return plainHash(key.language, plainHash(key.phrase, seed));
 }
 
-size_t CachingCatalogueReader::ProductRows::NameHash::operator()(const QString& name) const noexcept
-{
-    return plainHash(name);
-}
-
 std::optional<FieldsLookup> CachingCatalogueReader::fieldsOf(const ProductRows& loaded, qint64 id,
                                                           const QStringList& columns)
 {
     QVarLengthArray<int, 16> positions;
     for (const QString& column : columns) {
-        const auto index = loaded.columns.find(column);
-        if (index == loaded.columns.end())
+        const auto index = loaded.columns.constFind(PlainKey{column});
+        if (index == loaded.columns.cend())
             return std::nullopt;
-        positions.append(index->second);
+        positions.append(*index);
     }
     const auto row = loaded.rows.constFind(id);
     if (row == loaded.rows.cend())

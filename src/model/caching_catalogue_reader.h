@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include <QHash>
@@ -103,12 +102,7 @@ private:
         QHash<qint64, qsizetype> rows; // id: where its row starts in cells
         QList<quint32> cells;          // each row's columns in turn, as places in values
         QList<QString> values;
-        // Asked for by name several times per product and file: a plain hash of the short
-        // name is cheaper here than the seeded string hash of QHash.
-        struct NameHash {
-            size_t operator()(const QString& name) const noexcept;
-        };
-        std::unordered_map<QString, int, NameHash> columns;
+        QHash<PlainKey, int> columns; // asked for by name several times per product and file
     };
     bool loadProductRows(const QString& table, std::optional<ProductRows>& into, int pageRows = 20000,
                          const QStringList& columns = {});
