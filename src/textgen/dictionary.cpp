@@ -17,8 +17,8 @@ namespace {
 thread_local int gaps = 0;
 
 // The stored form of a language code; the last one is kept, as a page asks with one
-// code hundreds of times.
-const QString& storedLanguage(const QString& languageCode)
+// code hundreds of times (the text itself is shared, not copied).
+QString storedLanguage(const QString& languageCode)
 {
     thread_local QString given;
     thread_local QString stored;
