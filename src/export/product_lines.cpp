@@ -26,9 +26,6 @@ namespace exporting {
 
 namespace {
 
-// The product's category paths as the product file writes them.
-QString categoryPaths(LineSources& sources, const QString& id, const QString& language);
-
 QString yesNo(model::CatalogueReader& reader, const QString& id, const QString& column)
 {
     const model::FieldsLookup row = reader.productFields(id, {column});
@@ -160,22 +157,9 @@ QString Generate_product_s_desc(model::CatalogueReader& reader, const QString& i
     return result;
 }
 
-QString Generate_category_path(LineSources& sources, const QString& id, const QString& language)
-{
-    sources.reader.interaction().pump();
-    // The paths come from the product's categories alone: with them at hand, the paths
-    // of each set of categories are made once per run and site.
-    const std::optional<QList<qint64>> assigned = sources.categories.loadedCategoryIds(id);
-    if (!assigned)
-        return categoryPaths(sources, id, language);
-    QString key = textgen::textKey(u"category paths", {language, sources.translateCategoryPaths ? u"translated" : u""});
-    for (const qint64 category : *assigned)
-        key += u'\x1f' + QString::number(category);
-    return textgen::keptText(sources.reader, key, [&] { return categoryPaths(sources, id, language); });
-}
-
 namespace {
 
+// The product's category paths as the product file writes them.
 QString categoryPaths(LineSources& sources, const QString& id, const QString& language)
 {
     categories::CategoryTree tree;
@@ -195,6 +179,20 @@ QString categoryPaths(LineSources& sources, const QString& id, const QString& la
 }
 
 } // namespace
+
+QString Generate_category_path(LineSources& sources, const QString& id, const QString& language)
+{
+    sources.reader.interaction().pump();
+    // The paths come from the product's categories alone: with them at hand, the paths
+    // of each set of categories are made once per run and site.
+    const std::optional<QList<qint64>> assigned = sources.categories.loadedCategoryIds(id);
+    if (!assigned)
+        return categoryPaths(sources, id, language);
+    QString key = textgen::textKey(u"category paths", {language, sources.translateCategoryPaths ? u"translated" : u""});
+    for (const qint64 category : *assigned)
+        key += u'\x1f' + QString::number(category);
+    return textgen::keptText(sources.reader, key, [&] { return categoryPaths(sources, id, language); });
+}
 
 QString slugText(const QString& base)
 {

@@ -202,16 +202,92 @@ QString graphicsBadge(const QStringList& firstCard, const SearchBadges& search)
     return {};
 }
 
-// The blocks below as made from their stored record: each is kept for the run by the
+// The blocks as made from their stored record: each is kept for the run by the
 // language, the details option and the record.
 QString displayBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
-                     const DescriptionOptions& options);
+                     const DescriptionOptions& options)
+{
+    const QStringList p = items(stored);
+    const QString title = GetTranslation(reader, u"Kijelzõ"_s, languageCode);
+    QString details;
+    if (wantsDetails(options, stored) && p.size() >= 7) {
+        const QList<DetailsRow> rows{
+            itemRow(u"Méret"_s, p.at(0)),
+            itemRow(u"HD"_s, p.at(1)),
+            itemRow(u"Felbontás"_s, p.at(2)),
+            flagRow(u"LED megvilágítás"_s, p.at(3) == u"1"_s),
+            flagRow(u"Matt"_s, p.at(4) == u"1"_s),
+            flagRow(u"TochScreen"_s, p.at(5) == u"1"_s),
+            flagRow(u"3D"_s, containsCI(p.at(6), u"3d")),
+            flagRow(u"IPS"_s, containsCI(p.at(6), u"ips")),
+        };
+        details = detailsTable(reader, languageCode, 1, u"Kijelzõ részletei:"_s, u"Kijelzõ"_s, {rows}, false);
+    }
+    return descriptionBlock(languageCode, uR"(<a name="display"></a>)"_s, title,
+                            displayBadges(p, SearchBadges(reader, languageCode)),
+                            readable(reader, components::Build_Kijelzo, stored), details);
+}
+
 QString memoryBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
-                    const DescriptionOptions& options);
+                    const DescriptionOptions& options)
+{
+    const QStringList p = items(stored);
+    const QString title = GetTranslation(reader, u"Memória"_s, languageCode);
+    QString details;
+    if (wantsDetails(options, stored) && p.size() >= 3) {
+        const QList<DetailsRow> rows{itemRow(u"Méret"_s, p.at(0)), itemRow(u"Típus"_s, p.at(1)),
+                                     itemRow(u"Órajel"_s, p.at(2))};
+        details = detailsTable(reader, languageCode, 2, u"Memória részletei:"_s, u"Memória"_s, {rows}, false);
+    }
+    return descriptionBlock(languageCode, uR"(<a name="memory"></a>)"_s, title, QString(),
+                            readable(reader, components::Build_Memory, stored), details);
+}
+
 QString drivesBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
-                    const DescriptionOptions& options);
+                    const DescriptionOptions& options)
+{
+    const QList<QStringList> drives = entries(stored);
+    const QString title = GetTranslation(reader, u"Merevlemez"_s, languageCode);
+    QString badges;
+    for (const QStringList& drive : drives) {
+        if (containsCI(item(drive, 2), u"ssd")) {
+            badges = SearchBadges(reader, languageCode).badge(u"images/leiras/ssd.png"_s, u"ssd"_s);
+            break;
+        }
+    }
+    const QString body = readable(reader, components::Build_Merevlemez, stored)
+        + AddLink(articleParagraph(ArticleLink::HardDisks), languageCode);
+    QString details;
+    if (wantsDetails(options, stored) && allHave(drives, 5)) {
+        QList<QList<DetailsRow>> rows;
+        for (const QStringList& d : drives)
+            rows.append({itemRow(u"Méret"_s, d.at(1)), itemRow(u"Típus"_s, d.at(2)),
+                         itemRow(u"Sebesség"_s, d.at(3)), itemRow(u"Darabszám"_s, d.at(4))});
+        details = detailsTable(reader, languageCode, 3, u"Merevlemez részletei:"_s, u"Merevlemez"_s, rows, true);
+    }
+    return descriptionBlock(languageCode, uR"(<a name="hdd"></a>)"_s, title, badges, body, details);
+}
+
 QString graphicsBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
-                      const DescriptionOptions& options);
+                      const DescriptionOptions& options)
+{
+    const QList<QStringList> cards = entries(stored);
+    const QString title = GetTranslation(reader, u"Grafikus kártya"_s, languageCode);
+    const QString body = readable(reader, components::build_GCard, stored)
+        + AddLink(articleParagraph(ArticleLink::GraphicsCards), languageCode);
+    QString details;
+    if (wantsDetails(options, stored) && allHave(cards, 7)) {
+        QList<QList<DetailsRow>> rows;
+        for (const QStringList& c : cards)
+            rows.append({itemRow(u"Gyártó"_s, c.at(1)), itemRow(u"Típus"_s, c.at(2)),
+                         itemRow(u"Memóriaméret"_s, c.at(3)), itemRow(u"Memóriatípus"_s, c.at(4)),
+                         itemRow(u"Memóriasebesség"_s, c.at(5)), itemRow(u"Darabszám"_s, c.at(6))});
+        details = detailsTable(reader, languageCode, 4, u"Grafikus kártya részletei:"_s, u"Grafikus kártya"_s, rows,
+                               true);
+    }
+    return descriptionBlock(languageCode, uR"(<a name="gcard"></a>)"_s, title,
+                            graphicsBadge(cards.first(), SearchBadges(reader, languageCode)), body, details);
+}
 
 } // namespace
 
@@ -270,34 +346,6 @@ QString GenerateLeiras_Kijelzo(model::CatalogueReader& reader, const QString& pr
                     [&] { return styledIf(options, displayBlock(reader, stored, languageCode, options)); });
 }
 
-namespace {
-
-QString displayBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
-                     const DescriptionOptions& options)
-{
-    const QStringList p = items(stored);
-    const QString title = GetTranslation(reader, u"Kijelzõ"_s, languageCode);
-    QString details;
-    if (wantsDetails(options, stored) && p.size() >= 7) {
-        const QList<DetailsRow> rows{
-            itemRow(u"Méret"_s, p.at(0)),
-            itemRow(u"HD"_s, p.at(1)),
-            itemRow(u"Felbontás"_s, p.at(2)),
-            flagRow(u"LED megvilágítás"_s, p.at(3) == u"1"_s),
-            flagRow(u"Matt"_s, p.at(4) == u"1"_s),
-            flagRow(u"TochScreen"_s, p.at(5) == u"1"_s),
-            flagRow(u"3D"_s, containsCI(p.at(6), u"3d")),
-            flagRow(u"IPS"_s, containsCI(p.at(6), u"ips")),
-        };
-        details = detailsTable(reader, languageCode, 1, u"Kijelzõ részletei:"_s, u"Kijelzõ"_s, {rows}, false);
-    }
-    return descriptionBlock(languageCode, uR"(<a name="display"></a>)"_s, title,
-                            displayBadges(p, SearchBadges(reader, languageCode)),
-                            readable(reader, components::Build_Kijelzo, stored), details);
-}
-
-} // namespace
-
 QString GenerateLeiras_Memory(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
                               const DescriptionOptions& options)
 {
@@ -306,25 +354,6 @@ QString GenerateLeiras_Memory(model::CatalogueReader& reader, const QString& pro
     return keptText(reader, textKey(u"memory", {languageCode, detailsFlag(options), stored}),
                     [&] { return styledIf(options, memoryBlock(reader, stored, languageCode, options)); });
 }
-
-namespace {
-
-QString memoryBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
-                    const DescriptionOptions& options)
-{
-    const QStringList p = items(stored);
-    const QString title = GetTranslation(reader, u"Memória"_s, languageCode);
-    QString details;
-    if (wantsDetails(options, stored) && p.size() >= 3) {
-        const QList<DetailsRow> rows{itemRow(u"Méret"_s, p.at(0)), itemRow(u"Típus"_s, p.at(1)),
-                                     itemRow(u"Órajel"_s, p.at(2))};
-        details = detailsTable(reader, languageCode, 2, u"Memória részletei:"_s, u"Memória"_s, {rows}, false);
-    }
-    return descriptionBlock(languageCode, uR"(<a name="memory"></a>)"_s, title, QString(),
-                            readable(reader, components::Build_Memory, stored), details);
-}
-
-} // namespace
 
 QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString& productId,
                                   const QString& languageCode, const DescriptionOptions& options)
@@ -335,35 +364,6 @@ QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString&
                     [&] { return styledIf(options, drivesBlock(reader, stored, languageCode, options)); });
 }
 
-namespace {
-
-QString drivesBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
-                    const DescriptionOptions& options)
-{
-    const QList<QStringList> drives = entries(stored);
-    const QString title = GetTranslation(reader, u"Merevlemez"_s, languageCode);
-    QString badges;
-    for (const QStringList& drive : drives) {
-        if (containsCI(item(drive, 2), u"ssd")) {
-            badges = SearchBadges(reader, languageCode).badge(u"images/leiras/ssd.png"_s, u"ssd"_s);
-            break;
-        }
-    }
-    const QString body = readable(reader, components::Build_Merevlemez, stored)
-        + AddLink(articleParagraph(ArticleLink::HardDisks), languageCode);
-    QString details;
-    if (wantsDetails(options, stored) && allHave(drives, 5)) {
-        QList<QList<DetailsRow>> rows;
-        for (const QStringList& d : drives)
-            rows.append({itemRow(u"Méret"_s, d.at(1)), itemRow(u"Típus"_s, d.at(2)),
-                         itemRow(u"Sebesség"_s, d.at(3)), itemRow(u"Darabszám"_s, d.at(4))});
-        details = detailsTable(reader, languageCode, 3, u"Merevlemez részletei:"_s, u"Merevlemez"_s, rows, true);
-    }
-    return descriptionBlock(languageCode, uR"(<a name="hdd"></a>)"_s, title, badges, body, details);
-}
-
-} // namespace
-
 QString GenerateLeiras_GCard(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
                              const DescriptionOptions& options)
 {
@@ -372,31 +372,6 @@ QString GenerateLeiras_GCard(model::CatalogueReader& reader, const QString& prod
     return keptText(reader, textKey(u"graphics", {languageCode, detailsFlag(options), stored}),
                     [&] { return styledIf(options, graphicsBlock(reader, stored, languageCode, options)); });
 }
-
-namespace {
-
-QString graphicsBlock(model::CatalogueReader& reader, const QString& stored, const QString& languageCode,
-                      const DescriptionOptions& options)
-{
-    const QList<QStringList> cards = entries(stored);
-    const QString title = GetTranslation(reader, u"Grafikus kártya"_s, languageCode);
-    const QString body = readable(reader, components::build_GCard, stored)
-        + AddLink(articleParagraph(ArticleLink::GraphicsCards), languageCode);
-    QString details;
-    if (wantsDetails(options, stored) && allHave(cards, 7)) {
-        QList<QList<DetailsRow>> rows;
-        for (const QStringList& c : cards)
-            rows.append({itemRow(u"Gyártó"_s, c.at(1)), itemRow(u"Típus"_s, c.at(2)),
-                         itemRow(u"Memóriaméret"_s, c.at(3)), itemRow(u"Memóriatípus"_s, c.at(4)),
-                         itemRow(u"Memóriasebesség"_s, c.at(5)), itemRow(u"Darabszám"_s, c.at(6))});
-        details = detailsTable(reader, languageCode, 4, u"Grafikus kártya részletei:"_s, u"Grafikus kártya"_s, rows,
-                               true);
-    }
-    return descriptionBlock(languageCode, uR"(<a name="gcard"></a>)"_s, title,
-                            graphicsBadge(cards.first(), SearchBadges(reader, languageCode)), body, details);
-}
-
-} // namespace
 
 QString GenerateLeiras(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
                        const DescriptionOptions& options)
