@@ -1,19 +1,16 @@
 #include "export/change_list.h"
 
 #include <algorithm>
-#include <atomic>
-#include <system_error>
-#include <thread>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
-#include <QThread>
 
 #include "common/text.h"
 #include "export/change_records.h"
 #include "export/export_texts.h"
+#include "export/side_by_side.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 #include "shell/sql_text.h"
@@ -79,55 +76,24 @@ ChangeList compareReplaced(std::vector<ReplacedFile>& files, const std::function
 {
     std::vector<RecordComparison> found(files.size());
     std::vector<QString> failed(files.size());
-    std::vector<std::atomic<bool>> finished(files.size());
-    const std::vector<size_t> order = largestFirst(files.size(), [&](size_t i) {
+    const auto size = [&](size_t i) {
         return files[i].placed->size() + (files[i].previous ? files[i].previous->size() : 0);
-    });
-    std::atomic<size_t> next = 0;
-    std::atomic<size_t> count = 0;
-    const auto compareSome = [&] {
-        for (size_t taken = next++; taken < files.size(); taken = next++) {
-            const size_t i = order[taken];
-            ReplacedFile& f = files[i];
-            try {
-                found[i] = compareFileRecords(*f.layout, f.previous.get(), *f.placed, f.file, keepChanges);
-            } catch (const std::exception& error) {
-                failed[i] = f.file + u": not compared: "_s + QString::fromLocal8Bit(error.what());
-            }
-            f.previous.reset(); // the files are let go as soon as they are read
-            f.placed.reset();
-            finished[i].store(true);
-            ++count;
-        }
     };
-    size_t told = 0;
-    const auto tell = [&] {
-        // done() in the files' order, for each one finished so far.
-        while (told < files.size() && finished[told].load()) {
-            if (done)
-                done(files[told].file);
-            ++told;
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        const size_t threads = std::min<size_t>(files.size(), size_t(std::max(1, QThread::idealThreadCount())));
+    const auto compare = [&](size_t i) {
+        ReplacedFile& f = files[i];
         try {
-            for (size_t t = 0; t < threads; ++t)
-                helpers.emplace_back(compareSome);
-        } catch (const std::system_error&) {
-            // Fewer threads, or none: this thread compares what is left.
+            found[i] = compareFileRecords(*f.layout, f.previous.get(), *f.placed, f.file, keepChanges);
+        } catch (const std::exception& error) {
+            failed[i] = f.file + u": not compared: "_s + QString::fromLocal8Bit(error.what());
         }
-        if (helpers.empty())
-            compareSome();
-        while (count.load() < files.size()) {
-            tell();
-            if (waiting)
-                waiting();
-            QThread::msleep(10);
-        }
-    }
-    tell();
+        f.previous.reset(); // the files are let go as soon as they are read
+        f.placed.reset();
+    };
+    // This thread only waits (a window keeps going), and tells the files in their order.
+    sideBySide(files.size(), size, compare, waiting ? waiting : [] {}, [&](size_t i) {
+        if (done)
+            done(files[i].file);
+    });
     ChangeList list;
     for (size_t i = 0; i < files.size(); ++i) {
         if (!failed[i].isEmpty()) {

@@ -1,12 +1,9 @@
 #include "export/export_files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <QDir>
@@ -17,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QThread>
+
+#include "export/side_by_side.h"
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -416,18 +415,6 @@ bool ExportFiles::lockFolder(FileLock& folder)
     }
 }
 
-std::vector<size_t> largestFirst(size_t count, const std::function<qint64(size_t)>& size)
-{
-    std::vector<std::pair<qint64, size_t>> sized;
-    for (size_t i = 0; i < count; ++i)
-        sized.emplace_back(size(i), i);
-    std::stable_sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<size_t> order;
-    for (const auto& [bytes, i] : sized)
-        order.push_back(i);
-    return order;
-}
-
 bool ExportFiles::commit()
 {
     // One failed file fails the run: then none replaces its previous version.
@@ -479,31 +466,15 @@ bool ExportFiles::commit()
             checks.emplace_back(path, &file.check);
     }
     std::vector<QStringList> found(checks.size());
-    const std::vector<size_t> order = largestFirst(checks.size(), [&](size_t i) {
-        return QFileInfo(stagingPath(checks[i].first, m_run)).size();
-    });
-    std::atomic<size_t> next = 0;
-    const auto checkSome = [&] {
-        for (size_t taken = next++; taken < checks.size(); taken = next++) {
-            const size_t i = order[taken];
+    sideBySide(
+        checks.size(), [&](size_t i) { return QFileInfo(stagingPath(checks[i].first, m_run)).size(); },
+        [&](size_t i) {
             try {
                 found[i] = (*checks[i].second)(stagingPath(checks[i].first, m_run));
             } catch (const std::exception& error) {
                 found[i] = {checks[i].first + u": could not be checked: "_s + QString::fromLocal8Bit(error.what())};
             }
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        const size_t threads = std::min<size_t>(checks.size(), size_t(std::max(1, QThread::idealThreadCount())));
-        try {
-            for (size_t t = 1; t < threads; ++t)
-                helpers.emplace_back(checkSome);
-        } catch (const std::system_error&) {
-            // Fewer threads: the checks take longer, nothing else changes.
-        }
-        checkSome();
-    }
+        });
     for (size_t i = 0; i < checks.size(); ++i) {
         if (found[i].isEmpty())
             continue;

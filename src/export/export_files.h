@@ -30,10 +30,6 @@
 // that a starting run sweeps away what killed runs left only when no run is at work.
 namespace exporting {
 
-// The indices 0..count-1, the largest by size(i) first: files read side by side are
-// taken in this order, so that they end together rather than with one big file alone.
-std::vector<size_t> largestFirst(size_t count, const std::function<qint64(size_t)>& size);
-
 class ExportFiles {
 public:
     // root: the export directory; a site's files go to root/<language code>/.
