@@ -337,40 +337,44 @@ QString GenerateLeiras_Processzor(model::CatalogueReader& reader, const QString&
     return html + GetVar(u"leiras_szoveg"_s, languageCode);
 }
 
+namespace {
+
+// A block made from one stored record alone: kept for the run by the record.
+QString recordBlock(model::CatalogueReader& reader, const QString& productId, const QString& column,
+                    QStringView kind, const QString& languageCode, const DescriptionOptions& options,
+                    QString (*block)(model::CatalogueReader&, const QString&, const QString&,
+                                     const DescriptionOptions&))
+{
+    reader.interaction().pump();
+    const QString stored = productColumn(reader, productId, column);
+    return keptText(reader, textKey(kind, {languageCode, detailsFlag(options), stored}),
+                    [&] { return styledIf(options, block(reader, stored, languageCode, options)); });
+}
+
+} // namespace
+
 QString GenerateLeiras_Kijelzo(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
                                const DescriptionOptions& options)
 {
-    reader.interaction().pump();
-    const QString stored = productColumn(reader, productId, u"kijelzo"_s);
-    return keptText(reader, textKey(u"display", {languageCode, detailsFlag(options), stored}),
-                    [&] { return styledIf(options, displayBlock(reader, stored, languageCode, options)); });
+    return recordBlock(reader, productId, u"kijelzo"_s, u"display", languageCode, options, displayBlock);
 }
 
 QString GenerateLeiras_Memory(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
                               const DescriptionOptions& options)
 {
-    reader.interaction().pump();
-    const QString stored = productColumn(reader, productId, u"memoria"_s);
-    return keptText(reader, textKey(u"memory", {languageCode, detailsFlag(options), stored}),
-                    [&] { return styledIf(options, memoryBlock(reader, stored, languageCode, options)); });
+    return recordBlock(reader, productId, u"memoria"_s, u"memory", languageCode, options, memoryBlock);
 }
 
 QString GenerateLeiras_Merevlemez(model::CatalogueReader& reader, const QString& productId,
                                   const QString& languageCode, const DescriptionOptions& options)
 {
-    reader.interaction().pump();
-    const QString stored = productColumn(reader, productId, u"merevlemez"_s);
-    return keptText(reader, textKey(u"drives", {languageCode, detailsFlag(options), stored}),
-                    [&] { return styledIf(options, drivesBlock(reader, stored, languageCode, options)); });
+    return recordBlock(reader, productId, u"merevlemez"_s, u"drives", languageCode, options, drivesBlock);
 }
 
 QString GenerateLeiras_GCard(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
                              const DescriptionOptions& options)
 {
-    reader.interaction().pump();
-    const QString stored = productColumn(reader, productId, u"grafikus_kartya"_s);
-    return keptText(reader, textKey(u"graphics", {languageCode, detailsFlag(options), stored}),
-                    [&] { return styledIf(options, graphicsBlock(reader, stored, languageCode, options)); });
+    return recordBlock(reader, productId, u"grafikus_kartya"_s, u"graphics", languageCode, options, graphicsBlock);
 }
 
 QString GenerateLeiras(model::CatalogueReader& reader, const QString& productId, const QString& languageCode,
