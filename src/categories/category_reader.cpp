@@ -4,6 +4,7 @@
 
 #include "categories/category_sql.h"
 #include "common/numbers.h"
+#include "model/catalogue_sql.h"
 #include "shell/connection.h"
 #include "shell/interaction.h"
 
@@ -74,7 +75,8 @@ CachedCategoryReader::CachedCategoryReader(shell::Connection& connection, shell:
 
 CachedCategoryReader::CachedCategoryReader(const CachedCategoryReader& loaded, shell::Interaction& io)
     : m_io(io), m_loaded(loaded.m_loaded), m_rows(loaded.m_rows), m_rowIndex(loaded.m_rowIndex),
-      m_assigned(loaded.m_assigned), m_stuffRows(loaded.m_stuffRows)
+      m_assigned(loaded.m_assigned), m_windowSize(loaded.m_windowSize), m_window(loaded.m_window),
+      m_stuffRows(loaded.m_stuffRows)
 {
 }
 
@@ -91,19 +93,56 @@ bool CachedCategoryReader::load()
     const std::optional<QList<CategoryRow>> rows = live().allRows(Table::Laptop);
     if (!rows)
         return false;
-    shell::Query query(*m_connection);
-    if (!shell::RunQuery(interaction(), query, category_sql::selectAllAssignments()))
+    if (m_windowSize == 0 && !readAssignments({}))
         return false;
     m_rows = *rows;
     m_rowIndex.clear();
     m_rowIndex.reserve(m_rows.size());
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rowIndex.insert(m_rows.at(i).id, i);
-    m_assigned.clear();
-    while (query.next())
-        m_assigned[query.value(0).toLongLong()].append(query.value(1).toLongLong());
     m_loaded = true;
     return true;
+}
+
+bool CachedCategoryReader::readAssignments(const QString& idsIn)
+{
+    shell::Query query(*m_connection);
+    if (!shell::RunQuery(interaction(), query, category_sql::selectAllAssignments(idsIn)))
+        return false;
+    QHash<qint64, QList<qint64>> assigned;
+    while (query.next())
+        assigned[query.value(0).toLongLong()].append(query.value(1).toLongLong());
+    m_assigned = std::move(assigned);
+    return true;
+}
+
+bool CachedCategoryReader::loadProductWindow(const QStringList& ids)
+{
+    if (m_windowSize == 0)
+        return true;
+    live(); // a helper's copy loads nothing
+    m_window.reset();
+    m_assigned.clear();
+    QSet<qint64> window;
+    QList<qint64> keys;
+    for (const QString& id : ids) {
+        if (const std::optional<qint64> key = common::strictToInt64(id); key && !window.contains(*key)) {
+            window.insert(*key);
+            keys.append(*key);
+        }
+    }
+    if (!keys.isEmpty() && !readAssignments(model::catalogue_sql::idList(keys)))
+        return false;
+    m_window = std::move(window);
+    return true;
+}
+
+std::optional<qint64> CachedCategoryReader::heldId(const QString& productId) const
+{
+    const std::optional<qint64> id = common::strictToInt64(productId);
+    if (!m_loaded || !id || (m_windowSize > 0 && (!m_window || !m_window->contains(*id))))
+        return std::nullopt;
+    return id;
 }
 
 std::optional<QList<CategoryRow>> CachedCategoryReader::allRows(Table table)
@@ -131,8 +170,8 @@ std::optional<CategoryRow> CachedCategoryReader::row(qint64 id)
 
 std::optional<QList<qint64>> CachedCategoryReader::loadedCategoryIds(const QString& productId)
 {
-    const std::optional<qint64> id = common::strictToInt64(productId);
-    if (!m_loaded || !id)
+    const std::optional<qint64> id = heldId(productId);
+    if (!id)
         return std::nullopt;
     return m_assigned.value(*id);
 }
@@ -141,8 +180,8 @@ std::optional<QList<CategoryRow>> CachedCategoryReader::productRows(const QStrin
                                                                    bool descending)
 {
     // The server reads an id such as " 12" or "12abc" in its own way: leave those to it.
-    const std::optional<qint64> id = common::strictToInt64(productId);
-    if (!m_loaded || !id)
+    const std::optional<qint64> id = heldId(productId);
+    if (!id)
         return live().productRows(productId, level, descending);
     QList<CategoryRow> result;
     for (qint64 categoryId : m_assigned.value(*id)) {

@@ -5,7 +5,9 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace shell {
 class Connection;
@@ -52,6 +54,13 @@ public:
         Q_UNUSED(productId);
         return std::nullopt;
     }
+    // As model::CatalogueReader's: the assignments of a window of products at a time.
+    virtual qsizetype productWindow() const { return 0; }
+    virtual bool loadProductWindow(const QStringList& ids)
+    {
+        Q_UNUSED(ids);
+        return true;
+    }
 };
 
 class LiveCategoryReader final : public CategoryReader {
@@ -80,8 +89,13 @@ public:
     // anything else raises shell::NeedsOwnThread instead of being read live.
     CachedCategoryReader(const CachedCategoryReader& loaded, shell::Interaction& io);
 
+    // The assignments are read a window of products at a time (see
+    // model::CachingCatalogueReader::holdProductsInWindows): asked before load().
+    void holdAssignmentsInWindows(qsizetype window) { m_windowSize = window; }
     // False when a statement failed (reported).
     bool load();
+    qsizetype productWindow() const override { return m_windowSize; }
+    bool loadProductWindow(const QStringList& ids) override;
 
     shell::Interaction& interaction() override { return m_io; }
     std::optional<QList<CategoryRow>> allRows(Table table) override;
@@ -93,6 +107,9 @@ public:
 private:
     // The live reader; a helper's copy has none (NeedsOwnThread).
     LiveCategoryReader& live();
+    bool readAssignments(const QString& idsIn);
+    // The product's key when its assignments are held (loaded, and in the window in hand).
+    std::optional<qint64> heldId(const QString& productId) const;
 
     std::unique_ptr<LiveCategoryReader> m_live;
     shell::Connection* m_connection = nullptr;
@@ -101,6 +118,8 @@ private:
     QList<CategoryRow> m_rows;              // by cat_id ascending
     QHash<qint64, qsizetype> m_rowIndex;    // cat_id -> position in m_rows
     QHash<qint64, QList<qint64>> m_assigned; // product id -> category ids, oldest assignment first
+    qsizetype m_windowSize = 0;              // 0: every assignment held
+    std::optional<QSet<qint64>> m_window;    // the products whose assignments are held
     std::optional<QList<CategoryRow>> m_stuffRows; // read on the first question, then kept
 };
 

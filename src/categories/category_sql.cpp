@@ -39,10 +39,10 @@ QString selectProductCategories(const QString& productId, int level, bool descen
         + u" AND a.prod_cat_type_id='0' ORDER BY b.cat_id "_s + (descending ? u"DESC;"_s : u"ASC;"_s);
 }
 
-QString selectAllAssignments()
+QString selectAllAssignments(const QString& idsIn)
 {
-    return u"SELECT prod_cat_product_id, prod_cat_category_id FROM product_categories "
-           u"WHERE prod_cat_type_id='0' ORDER BY prod_cat_id ASC;"_s;
+    return u"SELECT prod_cat_product_id, prod_cat_category_id FROM product_categories WHERE prod_cat_type_id='0'"_s
+        + (idsIn.isEmpty() ? QString() : u" AND prod_cat_product_id IN "_s + idsIn) + u" ORDER BY prod_cat_id ASC;"_s;
 }
 
 QString selectAssignment(const QString& productId, const QString& categoryId)

@@ -14,7 +14,9 @@ QString selectAllCategories(const QString& table);
 QString selectCategoryById(const QString& id);
 // A product's laptop categories of one level, by cat_id.
 QString selectProductCategories(const QString& productId, int level, bool descending);
-QString selectAllAssignments();
+// Every laptop assignment, oldest first; with idsIn (model::catalogue_sql::idList), those
+// of a window of products only.
+QString selectAllAssignments(const QString& idsIn = {});
 QString selectAssignment(const QString& productId, const QString& categoryId);
 QString insertAssignment(const QString& productId, const QString& categoryId);
 QString deleteAssignment(const QString& categoryId, const QString& productId);

@@ -92,6 +92,7 @@ void Generate_CUSTOM_FIELDS(ExportJob& job)
     clock.start();
     const qsizetype count = job.ids.size();
     for (qsizetype i = 0; i < count; ++i) {
+        enterProductWindow(job.sources, job.ids, i);
         const qsizetype n = i + 1;
         const QString& id = job.ids.at(i);
         const qint64 elapsed = clock.elapsed();

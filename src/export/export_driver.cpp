@@ -104,7 +104,9 @@ QStringList splitBySheet(model::CatalogueReader& reader, const QStringList& ids,
 {
     QStringList result;
     QString text;
-    for (const QString& id : ids) {
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        model::enterProductWindow(reader, ids, i);
+        const QString& id = ids.at(i);
         reader.interaction().pump();
         if (HasAdatlap(reader, id) == wantSheet) {
             result.append(id);
@@ -278,10 +280,11 @@ private:
 
 QStringList ExportDriver::Run::withoutGrandoOnly(const QStringList& ids)
 {
+    const QList<bool> grandoOnly = onlyForGrando(m_reader, ids);
     QStringList result;
-    for (const QString& id : ids) {
-        if (!IsOnlyForGrando(m_reader, id))
-            result.append(id);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (!grandoOnly.at(i))
+            result.append(ids.at(i));
     }
     return result;
 }
@@ -658,7 +661,9 @@ ExportOutcome ExportDriver::run(const ExportRequest& request)
         categories::CachedCategoryReader categories(m_connection, io);
         // Files made from a catalogue that could not be read would replace good ones
         // with holes: nothing is generated then.
-        if (!caching.loadDictionary() || !caching.loadProducts() || !caching.loadPricing()
+        const bool windowsChosen = caching.holdProductsInWindows(m_wholeLimit, m_window);
+        categories.holdAssignmentsInWindows(caching.productWindow());
+        if (!windowsChosen || !caching.loadDictionary() || !caching.loadProducts() || !caching.loadPricing()
             || !caching.loadDescriptionTables() || !caching.loadExportTables() || !categories.load()
             || ((m_options.relatedProducts || m_options.customFields) && !caching.loadSideFileTables())
             || io.failures() > 0)

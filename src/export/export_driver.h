@@ -178,6 +178,14 @@ public:
     // Called once when the run's files, all made, wait for another run's to go into the
     // folder first.
     void setWaiting(std::function<void()> waiting) { m_waiting = std::move(waiting); }
+    // A catalogue of more than wholeLimit products is held a window of `window` products
+    // at a time, so that the run's memory does not grow with the catalogue: each loop
+    // over the products loads the windows as it goes. The files are the same either way.
+    void setProductWindows(qsizetype wholeLimit, qsizetype window)
+    {
+        m_wholeLimit = wholeLimit;
+        m_window = window;
+    }
 
     ExportOutcome run(const ExportRequest& request);
 
@@ -195,6 +203,9 @@ private:
     std::function<bool()> m_cancelled;
     std::function<void()> m_waiting;
     int m_helpers;
+    // Up to about 150 MB of loaded tables is held whole; beyond, windows of about 50 MB.
+    qsizetype m_wholeLimit = 150000;
+    qsizetype m_window = 50000;
 };
 
 } // namespace exporting

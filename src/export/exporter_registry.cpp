@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "export/export_files.h"
 #include "export/generation_threads.h"
+#include "model/catalogue_reader.h"
 #include "shell/interaction.h"
 
 namespace exporting {
@@ -40,24 +41,34 @@ void runPass(ExportJob& job, std::vector<PassPart>& parts)
     if (parts.empty())
         return;
     using Made = std::vector<std::any>;
-    generateItemsInOrder<Made>(
-        job.threads, job.sources, job.ids.size(),
-        [&parts](LineSources& sources, qsizetype i) {
-            // The texts several files write are made for the first and kept for the rest.
-            SharedTexts shared;
-            LineSources mine = sources;
-            mine.shared = &shared;
-            Made made(parts.size());
-            for (size_t k = 0; k < parts.size(); ++k) {
-                mine.description = parts[k].description;
-                made[k] = parts[k].pass->make(mine, i);
-            }
-            return made;
-        },
-        [&parts](qsizetype i, Made& made) {
-            for (size_t k = 0; k < parts.size(); ++k)
-                parts[k].pass->take(i, made[k]);
-        });
+    const auto make = [&parts](LineSources& sources, qsizetype i) {
+        // The texts several files write are made for the first and kept for the rest.
+        SharedTexts shared;
+        LineSources mine = sources;
+        mine.shared = &shared;
+        Made made(parts.size());
+        for (size_t k = 0; k < parts.size(); ++k) {
+            mine.description = parts[k].description;
+            made[k] = parts[k].pass->make(mine, i);
+        }
+        return made;
+    };
+    const auto take = [&parts](qsizetype i, Made& made) {
+        for (size_t k = 0; k < parts.size(); ++k)
+            parts[k].pass->take(i, made[k]);
+    };
+    // On a catalogue held a window of products at a time, the helpers start again with
+    // each window: their copies hold the window this thread has just loaded.
+    const qsizetype count = job.ids.size();
+    const qsizetype window = job.sources.reader.productWindow();
+    const qsizetype step = window > 0 ? window : std::max<qsizetype>(1, count);
+    for (qsizetype from = 0; from < count; from += step) {
+        enterProductWindow(job.sources, job.ids, from);
+        generateItemsInOrder<Made>(
+            job.threads, job.sources, std::min(step, count - from),
+            [&](LineSources& sources, qsizetype i) { return make(sources, from + i); },
+            [&](qsizetype i, Made& made) { take(from + i, made); });
+    }
     for (PassPart& part : parts)
         part.pass->finish();
 }

@@ -88,9 +88,14 @@ public:
         m_progress->setValue(0);
         // Each product's place among those the feed lists; -1: not published.
         m_positions.reserve(job.ids.size());
-        for (const QString& id : std::as_const(job.ids)) {
-            const bool listed = !m_feed.publishedOnly || ProductPublished(job.sources.reader, id);
-            m_positions.append(listed ? m_count++ : -1);
+        if (m_feed.publishedOnly) {
+            job.sources.reader.productColumn(job.ids, u"published"_s,
+                                             [this](qsizetype, const model::FieldsLookup& published) {
+                                                 m_positions.append(isPublished(published) ? m_count++ : -1);
+                                             });
+        } else {
+            for (qsizetype i = 0; i < job.ids.size(); ++i)
+                m_positions.append(m_count++);
         }
         m_progress->log(m_feed.startLog);
     }

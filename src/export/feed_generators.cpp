@@ -258,8 +258,12 @@ QString Generate_Olcsobbat_warranty(model::CatalogueReader& reader, const QStrin
 
 bool ProductPublished(model::CatalogueReader& reader, const QString& id)
 {
-    const model::FieldsLookup row = reader.productFields(id, {u"published"_s});
-    return row.found() && common::StrToBool(row.value(0));
+    return isPublished(reader.productFields(id, {u"published"_s}));
+}
+
+bool isPublished(const model::FieldsLookup& published)
+{
+    return published.found() && common::StrToBool(published.value(0));
 }
 
 QString withoutXmlForbidden(const QString& value)

@@ -11,6 +11,7 @@
 
 namespace model {
 class CatalogueReader;
+struct FieldsLookup;
 }
 namespace categories {
 class CategoryReader;
@@ -71,6 +72,7 @@ QString Generate_Olcsobbat_warranty(model::CatalogueReader& reader, const QStrin
 
 // `published` read as a flag; no product or a failed read counts as not published.
 bool ProductPublished(model::CatalogueReader& reader, const QString& id);
+bool isPublished(const model::FieldsLookup& published);
 
 // Makes a value safe inside a CDATA section: characters XML does not allow are dropped
 // and "]]>" is split across two sections. Ordinary values come back unchanged.

@@ -194,6 +194,7 @@ void Generate_FILTER(ExportJob& job)
     progress->log(u"Export starting.."_s);
     const qsizetype count = job.ids.size();
     for (qsizetype i = 0; i < count; ++i) {
+        enterProductWindow(job.sources, job.ids, i);
         const QString& id = job.ids.at(i);
         const qsizetype n = i + 1;
         progress->setValue(int(common::roundHalfEven(double(n) / double(count) * 100.0)));

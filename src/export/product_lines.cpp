@@ -111,10 +111,26 @@ QString GetLong(model::CatalogueReader& reader, const QString& id, const QString
     return text.found() ? text.text : QString();
 }
 
+namespace {
+
+bool keptForGrando(const model::FieldsLookup& serial)
+{
+    return serial.found() && common::containsCI(serial.value(0), u"akc"_s);
+}
+
+} // namespace
+
 bool IsOnlyForGrando(model::CatalogueReader& reader, const QString& id)
 {
-    const model::FieldsLookup row = reader.productFields(id, {u"sorszam"_s});
-    return row.found() && common::containsCI(row.value(0), u"akc"_s);
+    return keptForGrando(reader.productFields(id, {u"sorszam"_s}));
+}
+
+QList<bool> onlyForGrando(model::CatalogueReader& reader, const QStringList& ids)
+{
+    QList<bool> flags(ids.size(), false);
+    reader.productColumn(ids, u"sorszam"_s,
+                         [&flags](qsizetype i, const model::FieldsLookup& serial) { flags[i] = keptForGrando(serial); });
+    return flags;
 }
 
 QString AddPontVesszo(const QString& text, const QString& part)
@@ -250,6 +266,14 @@ QString SharedTexts::get(const QString& key, const std::function<QString()>& mak
     QString text = make();
     m_texts.append({key, text});
     return text;
+}
+
+void enterProductWindow(LineSources& sources, const QStringList& ids, qsizetype i)
+{
+    model::enterProductWindow(sources.reader, ids, i);
+    const qsizetype window = sources.categories.productWindow();
+    if (window > 0 && i % window == 0)
+        sources.categories.loadProductWindow(ids.mid(i, window));
 }
 
 QString sharedText(LineSources& sources, const QString& what, const QString& id, const QString& site,

@@ -44,6 +44,10 @@ struct LineSources {
     SharedTexts* shared = nullptr;
 };
 
+// Loops over a list of products call this before ids[i]: where the catalogue is held a
+// window of products at a time, both readers load the window that starts at i.
+void enterProductWindow(LineSources& sources, const QStringList& ids, qsizetype i);
+
 // make(), or the text the product's shared texts keep for what, id and site; what
 // names the text and every option it depends on.
 QString sharedText(LineSources& sources, const QString& what, const QString& id, const QString& site,
@@ -104,6 +108,9 @@ QString GetShort(model::CatalogueReader& reader, const QString& id, const QStrin
 QString GetLong(model::CatalogueReader& reader, const QString& id, const QString& language);
 // The serial number contains "akc" in any case: the product is kept for the Grando feed.
 bool IsOnlyForGrando(model::CatalogueReader& reader, const QString& id);
+// IsOnlyForGrando of each product of a list, in its order (a few statements for a long
+// list on a catalogue held a window at a time).
+QList<bool> onlyForGrando(model::CatalogueReader& reader, const QStringList& ids);
 
 // The Hungarian meta sentence (one dictionary key) and the shop-title phrase.
 QString metaPhrase();

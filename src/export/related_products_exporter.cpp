@@ -133,6 +133,7 @@ void Generate_RELATED_PRODUCTS(ExportJob& job)
     model::CatalogueReader& reader = job.sources.reader;
     const qsizetype count = job.ids.size();
     for (qsizetype i = 0; i < count; ++i) {
+        enterProductWindow(job.sources, job.ids, i);
         const qsizetype n = i + 1;
         const QString& id = job.ids.at(i);
         progress->setValue(gaugePercent(n, count));

@@ -55,8 +55,109 @@ CachingCatalogueReader::CachingCatalogueReader(shell::Connection& connection, sh
 }
 
 CachingCatalogueReader::CachingCatalogueReader(const CachingCatalogueReader& loaded, shell::Interaction& io)
-    : m_io(io), m_tables(loaded.m_tables)
+    : m_io(io), m_tables(loaded.m_tables), m_windowSize(loaded.m_windowSize)
 {
+}
+
+bool CachingCatalogueReader::holdProductsInWindows(qsizetype wholeLimit, qsizetype window)
+{
+    shell::Query query(session());
+    if (!shell::RunQuery(m_io, query, u"SELECT COUNT(*) FROM "_s + productTable + u';'))
+        return false;
+    m_windowSize = query.next() && query.value(0).toLongLong() > wholeLimit ? std::max<qsizetype>(1, window) : 0;
+    return true;
+}
+
+bool CachingCatalogueReader::productKeyed(WindowLoad load)
+{
+    if (m_windowSize == 0)
+        return load.load({});
+    m_windowLoads.append(std::move(load));
+    return true;
+}
+
+std::optional<qint64> CachingCatalogueReader::heldId(const QString& id) const
+{
+    const std::optional<qint64> key = canonicalId(id);
+    if (key && m_tables.window && !m_tables.window->contains(*key))
+        return std::nullopt;
+    return key;
+}
+
+bool CachingCatalogueReader::loadProductWindow(const QStringList& ids)
+{
+    if (m_windowSize == 0)
+        return true;
+    session(); // a helper's copy loads nothing: its window is the one it was made with
+    // The last window goes before the next is read: never two in memory.
+    m_tables.window.reset();
+    for (const WindowLoad& load : std::as_const(m_windowLoads))
+        load.drop();
+    QSet<qint64> window;
+    window.reserve(ids.size());
+    QList<qint64> keys;
+    keys.reserve(ids.size());
+    for (const QString& id : ids) {
+        if (const std::optional<qint64> key = canonicalId(id); key && !window.contains(*key)) {
+            window.insert(*key);
+            keys.append(*key);
+        }
+    }
+    m_tables.window = std::move(window);
+    if (keys.isEmpty())
+        return true;
+    const QString idsIn = catalogue_sql::idList(keys);
+    bool ok = true;
+    for (const WindowLoad& load : std::as_const(m_windowLoads))
+        ok = load.load(idsIn) && ok;
+    return ok;
+}
+
+void CachingCatalogueReader::productColumn(const QStringList& ids, const QString& column,
+                                           const std::function<void(qsizetype, const FieldsLookup&)>& each)
+{
+    const bool plainName = !column.isEmpty() && std::all_of(column.cbegin(), column.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_');
+    });
+    if (m_windowSize == 0 || !plainName || !m_connection) {
+        CatalogueReader::productColumn(ids, column, each);
+        return;
+    }
+    // The products outside the window in hand, a statement per many of them.
+    constexpr qsizetype chunk = 10000;
+    const QStringList columns{column};
+    for (qsizetype from = 0; from < ids.size(); from += chunk) {
+        const qsizetype end = std::min(ids.size(), from + chunk);
+        QList<qint64> keys;
+        for (qsizetype i = from; i < end; ++i) {
+            const std::optional<qint64> key = canonicalId(ids.at(i));
+            if (key && !heldId(ids.at(i)))
+                keys.append(*key);
+        }
+        QHash<qint64, QString> read;
+        bool failed = false;
+        if (!keys.isEmpty()) {
+            shell::Query query(session());
+            failed = !shell::RunQuery(m_io, query,
+                                      u"SELECT id, "_s + column + u" FROM "_s + productTable + u" WHERE id IN "_s
+                                          + catalogue_sql::idList(keys) + u';');
+            while (!failed && query.next())
+                read.insert(query.value(0).toLongLong(), query.text(1));
+        }
+        for (qsizetype i = from; i < end; ++i) {
+            const QString& id = ids.at(i);
+            const std::optional<qint64> key = canonicalId(id);
+            if (!key || heldId(id)) {
+                each(i, productFields(id, columns));
+            } else if (failed) {
+                each(i, FieldsLookup{Lookup::Status::Failed, {}}); // reported once above
+            } else {
+                const auto found = read.constFind(*key);
+                each(i, found == read.cend() ? FieldsLookup{Lookup::Status::Missing, {}}
+                                             : FieldsLookup{Lookup::Status::Found, {*found}});
+            }
+        }
+    }
 }
 
 CatalogueReader& CachingCatalogueReader::live()
@@ -145,7 +246,7 @@ bool CachingCatalogueReader::loadTable(const QString& sql, int keyColumns, std::
 }
 
 bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional<ProductRows>& into, int pageRows,
-                                             const QStringList& columns)
+                                             const QStringList& columns, const QString& idsIn)
 {
     // Read in pages: the client library holds a whole result at once, and the whole
     // table would be most of the run's memory on a big catalogue.
@@ -156,7 +257,7 @@ bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional
     int idColumn = 0;
     for (;;) {
         shell::Query query(session());
-        if (!shell::RunQuery(m_io, query, catalogue_sql::selectProductPage(table, last, pageRows, columns)))
+        if (!shell::RunQuery(m_io, query, catalogue_sql::selectProductPage(table, last, pageRows, columns, idsIn)))
             return false;
         if (!last) {
             const QSqlRecord record = query.sqlQuery().record();
@@ -192,7 +293,10 @@ bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional
 
 bool CachingCatalogueReader::loadProducts(int pageRows, const QStringList& columns)
 {
-    return loadProductRows(productTable, m_tables.products, pageRows, columns);
+    return productKeyed({[this] { m_tables.products.reset(); },
+                         [this, pageRows, columns](const QString& idsIn) {
+                             return loadProductRows(productTable, m_tables.products, pageRows, columns, idsIn);
+                         }});
 }
 
 bool CachingCatalogueReader::loadPricing()
@@ -200,18 +304,27 @@ bool CachingCatalogueReader::loadPricing()
     bool ok = loadTable(catalogue_sql::selectAllTaxes(), 1, m_tables.taxes);
     ok = loadTable(catalogue_sql::selectAllExchangeRates(), 2, m_tables.exchangeRates) && ok;
     ok = loadTable(catalogue_sql::selectAllProfitMargins(), 2, m_tables.profitMargins) && ok;
-    ok = loadTable(catalogue_sql::selectAllCurrencies(), 1, m_tables.currencies) && ok;
-
-    shell::Query query(session());
-    if (shell::RunQuery(m_io, query, catalogue_sql::selectAllFixPrices())) {
-        QHash<qint64, QStringList> prices;
-        while (query.next())
-            prices.insert(query.value(0).toLongLong(), {query.text(1), query.text(2), query.text(3)});
-        m_tables.fixPrices = std::move(prices);
-    } else {
-        ok = false;
-    }
+    ok = productKeyed({[this] { m_tables.currencies.reset(); },
+                       [this](const QString& idsIn) {
+                           return loadTable(catalogue_sql::selectAllCurrencies(idsIn), 1, m_tables.currencies);
+                       }})
+        && ok;
+    ok = productKeyed({[this] { m_tables.fixPrices.reset(); },
+                       [this](const QString& idsIn) { return loadFixPrices(idsIn); }})
+        && ok;
     return ok;
+}
+
+bool CachingCatalogueReader::loadFixPrices(const QString& idsIn)
+{
+    shell::Query query(session());
+    if (!shell::RunQuery(m_io, query, catalogue_sql::selectAllFixPrices(idsIn)))
+        return false;
+    QHash<qint64, QStringList> prices;
+    while (query.next())
+        prices.insert(query.value(0).toLongLong(), {query.text(1), query.text(2), query.text(3)});
+    m_tables.fixPrices = std::move(prices);
+    return true;
 }
 
 
@@ -242,7 +355,7 @@ std::optional<FieldsLookup> CachingCatalogueReader::fieldsOf(const ProductRows& 
 
 FieldsLookup CachingCatalogueReader::productFields(const QString& id, const QStringList& columns, bool newestFirst)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     std::optional<FieldsLookup> found;
     if (m_tables.products && key)
         found = fieldsOf(*m_tables.products, *key, columns);
@@ -260,7 +373,7 @@ FieldsLookup CachingCatalogueReader::stuffFields(const QString& id, const QStrin
 
 Lookup CachingCatalogueReader::fixPrice(const QString& id, const QString& language)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     const std::optional<shell::Site> site = shell::Site::fromCode(language);
     if (!m_tables.fixPrices || !key || !site)
         return live().fixPrice(id, language);
@@ -272,7 +385,7 @@ Lookup CachingCatalogueReader::fixPrice(const QString& id, const QString& langua
 
 Lookup CachingCatalogueReader::currency(const QString& id)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     if (!m_tables.currencies || !key)
         return live().currency(id);
     return fromTable(m_tables.currencies, QString::number(*key));
@@ -318,14 +431,32 @@ bool CachingCatalogueReader::loadGroups(const QString& sql, const QList<bool>& k
 
 bool CachingCatalogueReader::loadDescriptionTables()
 {
-    bool ok = loadGroups(catalogue_sql::selectAllParameters(), {false}, 2, m_tables.parameters);
-    ok = loadGroups(catalogue_sql::selectAllExtraTexts(), {false, true}, 1, m_tables.extraTexts) && ok;
+    bool ok = productKeyed({[this] { m_tables.parameters.reset(); },
+                            [this](const QString& idsIn) {
+                                return loadGroups(catalogue_sql::selectAllParameters(idsIn), {false}, 2,
+                                                  m_tables.parameters);
+                            }});
+    ok = productKeyed({[this] { m_tables.extraTexts.reset(); },
+                       [this](const QString& idsIn) {
+                           return loadGroups(catalogue_sql::selectAllExtraTexts(idsIn), {false, true}, 1,
+                                             m_tables.extraTexts);
+                       }})
+        && ok;
     for (const shell::Site site : shell::Site::all()) {
-        ok = loadGroups(*catalogue_sql::selectAllModules(site.code()), {false, true}, 3,
-                        m_tables.modules[site.index()])
+        std::optional<RowGroups>& modules = m_tables.modules[site.index()];
+        ok = productKeyed({[&modules] { modules.reset(); },
+                           [this, site, &modules](const QString& idsIn) {
+                               return loadGroups(*catalogue_sql::selectAllModules(site.code(), idsIn), {false, true},
+                                                 3, modules);
+                           }})
             && ok;
     }
-    ok = loadGroups(catalogue_sql::selectAllProductBlogIds(), {false}, 1, m_tables.productBlogs) && ok;
+    ok = productKeyed({[this] { m_tables.productBlogs.reset(); },
+                       [this](const QString& idsIn) {
+                           return loadGroups(catalogue_sql::selectAllProductBlogIds(idsIn), {false}, 1,
+                                             m_tables.productBlogs);
+                       }})
+        && ok;
     ok = loadGroups(catalogue_sql::selectAllBlogs(), {false, true}, 3, m_tables.blogs) && ok;
     return ok;
 }
@@ -337,7 +468,7 @@ RowsLookup CachingCatalogueReader::fromGroups(const RowGroups& groups, const QSt
 
 RowsLookup CachingCatalogueReader::parameters(const QString& id)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     if (!m_tables.parameters || !key)
         return live().parameters(id);
     return fromGroups(*m_tables.parameters, QString::number(*key));
@@ -345,7 +476,7 @@ RowsLookup CachingCatalogueReader::parameters(const QString& id)
 
 RowsLookup CachingCatalogueReader::extraTexts(const QString& id, const QString& site)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     if (!m_tables.extraTexts || !key)
         return live().extraTexts(id, site);
     return fromGroups(*m_tables.extraTexts, QString::number(*key) + u'\n' + folded(site));
@@ -353,7 +484,7 @@ RowsLookup CachingCatalogueReader::extraTexts(const QString& id, const QString& 
 
 RowsLookup CachingCatalogueReader::modules(const QString& id, const QString& site, const QString& position)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     const std::optional<shell::Site> known = shell::Site::fromCode(site);
     if (!known || !m_tables.modules[known->index()] || !key)
         return live().modules(id, site, position);
@@ -362,7 +493,7 @@ RowsLookup CachingCatalogueReader::modules(const QString& id, const QString& sit
 
 RowsLookup CachingCatalogueReader::productBlogIds(const QString& id)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     if (!m_tables.productBlogs || !key)
         return live().productBlogIds(id);
     return fromGroups(*m_tables.productBlogs, QString::number(*key));
@@ -378,14 +509,22 @@ RowsLookup CachingCatalogueReader::blog(const QString& blogId, const QString& si
 
 bool CachingCatalogueReader::loadExportTables()
 {
-    bool ok = loadTable(catalogue_sql::selectAllDataSheets(), 1, m_tables.dataSheets);
-    ok = loadTable(catalogue_sql::selectAllStoredDescriptions(), 3, m_tables.storedDescriptions) && ok;
+    bool ok = productKeyed({[this] { m_tables.dataSheets.reset(); },
+                            [this](const QString& idsIn) {
+                                return loadTable(catalogue_sql::selectAllDataSheets(idsIn), 1, m_tables.dataSheets);
+                            }});
+    ok = productKeyed({[this] { m_tables.storedDescriptions.reset(); },
+                       [this](const QString& idsIn) {
+                           return loadTable(catalogue_sql::selectAllStoredDescriptions(idsIn), 3,
+                                            m_tables.storedDescriptions);
+                       }})
+        && ok;
     return ok;
 }
 
 Lookup CachingCatalogueReader::dataSheet(const QString& id)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     if (!m_tables.dataSheets || !key)
         return live().dataSheet(id);
     return fromTable(m_tables.dataSheets, QString::number(*key));
@@ -393,7 +532,7 @@ Lookup CachingCatalogueReader::dataSheet(const QString& id)
 
 Lookup CachingCatalogueReader::storedDescription(const QString& id, const QString& type, const QString& site)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     if (!m_tables.storedDescriptions || !key)
         return live().storedDescription(id, type, site);
     return fromTable(m_tables.storedDescriptions, QString::number(*key) + u'\n' + folded(type) + u'\n' + folded(site));
@@ -401,14 +540,28 @@ Lookup CachingCatalogueReader::storedDescription(const QString& id, const QStrin
 
 bool CachingCatalogueReader::loadSideFileTables()
 {
-    bool ok = loadGroups(catalogue_sql::selectAllCustomFieldLinks(), {false, true}, 1, m_tables.customFieldLinks);
+    bool ok = productKeyed({[this] { m_tables.customFieldLinks.reset(); },
+                            [this](const QString& idsIn) {
+                                return loadGroups(catalogue_sql::selectAllCustomFieldLinks(idsIn), {false, true}, 1,
+                                                  m_tables.customFieldLinks);
+                            }});
     for (const shell::Site site : shell::Site::all()) {
         ok = loadGroups(*catalogue_sql::selectAllCustomFields(site.code()), {false}, 3,
                         m_tables.customFields[site.index()])
             && ok;
     }
-    ok = loadGroups(catalogue_sql::selectAllRelatedProducts(), {false}, 2, m_tables.relatedProducts) && ok;
-    ok = loadGroups(catalogue_sql::selectAllRelatedCategoryIds(), {false, false}, 1, m_tables.relatedCategoryIds) && ok;
+    ok = productKeyed({[this] { m_tables.relatedProducts.reset(); },
+                       [this](const QString& idsIn) {
+                           return loadGroups(catalogue_sql::selectAllRelatedProducts(idsIn), {false}, 2,
+                                             m_tables.relatedProducts);
+                       }})
+        && ok;
+    ok = productKeyed({[this] { m_tables.relatedCategoryIds.reset(); },
+                       [this](const QString& idsIn) {
+                           return loadGroups(catalogue_sql::selectAllRelatedCategoryIds(idsIn), {false, false}, 1,
+                                             m_tables.relatedCategoryIds);
+                       }})
+        && ok;
     ok = loadProductRows(u"stuff_adatbazis"_s, m_tables.stuff) && ok;
     ok = loadTable(catalogue_sql::selectAllStuffMainCategories(), 1, m_tables.stuffMainCategories) && ok;
     return ok;
@@ -416,7 +569,7 @@ bool CachingCatalogueReader::loadSideFileTables()
 
 RowsLookup CachingCatalogueReader::customFieldLinks(const QString& id, const QString& site)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     if (!m_tables.customFieldLinks || !key)
         return live().customFieldLinks(id, site);
     return fromGroups(*m_tables.customFieldLinks, QString::number(*key) + u'\n' + folded(site));
@@ -433,7 +586,7 @@ RowsLookup CachingCatalogueReader::customField(const QString& fieldId, const QSt
 
 RowsLookup CachingCatalogueReader::relatedProducts(const QString& id)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     if (!m_tables.relatedProducts || !key)
         return live().relatedProducts(id);
     return fromGroups(*m_tables.relatedProducts, QString::number(*key));
@@ -441,7 +594,7 @@ RowsLookup CachingCatalogueReader::relatedProducts(const QString& id)
 
 RowsLookup CachingCatalogueReader::relatedCategoryIds(const QString& id, const QString& type)
 {
-    const std::optional<qint64> key = canonicalId(id);
+    const std::optional<qint64> key = heldId(id);
     const std::optional<qint64> typeKey = canonicalId(type);
     if (!m_tables.relatedCategoryIds || !key || !typeKey)
         return live().relatedCategoryIds(id, type);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -35,6 +36,18 @@ public:
     // only. A question they cannot answer raises shell::NeedsOwnThread instead of
     // being read live; io is the helper's own (see shell::HelperThreadInteraction).
     CachingCatalogueReader(const CachingCatalogueReader& loaded, shell::Interaction& io);
+
+    // On a catalogue of more than wholeLimit products, the product-keyed tables (the
+    // products, their fixed prices and currencies, description rows, data sheets, stored
+    // descriptions and side-file links) are held a window of products at a time: the
+    // loads below then read the other tables only, and loadProductWindow reads these
+    // for each window. Asked before the loads; one statement, false when it failed
+    // (reported: the tables are then held whole).
+    bool holdProductsInWindows(qsizetype wholeLimit, qsizetype window);
+    qsizetype productWindow() const override { return m_windowSize; }
+    bool loadProductWindow(const QStringList& ids) override;
+    void productColumn(const QStringList& ids, const QString& column,
+                       const std::function<void(qsizetype, const FieldsLookup&)>& each) override;
 
     // One statement for the whole dictionary; false when it failed (reported).
     bool loadDictionary();
@@ -105,7 +118,18 @@ private:
         QHash<PlainKey, int> columns; // asked for by name several times per product and file
     };
     bool loadProductRows(const QString& table, std::optional<ProductRows>& into, int pageRows = 20000,
-                         const QStringList& columns = {});
+                         const QStringList& columns = {}, const QString& idsIn = {});
+    bool loadFixPrices(const QString& idsIn);
+    // A product-keyed table's load (idsIn: see catalogue_sql::idList) and how to let it
+    // go: run now for the whole table, or kept for each window.
+    struct WindowLoad {
+        std::function<void()> drop;
+        std::function<bool(const QString& idsIn)> load;
+    };
+    bool productKeyed(WindowLoad load);
+    // The key of a product whose product-keyed rows are held: nullopt for one the server
+    // reads in its own way or one outside the window in hand (both read live).
+    std::optional<qint64> heldId(const QString& id) const;
     // The columns of a loaded row; nullopt when a column is not among the loaded ones.
     static std::optional<FieldsLookup> fieldsOf(const ProductRows& loaded, qint64 id, const QStringList& columns);
     static RowsLookup fromGroups(const RowGroups& groups, const QString& key);
@@ -137,6 +161,8 @@ private:
         std::optional<RowGroups> relatedProducts;    // product id
         std::optional<RowGroups> relatedCategoryIds; // product id, category type
         std::optional<Table> stuffMainCategories;    // accessory id
+        // The products of the window in hand; none while the tables are held whole.
+        std::optional<QSet<qint64>> window;
     };
 
     std::unique_ptr<LiveCatalogueReader> m_live; // none in a helper's copy
@@ -144,6 +170,8 @@ private:
     shell::Interaction& m_io;
     Tables m_tables;
     KeptTexts m_keptTexts;
+    qsizetype m_windowSize = 0;        // 0: held whole
+    QList<WindowLoad> m_windowLoads; // the product-keyed loads to run for each window
 };
 
 } // namespace model

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -76,6 +77,24 @@ public:
     virtual FieldsLookup productFields(const QString& id, const QStringList& columns,
                                        bool newestFirst = false) = 0;
     virtual FieldsLookup stuffFields(const QString& id, const QStringList& columns) = 0;
+    // One column of many products: each(i, the column of ids[i]) in the list's order.
+    // This one asks productFields for each; a reader holding its products a window at a
+    // time reads the rest of a long list in a few statements.
+    virtual void productColumn(const QStringList& ids, const QString& column,
+                               const std::function<void(qsizetype, const FieldsLookup&)>& each);
+
+    // A catalogue too big to hold whole is held a window of products at a time: a loop
+    // over a long list loads the window that starts at each multiple of productWindow()
+    // (see enterProductWindow). 0: no windows (held whole, or read live).
+    virtual qsizetype productWindow() const { return 0; }
+    // Holds the product-keyed tables of these products (at most productWindow() of them)
+    // in place of the last window's; a product outside it is read live. False when a
+    // statement failed (reported; that table is then read live).
+    virtual bool loadProductWindow(const QStringList& ids)
+    {
+        Q_UNUSED(ids);
+        return true;
+    }
 
     // Price inputs, each the newest row of its table. language: hu, sk or cz.
     virtual Lookup fixPrice(const QString& id, const QString& language) = 0;
@@ -124,5 +143,10 @@ public:
     // The name of the accessory's root category with the highest id; Missing without one.
     virtual Lookup stuffMainCategory(const QString& id) = 0;
 };
+
+// Loops over a long list of products call this before using ids[i]: where the reader
+// holds its products a window at a time, the window that starts at i is loaded (false
+// when a statement failed: reported, and those products are read live).
+bool enterProductWindow(CatalogueReader& reader, const QStringList& ids, qsizetype i);
 
 } // namespace model

@@ -20,12 +20,31 @@ QString selectAllProducts(const QString& table)
     return u"SELECT * FROM "_s + table + u";"_s;
 }
 
-QString selectProductPage(const QString& table, std::optional<qint64> afterId, int limit, const QStringList& columns)
+QString selectProductPage(const QString& table, std::optional<qint64> afterId, int limit, const QStringList& columns,
+                          const QString& idsIn)
 {
     QString sql = u"SELECT "_s + (columns.isEmpty() ? u"*"_s : columns.join(u", "_s)) + u" FROM "_s + table;
+    QStringList conditions;
     if (afterId)
-        sql += u" WHERE id > "_s + QString::number(*afterId);
+        conditions.append(u"id > "_s + QString::number(*afterId));
+    if (!idsIn.isEmpty())
+        conditions.append(u"id IN "_s + idsIn);
+    if (!conditions.isEmpty())
+        sql += u" WHERE "_s + conditions.join(u" AND "_s);
     return sql + u" ORDER BY id LIMIT "_s + QString::number(limit) + u';';
+}
+
+QString idList(const QList<qint64>& ids)
+{
+    QString list;
+    list.reserve(ids.size() * 8 + 2);
+    list += u'(';
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            list += u',';
+        list += QString::number(ids.at(i));
+    }
+    return list + u')';
 }
 
 std::optional<QString> selectFixPrice(const QString& id, const QString& language)
@@ -62,12 +81,23 @@ QString selectProfitMargin(const QString& from, const QString& to)
         + u" AND profit_to="_s + sqlQuote(to) + u" ORDER BY profit_id DESC LIMIT 1;"_s;
 }
 
-QString selectAllFixPrices()
+namespace {
+
+// " AND column IN (...)" for a window of products; nothing for the whole table.
+QString andIn(const QString& column, const QString& idsIn)
+{
+    return idsIn.isEmpty() ? QString() : u" AND "_s + column + u" IN "_s + idsIn;
+}
+
+} // namespace
+
+QString selectAllFixPrices(const QString& idsIn)
 {
     QString columns = u"fix_product_id"_s;
     for (const shell::Site site : shell::Site::all())
         columns += u", "_s + site.suffixed(u"fix_ar_");
-    return u"SELECT "_s + columns + u" FROM fix_arak WHERE fix_product_type_id='0' ORDER BY fix_id ASC;"_s;
+    return u"SELECT "_s + columns + u" FROM fix_arak WHERE fix_product_type_id='0'"_s + andIn(u"fix_product_id"_s, idsIn)
+        + u" ORDER BY fix_id ASC;"_s;
 }
 
 QString selectAllTaxes()
@@ -75,10 +105,10 @@ QString selectAllTaxes()
     return u"SELECT tax_country, tax_value FROM taxes ORDER BY tax_id ASC;"_s;
 }
 
-QString selectAllCurrencies()
+QString selectAllCurrencies(const QString& idsIn)
 {
-    return u"SELECT prod_val_product_id, prod_val_valuta FROM product_valuta "
-           u"WHERE prod_val_product_type_id='0' ORDER BY prod_val_id ASC;"_s;
+    return u"SELECT prod_val_product_id, prod_val_valuta FROM product_valuta WHERE prod_val_product_type_id='0'"_s
+        + andIn(u"prod_val_product_id"_s, idsIn) + u" ORDER BY prod_val_id ASC;"_s;
 }
 
 QString selectAllExchangeRates()
@@ -135,31 +165,31 @@ QString selectBlog(const QString& blogId, const QString& site)
         + u" AND blog_site="_s + sqlQuote(site) + u" ORDER BY blog_id DESC;"_s;
 }
 
-QString selectAllParameters()
+QString selectAllParameters(const QString& idsIn)
 {
-    return u"SELECT param_product_id, param_key, param_value FROM parameters WHERE param_product_type_id='0' "
-           u"ORDER BY param_id DESC;"_s;
+    return u"SELECT param_product_id, param_key, param_value FROM parameters WHERE param_product_type_id='0'"_s
+        + andIn(u"param_product_id"_s, idsIn) + u" ORDER BY param_id DESC;"_s;
 }
 
-QString selectAllExtraTexts()
+QString selectAllExtraTexts(const QString& idsIn)
 {
-    return u"SELECT ex_product_id, ex_site, ex_text FROM extra_jellemzo WHERE ex_product_type_id='0' "
-           u"ORDER BY ex_id;"_s;
+    return u"SELECT ex_product_id, ex_site, ex_text FROM extra_jellemzo WHERE ex_product_type_id='0'"_s
+        + andIn(u"ex_product_id"_s, idsIn) + u" ORDER BY ex_id;"_s;
 }
 
-std::optional<QString> selectAllModules(const QString& site)
+std::optional<QString> selectAllModules(const QString& site, const QString& idsIn)
 {
     const std::optional<QString> table = modulesTable(site);
     if (!table)
         return std::nullopt;
     return u"SELECT mod_product_id, mod_position, mod_box_caption, mod_box_caption_visible, mod_text FROM "_s
-        + *table + u" WHERE mod_product_type_id='0' ORDER BY mod_id;"_s;
+        + *table + u" WHERE mod_product_type_id='0'"_s + andIn(u"mod_product_id"_s, idsIn) + u" ORDER BY mod_id;"_s;
 }
 
-QString selectAllProductBlogIds()
+QString selectAllProductBlogIds(const QString& idsIn)
 {
-    return u"SELECT prod_blog_product_id, prod_blog_blog_id FROM product_blogs "
-           u"WHERE prod_blog_product_type_id='0' ORDER BY prod_blog_id;"_s;
+    return u"SELECT prod_blog_product_id, prod_blog_blog_id FROM product_blogs WHERE prod_blog_product_type_id='0'"_s
+        + andIn(u"prod_blog_product_id"_s, idsIn) + u" ORDER BY prod_blog_id;"_s;
 }
 
 QString selectAllBlogs()
@@ -180,16 +210,17 @@ QString selectStoredDescription(const QString& id, const QString& type, const QS
         + u" ORDER BY lt_id ASC LIMIT 1;"_s;
 }
 
-QString selectAllDataSheets()
+QString selectAllDataSheets(const QString& idsIn)
 {
-    return u"SELECT pa_product_id, pa_adatlap FROM product_adatlap WHERE pa_product_type_id='0' ORDER BY pa_id ASC;"_s;
+    return u"SELECT pa_product_id, pa_adatlap FROM product_adatlap WHERE pa_product_type_id='0'"_s
+        + andIn(u"pa_product_id"_s, idsIn) + u" ORDER BY pa_id ASC;"_s;
 }
 
-QString selectAllStoredDescriptions()
+QString selectAllStoredDescriptions(const QString& idsIn)
 {
     // Newest first: the oldest row of a key is the one that stays.
-    return u"SELECT lt_laptop_id, lt_description_type, lt_site, lt_description FROM laptop_description "
-           u"ORDER BY lt_id DESC;"_s;
+    return u"SELECT lt_laptop_id, lt_description_type, lt_site, lt_description FROM laptop_description"_s
+        + (idsIn.isEmpty() ? QString() : u" WHERE lt_laptop_id IN "_s + idsIn) + u" ORDER BY lt_id DESC;"_s;
 }
 
 namespace {
@@ -239,10 +270,10 @@ QString selectStuffMainCategory(const QString& id)
         + sqlQuote(id) + u" AND b.cat_category_level='0' AND a.prod_cat_type_id='1' ORDER BY b.cat_id DESC LIMIT 1;"_s;
 }
 
-QString selectAllCustomFieldLinks()
+QString selectAllCustomFieldLinks(const QString& idsIn)
 {
-    return u"SELECT pcf_product_id, pcf_site, pcf_cf_id FROM product_custom_fields WHERE pcf_product_type_id='0' "
-           u"ORDER BY pcf_id ASC;"_s;
+    return u"SELECT pcf_product_id, pcf_site, pcf_cf_id FROM product_custom_fields WHERE pcf_product_type_id='0'"_s
+        + andIn(u"pcf_product_id"_s, idsIn) + u" ORDER BY pcf_id ASC;"_s;
 }
 
 std::optional<QString> selectAllCustomFields(const QString& site)
@@ -253,16 +284,18 @@ std::optional<QString> selectAllCustomFields(const QString& site)
     return u"SELECT cf_id, cf_title, cf_items, cf_values FROM "_s + *table + u" ORDER BY cf_id DESC;"_s;
 }
 
-QString selectAllRelatedProducts()
+QString selectAllRelatedProducts(const QString& idsIn)
 {
     return u"SELECT rel_product_id, rel_related_product_id, rel_related_product_type_id FROM related_products "
-           u"WHERE rel_product_type_id='0' ORDER BY rel_id;"_s;
+           u"WHERE rel_product_type_id='0'"_s
+        + andIn(u"rel_product_id"_s, idsIn) + u" ORDER BY rel_id;"_s;
 }
 
-QString selectAllRelatedCategoryIds()
+QString selectAllRelatedCategoryIds(const QString& idsIn)
 {
     return u"SELECT rel_product_id, rel_related_cat_type_id, rel_related_cat_id FROM related_categories "
-           u"WHERE rel_product_type_id='0' ORDER BY rel_id;"_s;
+           u"WHERE rel_product_type_id='0'"_s
+        + andIn(u"rel_product_id"_s, idsIn) + u" ORDER BY rel_id;"_s;
 }
 
 QString selectAllStuffMainCategories()

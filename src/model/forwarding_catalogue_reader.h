@@ -28,6 +28,13 @@ public:
     {
         return m_inner.stuffFields(id, columns);
     }
+    void productColumn(const QStringList& ids, const QString& column,
+                       const std::function<void(qsizetype, const FieldsLookup&)>& each) override
+    {
+        m_inner.productColumn(ids, column, each);
+    }
+    qsizetype productWindow() const override { return m_inner.productWindow(); }
+    bool loadProductWindow(const QStringList& ids) override { return m_inner.loadProductWindow(ids); }
     Lookup fixPrice(const QString& id, const QString& language) override { return m_inner.fixPrice(id, language); }
     Lookup tax(const QString& language) override { return m_inner.tax(language); }
     Lookup currency(const QString& id) override { return m_inner.currency(id); }

@@ -2,8 +2,12 @@
 // summary, the descriptions and the short descriptions come from their own generators
 // (tested with their own golden files): {SUMn}, {DESCn} and {SDESCn} stand for them.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDevice>
+#include <QMap>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include "export/export_driver.h"
 #include "export/export_format.h"
 #include "export/feed_generators.h"
+#include "export/file_kinds.h"
 #include "export/product_lines.h"
 #include "categories/category_reader.h"
 #include "model/live_catalogue_reader.h"
@@ -215,3 +220,80 @@ TEST_F(FeedFilesGolden, TheConverterGetsItsArgumentsAndItsFailureIsReported)
 }
 
 } // namespace
+
+// Held a window of two products at a time, the catalogue gives every file of every
+// command byte for byte as held whole, with the same questions and reports; the helper
+// threads get each window before they need it (none of their products is left to the
+// run's thread).
+TEST_F(FeedFilesGolden, ACatalogueHeldAWindowAtATimeWritesWhatAWholeOneWrites)
+{
+    exporting::ExportOptions options;
+    options.cz = true;
+    options.customFields = true;
+    for (const exporting::FileKindInfo& info : exporting::fileKinds()) {
+        if (info.feed)
+            options.feeds.insert(info.kind);
+    }
+    options.converter = dir.filePath(u"no-such-converter"_s);
+    db->exec(u"INSERT INTO b_betu (a_product_id) VALUES (6), (2), (1), (4), (3);"_s);
+    db->exec(u"INSERT INTO a_betu (a_product_id) VALUES (4), (1);"_s);
+    const auto cleanUp = qScopeGuard([&] { db->truncate({u"a_betu"_s, u"b_betu"_s}); });
+
+    struct Run {
+        exporting::ExportOutcome outcome;
+        QStringList transcript;
+        QMap<QString, std::string> files;
+    };
+    const auto exportWith = [&](const exporting::ExportRequest& request, bool windows) {
+        io.clear();
+        for (int i = 0; i < 5000; ++i)
+            io.answerText(u"exit"_s); // the phrases the fixture lacks (CZ most): each run asks them
+        QTemporaryDir into;
+        exporting::ExportDriver driver(db->connection(), io, options, into.path());
+        driver.setHelperThreads(2);
+        if (windows)
+            driver.setProductWindows(0, 2);
+        Run result{driver.run(request), io.transcript().filter(QRegularExpression(u"^(?!progress: )"_s)), {}};
+        result.transcript.replaceInStrings(into.path(), u"OUT"_s);
+        QDirIterator files(into.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            // A workbook holds the time it was made: its cells are what it says.
+            std::string content;
+            if (path.endsWith(u".xlsx"_s)) {
+                const QMap<QString, SheetCell> cells = testing_support::readSheetCells(path);
+                for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell)
+                    content += QString(cell.key() + u'=' + cell->type + u':' + cell->text + u'\n').toStdString();
+            } else {
+                content = testing_support::fileBytes(path);
+            }
+            result.files.insert(QDir(into.path()).relativeFilePath(path), content);
+        }
+        return result;
+    };
+    for (const auto command : {exporting::ExportCommand::All, exporting::ExportCommand::Marked,
+                               exporting::ExportCommand::Listed}) {
+        SCOPED_TRACE(int(command));
+        exporting::ExportRequest request;
+        request.command = command;
+        request.listedIds = {u"6"_s, u"1"_s, u"4"_s, u"2"_s, u"3"_s};
+        const Run whole = exportWith(request, false);
+        const Run windowed = exportWith(request, true);
+        ASSERT_TRUE(whole.outcome.started);
+        EXPECT_GE(whole.files.size(), 10);
+        EXPECT_EQ(whole.files.keys(), windowed.files.keys());
+        for (const QString& name : whole.files.keys())
+            EXPECT_TRUE(whole.files.value(name) == windowed.files.value(name)) << name.toStdString();
+        EXPECT_EQ(whole.transcript, windowed.transcript);
+        EXPECT_EQ(whole.outcome.report.problems, windowed.outcome.report.problems);
+    }
+    // No product is left to the run's thread but the one that asks the missing phrase.
+    options = exporting::ExportOptions{};
+    options.sk = false;
+    exporting::ExportRequest all;
+    all.command = exporting::ExportCommand::All;
+    const Run products = exportWith(all, true);
+    EXPECT_TRUE(products.outcome.filesOk);
+    EXPECT_EQ(products.transcript.filter(u"ask: "_s).size(), 1);
+    EXPECT_LE(products.outcome.regenerated, 1);
+}
