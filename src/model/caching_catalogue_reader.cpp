@@ -79,7 +79,7 @@ bool CachingCatalogueReader::productKeyed(WindowLoad load)
 std::optional<qint64> CachingCatalogueReader::heldId(const QString& id) const
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (key && m_tables.window && !m_tables.window->contains(*key))
+    if (key && m_windowSize > 0 && (!m_tables.window || !m_tables.window->contains(*key)))
         return std::nullopt;
     return key;
 }

@@ -439,6 +439,54 @@ TEST_F(ExportDriverTest, ProductsLoadedInPagesAnswerAsTheTable)
     }
 }
 
+// Held a window at a time, the products answer as the table does, those of the window
+// from memory and the others live; a column of a long list takes one statement.
+TEST_F(ExportDriverTest, ProductsHeldAWindowAtATimeAnswerAsTheTable)
+{
+    // Every statement of the session, this one's own included.
+    const auto statements = [&] {
+        return db->rows(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "_s
+                        u"WHERE VARIABLE_NAME = 'QUESTIONS';"_s)
+            .toLongLong();
+    };
+    model::LiveCatalogueReader live(db->connection(), io);
+    const QStringList columns{u"id"_s, u"sorszam"_s, u"published"_s};
+    const QStringList ids = db->rows(u"SELECT id FROM laptop_adatbazis ORDER BY id;"_s).split(u';');
+    ASSERT_EQ(ids.size(), 5);
+    model::CachingCatalogueReader caching(db->connection(), io);
+    ASSERT_TRUE(caching.holdProductsInWindows(0, 2));
+    ASSERT_TRUE(caching.loadProducts());
+    EXPECT_EQ(caching.productWindow(), 2);
+
+    const auto column = [&] {
+        QStringList values;
+        caching.productColumn(ids + QStringList{u"999"_s}, u"sorszam"_s,
+                              [&](qsizetype, const model::FieldsLookup& row) {
+                                  values.append(row.found() ? row.value(0) : u"-"_s);
+                              });
+        return values;
+    };
+    QStringList expected;
+    for (const QString& id : ids)
+        expected.append(live.productFields(id, {u"sorszam"_s}).value(0));
+    expected.append(u"-"_s);
+
+    qint64 before = statements();
+    EXPECT_EQ(column(), expected);
+    EXPECT_EQ(statements() - before, 2); // no window yet: one statement for all of them
+
+    ASSERT_TRUE(caching.loadProductWindow(ids.mid(1, 2)));
+    before = statements();
+    for (const QString& id : ids.mid(1, 2))
+        EXPECT_EQ(caching.productFields(id, columns).values, live.productFields(id, columns).values);
+    EXPECT_EQ(statements() - before, 1 + 2); // the window's from memory; the live reader's two
+    for (const QString& id : {ids.at(0), ids.at(3), u"999"_s})
+        EXPECT_EQ(caching.productFields(id, columns).values, live.productFields(id, columns).values);
+    before = statements();
+    EXPECT_EQ(column(), expected);
+    EXPECT_EQ(statements() - before, 2); // the three outside the window in one statement
+}
+
 TEST_F(ExportDriverTest, AFaultOnAHelperThreadReachesTheRunsThread)
 {
     model::CachingCatalogueReader caching(db->connection(), io);
