@@ -29,6 +29,24 @@ namespace exporting {
 
 namespace {
 
+// The feeds' gross price, made once per product and site for all the feeds of a pass; a
+// price that failed is made again by each feed, with whatever it tells.
+pricing::PriceResult feedPrice(LineSources& sources, const QString& id, const QString& site)
+{
+    bool made = false;
+    pricing::PriceResult price;
+    const QString kept = sharedText(sources, u"feed price"_s, id, site, [&] {
+        made = true;
+        price = Generate_Arukereso_price(sources.reader, id, site);
+        return price.ok() ? price.text : QString();
+    });
+    if (made)
+        return price;
+    if (!kept.isEmpty())
+        return {kept, {}};
+    return Generate_Arukereso_price(sources.reader, id, site);
+}
+
 struct FeedRun {
     QString typeWord;     // in the caption; empty: fixedCaption instead
     QString fixedCaption;
@@ -112,7 +130,7 @@ public:
                    !fault.isEmpty()) {
             row.priceError = fault; // left out, told as a product without a price is
         } else {
-            const pricing::PriceResult price = Generate_Arukereso_price(sources.reader, id, m_job.language);
+            const pricing::PriceResult price = feedPrice(sources, id, m_job.language);
             row.priceError = price.error;
             if (price.ok()) {
                 row.made = m_makeRow(sources, id, price.text);

@@ -559,7 +559,14 @@ public:
         ++made[id + u'/' + site];
         return ForwardingCatalogueReader::extraTexts(id, site);
     }
+    // Each price starts with the product's fixed price.
+    model::Lookup fixPrice(const QString& id, const QString& language) override
+    {
+        ++prices[id + u'/' + language];
+        return ForwardingCatalogueReader::fixPrice(id, language);
+    }
     QMap<QString, int> made;
+    QMap<QString, int> prices;
 };
 
 TEST_F(ExportDriverTest, EachDescriptionIsMadeOncePerProductSiteAndForm)
@@ -577,15 +584,19 @@ TEST_F(ExportDriverTest, EachDescriptionIsMadeOncePerProductSiteAndForm)
             return *counter;
         });
         EXPECT_TRUE(driver.run(request).filesOk) << io.transcript().join(u'\n').toStdString();
-        return counter ? counter->made : QMap<QString, int>{};
+        return counter ? std::pair{counter->made, counter->prices} : std::pair<QMap<QString, int>, QMap<QString, int>>{};
     };
     // Product 1 has a data sheet and is published: products.csv and the four HU feeds
-    // write its HU description in one form, products.csv the SK one.
+    // write its HU description in one form, products.csv the SK one; the four feeds
+    // write one price, made once.
     exporting::ExportRequest all;
     all.command = ExportCommand::All;
-    const QMap<QString, int> made = count(all);
+    const auto [made, prices] = count(all);
     EXPECT_EQ(made.value(u"1/hu"_s), 1);
     EXPECT_EQ(made.value(u"1/sk"_s), 1);
+    // HU: the products file's price, the four feeds' one and Grando's previous price.
+    EXPECT_EQ(prices.value(u"1/hu"_s), 3);
+    EXPECT_EQ(prices.value(u"1/sk"_s), 1);
 }
 
 TEST_F(ExportDriverTest, AStoppedOrFailedRunLeavesThePreviousFilesAsTheyWere)
