@@ -287,6 +287,18 @@ public:
             setColumns(layout.columns);
     }
 
+    // Whether parse would give the record (it is not the header line, nor empty),
+    // without reading its fields.
+    bool isRecord(QByteArrayView record)
+    {
+        if (record.isEmpty())
+            return false;
+        if (m_layout.format == RecordFormat::Xml || m_header)
+            return true;
+        m_header = true;
+        return false;
+    }
+
     // False when the record is the header line, or empty.
     bool parse(QByteArrayView record, QByteArray& key, std::vector<size_t>& hashes)
     {
@@ -577,6 +589,26 @@ void fileRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& name
     }
 }
 
+// How many records the file has, without reading their fields.
+qsizetype countFileRecords(QIODevice& device, const ChangeLayout& layout, FieldNames& names)
+{
+    qsizetype count = 0;
+    if (layout.format == RecordFormat::Workbook) {
+        workbookRecords(device, layout, names, false, [&count](const QByteArray&, const std::vector<size_t>&) {
+            ++count;
+        });
+        return count;
+    }
+    RecordReader reader(device, layout.format);
+    RecordParser parser(layout, names, false);
+    QByteArrayView record;
+    while (reader.next(record)) {
+        if (parser.isRecord(record))
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 RecordComparison compareFileRecords(const ChangeLayout& layout, QIODevice* previous, QIODevice& placed,
@@ -597,6 +629,11 @@ RecordComparison compareFileRecords(const ChangeLayout& layout, QIODevice* previ
         });
     }
     RecordComparison result;
+    if (!previous && !keepChanges) {
+        // Nothing to compare with and no change to keep: each record is one added.
+        result.counts.added = countFileRecords(placed, layout, names);
+        return result;
+    }
     // With no previous file every record is added: its fields need no hashes.
     fileRecords(placed, layout, names, previous != nullptr, [&](const QByteArray& key, const std::vector<size_t>& hashes) {
         const auto old = before.find(key);
