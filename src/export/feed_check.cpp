@@ -1,14 +1,14 @@
 #include "export/feed_check.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include <QFile>
 #include <QHash>
-#include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
 
-#include "common/text.h"
 #include "common/text_ci.h"
 #include "export/feed_schema.h"
 #include "workbook/workbook_reader.h"
@@ -53,21 +53,26 @@ private:
     qsizetype m_count = 0;
 };
 
-// One CSV record after the other, fed in pieces of any size.
+// One CSV record after the other, fed in pieces of UTF-8 of any size. The separator
+// and the quote are ASCII, which no byte of a longer UTF-8 sequence is.
 class CsvReader {
 public:
-    CsvReader(const CsvFeedShape& shape, Problems& problems) : m_shape(shape), m_problems(problems) {}
+    CsvReader(const CsvFeedShape& shape, Problems& problems)
+        : m_shape(shape), m_problems(problems), m_separator(char(shape.separator.unicode())),
+          m_quote(char(shape.quote.unicode()))
+    {
+    }
 
-    void feed(QStringView text)
+    void feed(QByteArrayView text)
     {
         const qsizetype size = text.size();
         for (qsizetype i = 0; i < size; ++i) {
             // The long texts of a feed are quoted fields nobody reads: skip to their end.
             if (m_state == State::Quoted && !m_keeping) {
-                qsizetype quote = text.indexOf(m_shape.quote, i);
+                qsizetype quote = text.indexOf(m_quote, i);
                 if (quote < 0)
                     quote = size;
-                m_line += text.sliced(i, quote - i).count(u'\n');
+                m_line += std::count(text.begin() + i, text.begin() + quote, '\n');
                 i = quote;
                 if (i == size)
                     break;
@@ -92,14 +97,14 @@ public:
 private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteSeen, AfterQuote, CarriageReturn };
 
-    void step(QChar c)
+    void step(char c)
     {
         m_inRecord = true;
         switch (m_state) {
         case State::FieldStart:
             m_keeping = !m_header
                 && (m_shape.urlColumns.contains(m_index) || m_shape.priceColumns.contains(m_index));
-            if (c == m_shape.quote) {
+            if (c == m_quote) {
                 m_state = State::Quoted;
                 m_quoteLine = m_line;
                 return;
@@ -111,16 +116,16 @@ private:
             unquoted(c);
             return;
         case State::Quoted:
-            if (c == m_shape.quote) {
+            if (c == m_quote) {
                 m_state = State::QuoteSeen;
                 return;
             }
-            if (c == u'\n')
+            if (c == '\n')
                 ++m_line;
             keep(c);
             return;
         case State::QuoteSeen:
-            if (c == m_shape.quote) { // a doubled quote stands for one
+            if (c == m_quote) { // a doubled quote stands for one
                 keep(c);
                 m_state = State::Quoted;
                 return;
@@ -132,7 +137,7 @@ private:
             afterQuote(c);
             return;
         case State::CarriageReturn:
-            if (c == u'\n') {
+            if (c == '\n') {
                 ++m_line;
                 endField();
                 endRecord();
@@ -146,29 +151,29 @@ private:
     }
 
     // A separator or a line break ends the field the same way after any field.
-    bool endsField(QChar c)
+    bool endsField(char c)
     {
-        if (c == m_shape.separator)
+        if (c == m_separator)
             endField();
-        else if (c == u'\r')
+        else if (c == '\r')
             m_state = State::CarriageReturn;
-        else if (c == u'\n')
+        else if (c == '\n')
             lineBreakInRecord();
         else
             return false;
         return true;
     }
 
-    void unquoted(QChar c)
+    void unquoted(char c)
     {
         if (endsField(c))
             return;
-        if (c == m_shape.quote)
+        if (c == m_quote)
             fault(u"a quote inside an unquoted field"_s);
         keep(c);
     }
 
-    void afterQuote(QChar c)
+    void afterQuote(char c)
     {
         if (endsField(c))
             return;
@@ -176,7 +181,7 @@ private:
         m_state = State::Unquoted;
     }
 
-    void keep(QChar c)
+    void keep(char c)
     {
         if (m_keeping)
             m_field.append(c);
@@ -198,7 +203,7 @@ private:
     void endField()
     {
         if (m_keeping)
-            m_kept.insert(m_index, m_field);
+            m_kept.insert(m_index, QString::fromUtf8(m_field));
         m_field.clear();
         m_keeping = false;
         ++m_index;
@@ -243,14 +248,36 @@ private:
     bool m_bad = false;
     bool m_inRecord = false;
     bool m_keeping = false;
-    QString m_field;
+    const char m_separator;
+    const char m_quote;
+    QByteArray m_field; // UTF-8
     QHash<int, QString> m_kept;
 };
 
-// Hands the file's text to take piece by piece (a feed runs to hundreds of megabytes).
-// False, with the problem told, when the file cannot be opened or is not UTF-8; *any
-// tells whether it held a byte.
-bool readPieces(const QString& path, Problems& problems, const std::function<void(const QString&)>& take,
+// Where the last whole UTF-8 character of bytes ends: a sequence cut by the end of a
+// piece waits for the next piece.
+qsizetype wholeCharacters(QByteArrayView bytes)
+{
+    qsizetype start = bytes.size();
+    // A character is at most 4 bytes: look back at most 3 for its lead byte.
+    for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto c = static_cast<unsigned char>(bytes.at(bytes.size() - back));
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte
+        if (c >= 0xC0) {
+            const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            if (length > back)
+                start = bytes.size() - back;
+        }
+        break;
+    }
+    return start;
+}
+
+// Hands the file's bytes to take piece by piece (a feed runs to hundreds of megabytes),
+// each piece whole UTF-8 characters. False, with the problem told, when the file cannot
+// be opened or is not UTF-8; *any tells whether it held a byte.
+bool readPieces(const QString& path, Problems& problems, const std::function<void(QByteArrayView)>& take,
                 bool* any = nullptr)
 {
     QFile file(path);
@@ -258,19 +285,31 @@ bool readPieces(const QString& path, Problems& problems, const std::function<voi
         problems.addFile(u"cannot be read back: "_s + file.errorString());
         return false;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    while (!file.atEnd()) {
-        const QByteArray bytes = file.read(1 << 20);
-        if (bytes.isEmpty())
+    QByteArray piece;
+    qsizetype held = 0; // a character cut by the last piece's end
+    for (;;) {
+        piece.resize(held + (1 << 20));
+        const qint64 got = file.read(piece.data() + held, piece.size() - held);
+        if (got < 0) {
+            problems.addFile(u"cannot be read back: "_s + file.errorString());
+            return false;
+        }
+        const qsizetype size = held + qsizetype(got);
+        if (got == 0 && held == 0)
             break;
         if (any)
             *any = true;
-        const QString text = decoder.decode(bytes);
-        if (decoder.hasError()) {
+        const QByteArrayView bytes(piece.constData(), size);
+        const qsizetype whole = got == 0 ? size : wholeCharacters(bytes);
+        if (!bytes.first(whole).isValidUtf8()) {
             problems.addFile(u"is not UTF-8"_s);
             return false;
         }
-        take(text);
+        take(bytes.first(whole));
+        if (got == 0)
+            break;
+        held = size - whole;
+        std::memmove(piece.data(), piece.constData() + whole, size_t(held));
     }
     return true;
 }
@@ -312,7 +351,7 @@ QStringList checkCsvFeed(const QString& path, const QString& name, const CsvFeed
     // Only the fields that are checked are kept.
     CsvReader reader(shape, problems);
     bool any = false;
-    if (!readPieces(path, problems, [&reader](const QString& text) { reader.feed(text); }, &any))
+    if (!readPieces(path, problems, [&reader](QByteArrayView text) { reader.feed(text); }, &any))
         return problems.lines();
     if (!any) {
         problems.addFile(u"is empty: not even the header line"_s);
@@ -326,12 +365,13 @@ QStringList checkVateraFeed(const QString& path, const QString& name, const Spli
 {
     Problems problems(name);
     qint64 line = 0;
-    const auto record = [&](QStringView text) {
+    const char separator = char(shape.separator.unicode()); // ASCII, as no byte of a longer character is
+    const auto record = [&](QByteArrayView text) {
         ++line;
-        QList<QStringView> fields;
+        QList<QByteArrayView> fields;
         qsizetype from = 0;
         while (fields.size() < shape.fields - 1) {
-            const qsizetype at = text.indexOf(shape.separator, from);
+            const qsizetype at = text.indexOf(separator, from);
             if (at < 0)
                 break;
             fields.append(text.sliced(from, at - from));
@@ -344,26 +384,26 @@ QStringList checkVateraFeed(const QString& path, const QString& name, const Spli
             return;
         }
         for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
-            if (fields.at(i).contains(u'\r') || fields.at(i).contains(u'\n'))
+            if (fields.at(i).contains('\r') || fields.at(i).contains('\n'))
                 problems.add(line, u"field "_s + QString::number(i + 1) + u" holds a line break"_s);
         }
         for (const int f : shape.urlFields) {
-            if (!isAbsoluteHttpUrl(fields.value(f).toString()))
-                problems.add(line, u"field "_s + QString::number(f + 1) + u" is not an absolute http(s) URL: "_s
-                                       + fields.value(f).toString());
+            const QString url = QString::fromUtf8(fields.value(f));
+            if (!isAbsoluteHttpUrl(url))
+                problems.add(line, u"field "_s + QString::number(f + 1) + u" is not an absolute http(s) URL: "_s + url);
         }
         for (const int f : shape.priceFields) {
-            if (const QString why = priceProblem(fields.value(f).toString()); !why.isEmpty())
+            if (const QString why = priceProblem(QString::fromUtf8(fields.value(f))); !why.isEmpty())
                 problems.add(line, u"field "_s + QString::number(f + 1) + u": "_s + why);
         }
     };
     // A record ends at CR LF, wherever a piece ends.
-    QString pending;
-    const bool read = readPieces(path, problems, [&](const QString& text) {
+    QByteArray pending;
+    const bool read = readPieces(path, problems, [&](QByteArrayView text) {
         pending += text;
         qsizetype from = 0;
-        for (qsizetype end; (end = common::indexOfCrLf(pending, from)) >= 0; from = end + 2)
-            record(QStringView(pending).sliced(from, end - from));
+        for (qsizetype end; (end = pending.indexOf("\r\n", from)) >= 0; from = end + 2)
+            record(QByteArrayView(pending).sliced(from, end - from));
         pending.remove(0, from);
     });
     if (!read)

@@ -85,6 +85,26 @@ TEST_F(FeedCheckTest, CsvFaultsAreNamedByLine)
     EXPECT_EQ(csv(header + "\"\xC3\x28\",\"y\",\"http://a.hu\",\"1\"\r\n"), QStringList{u"hu/feed.csv: is not UTF-8"_s});
 }
 
+// The file is read in pieces of 1 MiB: a character cut by a piece's end is whole in
+// the next; one cut by the file's end is no UTF-8.
+TEST_F(FeedCheckTest, ACharacterAcrossTwoPiecesIsReadWhole)
+{
+    const QByteArray header = "\"a\",\"b\",\"c\",\"d\"\r\n";
+    for (const QByteArray character : {QByteArray("\xC3\xA9"), QByteArray("\xE2\x82\xAC"), QByteArray("\xF0\x9F\x98\x80")}) {
+        for (qsizetype before = 1; before < character.size(); ++before) {
+            // The character's first `before` bytes end the first piece.
+            const qsizetype filler = (1 << 20) - header.size() - 1 - before;
+            const QByteArray bytes = header + '"' + QByteArray(filler, 'x') + character
+                + "\",\"y\",\"http://a.hu\",\"1\"\r\n";
+            EXPECT_EQ(csv(bytes), QStringList()) << character.size() << " " << before;
+            EXPECT_EQ(exporting::checkVateraFeed(write(QByteArray(filler, 'x') + character + ";http://a.hu;1;z\r\n"),
+                                                 u"hu/vatera.csv"_s, {4, {1}, {2}}),
+                      QStringList());
+        }
+    }
+    EXPECT_EQ(csv(header + "\"x\",\"y\",\"http://a.hu\",\"1\"\r\n\xE2\x82"), QStringList{u"hu/feed.csv: is not UTF-8"_s});
+}
+
 TEST_F(FeedCheckTest, CsvWithAnotherSeparatorAndFieldCount)
 {
     const exporting::CsvFeedShape shape{2, u';', u'"', {0}, {1}};
