@@ -168,79 +168,105 @@ QString mendedFilterValue(const QString& value, bool listed)
     return mended;
 }
 
-void FilterFilesExporter::run(ExportJob& job)
-{
-    Generate_FILTER(job);
-}
+namespace {
 
-void Generate_FILTER(ExportJob& job)
-{
-    if (job.ids.isEmpty())
-        return;
-    const QString& language = job.language;
-    const QString caption = progressCaption(language);
-    std::unique_ptr<shell::Progress> progress = job.io.progress(caption);
-    progress->setRange(0, 100);
-    progress->setValue(0);
+// The filter rows of a site as a pass makes them: each row goes into its category's file
+// as it is taken; of the products only the distinct values per category and column are
+// kept, for filter_parameters.csv at the end.
+class FilterPass final : public KindPass {
+public:
+    explicit FilterPass(ExportJob& job)
+        : m_job(job), m_caption(progressCaption(job.language)), m_header(filterHeader(job.language)),
+          m_progress(job.io.progress(m_caption))
+    {
+        m_progress->setRange(0, 100);
+        m_progress->setValue(0);
+        m_progress->log(u"Export starting.."_s);
+    }
 
-    // Each row goes into its category's file as it is made; of the products only the
-    // distinct values per category and column are kept, for the parameters file.
+    std::any make(LineSources& sources, qsizetype index) override
+    {
+        return Generate_Filter_line(sources.reader, sources.categories, m_job.ids.at(index), m_job.language);
+    }
+
+    void take(qsizetype index, std::any& made) override
+    {
+        FilterRow& row = std::any_cast<FilterRow&>(made);
+        const QString& language = m_job.language;
+        const QString& id = m_job.ids.at(index);
+        const qsizetype count = m_job.ids.size();
+        const qsizetype n = index + 1;
+        m_progress->setValue(int(common::roundHalfEven(double(n) / double(count) * 100.0)));
+        m_progress->setCaption(m_caption + u' ' + QString::number(n) + u" of "_s + QString::number(count));
+        m_progress->log(u"Creating filters for product With ID: "_s + id);
+        // Written with the values left empty; the product keeps its marker until fixed.
+        if (!row.shortRecords.isEmpty())
+            m_job.report.fail(id, u"Product "_s + id + u" ("_s + language.toUpper() + u", filters): too few items in "_s
+                                      + row.shortRecords.join(u", "_s) + u"; left empty"_s);
+        mendRow(row.values, m_header, id, language, m_job.report);
+        const QString category = row.values.at(1);
+        auto found = m_files.find(category);
+        if (found == m_files.end()) {
+            m_progress->log(u"Exporting filters for category: "_s + category);
+            const QString prefix = GetPreHeader(category, language);
+            QStringList titles = m_header;
+            for (qsizetype c = 2; c < titles.size(); ++c)
+                titles[c] = prefix + titles.at(c);
+            const QString file = filterFileName(category);
+            m_job.files.start(language, file, storefrontLine(titles));
+            found = m_files.insert(category, {file, QList<QSet<QString>>(m_header.size())});
+        }
+        for (qsizetype c = 2; c < m_header.size(); ++c)
+            found->values[c].insert(row.values.at(c));
+        m_job.files.append(language, found->file, ExportFiles::encode(storefrontLine(row.values)));
+    }
+
+    void finish() override
+    {
+        const QString& language = m_job.language;
+        const QStringList categories = sorted(QSet<QString>(m_files.keyBegin(), m_files.keyEnd()));
+        m_progress->setValue(0);
+        m_progress->log(u"Exporting filter parameters..."_s);
+        m_progress->log(u"Exporting header..."_s);
+        const QString parameters = u"filter_parameters.csv"_s;
+        m_job.files.start(language, parameters, storefrontLine(parametersHeader));
+        m_progress->log(u"Exporting data..."_s);
+        for (const QString& category : categories) {
+            const QString prefix = GetPreHeader(category, language);
+            const CategoryFile& kept = m_files[category];
+            for (qsizetype c = 2; c < m_header.size(); ++c) {
+                // An empty value takes part: sorting first, it leaves a leading ";".
+                const QStringList line{category, prefix + m_header.at(c), ChangeNameForSite(language, m_header.at(c)),
+                                       u"Y"_s, u"S"_s, sorted(kept.values.at(c)).join(u';')};
+                m_job.files.append(language, parameters, ExportFiles::encode(storefrontLine(line)));
+            }
+        }
+    }
+
+private:
     struct CategoryFile {
         QString file;
         QList<QSet<QString>> values; // by column
     };
-    const QStringList& header = filterHeader(language);
-    QHash<QString, CategoryFile> categoryFiles;
-    progress->log(u"Export starting.."_s);
-    const qsizetype count = job.ids.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        enterProductWindow(job.sources, job.ids, i);
-        const QString& id = job.ids.at(i);
-        const qsizetype n = i + 1;
-        progress->setValue(int(common::roundHalfEven(double(n) / double(count) * 100.0)));
-        progress->setCaption(caption + u' ' + QString::number(n) + u" of "_s + QString::number(count));
-        progress->log(u"Creating filters for product With ID: "_s + id);
-        FilterRow row = Generate_Filter_line(job.sources.reader, job.sources.categories, id, language);
-        // Written with the values left empty; the product keeps its marker until fixed.
-        if (!row.shortRecords.isEmpty())
-            job.report.fail(id, u"Product "_s + id + u" ("_s + language.toUpper() + u", filters): too few items in "_s
-                                    + row.shortRecords.join(u", "_s) + u"; left empty"_s);
-        mendRow(row.values, header, id, language, job.report);
-        const QString category = row.values.at(1);
-        auto found = categoryFiles.find(category);
-        if (found == categoryFiles.end()) {
-            progress->log(u"Exporting filters for category: "_s + category);
-            const QString prefix = GetPreHeader(category, language);
-            QStringList titles = header;
-            for (qsizetype c = 2; c < titles.size(); ++c)
-                titles[c] = prefix + titles.at(c);
-            const QString file = filterFileName(category);
-            job.files.start(language, file, storefrontLine(titles));
-            found = categoryFiles.insert(category, {file, QList<QSet<QString>>(header.size())});
-        }
-        for (qsizetype c = 2; c < header.size(); ++c)
-            found->values[c].insert(row.values.at(c));
-        job.files.append(language, found->file, ExportFiles::encode(storefrontLine(row.values)));
-        job.io.pump();
-    }
-    const QStringList categories = sorted(QSet<QString>(categoryFiles.keyBegin(), categoryFiles.keyEnd()));
+    ExportJob& m_job;
+    const QString m_caption;
+    const QStringList& m_header;
+    std::unique_ptr<shell::Progress> m_progress;
+    QHash<QString, CategoryFile> m_files;
+};
 
-    progress->setValue(0);
-    progress->log(u"Exporting filter parameters..."_s);
-    progress->log(u"Exporting header..."_s);
-    const QString parameters = u"filter_parameters.csv"_s;
-    job.files.start(language, parameters, storefrontLine(parametersHeader));
-    progress->log(u"Exporting data..."_s);
-    for (const QString& category : categories) {
-        const QString prefix = GetPreHeader(category, language);
-        const CategoryFile& kept = categoryFiles[category];
-        for (qsizetype c = 2; c < header.size(); ++c) {
-            // An empty value takes part: sorting first, it leaves a leading ";".
-            const QStringList line{category, prefix + header.at(c), ChangeNameForSite(language, header.at(c)),
-                                   u"Y"_s, u"S"_s, sorted(kept.values.at(c)).join(u';')};
-            job.files.append(language, parameters, ExportFiles::encode(storefrontLine(line)));
-        }
-    }
+} // namespace
+
+std::unique_ptr<KindPass> FilterFilesExporter::startPass(ExportJob& job)
+{
+    if (job.ids.isEmpty())
+        return nullptr;
+    return std::make_unique<FilterPass>(job);
+}
+
+void Generate_FILTER(ExportJob& job)
+{
+    FilterFilesExporter().run(job);
 }
 
 namespace {

@@ -18,8 +18,7 @@ namespace exporting {
 class FilterFilesExporter final : public Exporter {
 public:
     FileKind kind() const override { return FileKind::Filters; }
-    void run(ExportJob& job) override;
-    bool joinsPasses() const override { return false; }
+    std::unique_ptr<KindPass> startPass(ExportJob& job) override;
 };
 
 // The 24 column names of the site (hu; sk and cz share theirs).
@@ -36,7 +35,7 @@ QString filterFileName(const QString& category);
 // filter_parameters.csv joins with ";", so a ";" becomes "," as well.
 QString mendedFilterValue(const QString& value, bool listed);
 
-// Builds the run's own table of filter rows and writes the files into job.files.
+// The filter files of job.ids alone (a pass of their own) into job.files.
 void Generate_FILTER(ExportJob& job);
 
 // What a stand-alone filter run did, for the window and the tests.

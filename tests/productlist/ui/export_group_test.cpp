@@ -183,15 +183,17 @@ TEST_F(ExportGroupTest, ListedExportShowsItsProgressAndRestartsTheTimers)
     EXPECT_TRUE(window->background().stockTimer()->isActive());
     EXPECT_TRUE(window->background().deleteButtonsTimer()->isActive());
 
-    // The window as it looked at the fourth log line: the newest line first.
-    EXPECT_TRUE(io.caption.startsWith(u":: EXPORT :: Progress windows (Site HU | Adatlap: 1) :: 2 of 4 | Time elapsed: "_s))
+    // The window as it looked at the fourth log line, the newest line first: the filter
+    // files go in the same pass as the products, and their start is the third line.
+    EXPECT_TRUE(io.caption.startsWith(u":: EXPORT :: Progress windows (Site HU | Adatlap: 1) :: 1 of 4 | Time elapsed: "_s))
         << io.caption.toStdString();
     EXPECT_TRUE(io.caption.contains(u" - ETA: "_s));
     ASSERT_EQ(io.lines.size(), 4);
     EXPECT_TRUE(io.lines.first().startsWith(u"Exporting product With ID: "_s));
+    EXPECT_EQ(io.lines.at(1), u"Export starting.."_s);
     EXPECT_TRUE(io.lines.at(2).startsWith(u"Connected to: "_s));
     EXPECT_EQ(io.lines.last(), u"Export starting..."_s);
-    EXPECT_EQ(io.gauge, 50);
+    EXPECT_EQ(io.gauge, 25);
     EXPECT_TRUE(io.maximized);
     if (const QByteArray path = qgetenv("VARNOKA_EXPORT_SCREENSHOT"); !path.isEmpty())
         io.shot.save(QString::fromLocal8Bit(path));
