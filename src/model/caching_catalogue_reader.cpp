@@ -46,7 +46,9 @@ Lookup fromTable(const std::optional<QHash<PlainKey, QString>>& table, const QSt
 
 Lookup CachingCatalogueReader::tax(const QString& language)
 {
-    return m_tables.taxes ? fromTable(m_tables.taxes, folded(language)) : live().tax(language);
+    if (!m_tables.taxes)
+        return live().tax(language);
+    return m_lastTax.get(language, {}, [&] { return fromTable(m_tables.taxes, folded(language)); });
 }
 
 CachingCatalogueReader::CachingCatalogueReader(shell::Connection& connection, shell::Interaction& io)
@@ -395,14 +397,14 @@ Lookup CachingCatalogueReader::exchangeRate(const QString& from, const QString& 
 {
     if (!m_tables.exchangeRates)
         return live().exchangeRate(from, to);
-    return fromTable(m_tables.exchangeRates, folded(from) + u'\n' + folded(to));
+    return m_lastRate.get(from, to, [&] { return fromTable(m_tables.exchangeRates, folded(from) + u'\n' + folded(to)); });
 }
 
 Lookup CachingCatalogueReader::profitMargin(const QString& from, const QString& to)
 {
     if (!m_tables.profitMargins)
         return live().profitMargin(from, to);
-    return fromTable(m_tables.profitMargins, folded(from) + u'\n' + folded(to));
+    return m_lastMargin.get(from, to, [&] { return fromTable(m_tables.profitMargins, folded(from) + u'\n' + folded(to)); });
 }
 
 bool CachingCatalogueReader::loadGroups(const QString& sql, const QList<bool>& keyFolded, int columns,

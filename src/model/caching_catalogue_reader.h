@@ -170,6 +170,28 @@ private:
     shell::Interaction& m_io;
     Tables m_tables;
     KeptTexts m_keptTexts;
+    // The price of every product asks for the same few rates, margins and taxes: the
+    // last answer of each is kept with what it was asked for.
+    struct LastLookup {
+        template <typename Find>
+        Lookup get(const QString& first, const QString& second, Find&& find)
+        {
+            if (!known || first != askedFirst || second != askedSecond) {
+                value = find();
+                askedFirst = first;
+                askedSecond = second;
+                known = true;
+            }
+            return value;
+        }
+        bool known = false;
+        QString askedFirst;
+        QString askedSecond;
+        Lookup value;
+    };
+    LastLookup m_lastTax;
+    LastLookup m_lastRate;
+    LastLookup m_lastMargin;
     qsizetype m_windowSize = 0;        // 0: held whole
     QList<WindowLoad> m_windowLoads; // the product-keyed loads to run for each window
 };
