@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include <QFile>
 #include <QHash>
@@ -469,7 +470,7 @@ QString xmlRootElement(const QString& path, QString* error)
 namespace {
 
 // The read-back of an XML feed: its items counted, its link and price elements' texts
-// checked, as libxml2's push parser tells them.
+// checked, as libxml2's parser tells them; line tells where the parser stands.
 class XmlReadBack final : public workbook::XmlEvents {
 public:
     XmlReadBack(const XmlFeedShape& shape, Problems& problems) : m_shape(shape), m_problems(problems)
@@ -480,7 +481,7 @@ public:
             m_prices.append(e.toUtf8());
         m_item = shape.item.toUtf8();
     }
-    void setReader(const workbook::XmlPushReader* reader) { m_reader = reader; }
+    void setLine(std::function<int()> line) { m_lineNow = std::move(line); }
 
     void startElement(std::string_view name, const workbook::XmlAttributes&) override
     {
@@ -500,14 +501,14 @@ public:
             m_collecting = true;
             m_nested = 0;
             m_element = QString::fromUtf8(n);
-            m_line = m_reader->lineNumber();
+            m_line = m_lineNow();
             m_text.truncate(0);
         }
     }
 
     void endElement(std::string_view) override
     {
-        m_lastLine = m_reader->lineNumber();
+        m_lastLine = m_lineNow();
         if (!m_collecting)
             return;
         if (m_nested > 0) {
@@ -537,7 +538,7 @@ public:
 private:
     const XmlFeedShape& m_shape;
     Problems& m_problems;
-    const workbook::XmlPushReader* m_reader = nullptr;
+    std::function<int()> m_lineNow;
     QByteArray m_item;
     QList<QByteArray> m_urls;
     QList<QByteArray> m_prices;
@@ -564,38 +565,60 @@ QStringList checkXmlFeed(const QString& path, const QString& name, const XmlFeed
         problems.addFile(u"cannot be read back: "_s + file.errorString());
         return problems.lines();
     }
-    XmlReadBack readBack(shape, problems);
-    workbook::XmlPushReader xml(file, readBack);
-    readBack.setReader(&xml);
-    while (xml.feed()) {
+    // With a schema, the file is read once: the validator's parse hands its events to
+    // the read-back too. Its faults are told only when the read-back found none. A file
+    // that is not well-formed is read again without it, and told as that reading tells it.
+    std::optional<XmlReadBack> readBack(std::in_place, shape, problems);
+    Problems schemaProblems(name);
+    SchemaRead read{&*readBack};
+    QString failure;
+    if (shape.schema) {
+        readBack->setLine([&read] { return read.line ? read.line() : 0; });
+        failure = validateFeedSchema(
+            path, *shape.schema, shape.item,
+            [&](const SchemaFault& fault) {
+                const QString where = fault.item > 0 ? u"item "_s + QString::number(fault.item) + u": "_s : QString();
+                if (fault.line > 0)
+                    schemaProblems.add(fault.line, where + fault.message);
+                else
+                    schemaProblems.addFile(where + fault.message);
+            },
+            &read);
     }
-    const qsizetype items = readBack.items();
+    if (!read.parsed || read.notWellFormed) {
+        // No schema, one that could not be used, or a broken file: the read-back reads
+        // on its own.
+        problems = Problems(name);
+        readBack.emplace(shape, problems);
+        workbook::XmlPushReader xml(file, *readBack);
+        readBack->setLine([&xml] { return xml.lineNumber(); });
+        while (xml.feed()) {
+        }
+        if (!xml.errorString().isEmpty()) {
+            if (itemsRead)
+                *itemsRead = readBack->items();
+            problems.add(xml.lineNumber(), xml.errorString());
+            return problems.lines();
+        }
+        if (read.notWellFormed)
+            problems.addFile(u"the document is not well-formed"_s); // as the validator's parser found
+    }
+    const qsizetype items = readBack->items();
     if (itemsRead)
         *itemsRead = items;
-    if (!xml.errorString().isEmpty()) {
-        problems.add(xml.lineNumber(), xml.errorString());
-        return problems.lines();
-    }
     if (file.error() != QFileDevice::NoError) {
         problems.addFile(u"cannot be read back: "_s + file.errorString());
         return problems.lines();
     }
     if (shape.items >= 0 && items != shape.items)
-        problems.add(readBack.lastLine(), QString::number(items) + u" "_s + shape.item + u" items, "_s
+        problems.add(readBack->lastLine(), QString::number(items) + u" "_s + shape.item + u" items, "_s
                                                   + QString::number(shape.items) + u" expected (one per product)"_s);
     // A fault the reading found is not told a second time by the schema.
-    if (shape.schema && problems.empty()) {
-        const QString failure = validateFeedSchema(path, *shape.schema, shape.item, [&](const SchemaFault& fault) {
-            const QString where = fault.item > 0 ? u"item "_s + QString::number(fault.item) + u": "_s : QString();
-            if (fault.line > 0)
-                problems.add(fault.line, where + fault.message);
-            else
-                problems.addFile(where + fault.message);
-        });
-        if (!failure.isEmpty())
-            problems.addFile(failure);
-    }
-    return problems.lines();
+    if (!problems.empty())
+        return problems.lines();
+    if (!failure.isEmpty())
+        schemaProblems.addFile(failure);
+    return schemaProblems.lines();
 }
 
 QStringList checkWorkbookFeed(const QString& path, const QString& name, const WorkbookFeedShape& shape)

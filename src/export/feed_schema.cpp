@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QStringList>
 
+#include "workbook/xml_push_reader.h"
+
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
@@ -116,17 +119,35 @@ struct Validation {
     Walk walk;
     const std::function<void(const SchemaFault&)>& fault;
     qsizetype faults = 0;
+    workbook::XmlEvents* events = nullptr; // the reading's own checks, when it has them
 };
 
-void startElement(void* context, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
-                  const xmlChar**)
+std::string_view viewOf(const xmlChar* text, size_t length)
 {
-    static_cast<Validation*>(context)->walk.start(reinterpret_cast<const char*>(name));
+    return {reinterpret_cast<const char*>(text), length};
 }
 
-void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+void startElement(void* context, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                  int attributeCount, int, const xmlChar** attributes)
 {
-    static_cast<Validation*>(context)->walk.end();
+    Validation& validation = *static_cast<Validation*>(context);
+    validation.walk.start(reinterpret_cast<const char*>(name));
+    if (validation.events)
+        validation.events->startElement(viewOf(name, xmlStrlen(name)),
+                                        workbook::XmlAttributes(attributes, attributeCount));
+}
+
+void endElement(void* context, const xmlChar* name, const xmlChar*, const xmlChar*)
+{
+    Validation& validation = *static_cast<Validation*>(context);
+    validation.walk.end();
+    if (validation.events)
+        validation.events->endElement(viewOf(name, xmlStrlen(name)));
+}
+
+void text(void* context, const xmlChar* text, int length)
+{
+    static_cast<Validation*>(context)->events->text(viewOf(text, size_t(length)));
 }
 
 void validityError(void* context, ErrorArgument error)
@@ -160,7 +181,7 @@ QByteArray feedSchema(XmlFeed feed)
 }
 
 QString validateFeedSchema(const QString& path, XmlFeed feed, const QString& item,
-                           const std::function<void(const SchemaFault&)>& fault)
+                           const std::function<void(const SchemaFault&)>& fault, SchemaRead* read)
 {
     const QByteArray xsd = feedSchema(feed);
     if (xsd.isEmpty())
@@ -176,8 +197,15 @@ QString validateFeedSchema(const QString& path, XmlFeed feed, const QString& ite
     const SchemaValidator validator(xmlSchemaNewValidCtxt(schema.get()));
     if (!validator)
         return u"cannot be checked against its schema"_s;
-    Validation validation{{item.toUtf8()}, fault};
+    Validation validation{{item.toUtf8()}, fault, 0, read ? read->events : nullptr};
     xmlSchemaSetValidStructuredErrors(validator.get(), validityError, &validation);
+    if (read) {
+        // The validator's parser, while it reads: the line it stands at.
+        read->line = [v = validator.get()] {
+            const xmlParserCtxtPtr parser = xmlSchemaValidCtxtGetParserCtxt(v);
+            return parser ? xmlSAX2GetLineNumber(parser) : 0;
+        };
+    }
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -187,13 +215,22 @@ QString validateFeedSchema(const QString& path, XmlFeed feed, const QString& ite
         xmlParserInputBufferCreateIO(readFile, nullptr, &file, XML_CHAR_ENCODING_NONE);
     if (!input)
         return u"cannot be checked against its schema"_s;
-    // Only the element events are followed; the validator sees every event.
+    // The element events are followed, and the text when the reading checks it; the
+    // validator sees every event.
     xmlSAXHandler sax{};
     sax.initialized = XML_SAX2_MAGIC;
     sax.startElementNs = startElement;
     sax.endElementNs = endElement;
+    if (validation.events) {
+        sax.characters = text;
+        sax.cdataBlock = text;
+    }
     xmlResetLastError();
+    if (read)
+        read->parsed = true;
     const int result = xmlSchemaValidateStream(validator.get(), input, XML_CHAR_ENCODING_NONE, &sax, &validation);
+    if (read)
+        read->line = {};
     if (result == 0)
         return {};
     // A file that is not well-formed stops the parser; its error reaches no handler of
@@ -201,6 +238,10 @@ QString validateFeedSchema(const QString& path, XmlFeed feed, const QString& ite
     const xmlError* last = xmlGetLastError();
     if (last && last->code != XML_ERR_OK && last->level >= XML_ERR_ERROR
         && last->domain != XML_FROM_SCHEMASV) {
+        if (read) {
+            read->notWellFormed = true;
+            return {};
+        }
         fault({last->line, validation.walk.current(), messageOf(last)});
         return {};
     }

@@ -404,6 +404,26 @@ TEST_F(FeedCheckTest, XmlReadingFaultsComeWithoutTheSchemasWords)
               QStringList{u"feed.xml, line "_s + QString::number(line) + u": ar: the price is 0"_s});
 }
 
+// The schema's reading is the file's only reading: a file that is not well-formed is
+// told as the reading without a schema tells it, by its line and the parser's words.
+TEST_F(FeedCheckTest, AFileThatIsNotWellFormedIsToldAsThePlainReadingTellsIt)
+{
+    const XmlFeedSample& sample = sampleOf(exporting::XmlFeed::Argep);
+    exporting::XmlFeedShape plain = exporting::xmlFeedKind(exporting::XmlFeed::Argep).shape;
+    plain.schema = std::nullopt;
+    const QByteArray cases[] = {
+        sample.head + sample.first,                                           // cut short
+        sample.head + sample.first + "\t<termek><ar>1</termek>\n" + sample.tail, // a tag left open
+        sample.head + sample.first + "\t<termek>\x01</termek>\n" + sample.tail,  // a forbidden character
+    };
+    for (const QByteArray& bytes : cases) {
+        const QStringList withSchema = checkFeed(exporting::XmlFeed::Argep, bytes);
+        ASSERT_EQ(withSchema.size(), 1) << withSchema.join(u'\n').toStdString();
+        EXPECT_TRUE(withSchema.first().startsWith(u"feed.xml, line "_s)) << withSchema.first().toStdString();
+        EXPECT_EQ(withSchema, exporting::checkXmlFeed(write(bytes), u"feed.xml"_s, plain));
+    }
+}
+
 // The Vatera file: no quoting, the description last, keeping its semicolons and lone
 // line breaks.
 TEST_F(FeedCheckTest, VateraFieldCountUrlsAndPricesByLineTheLastFieldTakesTheRest)
