@@ -51,6 +51,15 @@ TEST(ExportFormat, DelimitersAndTimes)
 {
     EXPECT_EQ(exporting::AddTextDelimiter(u"a~b, c"_s), u"~a~b, c~"_s);
     EXPECT_EQ(exporting::AddTextDelimiter2(u"12\" \"HD\""_s), u"\"12\"\" \"\"HD\"\"\""_s);
+    // Every quote doubled wherever it stands, the text around it kept.
+    const std::pair<QString, QString> quoted[] = {
+        {QString(), u"\"\""_s},
+        {u"plain"_s, u"\"plain\""_s},
+        {u"\"\"\"a"_s, u"\"\"\"\"\"\"\"a\""_s},
+        {u"\u00e9\"\u20ac"_s, u"\"\u00e9\"\"\u20ac\""_s},
+    };
+    for (const auto& [text, expected] : quoted)
+        EXPECT_EQ(exporting::AddTextDelimiter2(text), expected) << text.toStdString();
     EXPECT_EQ(exporting::GenerateOutputMessageFromList({u"a"_s, u"b"_s, u"c"_s}), u"a\rb\rc"_s);
     EXPECT_EQ(exporting::elapsedText(3723045), u"01:02:03.45"_s);
     EXPECT_EQ(exporting::elapsedText(999), u"00:00:00.999"_s);
