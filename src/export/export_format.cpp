@@ -34,14 +34,11 @@ void appendQuoted(QString& line, const QString& text)
     line.resize(at + text.size() + quotes + 2);
     QChar* out = line.data() + at;
     *out++ = u'"';
-    // The runs between quotes copied whole, each quote twice.
-    const QChar* in = text.constData();
-    qsizetype from = 0;
-    for (qsizetype quote; (quote = text.indexOf(u'"', from)) >= 0; from = quote + 1) {
-        out = std::copy(in + from, in + quote + 1, out);
-        *out++ = u'"';
+    for (const QChar c : text) {
+        *out++ = c;
+        if (c == u'"')
+            *out++ = u'"';
     }
-    out = std::copy(in + from, in + text.size(), out);
     *out = u'"';
 }
 
