@@ -123,17 +123,14 @@ bool CachedCategoryReader::loadProductWindow(const QStringList& ids)
     live(); // a helper's copy loads nothing
     m_window.reset();
     m_assigned.clear();
-    QSet<qint64> window;
     QList<qint64> keys;
     for (const QString& id : ids) {
-        if (const std::optional<qint64> key = common::strictToInt64(id); key && !window.contains(*key)) {
-            window.insert(*key);
+        if (const std::optional<qint64> key = common::strictToInt64(id))
             keys.append(*key);
-        }
     }
     if (!keys.isEmpty() && !readAssignments(model::catalogue_sql::idList(keys)))
         return false;
-    m_window = std::move(window);
+    m_window = QSet<qint64>(keys.cbegin(), keys.cend());
     return true;
 }
 

@@ -256,11 +256,6 @@ QString Generate_Olcsobbat_warranty(model::CatalogueReader& reader, const QStrin
     return common::trim(warranty.section(u' ', 0, 0));
 }
 
-bool ProductPublished(model::CatalogueReader& reader, const QString& id)
-{
-    return isPublished(reader.productFields(id, {u"published"_s}));
-}
-
 bool isPublished(const model::FieldsLookup& published)
 {
     return published.found() && common::StrToBool(published.value(0));

@@ -71,7 +71,6 @@ QString feedDescriptionText(const QString& storefrontDescription, const QString&
 QString Generate_Olcsobbat_warranty(model::CatalogueReader& reader, const QString& id, const QString& site);
 
 // `published` read as a flag; no product or a failed read counts as not published.
-bool ProductPublished(model::CatalogueReader& reader, const QString& id);
 bool isPublished(const model::FieldsLookup& published);
 
 // Makes a value safe inside a CDATA section: characters XML does not allow are dropped

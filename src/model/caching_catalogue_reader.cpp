@@ -73,17 +73,41 @@ bool CachingCatalogueReader::holdProductsInWindows(qsizetype wholeLimit, qsizety
 bool CachingCatalogueReader::productKeyed(WindowLoad load)
 {
     if (m_windowSize == 0)
-        return load.load({});
+        return load({});
     m_windowLoads.append(std::move(load));
     return true;
+}
+
+void CachingCatalogueReader::dropProductKeyed()
+{
+    Tables& t = m_tables;
+    t.window.reset();
+    t.products.reset();
+    t.fixPrices.reset();
+    t.currencies.reset();
+    t.parameters.reset();
+    t.extraTexts.reset();
+    for (std::optional<RowGroups>& modules : t.modules)
+        modules.reset();
+    t.productBlogs.reset();
+    t.dataSheets.reset();
+    t.storedDescriptions.reset();
+    t.customFieldLinks.reset();
+    t.relatedProducts.reset();
+    t.relatedCategoryIds.reset();
 }
 
 std::optional<qint64> CachingCatalogueReader::heldId(const QString& id) const
 {
     const std::optional<qint64> key = canonicalId(id);
-    if (key && m_windowSize > 0 && (!m_tables.window || !m_tables.window->contains(*key)))
+    if (key && !holds(*key))
         return std::nullopt;
     return key;
+}
+
+bool CachingCatalogueReader::holds(qint64 key) const
+{
+    return m_windowSize == 0 || (m_tables.window && m_tables.window->contains(key));
 }
 
 bool CachingCatalogueReader::loadProductWindow(const QStringList& ids)
@@ -92,26 +116,20 @@ bool CachingCatalogueReader::loadProductWindow(const QStringList& ids)
         return true;
     session(); // a helper's copy loads nothing: its window is the one it was made with
     // The last window goes before the next is read: never two in memory.
-    m_tables.window.reset();
-    for (const WindowLoad& load : std::as_const(m_windowLoads))
-        load.drop();
-    QSet<qint64> window;
-    window.reserve(ids.size());
+    dropProductKeyed();
     QList<qint64> keys;
     keys.reserve(ids.size());
     for (const QString& id : ids) {
-        if (const std::optional<qint64> key = canonicalId(id); key && !window.contains(*key)) {
-            window.insert(*key);
+        if (const std::optional<qint64> key = canonicalId(id))
             keys.append(*key);
-        }
     }
-    m_tables.window = std::move(window);
+    m_tables.window = QSet<qint64>(keys.cbegin(), keys.cend());
     if (keys.isEmpty())
         return true;
     const QString idsIn = catalogue_sql::idList(keys);
     bool ok = true;
     for (const WindowLoad& load : std::as_const(m_windowLoads))
-        ok = load.load(idsIn) && ok;
+        ok = load(idsIn) && ok;
     return ok;
 }
 
@@ -133,7 +151,7 @@ void CachingCatalogueReader::productColumn(const QStringList& ids, const QString
         QList<qint64> keys;
         for (qsizetype i = from; i < end; ++i) {
             const std::optional<qint64> key = canonicalId(ids.at(i));
-            if (key && !heldId(ids.at(i)))
+            if (key && !holds(*key))
                 keys.append(*key);
         }
         QHash<qint64, QString> read;
@@ -149,7 +167,7 @@ void CachingCatalogueReader::productColumn(const QStringList& ids, const QString
         for (qsizetype i = from; i < end; ++i) {
             const QString& id = ids.at(i);
             const std::optional<qint64> key = canonicalId(id);
-            if (!key || heldId(id)) {
+            if (!key || holds(*key)) {
                 each(i, productFields(id, columns));
             } else if (failed) {
                 each(i, FieldsLookup{Lookup::Status::Failed, {}}); // reported once above
@@ -295,10 +313,9 @@ bool CachingCatalogueReader::loadProductRows(const QString& table, std::optional
 
 bool CachingCatalogueReader::loadProducts(int pageRows, const QStringList& columns)
 {
-    return productKeyed({[this] { m_tables.products.reset(); },
-                         [this, pageRows, columns](const QString& idsIn) {
-                             return loadProductRows(productTable, m_tables.products, pageRows, columns, idsIn);
-                         }});
+    return productKeyed([this, pageRows, columns](const QString& idsIn) {
+        return loadProductRows(productTable, m_tables.products, pageRows, columns, idsIn);
+    });
 }
 
 bool CachingCatalogueReader::loadPricing()
@@ -306,14 +323,10 @@ bool CachingCatalogueReader::loadPricing()
     bool ok = loadTable(catalogue_sql::selectAllTaxes(), 1, m_tables.taxes);
     ok = loadTable(catalogue_sql::selectAllExchangeRates(), 2, m_tables.exchangeRates) && ok;
     ok = loadTable(catalogue_sql::selectAllProfitMargins(), 2, m_tables.profitMargins) && ok;
-    ok = productKeyed({[this] { m_tables.currencies.reset(); },
-                       [this](const QString& idsIn) {
-                           return loadTable(catalogue_sql::selectAllCurrencies(idsIn), 1, m_tables.currencies);
-                       }})
-        && ok;
-    ok = productKeyed({[this] { m_tables.fixPrices.reset(); },
-                       [this](const QString& idsIn) { return loadFixPrices(idsIn); }})
-        && ok;
+    ok = productKeyed([this](const QString& idsIn) {
+        return loadTable(catalogue_sql::selectAllCurrencies(idsIn), 1, m_tables.currencies);
+    }) && ok;
+    ok = productKeyed([this](const QString& idsIn) { return loadFixPrices(idsIn); }) && ok;
     return ok;
 }
 
@@ -433,32 +446,25 @@ bool CachingCatalogueReader::loadGroups(const QString& sql, const QList<bool>& k
 
 bool CachingCatalogueReader::loadDescriptionTables()
 {
-    bool ok = productKeyed({[this] { m_tables.parameters.reset(); },
-                            [this](const QString& idsIn) {
-                                return loadGroups(catalogue_sql::selectAllParameters(idsIn), {false}, 2,
-                                                  m_tables.parameters);
-                            }});
-    ok = productKeyed({[this] { m_tables.extraTexts.reset(); },
-                       [this](const QString& idsIn) {
-                           return loadGroups(catalogue_sql::selectAllExtraTexts(idsIn), {false, true}, 1,
-                                             m_tables.extraTexts);
-                       }})
-        && ok;
+    bool ok = productKeyed([this](const QString& idsIn) {
+        return loadGroups(catalogue_sql::selectAllParameters(idsIn), {false}, 2,
+                          m_tables.parameters);
+    });
+    ok = productKeyed([this](const QString& idsIn) {
+        return loadGroups(catalogue_sql::selectAllExtraTexts(idsIn), {false, true}, 1,
+                          m_tables.extraTexts);
+    }) && ok;
     for (const shell::Site site : shell::Site::all()) {
         std::optional<RowGroups>& modules = m_tables.modules[site.index()];
-        ok = productKeyed({[&modules] { modules.reset(); },
-                           [this, site, &modules](const QString& idsIn) {
-                               return loadGroups(*catalogue_sql::selectAllModules(site.code(), idsIn), {false, true},
-                                                 3, modules);
-                           }})
-            && ok;
+        ok = productKeyed([this, site, &modules](const QString& idsIn) {
+            return loadGroups(*catalogue_sql::selectAllModules(site.code(), idsIn), {false, true},
+                              3, modules);
+        }) && ok;
     }
-    ok = productKeyed({[this] { m_tables.productBlogs.reset(); },
-                       [this](const QString& idsIn) {
-                           return loadGroups(catalogue_sql::selectAllProductBlogIds(idsIn), {false}, 1,
-                                             m_tables.productBlogs);
-                       }})
-        && ok;
+    ok = productKeyed([this](const QString& idsIn) {
+        return loadGroups(catalogue_sql::selectAllProductBlogIds(idsIn), {false}, 1,
+                          m_tables.productBlogs);
+    }) && ok;
     ok = loadGroups(catalogue_sql::selectAllBlogs(), {false, true}, 3, m_tables.blogs) && ok;
     return ok;
 }
@@ -511,16 +517,13 @@ RowsLookup CachingCatalogueReader::blog(const QString& blogId, const QString& si
 
 bool CachingCatalogueReader::loadExportTables()
 {
-    bool ok = productKeyed({[this] { m_tables.dataSheets.reset(); },
-                            [this](const QString& idsIn) {
-                                return loadTable(catalogue_sql::selectAllDataSheets(idsIn), 1, m_tables.dataSheets);
-                            }});
-    ok = productKeyed({[this] { m_tables.storedDescriptions.reset(); },
-                       [this](const QString& idsIn) {
-                           return loadTable(catalogue_sql::selectAllStoredDescriptions(idsIn), 3,
-                                            m_tables.storedDescriptions);
-                       }})
-        && ok;
+    bool ok = productKeyed([this](const QString& idsIn) {
+        return loadTable(catalogue_sql::selectAllDataSheets(idsIn), 1, m_tables.dataSheets);
+    });
+    ok = productKeyed([this](const QString& idsIn) {
+        return loadTable(catalogue_sql::selectAllStoredDescriptions(idsIn), 3,
+                         m_tables.storedDescriptions);
+    }) && ok;
     return ok;
 }
 
@@ -542,28 +545,23 @@ Lookup CachingCatalogueReader::storedDescription(const QString& id, const QStrin
 
 bool CachingCatalogueReader::loadSideFileTables()
 {
-    bool ok = productKeyed({[this] { m_tables.customFieldLinks.reset(); },
-                            [this](const QString& idsIn) {
-                                return loadGroups(catalogue_sql::selectAllCustomFieldLinks(idsIn), {false, true}, 1,
-                                                  m_tables.customFieldLinks);
-                            }});
+    bool ok = productKeyed([this](const QString& idsIn) {
+        return loadGroups(catalogue_sql::selectAllCustomFieldLinks(idsIn), {false, true}, 1,
+                          m_tables.customFieldLinks);
+    });
     for (const shell::Site site : shell::Site::all()) {
         ok = loadGroups(*catalogue_sql::selectAllCustomFields(site.code()), {false}, 3,
                         m_tables.customFields[site.index()])
             && ok;
     }
-    ok = productKeyed({[this] { m_tables.relatedProducts.reset(); },
-                       [this](const QString& idsIn) {
-                           return loadGroups(catalogue_sql::selectAllRelatedProducts(idsIn), {false}, 2,
-                                             m_tables.relatedProducts);
-                       }})
-        && ok;
-    ok = productKeyed({[this] { m_tables.relatedCategoryIds.reset(); },
-                       [this](const QString& idsIn) {
-                           return loadGroups(catalogue_sql::selectAllRelatedCategoryIds(idsIn), {false, false}, 1,
-                                             m_tables.relatedCategoryIds);
-                       }})
-        && ok;
+    ok = productKeyed([this](const QString& idsIn) {
+        return loadGroups(catalogue_sql::selectAllRelatedProducts(idsIn), {false}, 2,
+                          m_tables.relatedProducts);
+    }) && ok;
+    ok = productKeyed([this](const QString& idsIn) {
+        return loadGroups(catalogue_sql::selectAllRelatedCategoryIds(idsIn), {false, false}, 1,
+                          m_tables.relatedCategoryIds);
+    }) && ok;
     ok = loadProductRows(u"stuff_adatbazis"_s, m_tables.stuff) && ok;
     ok = loadTable(catalogue_sql::selectAllStuffMainCategories(), 1, m_tables.stuffMainCategories) && ok;
     return ok;

@@ -120,16 +120,16 @@ private:
     bool loadProductRows(const QString& table, std::optional<ProductRows>& into, int pageRows = 20000,
                          const QStringList& columns = {}, const QString& idsIn = {});
     bool loadFixPrices(const QString& idsIn);
-    // A product-keyed table's load (idsIn: see catalogue_sql::idList) and how to let it
-    // go: run now for the whole table, or kept for each window.
-    struct WindowLoad {
-        std::function<void()> drop;
-        std::function<bool(const QString& idsIn)> load;
-    };
+    // A product-keyed table's load (idsIn: see catalogue_sql::idList): run now for the
+    // whole table, or kept for each window.
+    using WindowLoad = std::function<bool(const QString& idsIn)>;
     bool productKeyed(WindowLoad load);
+    // Lets every product-keyed table go, before the next window is read.
+    void dropProductKeyed();
     // The key of a product whose product-keyed rows are held: nullopt for one the server
     // reads in its own way or one outside the window in hand (both read live).
     std::optional<qint64> heldId(const QString& id) const;
+    bool holds(qint64 key) const;
     // The columns of a loaded row; nullopt when a column is not among the loaded ones.
     static std::optional<FieldsLookup> fieldsOf(const ProductRows& loaded, qint64 id, const QStringList& columns);
     static RowsLookup fromGroups(const RowGroups& groups, const QString& key);
