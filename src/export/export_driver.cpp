@@ -234,7 +234,6 @@ public:
 
 private:
     const ExportOptions& options() const { return m_driver.m_options; }
-    QStringList withoutGrandoOnly(const QStringList& ids);
     // A file of the site in hand to be written from a list: planned while the site's
     // lists are made, written together by runPlan().
     struct Step {
@@ -277,17 +276,6 @@ private:
     QSet<FileKind> m_ranForSite; // exporters run for the site in hand
     QSet<FileKind> m_ran;        // exporters run for any site
 };
-
-QStringList ExportDriver::Run::withoutGrandoOnly(const QStringList& ids)
-{
-    const QList<bool> grandoOnly = onlyForGrando(m_reader, ids);
-    QStringList result;
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        if (!grandoOnly.at(i))
-            result.append(ids.at(i));
-    }
-    return result;
-}
 
 bool ExportDriver::Run::enabled(FileKind kind) const
 {
@@ -443,7 +431,7 @@ ExportDriver::Run::Lists ExportDriver::Run::collect(const ExportRequest& request
                 m_outcome.report.failedIds.insert(id);
             m_outcome.report.problems.append(texts::markedWithoutProduct(gone));
         }
-        m_marked = withoutGrandoOnly(distinctIds(marked));
+        m_marked = withoutGrandoOnly(m_reader, distinctIds(marked));
         m_outcome.grandoOnly = distinctIds(marked).size() - m_marked.size();
         if (m_marked.isEmpty()) {
             m_io.message(texts::noMarkedProduct);
@@ -452,7 +440,7 @@ ExportDriver::Run::Lists ExportDriver::Run::collect(const ExportRequest& request
         return Lists::Ready;
     }
     case ExportCommand::Listed:
-        m_listed = withoutGrandoOnly(request.listedIds);
+        m_listed = withoutGrandoOnly(m_reader, request.listedIds);
         m_outcome.grandoOnly = request.listedIds.size() - m_listed.size();
         if (options().anyHuFeed()
             && !read(u"SELECT id FROM laptop_adatbazis WHERE published='1' ORDER BY id DESC;"_s, m_published))
@@ -468,7 +456,7 @@ ExportDriver::Run::Lists ExportDriver::Run::collect(const ExportRequest& request
         QStringList marked;
         for (const auto& marker : std::as_const(m_aMarkers))
             marked.append(marker.second);
-        m_marked = withoutGrandoOnly(distinctIds(marked));
+        m_marked = withoutGrandoOnly(m_reader, distinctIds(marked));
         if (m_full.isEmpty()) {
             m_io.message(texts::nothingToExport);
             return Lists::Nothing;

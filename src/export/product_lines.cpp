@@ -125,12 +125,14 @@ bool IsOnlyForGrando(model::CatalogueReader& reader, const QString& id)
     return keptForGrando(reader.productFields(id, {u"sorszam"_s}));
 }
 
-QList<bool> onlyForGrando(model::CatalogueReader& reader, const QStringList& ids)
+QStringList withoutGrandoOnly(model::CatalogueReader& reader, const QStringList& ids)
 {
-    QList<bool> flags(ids.size(), false);
-    reader.productColumn(ids, u"sorszam"_s,
-                         [&flags](qsizetype i, const model::FieldsLookup& serial) { flags[i] = keptForGrando(serial); });
-    return flags;
+    QStringList result;
+    reader.productColumn(ids, u"sorszam"_s, [&](qsizetype i, const model::FieldsLookup& serial) {
+        if (!keptForGrando(serial))
+            result.append(ids.at(i));
+    });
+    return result;
 }
 
 QString AddPontVesszo(const QString& text, const QString& part)

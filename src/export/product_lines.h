@@ -108,9 +108,9 @@ QString GetShort(model::CatalogueReader& reader, const QString& id, const QStrin
 QString GetLong(model::CatalogueReader& reader, const QString& id, const QString& language);
 // The serial number contains "akc" in any case: the product is kept for the Grando feed.
 bool IsOnlyForGrando(model::CatalogueReader& reader, const QString& id);
-// IsOnlyForGrando of each product of a list, in its order (a few statements for a long
-// list on a catalogue held a window at a time).
-QList<bool> onlyForGrando(model::CatalogueReader& reader, const QStringList& ids);
+// The products of the list not kept for Grando (IsOnlyForGrando), in its order; a few
+// statements for a long list on a catalogue held a window at a time.
+QStringList withoutGrandoOnly(model::CatalogueReader& reader, const QStringList& ids);
 
 // The Hungarian meta sentence (one dictionary key) and the shop-title phrase.
 QString metaPhrase();

@@ -84,17 +84,12 @@ void CachingCatalogueReader::dropProductKeyed()
     t.window.reset();
     t.products.reset();
     t.fixPrices.reset();
-    t.currencies.reset();
-    t.parameters.reset();
-    t.extraTexts.reset();
-    for (std::optional<RowGroups>& modules : t.modules)
-        modules.reset();
-    t.productBlogs.reset();
-    t.dataSheets.reset();
-    t.storedDescriptions.reset();
-    t.customFieldLinks.reset();
-    t.relatedProducts.reset();
-    t.relatedCategoryIds.reset();
+    for (std::optional<Table>* table : {&t.currencies, &t.dataSheets, &t.storedDescriptions})
+        table->reset();
+    for (std::optional<RowGroups>* groups :
+         {&t.parameters, &t.extraTexts, &t.modules[0], &t.modules[1], &t.modules[2], &t.productBlogs,
+          &t.customFieldLinks, &t.relatedProducts, &t.relatedCategoryIds})
+        groups->reset();
 }
 
 std::optional<qint64> CachingCatalogueReader::heldId(const QString& id) const
